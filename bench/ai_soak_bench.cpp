@@ -51,7 +51,8 @@ struct Extremes {
       slots = std::max(slots, p.slots);
     }
     for (std::size_t g = 0; g < s.market.prices.size(); ++g)
-      priceRatio = std::max(priceRatio, s.market.prices[g] / dravik::goodDef(static_cast<dravik::Good>(g)).price);
+      priceRatio =
+          std::max(priceRatio, s.market.prices[g] / dravik::goodDef(static_cast<dravik::Good>(g)).price);
   }
 };
 
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
         const GameState back = GameState::fromText(sim->state.toText(), sim->state.atlas);
         std::printf("the save of day %lld loads\n", static_cast<long long>(sim->state.day));
       } catch (const std::exception& e) {
-        std::printf("the save of day %lld does not load: %s\n", static_cast<long long>(sim->state.day), e.what());
+        std::printf("the save of day %lld does not load: %s\n", static_cast<long long>(sim->state.day),
+                    e.what());
         return 1;
       }
     }
@@ -144,17 +146,19 @@ int main(int argc, char** argv) {
       if (sim->war().hasCasusBelli(c, n)) ++claims;
     }
   }
-  std::printf("at the end: %d computer countries too unsettled for war, %d hostile neighbour pairs, %d claims\n",
-              unsettled, hostilePairs, claims);
+  std::printf(
+      "at the end: %d computer countries too unsettled for war, %d hostile neighbour pairs, %d claims\n",
+      unsettled, hostilePairs, claims);
   const auto report = [](const char* kind, const std::vector<double>& v) {
     std::printf("tick on %s: median %.3f ms, p99 %.3f ms, max %.3f ms\n", kind, percentile(v, 0.5),
                 percentile(v, 0.99), percentile(v, 1.0));
   };
-  std::printf("largest figures: money %.4g (bound %.4g), population of a province %.4g (%.4g), stock %.4g (%.4g), "
-              "slots %lld (%lld), tax %.3g (1), price ratio %.3g (%.3g)\n",
-              seen.money, kMaxSavedMoney, seen.population, kMaxSavedPopulation, seen.stock, kMaxSavedStock,
-              static_cast<long long>(seen.slots), static_cast<long long>(kMaxSavedSlots), seen.tax, seen.priceRatio,
-              kMaxSavedPriceRatio);
+  std::printf(
+      "largest figures: money %.4g (bound %.4g), population of a province %.4g (%.4g), stock %.4g (%.4g), "
+      "slots %lld (%lld), tax %.3g (1), price ratio %.3g (%.3g)\n",
+      seen.money, kMaxSavedMoney, seen.population, kMaxSavedPopulation, seen.stock, kMaxSavedStock,
+      static_cast<long long>(seen.slots), static_cast<long long>(kMaxSavedSlots), seen.tax, seen.priceRatio,
+      kMaxSavedPriceRatio);
   std::printf("smallest figures: gdp %.4g, stock %.4g, research points %.4g (each bound 0)\n", seen.minGdp,
               seen.minStock, seen.minResearch);
   report("plain days", plainMs);

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "features/navy_air/air_command.h"
 #include "features/diplomacy/intel_sheet.h"
+#include "features/navy_air/air_command.h"
 
 #include "engine/core/sim.h"
 #include "model/forces.h"

@@ -25,7 +25,9 @@ const GameState& realWorldState() {
   return state;
 }
 
-int countryOf(const Sim& sim, std::string_view id) { return sim.atlas().indexOf(id).value(); }
+int countryOf(const Sim& sim, std::string_view id) {
+  return sim.atlas().indexOf(id).value();
+}
 
 // The order changes the world, so each run starts from a fresh copy of it.
 void BM_GuardBorders(benchmark::State& st, std::string_view country) {

@@ -84,11 +84,18 @@ void sheetModels(benchmark::State& st, std::int64_t id) {
   }
 }
 
-void BM_ArmySheetModelsHome(benchmark::State& st) { sheetModels(st, armies().home); }
+void BM_ArmySheetModelsHome(benchmark::State& st) {
+  sheetModels(st, armies().home);
+}
 BENCHMARK(BM_ArmySheetModelsHome)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_ArmySheetModelsAbroad(benchmark::State& st) { sheetModels(st, armies().abroad); }
-BENCHMARK(BM_ArmySheetModelsAbroad)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_ArmySheetModelsAbroad(benchmark::State& st) {
+  sheetModels(st, armies().abroad);
+}
+BENCHMARK(BM_ArmySheetModelsAbroad)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 /// One rebuild of the sheet of the army abroad, widgets and all.
 void BM_ArmySheetRebuild(benchmark::State& st) {

@@ -43,7 +43,8 @@ struct BasesWorld {
                                               static_cast<int>(s.day) + (made % 3 == 0 ? 20 : -5));
         b.missiles.insertOrAssign(UnitType::cruiseMissile, 8);
         s.armies.emplace_back(s.newId(), usa, "حامية", p.index, UnitMap{{UnitType::infantry, 3000}});
-        s.airWings.emplace_back(s.newId(), usa, p.index, AirMission::support, UnitMap{{UnitType::fighterGen4, 12}});
+        s.airWings.emplace_back(s.newId(), usa, p.index, AirMission::support,
+                                UnitMap{{UnitType::fighterGen4, 12}});
         ++inHost;
         ++made;
       }
@@ -52,7 +53,8 @@ struct BasesWorld {
     for (const ProvinceDef& p : atlas.provinces) {
       if (guests >= 2) break;
       if (s.provinces[static_cast<std::size_t>(p.index)].controller() != usa) continue;
-      s.bases.emplace_back(s.newId(), atlas.indexById.at("GBR"), usa, p.index, BaseKind::army, 0).banned = guests == 0;
+      s.bases.emplace_back(s.newId(), atlas.indexById.at("GBR"), usa, p.index, BaseKind::army, 0).banned =
+          guests == 0;
       ++guests;
     }
     world.controller->simForTests().index.rebuild();

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "game/game_controller.h"
 #include "features/economy/buildings_sheet.h"
+#include "game/game_controller.h"
 
 #include "engine/core/scenario.h"
 #include "engine/core/sim.h"

@@ -105,13 +105,14 @@ const Shared& shared() {
 struct Game {
   Game(ProfileService& profile, const QString& saves, StepClock& clock) : clock(clock) {
     auto sim = std::make_unique<Sim>(shared().snapshot, shared().assets->catalog);
-    controller = std::make_unique<GameController>(shared().assets, profile, std::move(sim), SaveService(saves));
+    controller =
+        std::make_unique<GameController>(shared().assets, profile, std::move(sim), SaveService(saves));
     // The views that rebuild on every change read a little of the world each.
     for (int i = 0; i < kListeners; ++i) {
       QObject::connect(controller.get(), &GameController::changed, [c = controller.get(), this] {
         const GameState& s = c->state();
-        seen += s.countries[static_cast<std::size_t>(s.player)].treasury + static_cast<double>(c->alerts().toasts().size()) +
-                c->map().version();
+        seen += s.countries[static_cast<std::size_t>(s.player)].treasury +
+                static_cast<double>(c->alerts().toasts().size()) + c->map().version();
       });
     }
     controller->clock().setSpeed(kSpeed);
@@ -157,4 +158,6 @@ BENCHMARK(BM_DayStepSpeed4)->Unit(benchmark::kMillisecond)->Iterations(120)->Rep
 
 }  // namespace
 
-int main(int argc, char** argv) { return dravik::runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  return dravik::runQtBenchmarks(argc, argv);
+}

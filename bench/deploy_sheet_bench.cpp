@@ -8,9 +8,9 @@
 #include <memory>
 #include <string_view>
 
-#include "game/game_controller.h"
 #include "features/war/deploy_sheet.h"
 #include "features/war/deploy_sheet_view.h"
+#include "game/game_controller.h"
 
 #include "data/world_atlas.h"
 #include "engine/core/sim.h"
@@ -52,7 +52,8 @@ void BM_DeployWaysToGermany(benchmark::State& st) {
   GameController& c = *world().controller;
   const Army& army = usArmy(c);
   const WorldAtlas& atlas = c.state().atlasRef();
-  const int berlin = atlas.countries[static_cast<std::size_t>(*atlas.indexOf(std::string_view("DEU")))].capitalProvince;
+  const int berlin =
+      atlas.countries[static_cast<std::size_t>(*atlas.indexOf(std::string_view("DEU")))].capitalProvince;
   std::size_t cards = 0;
   for (auto _ : st) {
     DeployWays ways = deployWays(c, army, berlin);

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "game/game_controller.h"
 #include "features/economy/economy_sheet.h"
+#include "game/game_controller.h"
 
 #include "engine/core/scenario.h"
 #include "engine/core/sim.h"
@@ -30,10 +30,14 @@ std::unique_ptr<Sim> china(const std::shared_ptr<const EventCatalog>& catalog) {
   // A few days give the ledger, the flows of goods and the prices their daily values.
   for (int i = 0; i < 3; ++i) sim->tick();
   CountryState& own = sim->state.countries[static_cast<std::size_t>(sim->state.player)];
-  const int capital = sim->state.atlasRef().countries[static_cast<std::size_t>(sim->state.player)].capitalProvince;
+  const int capital =
+      sim->state.atlasRef().countries[static_cast<std::size_t>(sim->state.player)].capitalProvince;
   for (int i = 0; i < 8; ++i)
-    own.construction.push_back({.province = capital, .type = BuildingType::steelMill, .level = 1 + i % 3,
-                                .days = 10.0 + i, .totalDays = 40});
+    own.construction.push_back({.province = capital,
+                                .type = BuildingType::steelMill,
+                                .level = 1 + i % 3,
+                                .days = 10.0 + i,
+                                .totalDays = 40});
   return sim;
 }
 

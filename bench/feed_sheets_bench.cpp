@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game_controller.h"
 #include "features/country/help_sheet.h"
 #include "features/country/news_sheet.h"
 #include "features/country/reports_sheet.h"
+#include "game/game_controller.h"
 
 #include "data/world_atlas.h"
 #include "engine/core/sim.h"
@@ -90,4 +90,6 @@ BENCHMARK(BM_HelpSearch)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
 
-int main(int argc, char** argv) { return dravik::runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  return dravik::runQtBenchmarks(argc, argv);
+}

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "game/game_controller.h"
 #include "features/economy/finance_sheet.h"
+#include "game/game_controller.h"
 
 #include "engine/core/scenario.h"
 #include "engine/core/sim.h"
@@ -26,8 +26,13 @@ std::unique_ptr<Sim> china(const std::shared_ptr<const EventCatalog>& catalog) {
   std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "CHN", "world2026", 7);
   CountryState& own = sim->state.countries[static_cast<std::size_t>(sim->state.player)];
   for (int i = 0; i < 12; ++i)
-    own.loans.push_back(Loan{.id = 9'000 + i, .principal = 1'000, .rate = 0.12, .months = 12, .instalment = 90,
-                             .balance = 1'000, .overdue = i % 3 == 0 ? 1 : 0});
+    own.loans.push_back(Loan{.id = 9'000 + i,
+                             .principal = 1'000,
+                             .rate = 0.12,
+                             .months = 12,
+                             .instalment = 90,
+                             .balance = 1'000,
+                             .overdue = i % 3 == 0 ? 1 : 0});
   return sim;
 }
 

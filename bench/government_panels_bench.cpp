@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "features/diplomacy/court_sheet.h"
 #include "features/country/politics_sheet.h"
+#include "features/diplomacy/court_sheet.h"
 
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
@@ -37,7 +37,8 @@ ClientWorld& modern() {
 /// France of 1200, a month into the campaign.
 std::unique_ptr<Sim> france1200() {
   const ScopedEra era(Era::medieval);
-  auto atlas = std::make_shared<const WorldAtlas>(buildMedievalAtlas(*realAtlas(), readBenchAsset("geo/medieval1200.json")));
+  auto atlas = std::make_shared<const WorldAtlas>(
+      buildMedievalAtlas(*realAtlas(), readBenchAsset("geo/medieval1200.json")));
   ScenarioBuilder builder(atlas, std::make_shared<const EventCatalog>());
   auto sim = builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7);
   while (sim->state.day < 30) sim->tick();
@@ -81,7 +82,11 @@ void BM_PoliticsSheetOpen(benchmark::State& st) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
-BENCHMARK(BM_PoliticsSheetOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PoliticsSheetOpen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 /// One rebuild of the shown body, laid out and painted, at the width its sheet opens at.
 void BM_PoliticsSheetRebuild(benchmark::State& st) {

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "game/game_controller.h"
 #include "features/country/letters_sheet.h"
+#include "game/game_controller.h"
 #include "game/letters_markers.h"
 #include "game/services/profile_service.h"
 

@@ -36,7 +36,8 @@ std::unique_ptr<Sim> withFullForum() {
     m.day = s.day - (kForumPosts - i) / 20;
     m.from = i % 10 == 0 ? kOwnerSender : (i * 13) % countries;
     m.to = kWorldChannel;
-    m.text = i % 10 == 0 ? "Admin Lina: إعلان رقم " + std::to_string(i) + " عن الموسم، التفاصيل: https://dravik.example/s"
+    m.text = i % 10 == 0 ? "Admin Lina: إعلان رقم " + std::to_string(i) +
+                               " عن الموسم، التفاصيل: https://dravik.example/s"
                          : "بيان للمنبر رقم " + std::to_string(i) + " بشأن الحدود والتجارة بين دول المنطقة";
     if (i % 5 == 1 && i > 1) m.quote(s.messages[static_cast<std::size_t>(i - 2)]);
     s.messages.push_back(std::move(m));

@@ -98,8 +98,8 @@ std::int64_t flood(int port, std::atomic<bool>& stop) {
 
 void BM_PingBesideAFloodOfInvalidFrames(benchmark::State& st) {
   const bool flooded = st.range(0) != 0;
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("dravik-flood-bench-" + std::to_string(std::random_device{}()));
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("dravik-flood-bench-" + std::to_string(std::random_device{}()));
   ServerConfig config;
   config.dataDir = folder.string();
   config.assetsDir = DRAVIK_ASSETS_DIR;
@@ -119,11 +119,12 @@ void BM_PingBesideAFloodOfInvalidFrames(benchmark::State& st) {
   asio::io_context ioc;
   websocket::stream<beast::tcp_stream> ws(ioc);
   ws.read_message_max(std::size_t{64} << 20);
-  beast::get_lowest_layer(ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"),
-                                                    static_cast<unsigned short>(server->port())));
+  beast::get_lowest_layer(ws).connect(
+      tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server->port())));
   ws.handshake("127.0.0.1", "/ws");
   ws.text(true);
-  ws.write(asio::buffer(writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}})));
+  ws.write(asio::buffer(
+      writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}})));
   beast::flat_buffer buffer;
   // The greeting's welcome, world and mine.
   for (int i = 0; i < 3; ++i) {
@@ -149,7 +150,8 @@ void BM_PingBesideAFloodOfInvalidFrames(benchmark::State& st) {
         buffer.consume(buffer.size());
         if (pong) break;
       }
-      trips.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+      trips.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
       std::this_thread::sleep_for(5ms);
     }
   }
@@ -161,7 +163,9 @@ void BM_PingBesideAFloodOfInvalidFrames(benchmark::State& st) {
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   std::sort(trips.begin(), trips.end());
-  auto at = [&](double q) { return trips[std::min(trips.size() - 1, static_cast<std::size_t>(q * static_cast<double>(trips.size())))]; };
+  auto at = [&](double q) {
+    return trips[std::min(trips.size() - 1, static_cast<std::size_t>(q * static_cast<double>(trips.size())))];
+  };
   st.counters["p50_ms"] = at(0.50);
   st.counters["p99_ms"] = at(0.99);
   st.counters["max_ms"] = trips.back();

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/app_fonts.h"
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
-#include "app/app_fonts.h"
 #include "game/game_controller.h"
 #include "game/map_layers.h"
 #include "game/services/profile_service.h"
@@ -91,7 +91,8 @@ void BM_MapHitTest(benchmark::State& state) {
     seed = seed * 1664525u + 1013904223u;
     return (seed >> 8) / double(1u << 24);
   };
-  for (int i = 0; i < 10000; ++i) points.emplace_back(next() * world.atlas->width, next() * world.atlas->height);
+  for (int i = 0; i < 10000; ++i)
+    points.emplace_back(next() * world.atlas->width, next() * world.atlas->height);
   for (auto _ : state) {
     int hits = 0;
     for (const QPointF& p : points) hits += geometry.hitTest(p) >= 0;
@@ -118,8 +119,8 @@ RealGame& realGame() {
     g.profile = std::make_unique<dravik::ProfileService>(
         std::make_unique<QSettings>(g.dir.path() + QStringLiteral("/p.ini"), QSettings::IniFormat));
     dravik::ScenarioBuilder builder(assets->atlas, assets->catalog);
-    g.controller = std::make_unique<dravik::GameController>(assets, *g.profile,
-                                                            builder.build(dravik::Difficulty::normal, "USA", "world2026", 7));
+    g.controller = std::make_unique<dravik::GameController>(
+        assets, *g.profile, builder.build(dravik::Difficulty::normal, "USA", "world2026", 7));
     return g;
   }();
   return game;
@@ -132,7 +133,8 @@ constexpr int kViewHeight = 1080;
 struct Frame {
   explicit Frame(double ratio, double zoom)
       : game(realGame()),
-        camera(game.controller->map().geometry().atlas().width, game.controller->map().geometry().atlas().height),
+        camera(game.controller->map().geometry().atlas().width,
+               game.controller->map().geometry().atlas().height),
         layer(dravik::buildLayer(*game.controller)),
         image(static_cast<int>(kViewWidth * ratio), static_cast<int>(kViewHeight * ratio),
               QImage::Format_ARGB32_Premultiplied),
@@ -142,8 +144,8 @@ struct Frame {
     camera.setTo(QPointF(1060, 300), camera.fitScale() * zoom);  // Europe and the Middle East
   }
   dravik::MapPainter painter(bool moving = false) {
-    return dravik::MapPainter(game.controller->map().geometry(), camera, layer, cache, [this, moving] { return moving; },
-                               ratio);
+    return dravik::MapPainter(
+        game.controller->map().geometry(), camera, layer, cache, [this, moving] { return moving; }, ratio);
   }
   void paint(bool moving) {
     QPainter p(&image);
@@ -158,7 +160,9 @@ struct Frame {
   double ratio;
 };
 
-double ratioOf(const benchmark::State& state) { return static_cast<double>(state.range(0)); }
+double ratioOf(const benchmark::State& state) {
+  return static_cast<double>(state.range(0));
+}
 
 void BM_MapBaseRecord(benchmark::State& state) {
   Frame frame(ratioOf(state), 2.2);
@@ -240,8 +244,8 @@ BENCHMARK(BM_MapLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 struct OverlayFrame : Frame {
   explicit OverlayFrame(double zoom) : Frame(1, zoom), overlay(dravik::buildOverlay(*game.controller)) {
     const dravik::GameState& s = game.controller->state();
-    const dravik::ProvinceDef& capital = s.atlasRef().provinces.at(
-        static_cast<std::size_t>(s.atlasRef().countries.at(static_cast<std::size_t>(s.player)).capitalProvince));
+    const dravik::ProvinceDef& capital = s.atlasRef().provinces.at(static_cast<std::size_t>(
+        s.atlasRef().countries.at(static_cast<std::size_t>(s.player)).capitalProvince));
     camera.setTo(QPointF(capital.mapX, capital.mapY), camera.fitScale() * zoom);
   }
   dravik::MapOverlay overlay;
@@ -249,7 +253,9 @@ struct OverlayFrame : Frame {
   const std::vector<QRectF> noNames;
 };
 
-double zoomOf(const benchmark::State& state) { return static_cast<double>(state.range(0)) / 10; }
+double zoomOf(const benchmark::State& state) {
+  return static_cast<double>(state.range(0)) / 10;
+}
 
 void BM_MapOverlayFrame(benchmark::State& state) {
   OverlayFrame frame(zoomOf(state));

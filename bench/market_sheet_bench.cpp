@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "game/game_controller.h"
 #include "features/economy/good_sheet.h"
 #include "features/economy/market_sheet.h"
+#include "game/game_controller.h"
 
 #include "engine/commands/commands.h"
 #include "engine/core/scenario.h"

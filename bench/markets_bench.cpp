@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "game/game_controller.h"
 #include "features/economy/bazaar_sheet.h"
 #include "features/economy/land_sheet.h"
+#include "game/game_controller.h"
 
 #include "engine/core/scenario.h"
 #include "engine/core/sim.h"
@@ -51,7 +51,12 @@ void BM_Browse(benchmark::State& st) {
   }
   st.counters["offers"] = static_cast<double>(offers);
 }
-BENCHMARK(BM_Browse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Browse)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LandMarket(benchmark::State& st) {
   GameController& c = *world().controller;

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "game/game_controller.h"
 #include "features/navy_air/strike_target_sheet.h"
+#include "game/game_controller.h"
 #include "game/services/profile_service.h"
 
 #include "data/world_atlas.h"
@@ -36,7 +36,8 @@ struct World : ClientWorld {
   int china = -1;
 
   explicit World(std::shared_ptr<const EventCatalog> catalog = std::make_shared<const EventCatalog>())
-      : ClientWorld(realWorld2026(1, catalog), catalog), china(controller->state().atlas->indexById.at("CHN")) {}
+      : ClientWorld(realWorld2026(1, catalog), catalog),
+        china(controller->state().atlas->indexById.at("CHN")) {}
 };
 
 World& world() {
@@ -62,13 +63,19 @@ void BM_PlaceStepOfChina(benchmark::State& st) {
     // The lazy list builds only the rows on screen.
     for (std::size_t i = 0; i < step.places.size() && i < kFirstScreen; ++i) {
       const StrikeAim& aim = step.places[i];
-      CityTileModel tile = cityTileModel(*w.controller, aim, strikeDistance(*w.controller, std::nullopt, static_cast<int>(aim.province)));
+      CityTileModel tile = cityTileModel(
+          *w.controller, aim, strikeDistance(*w.controller, std::nullopt, static_cast<int>(aim.province)));
       benchmark::DoNotOptimize(tile.tags.data());
     }
     benchmark::DoNotOptimize(step.countLine.data());
   }
 }
-BENCHMARK(BM_PlaceStepOfChina)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlaceStepOfChina)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -75,7 +75,9 @@ struct Server {
   }
   int me() const { return sim->state.player; }
   std::string worldFrame() const { return encodeWorldMessage(snap.world(), info, seq); }
-  std::string mineText() const { return encodeMineMessage(privatePart(snap.full(), me()), json::array{}, seq); }
+  std::string mineText() const {
+    return encodeMineMessage(privatePart(snap.full(), me()), json::array{}, seq);
+  }
   // The next day and its frames: the "wd" as the worker hands it over, and the "mine" text.
   std::pair<json::object, std::string> nextDay() {
     sim->tick();
@@ -149,4 +151,6 @@ BENCHMARK(BM_WholeWorldDecodeOnAWorker)->Apply([](benchmark::internal::Benchmark
 
 }  // namespace
 
-int main(int argc, char** argv) { return dravik::runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  return dravik::runQtBenchmarks(argc, argv);
+}

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "game/game_controller.h"
 #include "features/war/operation_sheet.h"
 #include "features/war/operation_sheet_planner.h"
+#include "game/game_controller.h"
 
 #include "data/world_atlas.h"
 #include "engine/commands/commands.h"
@@ -49,7 +49,8 @@ struct World : ClientWorld {
                                                GameCommand::declare(pakistan, WarGoalType::annexProvinces));
     std::vector<int> targets;
     for (const ProvinceDef& p : atlas.provinces)
-      if (state.provinces[static_cast<std::size_t>(p.index)].controller() == pakistan) targets.push_back(p.index);
+      if (state.provinces[static_cast<std::size_t>(p.index)].controller() == pakistan)
+        targets.push_back(p.index);
     // Three of ours on the first Pakistani provinces, each with the planner's proposal.
     for (std::size_t i = 0; i < 3 && i < targets.size(); ++i) {
       op_planner::PlannerState p;
@@ -62,8 +63,8 @@ struct World : ClientWorld {
     for (int day = 0; day < 3; ++day) controller->simForTests().tick();
     // One of theirs against us, known well enough to be listed.
     const int border = atlas.countries[static_cast<std::size_t>(india)].capitalProvince;
-    state.militaryOps.emplace_back(state.newId(), pakistan, india, border, Doctrine::shockAndAwe, "عملية العاصفة",
-                                   static_cast<int>(state.day), std::vector<std::int64_t>{},
+    state.militaryOps.emplace_back(state.newId(), pakistan, india, border, Doctrine::shockAndAwe,
+                                   "عملية العاصفة", static_cast<int>(state.day), std::vector<std::int64_t>{},
                                    std::vector<std::int64_t>{}, std::vector<std::int64_t>{}, UnitMap{});
     state.setKnows(india, pakistan, 80);
     plan.chosenTarget =
@@ -89,7 +90,8 @@ void BM_OperationsSheetView(benchmark::State& st) {
       ++cards;
     }
     for (const MilitaryOperation* op : view.own) {
-      OperationCardView card = operationCardView(*w.controller, *op, false, op->status == OpStatus::active, false);
+      OperationCardView card =
+          operationCardView(*w.controller, *op, false, op->status == OpStatus::active, false);
       benchmark::DoNotOptimize(card.log.data());
       ++cards;
     }
@@ -108,7 +110,10 @@ void BM_PlannerViewShockAndAwe(benchmark::State& st) {
   st.counters["armies"] = static_cast<double>(view.armies.size());
   st.counters["wings"] = static_cast<double>(view.wings.size());
 }
-BENCHMARK(BM_PlannerViewShockAndAwe)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlannerViewShockAndAwe)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

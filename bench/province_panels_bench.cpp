@@ -11,8 +11,8 @@
 #include <map>
 #include <memory>
 
-#include "features/economy/power_sheet.h"
 #include "features/country/province_sheet.h"
+#include "features/economy/power_sheet.h"
 
 #include "engine/core/sim.h"
 #include "engine/economy/power_report.h"
@@ -79,7 +79,10 @@ void BM_ProvinceSheetWholeRedraw(benchmark::State& st) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
-BENCHMARK(BM_ProvinceSheetWholeRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProvinceSheetWholeRedraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 /// The open sheet on the build tab after each game day: the engine's day is not timed.
 void BM_ProvinceSheetDayRebuild(benchmark::State& st) {
@@ -95,7 +98,11 @@ void BM_ProvinceSheetDayRebuild(benchmark::State& st) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
-BENCHMARK(BM_ProvinceSheetDayRebuild)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProvinceSheetDayRebuild)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 /// A change within the day (a selection, the speed): nothing the sheet shows has moved.
 void BM_ProvinceSheetRebuild(benchmark::State& st) {
@@ -129,7 +136,10 @@ void BM_PowerSheetWholeRedraw(benchmark::State& st) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
-BENCHMARK(BM_PowerSheetWholeRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PowerSheetWholeRedraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 /// The open sheet after each game day: the engine's day is not timed.
 void BM_PowerSheetDayRebuild(benchmark::State& st) {
@@ -145,7 +155,11 @@ void BM_PowerSheetDayRebuild(benchmark::State& st) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
-BENCHMARK(BM_PowerSheetDayRebuild)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PowerSheetDayRebuild)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 /// A change within the day.
 void BM_PowerSheetRebuild(benchmark::State& st) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "features/online/season_sheet.h"
 #include "game/game_controller.h"
 #include "game/online/online_session.h"
-#include "features/online/season_sheet.h"
 
 #include "data/world_atlas.h"
 #include "engine/core/sim.h"
@@ -64,8 +64,11 @@ Round& round() {
       const int c = players[i];
       s.seasonRecords.insertOrAssign(c, SeasonRecord{.country = c, .joinDay = 0, .eligible = i % 7 != 3});
       const CountryDef& def = s.atlasRef().countries[static_cast<std::size_t>(c)];
-      info.board.push_back(LeaderEntry{.name = "لاعب " + std::to_string(i), .country = def.id, .countryAr = def.nameAr,
-                                       .points = 5000.0 - static_cast<double>(i) * 10, .eligible = i % 7 != 3});
+      info.board.push_back(LeaderEntry{.name = "لاعب " + std::to_string(i),
+                                       .country = def.id,
+                                       .countryAr = def.nameAr,
+                                       .points = 5000.0 - static_cast<double>(i) * 10,
+                                       .eligible = i % 7 != 3});
     }
     s.blocs.clear();  // only the ten of the round
     for (std::size_t b = 0; b < kBlocs; ++b) {
@@ -90,7 +93,9 @@ void BM_SeasonView(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(seasonView(*r.sim, r.link.get(), std::nullopt).ranking.size());
   state.counters["blocs"] = static_cast<double>(seasonView(*r.sim, r.link.get(), std::nullopt).blocs.size());
 }
-BENCHMARK(BM_SeasonView)->Apply([](benchmark::internal::Benchmark* b) { bench::percentiles(b, kRepetitions); });
+BENCHMARK(BM_SeasonView)->Apply([](benchmark::internal::Benchmark* b) {
+  bench::percentiles(b, kRepetitions);
+});
 
 }  // namespace
 

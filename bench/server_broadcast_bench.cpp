@@ -51,7 +51,8 @@ constexpr int kDays = 12;
 constexpr int kClientThreads = 8;
 
 std::int64_t monoNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -126,8 +127,8 @@ int runClients(int fromServer, int toServer) {
   // a thousand devices do not share one queue and its lock.
   std::vector<std::unique_ptr<asio::io_context>> loops;
   for (int i = 0; i < kClientThreads; ++i) loops.push_back(std::make_unique<asio::io_context>(1));
-  std::mutex tally;                                  // what the client threads share below
-  std::map<std::int64_t, int> received;              // seq to sessions holding its mine
+  std::mutex tally;                      // what the client threads share below
+  std::map<std::int64_t, int> received;  // seq to sessions holding its mine
   std::vector<std::tuple<std::int64_t, std::int64_t, std::size_t>> times;  // (seq, ns, bytes) of every mine
   times.reserve(kSessions * (kDays + 4));
   int greeted = 0;
@@ -170,8 +171,8 @@ int runClients(int fromServer, int toServer) {
           if (ec) return;
           c->ws.async_handshake("127.0.0.1:" + std::to_string(port), "/ws", [&, c](beast::error_code hec) {
             if (hec) return;
-            auto hello = std::make_shared<std::string>(
-                writeJson(json::object{{"op", "hello"}, {"token", c->token}, {"p", "android"}, {"v", 3}, {"b", 0}, {"dz", 1}}));
+            auto hello = std::make_shared<std::string>(writeJson(json::object{
+                {"op", "hello"}, {"token", c->token}, {"p", "android"}, {"v", 3}, {"b", 0}, {"dz", 1}}));
             c->ws.text(true);
             c->ws.async_write(asio::buffer(*hello), [&, c, hello](beast::error_code wec, std::size_t) {
               if (!wec) readLoop(c);
@@ -189,7 +190,8 @@ int runClients(int fromServer, int toServer) {
   // server's frames behind one another (each link has one operation at a time):
   // as many as the server's busiest send them with.
   std::vector<std::thread> readers;
-  for (int i = 1; i < kClientThreads; ++i) readers.emplace_back([&loops, i] { loops[static_cast<std::size_t>(i)]->run(); });
+  for (int i = 1; i < kClientThreads; ++i)
+    readers.emplace_back([&loops, i] { loops[static_cast<std::size_t>(i)]->run(); });
   loops[0]->run();
   for (std::thread& t : readers) t.join();
   watcher.join();
@@ -219,9 +221,10 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
   ::close(toParent[1]);
   LineReader fromChild(toParent[0]);
 
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("dravik-broadcast-bench-" + std::to_string(std::random_device{}()));
-  auto micros = std::make_shared<std::atomic<std::int64_t>>(parseUtcTime("2026-03-01T12:00:00Z")->time_since_epoch().count());
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("dravik-broadcast-bench-" + std::to_string(std::random_device{}()));
+  auto micros = std::make_shared<std::atomic<std::int64_t>>(
+      parseUtcTime("2026-03-01T12:00:00Z")->time_since_epoch().count());
   ServerConfig config;
   config.dataDir = folder.string();
   config.assetsDir = DRAVIK_ASSETS_DIR;
@@ -272,7 +275,8 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
     st.SkipWithError("the clients did not all greet");
     return;
   }
-  const auto dayLength = onStrand([&] { return std::chrono::duration_cast<std::chrono::microseconds>(server->round().dayLength()); });
+  const auto dayLength = onStrand(
+      [&] { return std::chrono::duration_cast<std::chrono::microseconds>(server->round().dayLength()); });
 
   std::vector<std::pair<std::int64_t, double>> daySeqCpu;  // seq, cpu seconds to the last delivery
   for (auto _ : st) {
@@ -298,7 +302,8 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
   }
   sendLine(toChild[1], "stop");
   std::vector<double> latencies;
-  std::vector<double> warm;  // without the first day's: its flush fills the caches and memos of a fresh server
+  std::vector<double>
+      warm;  // without the first day's: its flush fills the caches and memos of a fresh server
   double mineBytes = 0;
   std::set<std::int64_t> measured;
   for (const auto& [seq, cpu] : daySeqCpu) measured.insert(seq);
@@ -323,7 +328,8 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
   std::sort(latencies.begin(), latencies.end());
   std::sort(warm.begin(), warm.end());
   auto of = [](const std::vector<double>& v, double q) {
-    return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+    return v.empty() ? 0.0
+                     : v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
   };
   auto at = [&](double q) { return of(latencies, q); };
   std::vector<double> cpus;

@@ -17,7 +17,9 @@ namespace {
 using namespace dravik;
 
 // A command the engine takes again and again: a budget share of the first country.
-json::object _budget(int i) { return GameCommand::budget(BudgetLine::health, 0.05 + 0.01 * (i % 10)).toJson(); }
+json::object _budget(int i) {
+  return GameCommand::budget(BudgetLine::health, 0.05 + 0.01 * (i % 10)).toJson();
+}
 
 void _turns(benchmark::State& st, bool journal) {
   BenchServer b(BenchServer::Network::loopback);
@@ -41,8 +43,12 @@ void _turns(benchmark::State& st, bool journal) {
   st.counters["commands/s"] = benchmark::Counter(static_cast<double>(taken), benchmark::Counter::kIsRate);
 }
 
-void BM_CommandTurnBefore(benchmark::State& st) { _turns(st, false); }
-void BM_CommandTurnJournaled(benchmark::State& st) { _turns(st, true); }
+void BM_CommandTurnBefore(benchmark::State& st) {
+  _turns(st, false);
+}
+void BM_CommandTurnJournaled(benchmark::State& st) {
+  _turns(st, true);
+}
 BENCHMARK(BM_CommandTurnBefore)->Arg(1)->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CommandTurnJournaled)->Arg(1)->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -74,10 +74,26 @@ void BM_SheetOpen(benchmark::State& st) {
     window.closeSheets();
   }
 }
-BENCHMARK(BM_SheetOpen<showFeatureFinder>)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SheetOpen<showRankingSheet>)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SheetOpen<showResearchSheet>)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SheetOpen<showWondersSheet>)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SheetOpen<showFeatureFinder>)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SheetOpen<showRankingSheet>)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SheetOpen<showResearchSheet>)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SheetOpen<showWondersSheet>)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 /// A blank query after a typed one: the whole catalogue listed again, to its next frame.
 void BM_FeatureFinderRefill(benchmark::State& st) {
@@ -103,7 +119,11 @@ void BM_FeatureFinderRefill(benchmark::State& st) {
   }
   window.closeSheets();
 }
-BENCHMARK(BM_FeatureFinderRefill)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FeatureFinderRefill)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -142,7 +142,9 @@ std::unique_ptr<Round>& current() {
   return out;
 }
 
-Round& round() { return *current(); }
+Round& round() {
+  return *current();
+}
 
 // Called first by every benchmark with its name: a new one starts back at
 // day 120, while its next repetition (each calls the function anew) plays on.
@@ -192,7 +194,8 @@ void BM_DaySnapshot(benchmark::State& st) {
   std::shared_ptr<const json::object> last;
   // The pools' buffers grow to the world's size over their first cuts.
   for (int warm = 0; warm < 3; ++warm)
-    last = cutWorld(worldMemory, &workers(), *cutFullState(fullMemory, &workers(), r.sim->state), nullptr).pub;
+    last =
+        cutWorld(worldMemory, &workers(), *cutFullState(fullMemory, &workers(), r.sim->state), nullptr).pub;
   for (auto _ : st) {
     nextDay(st, false);
     std::shared_ptr<const json::object> full = cutFullState(fullMemory, &workers(), r.sim->state);
@@ -291,7 +294,9 @@ void hundredPlayersMines(benchmark::State& st, bool onWorkers) {
     bytes = 0;
     const RunJobs run = onWorkers ? jobsBehindQueued(&workers()) : RunJobs();
     const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks(), run);
-    const auto mine = [&](std::size_t i) { bytes += parts.mineText(r.players[i], json::array(), r.seq).size(); };
+    const auto mine = [&](std::size_t i) {
+      bytes += parts.mineText(r.players[i], json::array(), r.seq).size();
+    };
     if (onWorkers) {
       parts.writeLetters(run);
       workers().forEach(r.players.size(), mine);
@@ -299,7 +304,8 @@ void hundredPlayersMines(benchmark::State& st, bool onWorkers) {
       for (std::size_t i = 0; i < r.players.size(); ++i) mine(i);
     }
   }
-  st.counters["bytesPerPlayer"] = static_cast<double>(bytes.load()) / static_cast<double>(round().players.size());
+  st.counters["bytesPerPlayer"] =
+      static_cast<double>(bytes.load()) / static_cast<double>(round().players.size());
 }
 
 void BM_MinePartsHundredPlayers(benchmark::State& st) {
@@ -312,7 +318,9 @@ void BM_MinePartsHundredPlayersOneThread(benchmark::State& st) {
   roundOf(__func__);
   hundredPlayersMines(st, false);
 }
-BENCHMARK(BM_MinePartsHundredPlayersOneThread)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+BENCHMARK(BM_MinePartsHundredPlayersOneThread)->Apply([](benchmark::internal::Benchmark* b) {
+  percentiles(b);
+});
 
 // 1,000 recipients seated on 194 countries: one text per country, handed to
 // each of its assistants.
@@ -327,7 +335,8 @@ void BM_MinePartsThousandRecipients(benchmark::State& st) {
     const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks());
     for (int c = 0; c < seated; ++c) texts.push_back(parts.mineText(c, json::array(), r.seq));
     std::size_t sent = 0;
-    for (int recipient = 0; recipient < 1000; ++recipient) sent += texts[static_cast<std::size_t>(recipient % seated)].size();
+    for (int recipient = 0; recipient < 1000; ++recipient)
+      sent += texts[static_cast<std::size_t>(recipient % seated)].size();
     benchmark::DoNotOptimize(sent);
   }
 }
@@ -347,11 +356,14 @@ void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
     const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks());
     for (int c = 0; c < seated; ++c) texts.push_back(parts.mineText(c, json::array(), r.seq));
     std::size_t sent = 0;
-    for (int recipient = 0; recipient < 1000; ++recipient) sent += texts[static_cast<std::size_t>(recipient % seated)].size();
+    for (int recipient = 0; recipient < 1000; ++recipient)
+      sent += texts[static_cast<std::size_t>(recipient % seated)].size();
     benchmark::DoNotOptimize(sent);
   }
 }
-BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::Benchmark* b) {
+  percentiles(b);
+});
 
 // A broadcast's work off the sockets, as the flush does it on the server's
 // workers: the history marks, the full state cut against yesterday's memo
@@ -401,12 +413,14 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
     const std::shared_ptr<const KeptLetters> letters = historiesApart ? tables.letters->letters() : nullptr;
     const PrivateParts parts(*last, &mines, &taken, jobsOn(&workers()), historiesApart ? &histories : nullptr,
                              letters.get());
-    for (int c = 0; c < std::min(194, r.sim->state.n()); ++c) benchmark::DoNotOptimize(parts.mineText(c, json::array(), r.seq));
+    for (int c = 0; c < std::min(194, r.sim->state.n()); ++c)
+      benchmark::DoNotOptimize(parts.mineText(c, json::array(), r.seq));
   }
   std::size_t deltaBytes = 0, mineBytes = 0;
   // The process's CPU time (every worker's) spent in each step, summed over the repetitions.
   double cutCpu = 0, deltaCpu = 0, minesCpu = 0;
-  // The workers' hand-offs over the repetitions: spreads and their items, jobs queued, sleeping workers woken.
+  // The workers' hand-offs over the repetitions: spreads and their items, jobs queued, sleeping workers
+  // woken.
   std::size_t spreads = 0, items = 0, jobs = 0, wakes = 0;
   const auto cpuNow = [] {
     timespec t{};
@@ -428,12 +442,14 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
     std::vector<std::string> texts = kept.deltas.texts(nullptr, last, full, &same);
     const double t2 = cpuNow();
     const std::vector<HistoryMark> taken = marks.marks();
-    const PrivateParts parts(*full, &mines, &taken, RunJobs(), historiesApart ? &histories : nullptr, letters.get());
+    const PrivateParts parts(*full, &mines, &taken, RunJobs(), historiesApart ? &histories : nullptr,
+                             letters.get());
     parts.writeLetters(RunJobs());
     const int seated = std::min(194, r.sim->state.n());
     std::vector<std::string> mineTexts(static_cast<std::size_t>(seated));
     workers().forEach(
-        mineTexts.size(), [&](std::size_t c) { mineTexts[c] = parts.mineText(static_cast<int>(c), json::array(), r.seq); },
+        mineTexts.size(),
+        [&](std::size_t c) { mineTexts[c] = parts.mineText(static_cast<int>(c), json::array(), r.seq); },
         false);
     const double t3 = cpuNow();
     const WorkerPool::Tally after = workers().tally();
@@ -465,10 +481,14 @@ void broadcastWork(benchmark::State& st, std::string_view name, bool historiesAp
   st.counters["wakes"] = static_cast<double>(wakes) / n;
 }
 
-void BM_BroadcastWork(benchmark::State& st) { broadcastWork(st, __func__, true); }
+void BM_BroadcastWork(benchmark::State& st) {
+  broadcastWork(st, __func__, true);
+}
 BENCHMARK(BM_BroadcastWork)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
-void BM_BroadcastWorkHistoriesInTree(benchmark::State& st) { broadcastWork(st, __func__, false); }
+void BM_BroadcastWorkHistoriesInTree(benchmark::State& st) {
+  broadcastWork(st, __func__, false);
+}
 BENCHMARK(BM_BroadcastWorkHistoriesInTree)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 // The frames are written and packed as the server does it: on its broadcast
@@ -525,14 +545,16 @@ void BM_ClientAddDayDelta(benchmark::State& st) {
   const int player = r.players.front();
   if (assembler.lastSeq() < 0) {
     assembler.add(decodeStateMessage(encodeWorldMessage(r.world(), r.info, r.seq)));
-    assembler.add(decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full(), player), json::array(), r.seq))));
+    assembler.add(decodeStateMessage(
+        gzipCompress(encodeMineMessage(privatePart(r.full(), player), json::array(), r.seq))));
   }
   for (auto _ : st) {
     st.PauseTiming();
     if (assembler.worldSeq() != r.seq) st.SkipWithError("the assembler lost the round");
     advanceDay(true);
     json::object wd = decodeStateMessage(gzipCompress(wdText(r.seq - 1, r.seq, r.deltas(), r.info)));
-    json::object mine = decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full(), player), json::array(), r.seq)));
+    json::object mine = decodeStateMessage(
+        gzipCompress(encodeMineMessage(privatePart(r.full(), player), json::array(), r.seq)));
     st.ResumeTiming();
     assembler.add(std::move(wd));
     benchmark::DoNotOptimize(assembler.add(std::move(mine)));
@@ -583,8 +605,8 @@ void clientReadState(benchmark::State& st, bool onHelpers) {
     Round& r = round();
     auto assembler = std::make_unique<StateAssembler>();
     assembler->add(decodeStateMessage(encodeWorldMessage(r.world(), r.info, r.seq)));
-    const json::object* state = assembler->add(
-        decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full(), r.players.front()), json::array(), r.seq))));
+    const json::object* state = assembler->add(decodeStateMessage(
+        gzipCompress(encodeMineMessage(privatePart(r.full(), r.players.front()), json::array(), r.seq))));
     st.ResumeTiming();
     std::optional<GameState> mirror(readState(*state, r.sim->state.atlas, run));
     st.PauseTiming();

@@ -96,7 +96,9 @@ void untilEveOf(DayKind kind, std::unique_ptr<Sim>& sim) {
 
 // The timed day, a function of its own so that a profiler can count only it
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedDay*').
-[[gnu::noinline]] void timedDay(Sim& sim) { sim.tick(); }
+[[gnu::noinline]] void timedDay(Sim& sim) {
+  sim.tick();
+}
 
 // One iteration is one day of the kind; a repetition covers the window's days
 // of that kind `passes` times over, always the same days.
@@ -110,7 +112,9 @@ void realWorldDays(benchmark::State& st, DayKind kind) {
   }
 }
 
-void BM_RealWorldPlainDay(benchmark::State& st) { realWorldDays(st, DayKind::plain); }
+void BM_RealWorldPlainDay(benchmark::State& st) {
+  realWorldDays(st, DayKind::plain);
+}
 BENCHMARK(BM_RealWorldPlainDay)->Unit(benchmark::kMicrosecond)->Iterations(2 * windowDays(DayKind::plain));
 
 // The plain days from the window's start to the 15th of February (days 32 to 45), each
@@ -125,10 +129,14 @@ int countedPlainDays() {
   return n;
 }
 
-void BM_RealWorldPlainDayCounted(benchmark::State& st) { realWorldDays(st, DayKind::plain); }
+void BM_RealWorldPlainDayCounted(benchmark::State& st) {
+  realWorldDays(st, DayKind::plain);
+}
 BENCHMARK(BM_RealWorldPlainDayCounted)->Unit(benchmark::kMicrosecond)->Iterations(countedPlainDays());
 
-void BM_RealWorldFirstOfMonth(benchmark::State& st) { realWorldDays(st, DayKind::firstOfMonth); }
+void BM_RealWorldFirstOfMonth(benchmark::State& st) {
+  realWorldDays(st, DayKind::firstOfMonth);
+}
 BENCHMARK(BM_RealWorldFirstOfMonth)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(4 * windowDays(DayKind::firstOfMonth));
@@ -162,7 +170,9 @@ void systemDays(benchmark::State& st, DayKind kind, std::string_view system) {
   }
 }
 
-void BM_RealWorldEconomyPlainDay(benchmark::State& st) { systemDays(st, DayKind::plain, "EconomySystem"); }
+void BM_RealWorldEconomyPlainDay(benchmark::State& st) {
+  systemDays(st, DayKind::plain, "EconomySystem");
+}
 BENCHMARK(BM_RealWorldEconomyPlainDay)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
@@ -177,7 +187,9 @@ BENCHMARK(BM_RealWorldEconomyFirstOfMonth)
     ->Iterations(4 * windowDays(DayKind::firstOfMonth));
 
 // The computer opponents' share of the same plain days.
-void BM_RealWorldAiPlainDay(benchmark::State& st) { systemDays(st, DayKind::plain, "AiSystem"); }
+void BM_RealWorldAiPlainDay(benchmark::State& st) {
+  systemDays(st, DayKind::plain, "AiSystem");
+}
 BENCHMARK(BM_RealWorldAiPlainDay)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
@@ -344,19 +356,27 @@ int onlineWindowDays(bool (*counts)(std::int64_t)) {
   return n;
 }
 
-bool plainDay(std::int64_t day) { return kindOf(day) == DayKind::plain; }
+bool plainDay(std::int64_t day) {
+  return kindOf(day) == DayKind::plain;
+}
 
 // The honours are recomputed once per real hour: every 6th game day at 10 minutes a day.
-bool honourDay(std::int64_t day) { return day % 6 == 0; }
+bool honourDay(std::int64_t day) {
+  return day % 6 == 0;
+}
 
-void BM_OnlineRoundPlainDay(benchmark::State& st) { onlineDays(st, plainDay); }
+void BM_OnlineRoundPlainDay(benchmark::State& st) {
+  onlineDays(st, plainDay);
+}
 BENCHMARK(BM_OnlineRoundPlainDay)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(2 * onlineWindowDays(plainDay));
 
 // Every day of the window on which the honours are recomputed, whatever else the day holds.
-void BM_OnlineRoundHonourDay(benchmark::State& st) { onlineDays(st, honourDay); }
+void BM_OnlineRoundHonourDay(benchmark::State& st) {
+  onlineDays(st, honourDay);
+}
 BENCHMARK(BM_OnlineRoundHonourDay)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
@@ -372,11 +392,15 @@ void BM_OnlineHonoursRecompute(benchmark::State& st) {
   st.counters["players"] = static_cast<double>(sim->state.seasonRecords.size());
   st.counters["honours"] = static_cast<double>(held);
 }
-BENCHMARK(BM_OnlineHonoursRecompute)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OnlineHonoursRecompute)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // One player joining the prepared round: the levelled start and its record.
 void BM_OnlineJoinOneCountry(benchmark::State& st) {
-  const int country = onlineJoiners(*std::make_unique<Sim>(onlineStart().state, onlineStart().catalog)).front();
+  const int country =
+      onlineJoiners(*std::make_unique<Sim>(onlineStart().state, onlineStart().catalog)).front();
   for (auto _ : st) {
     st.PauseTiming();
     auto sim = std::make_unique<Sim>(onlineStart().state, onlineStart().catalog);
@@ -420,7 +444,8 @@ void BM_ServerStep120Days(benchmark::State& st) {
     st.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     b.server->advanceClock();
-    steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    steps.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     st.PauseTiming();
     b.server->waitForSaves();
     st.ResumeTiming();

@@ -16,13 +16,13 @@
 #include <sstream>
 #include <string>
 
-#include "game/game_controller.h"
 #include "features/war/war_air_defense_tab.h"
 #include "features/war/war_army_rows.h"
 #include "features/war/war_land_tab.h"
 #include "features/war/war_live_tab.h"
 #include "features/war/war_sheet.h"
 #include "features/war/war_wars_tab.h"
+#include "game/game_controller.h"
 #include "game/services/profile_service.h"
 
 #include "data/world_atlas.h"

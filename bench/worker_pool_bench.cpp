@@ -17,7 +17,8 @@ namespace {
 double cpuMs() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 void BM_WorkerPoolIdleGaps(benchmark::State& state) {
@@ -30,7 +31,11 @@ void BM_WorkerPoolIdleGaps(benchmark::State& state) {
     for (int i = 0; i < kRounds; ++i) {
       std::atomic<std::size_t> left{kWorkers};
       std::promise<void> ran;
-      pool.run([&] { if (--left == 0) ran.set_value(); }, kWorkers);
+      pool.run(
+          [&] {
+            if (--left == 0) ran.set_value();
+          },
+          kWorkers);
       ran.get_future().wait();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -39,10 +39,13 @@ bool _haveDisplay(int argc, char** argv) {
 
 int dravik_app_main(int argc, char** argv) {
   if (!_haveDisplay(argc, argv)) {
-    std::fprintf(stderr, "dravik: no display; start it under xvfb-run (xvfb-run -a scripts/run) or on a desktop session\n");
+    std::fprintf(
+        stderr,
+        "dravik: no display; start it under xvfb-run (xvfb-run -a scripts/run) or on a desktop session\n");
     return 1;
   }
-  // The trace's clock runs from the library's loading, so this mark still says how long the process took to get here.
+  // The trace's clock runs from the library's loading, so this mark still says how long the process took to
+  // get here.
   dravik::markStartup(QStringLiteral("process start"));
   // Qt reads its own options (-platform, -style, …) and takes them out of argv; the rest is the game's.
   QApplication app(argc, argv);

@@ -19,7 +19,8 @@ struct BenchServer {
   enum class Network { none, loopback };
 
   explicit BenchServer(Network network = Network::none) : clock(*parseUtcTime("2026-03-01T12:00:00Z")) {
-    folder = std::filesystem::temp_directory_path() / ("dravik-server-bench-" + std::to_string(std::random_device{}()));
+    folder = std::filesystem::temp_directory_path() /
+             ("dravik-server-bench-" + std::to_string(std::random_device{}()));
     ServerConfig config;
     config.dataDir = folder.string();
     config.assetsDir = DRAVIK_ASSETS_DIR;

@@ -41,7 +41,8 @@ struct ClientWorld {
     assets->catalog = std::move(catalog);
     profile = std::make_unique<ProfileService>(
         std::make_unique<QSettings>(dir.path() + "/profile.ini", QSettings::IniFormat));
-    controller = std::make_unique<GameController>(assets, *profile, std::move(sim), SaveService(dir.path() + "/saves"));
+    controller = std::make_unique<GameController>(assets, *profile, std::move(sim),
+                                                  SaveService(dir.path() + "/saves"));
   }
 };
 

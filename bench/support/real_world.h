@@ -14,7 +14,6 @@ struct WorldAtlas;
 std::shared_ptr<const WorldAtlas> realAtlas();
 
 /// world2026 of the real atlas (the USA played, seed 7) ticked until `day`.
-std::unique_ptr<Sim> realWorld2026(std::int64_t day,
-                                   std::shared_ptr<const EventCatalog> catalog = nullptr);
+std::unique_ptr<Sim> realWorld2026(std::int64_t day, std::shared_ptr<const EventCatalog> catalog = nullptr);
 
 }  // namespace dravik

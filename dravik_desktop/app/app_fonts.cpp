@@ -10,8 +10,8 @@ namespace dravik {
 
 bool registerAppFonts(const QString& folder) {
   static const char* const kFiles[] = {
-      "NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf", "Amiri-Regular.ttf",
-      "Amiri-Bold.ttf",             "MaterialIcons-Regular.ttf", "NotoColorEmoji.ttf",
+      "NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf", "Amiri-Regular.ttf", "Amiri-Bold.ttf",
+      "MaterialIcons-Regular.ttf",  "NotoColorEmoji.ttf",
   };
   bool all = true;
   for (const char* file : kFiles) {

@@ -17,7 +17,9 @@ namespace {
 class CrossFade : public QWidget {
  public:
   CrossFade(QPixmap old, QWidget* parent)
-      : QWidget(parent), old_(std::move(old)), run_(new AnimationController(KelvoraApp::kThemeChangeMs, this)) {
+      : QWidget(parent),
+        old_(std::move(old)),
+        run_(new AnimationController(KelvoraApp::kThemeChangeMs, this)) {
     setObjectName(QStringLiteral("theme-cross-fade"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(parent->rect());

@@ -37,8 +37,10 @@ QWidget* _named(QWidget* w, const char* name) {
 }
 
 StatTile* _tile(const char* label, const char* value) {
-  return new StatTile({.label = QString::fromUtf8(label), .value = QString::fromUtf8(value),
-                       .icon = iconNamed("payments"), .sub = QStringLiteral("+2.1%")});
+  return new StatTile({.label = QString::fromUtf8(label),
+                       .value = QString::fromUtf8(value),
+                       .icon = iconNamed("payments"),
+                       .sub = QStringLiteral("+2.1%")});
 }
 
 }  // namespace
@@ -51,15 +53,23 @@ const std::vector<PageEntry>& pageRegistry() {
          auto* body = new QLabel(QStringLiteral("body"));
          body->setObjectName(QStringLiteral("sample-body"));
          body->setTextFormat(Qt::PlainText);
-         return new GameSheet({.title = QStringLiteral("title"), .icon = Icons::publicIcon, .child = body}, parent);
+         return new GameSheet({.title = QStringLiteral("title"), .icon = Icons::publicIcon, .child = body},
+                              parent);
        }},
-      {"toast", [](QWidget* parent) -> QWidget* { return new Toast(QStringLiteral("text"), false, [] {}, parent); }},
+      {"toast",
+       [](QWidget* parent) -> QWidget* {
+         return new Toast(
+             QStringLiteral("text"), false, [] {}, parent);
+       }},
       {"buttons",
        [](QWidget* parent) {
-         return _column(parent, {new PrimaryButton({.label = QStringLiteral("ابدأ"), .action = [] {},
-                                                   .icon = iconNamed("play_arrow"), .expand = true}),
+         return _column(parent, {new PrimaryButton({.label = QStringLiteral("ابدأ"),
+                                                    .action = [] {},
+                                                    .icon = iconNamed("play_arrow"),
+                                                    .expand = true}),
                                  new PrimaryButton({.label = QStringLiteral("معطّل"), .compact = true}),
-                                 new GhostButton({.label = QStringLiteral("رجوع"), .action = [] {},
+                                 new GhostButton({.label = QStringLiteral("رجوع"),
+                                                  .action = [] {},
                                                   .icon = iconNamed("arrow_back")})});
        }},
       {"stat-grid",
@@ -92,7 +102,8 @@ const std::vector<PageEntry>& pageRegistry() {
        }},
       {"count-tap",
        [](QWidget* parent) {
-         return _column(parent, {_named(new CountTap({.value = 12, .maximum = 500,
+         return _column(parent, {_named(new CountTap({.value = 12,
+                                                      .maximum = 500,
                                                       .dialogTitle = QStringLiteral("عدد الوحدات"),
                                                       .showMaximum = true}),
                                         "sample-count")});
@@ -108,8 +119,9 @@ const std::vector<PageEntry>& pageRegistry() {
        }},
       {"link-copy",
        [](QWidget* parent) {
-         return _column(parent, {new LinkCopyButtons(
-                                    QStringLiteral("انضم: https://example.org/a، أو www.example.org."))});
+         return _column(
+             parent,
+             {new LinkCopyButtons(QStringLiteral("انضم: https://example.org/a، أو www.example.org."))});
        }},
       {"celebration",
        [](QWidget* parent) -> QWidget* {
@@ -117,8 +129,8 @@ const std::vector<PageEntry>& pageRegistry() {
          auto* notifier = new CelebrationNotifier(page);
          new CelebrationOverlay(*notifier, page);
          notifier->setValue(std::make_shared<const Celebration>(
-             Celebration{QStringLiteral("إنجاز"), QStringLiteral("ارتقيت في الترتيب"), iconNamed("emoji_events"),
-                         argb(Kit::amber)}));
+             Celebration{QStringLiteral("إنجاز"), QStringLiteral("ارتقيت في الترتيب"),
+                         iconNamed("emoji_events"), argb(Kit::amber)}));
          return page;
        }},
       {"strike-animation", [](QWidget* parent) { return _column(parent, {new StrikeAnimation(30, 12)}); }},

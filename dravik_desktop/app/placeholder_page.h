@@ -4,7 +4,8 @@
 
 namespace dravik {
 
-/// The bottom page of an app made without a first screen, as the tests make it; the program starts on the main menu.
+/// The bottom page of an app made without a first screen, as the tests make it; the program starts on the
+/// main menu.
 class PlaceholderPage : public QWidget {
   Q_OBJECT
 

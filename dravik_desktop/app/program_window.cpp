@@ -22,7 +22,9 @@ std::unique_ptr<DesktopFrame> makeProgramWindow() {
   return frame;
 }
 
-KelvoraApp& rootOf(DesktopFrame& frame) { return *static_cast<KelvoraApp*>(frame.child()); }
+KelvoraApp& rootOf(DesktopFrame& frame) {
+  return *static_cast<KelvoraApp*>(frame.child());
+}
 
 void showOnceDrawn(QWidget& window) {
   // The pages' styles, layouts and text are worked out by one draw into an image while the window is

@@ -51,8 +51,12 @@ std::vector<std::string> utf8Arguments(int argc, const char* const* argv) {
   return arguments;
 }
 
-const std::vector<std::string>& appArguments() { return _arguments(); }
+const std::vector<std::string>& appArguments() {
+  return _arguments();
+}
 
-void setAppArguments(std::vector<std::string> arguments) { _arguments() = std::move(arguments); }
+void setAppArguments(std::vector<std::string> arguments) {
+  _arguments() = std::move(arguments);
+}
 
 }  // namespace dravik

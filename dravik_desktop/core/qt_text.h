@@ -8,8 +8,14 @@
 
 namespace dravik {
 
-inline QString qtext(const char* text) { return QString::fromUtf8(text); }
-inline QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-inline QString qtext(const std::string& text) { return QString::fromStdString(text); }
+inline QString qtext(const char* text) {
+  return QString::fromUtf8(text);
+}
+inline QString qtext(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline QString qtext(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 }  // namespace dravik

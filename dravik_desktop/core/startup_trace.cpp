@@ -51,6 +51,8 @@ void markStartup(const QString& step) {
   qInfo().noquote() << "startup:" << step << "+" + QString::number(_sinceLoad().elapsed()) << "ms";
 }
 
-void markFirstPaint(QWidget* widget, const QString& step) { new FirstPaint(widget, step); }
+void markFirstPaint(QWidget* widget, const QString& step) {
+  new FirstPaint(widget, step);
+}
 
 }  // namespace dravik

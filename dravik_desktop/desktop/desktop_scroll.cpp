@@ -58,7 +58,8 @@ void DesktopScrollBehavior::apply(QAbstractScrollArea* area) {
 
 bool DesktopScrollBehavior::eventFilter(QObject*, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    return false;
   if (!watched_) return false;
   switch (type) {
     case QEvent::MouseButtonPress: {

@@ -57,10 +57,10 @@ QFuture<bool> runAct(QWidget* context, GameController& controller, const GameCom
   };
   const DialogRoute* dialog = showSanctionWarning(
       context, QString::fromStdString(*warning),
-                      [caller, target, command, options = std::move(options), finish](bool goOn) {
-                        if (!goOn || !stillShown(caller) || !target) return finish(false);
-                        sendAndShow(caller, *target, command, options).then([finish](bool ok) { finish(ok); });
-                      });
+      [caller, target, command, options = std::move(options), finish](bool goOn) {
+        if (!goOn || !stillShown(caller) || !target) return finish(false);
+        sendAndShow(caller, *target, command, options).then([finish](bool ok) { finish(ok); });
+      });
   // Nowhere to ask counts as going back.
   if (!dialog) finish(false);
   return answer;
@@ -73,7 +73,8 @@ DialogRoute* showSanctionWarning(QWidget* context, const QString& warning, std::
   QBoxLayout* content = route->content();
   QWidget* box = route->box();
 
-  content->addWidget(new IconView(iconNamed("gavel"), 36, QColor::fromRgba(0xFFF87171), box), 0, Qt::AlignHCenter);
+  content->addWidget(new IconView(iconNamed("gavel"), 36, QColor::fromRgba(0xFFF87171), box), 0,
+                     Qt::AlignHCenter);
   content->addSpacing(8);
   QLabel* title = plainLabel(QStringLiteral("تحذير مجلس الأمن"), 17, 900, Qt::white, box);
   title->setObjectName(QStringLiteral("sanction-title"));
@@ -82,8 +83,8 @@ DialogRoute* showSanctionWarning(QWidget* context, const QString& warning, std::
   content->addSpacing(12);
   content->addWidget(dialogText(warning, QStringLiteral("sanction-text"), box));
   content->addSpacing(20);
-  addDialogChoice(route, QStringLiteral("تراجع"), QStringLiteral("sanction-back"), QStringLiteral("أكمل رغم العقوبة"),
-                  QStringLiteral("sanction-go"));
+  addDialogChoice(route, QStringLiteral("تراجع"), QStringLiteral("sanction-back"),
+                  QStringLiteral("أكمل رغم العقوبة"), QStringLiteral("sanction-go"));
 
   return showDialogRoute(context, route) ? route : nullptr;
 }

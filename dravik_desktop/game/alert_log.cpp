@@ -12,7 +12,9 @@ std::vector<AlertEntry> AlertLog::warAlerts() const {
   return out;
 }
 
-int AlertLog::unread() const { return std::clamp(static_cast<int>(log_.size()) - read_, 0, 99); }
+int AlertLog::unread() const {
+  return std::clamp(static_cast<int>(log_.size()) - read_, 0, 99);
+}
 
 void AlertLog::dismissToast(const NoticePtr& notice) {
   const auto at = std::find(toasts_.begin(), toasts_.end(), notice);
@@ -21,9 +23,13 @@ void AlertLog::dismissToast(const NoticePtr& notice) {
   Q_EMIT changed();
 }
 
-void AlertLog::guideNotice(const QString& text) { _toast(NoticeKind::success, text); }
+void AlertLog::guideNotice(const QString& text) {
+  _toast(NoticeKind::success, text);
+}
 
-void AlertLog::linkNotice(const QString& text) { _toast(NoticeKind::danger, text); }
+void AlertLog::linkNotice(const QString& text) {
+  _toast(NoticeKind::danger, text);
+}
 
 void AlertLog::_toast(NoticeKind kind, const QString& text) {
   pushToast(std::make_shared<const SimNotice>(kind, text.toStdString()));

@@ -23,7 +23,7 @@ namespace dravik {
 
 AssessmentView assessmentView(const ForceAssessment& a) {
   AssessmentView view;
-  const unsigned int color = a.hidden                          ? Kit::amber
+  const unsigned int color = a.hidden                         ? Kit::amber
                              : a.attackPower >= a.powerNeeded ? Kit::green
                              : a.winChance >= 0.45            ? Kit::amber
                                                               : Kit::red;
@@ -32,15 +32,18 @@ AssessmentView assessmentView(const ForceAssessment& a) {
     view.result = QStringLiteral("دفاعهم سري");
     view.strengthLine = QStringLiteral("قوة قواتنا المختارة: ") + Fmt::count(a.attackPower);
   } else {
-    view.result = QStringLiteral("فرصة النصر ") + QString::number(std::lround(a.winChance * 100)) + QStringLiteral("%");
-    view.defenseLine = QStringLiteral("دفاع العدو المتوقع: ") + Fmt::count(a.defenseLow) + QStringLiteral(" – ") +
-                       Fmt::count(a.defenseHigh) + QStringLiteral(" (دقة معلوماتنا ") +
-                       QString::number(std::lround(a.knows)) + QStringLiteral("%)");
+    view.result =
+        QStringLiteral("فرصة النصر ") + QString::number(std::lround(a.winChance * 100)) + QStringLiteral("%");
+    view.defenseLine = QStringLiteral("دفاع العدو المتوقع: ") + Fmt::count(a.defenseLow) +
+                       QStringLiteral(" – ") + Fmt::count(a.defenseHigh) +
+                       QStringLiteral(" (دقة معلوماتنا ") + QString::number(std::lround(a.knows)) +
+                       QStringLiteral("%)");
     view.strengthLine = QStringLiteral("المطلوب لنصر واضح: ") + Fmt::count(a.powerNeeded) +
                         QStringLiteral(" · قواتنا المختارة: ") + Fmt::count(a.attackPower);
     view.meter = a.powerNeeded <= 0 ? 1.0 : std::clamp(a.attackPower / a.powerNeeded, 0.0, 1.0);
   }
-  for (const std::string& note : a.notes) view.notes.push_back(QStringLiteral("• ") + QString::fromStdString(note));
+  for (const std::string& note : a.notes)
+    view.notes.push_back(QStringLiteral("• ") + QString::fromStdString(note));
   return view;
 }
 
@@ -65,13 +68,15 @@ AssessmentBox::AssessmentBox(GameController& controller, int province, double st
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
   head->addWidget(new IconView(iconNamed("analytics"), 20, view_.color, this));
-  head->addWidget(new LineText(QStringLiteral("تقدير القوات المطلوبة"), kitFont(14, 800), Qt::white, this), 1);
+  head->addWidget(new LineText(QStringLiteral("تقدير القوات المطلوبة"), kitFont(14, 800), Qt::white, this),
+                  1);
   QLabel* result = plainLabel(view_.result, 13, 800, view_.color, this);
   result->setObjectName(QStringLiteral("assessment-result"));
   head->addWidget(result);
   column->addLayout(head);
   if (view_.defenseLine) {
-    QLabel* defense = wrappedLabel(*view_.defenseLine, 12, 600, 0xFFE2E8F0, QStringLiteral("assessment-defense"), this);
+    QLabel* defense =
+        wrappedLabel(*view_.defenseLine, 12, 600, 0xFFE2E8F0, QStringLiteral("assessment-defense"), this);
     column->addWidget(defense);
   }
   QLabel* strengthLine = plainLabel(view_.strengthLine, 12, 700, view_.color, this);

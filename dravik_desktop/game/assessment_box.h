@@ -19,7 +19,7 @@ struct ForceAssessment;
 /// What the box shows of an assessment.
 struct AssessmentView {
   QColor color;
-  QString result;  // "دفاعهم سري" or the win chance
+  QString result;                      // "دفاعهم سري" or the win chance
   std::optional<QString> defenseLine;  // none while secret
   QString strengthLine;
   std::optional<double> meter;  // 0 … 1; none while secret

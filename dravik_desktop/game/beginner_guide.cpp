@@ -26,7 +26,9 @@ void BeginnerGuide::setHidden(bool hidden) {
   Q_EMIT game_.changed();
 }
 
-void BeginnerGuide::resume() { setHidden(false); }
+void BeginnerGuide::resume() {
+  setHidden(false);
+}
 
 int BeginnerGuide::replayWalkthrough() {
   const int before = walkthroughReplays_->value();

@@ -33,9 +33,13 @@ DayClock::DayClock(GameController& game)
 
 DayClock::~DayClock() = default;
 
-void DayClock::stop() { timer_->stop(); }
+void DayClock::stop() {
+  timer_->stop();
+}
 
-bool DayClock::_playing() const { return !game_.state().outcome.over(); }
+bool DayClock::_playing() const {
+  return !game_.state().outcome.over();
+}
 
 void DayClock::setSpeed(int speed) {
   if (speed == speed_ || game_.online().session()) return;
@@ -195,7 +199,8 @@ void DayClock::_monthReport() {
     parts << QStringLiteral("الترتيب ") + QString::number(before->rank) + QStringLiteral(" ← ") +
                  QString::number(now.rank);
 
-  const auto monthEnded = std::chrono::year_month_day(std::chrono::sys_days(state.date()) - std::chrono::days(1));
+  const auto monthEnded =
+      std::chrono::year_month_day(std::chrono::sys_days(state.date()) - std::chrono::days(1));
   const QString text = QStringLiteral("تقرير ") + Fmt::monthYear(monthEnded) + QStringLiteral(": ") +
                        parts.join(QStringLiteral(" · "));
   game_.alerts().pushToast(std::make_shared<const SimNotice>(NoticeKind::info, text.toStdString()));

@@ -39,8 +39,12 @@ GameController::~GameController() {
   if (HapticSink::followed() == &profile_) HapticSink::follow(nullptr);
 }
 
-const GameState& GameController::state() const { return sim_->state; }
-GameState& GameController::stateForTests() { return sim_->state; }
+const GameState& GameController::state() const {
+  return sim_->state;
+}
+GameState& GameController::stateForTests() {
+  return sim_->state;
+}
 
 QFuture<CommandResult> GameController::act(const GameCommand& command) {
   if (!online_.session()) {
@@ -75,9 +79,13 @@ void GameController::refresh(bool map) {
   Q_EMIT changed();
 }
 
-QFuture<void> GameController::saveTo(const QString& slot) { return saves_.save(sim_->state, slot); }
+QFuture<void> GameController::saveTo(const QString& slot) {
+  return saves_.save(sim_->state, slot);
+}
 
-QFuture<void> GameController::autosave() { return saveTo(QStringLiteral("auto")); }
+QFuture<void> GameController::autosave() {
+  return saveTo(QStringLiteral("auto"));
+}
 
 void GameController::celebrate(const Celebration& celebration) {
   celebration_->setValue(std::make_shared<const Celebration>(celebration));

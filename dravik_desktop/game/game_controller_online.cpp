@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "game/game_controller.h"
-#include "game/pending_mirror.h"
 #include "game/online/online_session.h"
+#include "game/pending_mirror.h"
 
 #include "engine/core/sim.h"
 #include "model/events_state.h"
@@ -22,7 +22,8 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
   if (selection_.army_ && !sim_->index.armyById(*selection_.army_)) selection_.army_.reset();
   ++revision_;
 
-  for (SimNotice& n : notices) alerts_.receive(sim_->state.date(), std::make_shared<const SimNotice>(std::move(n)));
+  for (SimNotice& n : notices)
+    alerts_.receive(sim_->state.date(), std::make_shared<const SimNotice>(std::move(n)));
   alerts_.trimToasts();
 
   const GameState& world = sim_->state;

@@ -63,7 +63,8 @@ class HarmRow : public TapRow {
                  {harm.effect, 600, Kit::red, "-effect"},
                  {harm.advice, 500, Kit::grey, "-advice"}};
     for (const auto& line : lines) {
-      QLabel* label = plainLabel(isolatedLead(line.text), line.weight == 800 ? 13.5 : 12, line.weight, QColor::fromRgba(line.color), this);
+      QLabel* label = plainLabel(isolatedLead(line.text), line.weight == 800 ? 13.5 : 12, line.weight,
+                                 QColor::fromRgba(line.color), this);
       label->setObjectName(name + QString::fromLatin1(line.name));
       label->setWordWrap(true);
       texts->addWidget(label);
@@ -92,8 +93,8 @@ struct HarmList {
   std::vector<Harm>& out;
   void operator()(const char* icon, QString title, QString effect, QString advice, const char* label,
                   Harm::Action action, double weight) const {
-    out.push_back({iconNamed(icon), std::move(title), std::move(effect), std::move(advice), QString::fromUtf8(label),
-                   std::move(action), weight});
+    out.push_back({iconNamed(icon), std::move(title), std::move(effect), std::move(advice),
+                   QString::fromUtf8(label), std::move(action), weight});
   }
 };
 
@@ -102,9 +103,11 @@ void _supplyHarms(const CountryState& c, const HarmList& add) {
   // 1. Power.
   if (c.powerRatio < 0.99) {
     const double p = (1 - c.powerRatio) * 0.15;
-    add("bolt", QStringLiteral("نقص الكهرباء (") + wholeText(c.powerRatio * 100) + QStringLiteral("% من الحاجة)"),
-        growthLossText(p) + QStringLiteral("، والمصانع تعمل أبطأ"), QStringLiteral("ابنِ محطات طاقة أو ارفع مستواها."),
-        "ابنِ محطة طاقة", opening(ShowBuildings{.tab = 1, .category = BuildingCategory::energy}), p * 100);
+    add("bolt",
+        QStringLiteral("نقص الكهرباء (") + wholeText(c.powerRatio * 100) + QStringLiteral("% من الحاجة)"),
+        growthLossText(p) + QStringLiteral("، والمصانع تعمل أبطأ"),
+        QStringLiteral("ابنِ محطات طاقة أو ارفع مستواها."), "ابنِ محطة طاقة",
+        opening(ShowBuildings{.tab = 1, .category = BuildingCategory::energy}), p * 100);
   }
   // 2, 3. Food and fuel.
   const struct {
@@ -122,8 +125,8 @@ void _supplyHarms(const CountryState& c, const HarmList& add) {
     add(s.icon,
         QStringLiteral("نقص ") + QString::fromUtf8(s.name) + QStringLiteral(" (") + wholeText(share * 100) +
             QStringLiteral("%)"),
-        growthLossText(share * 0.08) + QStringLiteral("، ويرتفع التضخم ويغضب الشعب"), QString::fromUtf8(s.advice),
-        "اشترِ من السوق", opening(ShowMarket{}), share * 8);
+        growthLossText(share * 0.08) + QStringLiteral("، ويرتفع التضخم ويغضب الشعب"),
+        QString::fromUtf8(s.advice), "اشترِ من السوق", opening(ShowMarket{}), share * 8);
   }
 }
 
@@ -144,7 +147,8 @@ void _tradeHarm(const Sim& sim, int player, const CountryState& c, const HarmLis
       QStringLiteral("تجارة ضعيفة (كفاءة ") + wholeText(c.tradeEfficiency * 100) + QStringLiteral("%)");
   const QString effect = growthLossText(p) + QStringLiteral("، وصادرات أقل");
   if (sanctioned)
-    add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "مجلس الأمن", opening(ShowCouncilSheet{}), p * 100);
+    add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "مجلس الأمن",
+        opening(ShowCouncilSheet{}), p * 100);
   else if (blockaded)
     add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "غرفة الحرب",
         opening(ShowWarRoom{.tab = 3}), p * 100);
@@ -165,14 +169,15 @@ void _stateHarms(const Sim& sim, int player, const CountryState& c, const HarmLi
   if (c.inflation > 0.05)
     add("trending_up", QStringLiteral("تضخم مرتفع (") + Fmt::pct(c.inflation, 1) + QStringLiteral(")"),
         growthLossText(std::max(0.0, c.inflation - 0.03) * 0.3),
-        QStringLiteral("سببه نقص الغذاء والوقود والكهرباء والديون الكبيرة: عالج النقص وسدّد الدين."), "الاقتصاد",
-        opening(ShowEconomySheet{.tab = 0}), (c.inflation - 0.03) * 30);
+        QStringLiteral("سببه نقص الغذاء والوقود والكهرباء والديون الكبيرة: عالج النقص وسدّد الدين."),
+        "الاقتصاد", opening(ShowEconomySheet{.tab = 0}), (c.inflation - 0.03) * 30);
   // 7. Stability.
   if (c.stability < 55)
-    add("sentiment_dissatisfied", QStringLiteral("استقرار منخفض (") + wholeText(c.stability) + QStringLiteral(")"),
+    add("sentiment_dissatisfied",
+        QStringLiteral("استقرار منخفض (") + wholeText(c.stability) + QStringLiteral(")"),
         growthLossText((60 - c.stability) / 4000) + QStringLiteral("، وخطر اضطرابات"),
-        QStringLiteral("ارفع الأمن والدعم في الميزانية، وقلّل الحروب، وتابع السياسة الداخلية."), "السياسة الداخلية",
-        opening(ShowPoliticsSheet{}), (60 - c.stability) / 10);
+        QStringLiteral("ارفع الأمن والدعم في الميزانية، وقلّل الحروب، وتابع السياسة الداخلية."),
+        "السياسة الداخلية", opening(ShowPoliticsSheet{}), (60 - c.stability) / 10);
   // 8. An empty treasury with the debt at its limit.
   const double debtRatio = c.gdp > 0 ? c.debt / c.gdp : 0;
   if (c.treasury <= 0 && debtRatio >= sim.economy().borrowLimit(player))
@@ -212,14 +217,15 @@ void _costHarms(const CountryState& c, const HarmList& add) {
        opening(ShowBuildings{.tab = 1})},
   };
   for (Cost& cost : costs) cost.amount = c.ledger.valueOr(cost.key, 0);
-  std::stable_sort(costs.begin(), costs.end(), [](const Cost& a, const Cost& b) { return a.amount < b.amount; });
+  std::stable_sort(costs.begin(), costs.end(),
+                   [](const Cost& a, const Cost& b) { return a.amount < b.amount; });
   const double divisor = std::max(c.gdp / 365, 1.0);
   for (std::size_t i = 0; i < 3 && i < costs.size(); ++i) {
     const Cost& cost = costs[i];
     if (!(cost.amount < 0)) continue;
     add("payments", QString::fromUtf8(cost.label),
-        Fmt::money(cost.amount, true) + QStringLiteral(" يومياً (الصافي ") + Fmt::money(c.lastDayBalance, true) +
-            QStringLiteral(")"),
+        Fmt::money(cost.amount, true) + QStringLiteral(" يومياً (الصافي ") +
+            Fmt::money(c.lastDayBalance, true) + QStringLiteral(")"),
         QString::fromUtf8(cost.advice), cost.action, cost.open, 10 * (-cost.amount) / divisor);
   }
 }
@@ -257,9 +263,9 @@ HarmCard::HarmCard(GameController& controller, std::optional<int> limit, QWidget
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
   head->addWidget(new IconView(iconNamed("healing"), 20, QColor::fromRgba(Kit::red), this));
-  QLabel* title = plainLabel(QStringLiteral("ما يضر دولتك وكيف تصلحه (") + QString::number(harms.size()) +
-                                 QStringLiteral(")"),
-                             14.5, 900, Qt::white, this);
+  QLabel* title = plainLabel(
+      QStringLiteral("ما يضر دولتك وكيف تصلحه (") + QString::number(harms.size()) + QStringLiteral(")"), 14.5,
+      900, Qt::white, this);
   title->setObjectName(QStringLiteral("harm-card-title"));
   title->setWordWrap(true);
   head->addWidget(title, 1);
@@ -281,11 +287,12 @@ HarmCard::HarmCard(GameController& controller, std::optional<int> limit, QWidget
   rows_ = limit ? std::min(*limit, static_cast<int>(harms.size())) : static_cast<int>(harms.size());
   for (int i = 0; i < rows_; ++i) {
     auto action = harms[static_cast<std::size_t>(i)].action;
-    auto* row = new HarmRow(harms[static_cast<std::size_t>(i)], QStringLiteral("harm-row-") + QString::number(i),
-                            [this, target, action] {
-                              if (target && action) action(this, *target);
-                            },
-                            this);
+    auto* row = new HarmRow(
+        harms[static_cast<std::size_t>(i)], QStringLiteral("harm-row-") + QString::number(i),
+        [this, target, action] {
+          if (target && action) action(this, *target);
+        },
+        this);
     column->addWidget(row);
   }
 }

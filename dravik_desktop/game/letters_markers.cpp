@@ -10,10 +10,18 @@
 
 namespace dravik {
 
-std::string seenKey(std::int64_t conversation) { return "ms_" + std::to_string(conversation); }
-std::string blocSeenKey(std::string_view bloc) { return "ms_bloc_" + std::string(bloc); }
-std::string clearedKey(std::int64_t country) { return "mclr_" + std::to_string(country); }
-std::string muteKey(std::int64_t country) { return "mute_" + std::to_string(country); }
+std::string seenKey(std::int64_t conversation) {
+  return "ms_" + std::to_string(conversation);
+}
+std::string blocSeenKey(std::string_view bloc) {
+  return "ms_bloc_" + std::string(bloc);
+}
+std::string clearedKey(std::int64_t country) {
+  return "mclr_" + std::to_string(country);
+}
+std::string muteKey(std::int64_t country) {
+  return "mute_" + std::to_string(country);
+}
 
 int unreadLetters(const GameController& controller) {
   const GameState& s = controller.state();
@@ -33,7 +41,8 @@ int unreadWorld(const GameController& controller) {
   const double seen = s.stat(seenKey(kForumConversation));
   int n = 0;
   for (const LeaderMessage& m : s.messages)
-    if (m.to == kWorldChannel && m.from != s.player && static_cast<double>(m.id) > seen && !isMuted(controller, m.from))
+    if (m.to == kWorldChannel && m.from != s.player && static_cast<double>(m.id) > seen &&
+        !isMuted(controller, m.from))
       ++n;
   return n;
 }
@@ -43,7 +52,8 @@ int unreadBloc(const GameController& controller, std::string_view bloc) {
   const double seen = s.stat(blocSeenKey(bloc));
   int n = 0;
   for (const LeaderMessage& m : s.messages)
-    if (m.to == kBlocChannel && m.bloc && *m.bloc == bloc && m.from != s.player && static_cast<double>(m.id) > seen)
+    if (m.to == kBlocChannel && m.bloc && *m.bloc == bloc && m.from != s.player &&
+        static_cast<double>(m.id) > seen)
       ++n;
   return n;
 }
@@ -65,7 +75,8 @@ std::vector<LeaderMessage> keptThread(const GameController& controller, int coun
 }
 
 bool clearLetterMarkers(GameController& controller, int country) {
-  const std::vector<LeaderMessage> all = controller.sim().messages().thread(controller.state().player, country);
+  const std::vector<LeaderMessage> all =
+      controller.sim().messages().thread(controller.state().player, country);
   if (all.empty()) return false;
   std::int64_t newest = 0;
   for (const LeaderMessage& m : all) newest = std::max(newest, m.id);

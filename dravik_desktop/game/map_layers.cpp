@@ -23,7 +23,9 @@ constexpr unsigned int kHiddenOrUnaligned = 0xFF3B4352;
 constexpr unsigned int kWarZone = 0xFFB91C1C;
 constexpr unsigned int kAlly = 0xFF2563EB;
 
-QColor _neutral(bool medieval) { return argb(medieval ? 0xFFB8A57E : 0xFF5B6472); }
+QColor _neutral(bool medieval) {
+  return argb(medieval ? 0xFFB8A57E : 0xFF5B6472);
+}
 
 // The owner's output per head spread over the province's people and land.
 double _measure(const GameState& s, const ProvinceState& p) {
@@ -106,7 +108,8 @@ std::unordered_map<int, QColor> _blocColours(const GameState& s) {
   std::unordered_map<int, QColor> out;
   for (const Bloc& bloc : s.blocs) {
     if (bloc.kind != "military" && bloc.kind != "comprehensive") continue;
-    for (std::int64_t m : bloc.members) out.try_emplace(static_cast<int>(m), argb(static_cast<unsigned int>(bloc.color)));
+    for (std::int64_t m : bloc.members)
+      out.try_emplace(static_cast<int>(m), argb(static_cast<unsigned int>(bloc.color)));
   }
   for (const Bloc& bloc : s.blocs) {
     QColor colour = argb(static_cast<unsigned int>(bloc.color));
@@ -129,15 +132,24 @@ double economyScaleTop(std::vector<double> measures) {
 
 QColor terrainColour(Terrain terrain) {
   switch (terrain) {
-    case Terrain::plains: return argb(0xFF5E7F45);
-    case Terrain::desert: return argb(0xFFB99560);
-    case Terrain::mountains: return argb(0xFF7D705E);
-    case Terrain::hills: return argb(0xFF8D8458);
-    case Terrain::forest: return argb(0xFF365F35);
-    case Terrain::jungle: return argb(0xFF285E3A);
-    case Terrain::tundra: return argb(0xFF9AA8AC);
-    case Terrain::wetlands: return argb(0xFF4F7E6D);
-    case Terrain::urban: return argb(0xFF75757E);
+    case Terrain::plains:
+      return argb(0xFF5E7F45);
+    case Terrain::desert:
+      return argb(0xFFB99560);
+    case Terrain::mountains:
+      return argb(0xFF7D705E);
+    case Terrain::hills:
+      return argb(0xFF8D8458);
+    case Terrain::forest:
+      return argb(0xFF365F35);
+    case Terrain::jungle:
+      return argb(0xFF285E3A);
+    case Terrain::tundra:
+      return argb(0xFF9AA8AC);
+    case Terrain::wetlands:
+      return argb(0xFF4F7E6D);
+    case Terrain::urban:
+      return argb(0xFF75757E);
   }
   return argb(0xFF5E7F45);
 }
@@ -188,7 +200,9 @@ MapLayerData buildLayer(GameController& controller) {
     const GameState* st = shared->state();
     return st && country >= 0 && country < st->n() && st->countries[static_cast<std::size_t>(country)].alive;
   };
-  layer.labelColour = [player = c.player](int country) { return argb(country == player ? 0xFFFFF3C4 : 0xE6F8FAFC); };
+  layer.labelColour = [player = c.player](int country) {
+    return argb(country == player ? 0xFFFFF3C4 : 0xE6F8FAFC);
+  };
   layer.straitLabels = std::move(straits);
   return layer;
 }

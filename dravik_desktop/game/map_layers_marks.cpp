@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/theme/app_theme.h"
 #include "core/theme/accent_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
 #include "game/game_controller.h"
 #include "game/map_layers.h"
@@ -140,8 +140,8 @@ const MapSprite& glyphSprite(Icon icon, const QColor& colour, double size, doubl
 
 const MapSprite& labelSprite(const QString& text, double ratio) {
   static std::unordered_map<QString, MapSprite> labels;
-  const QString key = text + QStringLiteral("|10|") + QString::number(argb(kMarkInk).rgba()) + QLatin1Char('|') +
-                      QString::number(ratio);
+  const QString key = text + QStringLiteral("|10|") + QString::number(argb(kMarkInk).rgba()) +
+                      QLatin1Char('|') + QString::number(ratio);
   if (auto it = labels.find(key); it != labels.end()) return it->second;
   if (labels.size() > 600) labels.clear();
   return labels.emplace(key, _layOutLabel(text, ratio)).first->second;

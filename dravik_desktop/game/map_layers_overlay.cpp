@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/theme/app_theme.h"
 #include "core/theme/accent_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
 #include "game/game_controller.h"
 #include "game/map_layers.h"
@@ -43,7 +43,9 @@ QColor faded(QColor c, double opacity) {
   return c;
 }
 
-QColor rgbAt(int r, int g, int b, double opacity) { return withOpacity(QColor(r, g, b), opacity); }
+QColor rgbAt(int r, int g, int b, double opacity) {
+  return withOpacity(QColor(r, g, b), opacity);
+}
 
 double vectorLength(QPointF p) {
   return std::hypot(p.x(), p.y());

@@ -17,7 +17,9 @@ void MapSelection::setMode(MapMode mode) {
   Q_EMIT game_.changed();
 }
 
-const Army* MapSelection::selectedArmy() const { return army_ ? game_.sim().index.armyById(*army_) : nullptr; }
+const Army* MapSelection::selectedArmy() const {
+  return army_ ? game_.sim().index.armyById(*army_) : nullptr;
+}
 
 void MapSelection::selectProvince(std::optional<int> province) {
   province_ = province;

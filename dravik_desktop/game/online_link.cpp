@@ -4,7 +4,9 @@
 
 namespace dravik {
 
-void OnlineLink::setSession(OnlineSession* session) { session_ = session; }
+void OnlineLink::setSession(OnlineSession* session) {
+  session_ = session;
+}
 
 void OnlineLink::close() {
   if (session_) session_->close();

@@ -15,7 +15,8 @@ namespace dravik {
 
 bool OwnStats::isOwn(std::string_view key) {
   static constexpr std::array<std::string_view, 3> kExact = {"mission", "missionsHidden", "missionStartDay"};
-  static constexpr std::array<std::string_view, 6> kPrefixes = {"ms_", "mclr_", "ops", "mute_", "opr_", "goal"};
+  static constexpr std::array<std::string_view, 6> kPrefixes = {"ms_",   "mclr_", "ops",
+                                                                "mute_", "opr_",  "goal"};
   for (std::string_view exact : kExact)
     if (key == exact) return true;
   for (std::string_view prefix : kPrefixes)

@@ -65,8 +65,8 @@ PauseCause waitingCardsCause(const Sim& sim) {
   if (state.pendingEvents.empty()) return cause;
   const PendingEvent& first = state.pendingEvents.front();
   if (const EventDef* def = sim.catalog ? sim.catalog->find(first.eventId) : nullptr)
-    cause.text = qtext(sim.events().fillText(def->titleAr, static_cast<int>(first.country),
-                                             EventSystem::contextFor(first)));
+    cause.text = qtext(
+        sim.events().fillText(def->titleAr, static_cast<int>(first.country), EventSystem::contextFor(first)));
   return cause;
 }
 

@@ -70,15 +70,17 @@ void rushNow(QWidget* context, GameController& controller, const QString& key, s
   const QPointer<GameController> target(&controller);
   DialogService::current().confirm(context, ask, [caller, target, key, end](bool yes) {
     if (!yes || !stillShown(caller) || !target || !target->online().session()) return end();
-    target->online().session()->useItem(key).then(QCoreApplication::instance(), [caller, end](CommandResult result) {
-      if (stillShown(caller)) {
-        if (result.ok) haptic(Haptic::heavy);
-        QString message = QString::fromStdString(result.msg.value_or(std::string()));
-        if (message.isEmpty()) message = result.ok ? QStringLiteral("تم التسريع") : QStringLiteral("تعذر التسريع");
-        showToast(caller, message, !result.ok);
-      }
-      end();
-    });
+    target->online().session()->useItem(key).then(
+        QCoreApplication::instance(), [caller, end](CommandResult result) {
+          if (stillShown(caller)) {
+            if (result.ok) haptic(Haptic::heavy);
+            QString message = QString::fromStdString(result.msg.value_or(std::string()));
+            if (message.isEmpty())
+              message = result.ok ? QStringLiteral("تم التسريع") : QStringLiteral("تعذر التسريع");
+            showToast(caller, message, !result.ok);
+          }
+          end();
+        });
   });
 }
 
@@ -118,9 +120,12 @@ void RushButton::rebuild() {
         self->rebuild();
       });
     };
-  button_ = new GhostButton(
-      {.label = *label, .action = std::move(action), .icon = iconNamed("bolt"), .color = argb(Kit::amber), .compact = true},
-      this);
+  button_ = new GhostButton({.label = *label,
+                             .action = std::move(action),
+                             .icon = iconNamed("bolt"),
+                             .color = argb(Kit::amber),
+                             .compact = true},
+                            this);
   button_->setObjectName(QStringLiteral("rush-button"));
   layout()->addWidget(button_);
 }

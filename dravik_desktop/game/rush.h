@@ -21,11 +21,13 @@ class GhostButton;
 /// The button's label for the key, none when no button shows (offline, no gold, not rushable, nearly done).
 std::optional<QString> rushLabel(GameController& controller, const QString& key);
 
-/// The confirmation of a rush of `days` with `gold` in hand; its accept is disabled when the gold falls short.
+/// The confirmation of a rush of `days` with `gold` in hand; its accept is disabled when the gold falls
+/// short.
 ConfirmAsk rushAsk(double days, std::int64_t gold);
 
 /// Asks, then sends the rush and toasts its result while `context` stands; `done` runs once at the end.
-void rushNow(QWidget* context, GameController& controller, const QString& key, std::function<void()> done = {});
+void rushNow(QWidget* context, GameController& controller, const QString& key,
+             std::function<void()> done = {});
 
 class RushButton : public QWidget {
   Q_OBJECT

@@ -32,8 +32,8 @@ std::optional<ConfirmAsk> treatyEndAsk(const GameController& controller, const T
   const GameState& s = controller.state();
   const int player = s.player;
   const auto other = static_cast<int>(treaty.other(player));
-  const bool human = other >= 0 && other < s.n() && s.isPlayer(other) &&
-                     s.countries[static_cast<std::size_t>(other)].alive;
+  const bool human =
+      other >= 0 && other < s.n() && s.isPlayer(other) && s.countries[static_cast<std::size_t>(other)].alive;
   if (!treaty.active || !human || _fromBloc(treaty) || (s.medieval() && treaty.type == TreatyType::vassal))
     return std::nullopt;
 
@@ -52,8 +52,9 @@ std::optional<ConfirmAsk> treatyEndAsk(const GameController& controller, const T
   if (!treaty.endDay) {
     if (terms::country(treaty.terms, "endBy") != player) {
       ask.text = QStringLiteral("المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين: يصل إلى ") + partner +
-                 QStringLiteral(" طلب إنهائها، فإن وافق انتهت بلا عقوبات على أحد. وإن رفض أو تأخر فإلغاؤها مرة "
-                                "ثانية ينقضها من طرفنا وحدنا.");
+                 QStringLiteral(
+                     " طلب إنهائها، فإن وافق انتهت بلا عقوبات على أحد. وإن رفض أو تأخر فإلغاؤها مرة "
+                     "ثانية ينقضها من طرفنا وحدنا.");
       ask.accept = QStringLiteral("اطلب إنهاءها");
       ask.acceptColor = QColor();
       return ask;
@@ -63,8 +64,9 @@ std::optional<ConfirmAsk> treatyEndAsk(const GameController& controller, const T
     return ask;
   }
   if (hostsBases(treaty.type) && treaty.b == player) {
-    ask.text = QStringLiteral("تعود قوات ") + partner + QStringLiteral(" من القاعدة، ويفرض علينا مجلس الأمن ") +
-               sanction + QStringLiteral("، و") + cost;
+    ask.text = QStringLiteral("تعود قوات ") + partner +
+               QStringLiteral(" من القاعدة، ويفرض علينا مجلس الأمن ") + sanction + QStringLiteral("، و") +
+               cost;
     return ask;
   }
   ask.text = QStringLiteral("إلغاؤها من طرف واحد له ثمن: ") + cost;

@@ -9,11 +9,11 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QLayout>
 #include <QStringList>
 #include <QTimer>
 #include <QWindow>
@@ -21,25 +21,27 @@
 #include "app/kelvora_app.h"
 #include "app/program_window.h"
 #include "desktop/desktop_frame.h"
-#include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/game/map_screen/map_screen.h"
 #include "features/menu/country_select_screen.h"
+#include "game/game_controller.h"
+#include "smoke/x_input.h"
 #include "ui/animation.h"
+#include "ui/dialog_route.h"
+#include "ui/game_sheet.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
 #include "ui/map/world_map_view.h"
-#include "ui/dialog_route.h"
-#include "ui/game_sheet.h"
 #include "ui/page_stack.h"
-#include "smoke/x_input.h"
 
 #include "data/world_atlas.h"
 
 namespace dravik {
 namespace {
 
-bool _shownInWindow(const QWidget* w) { return w && w->isVisible() && w->window()->isVisible(); }
+bool _shownInWindow(const QWidget* w) {
+  return w && w->isVisible() && w->window()->isVisible();
+}
 
 // Notes when the program takes in the release of a click: where the click's answer is timed from.
 class ReleaseWatch : public QObject {
@@ -86,7 +88,9 @@ ProgramDriver::ProgramDriver() : window_(makeProgramWindow()), releases_(std::ma
 
 ProgramDriver::~ProgramDriver() = default;
 
-KelvoraApp& ProgramDriver::root() const { return rootOf(*window_); }
+KelvoraApp& ProgramDriver::root() const {
+  return rootOf(*window_);
+}
 
 bool ProgramDriver::waitFor(const std::function<bool()>& done, int ms) {
   if (done()) return true;
@@ -126,7 +130,8 @@ void ProgramDriver::reveal(QWidget* widget) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
     if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-      if (scroll->widget() && scroll->widget()->isAncestorOf(widget)) scroll->ensureWidgetVisible(widget, 8, 40);
+      if (scroll->widget() && scroll->widget()->isAncestorOf(widget))
+        scroll->ensureWidgetVisible(widget, 8, 40);
     }
   }
   run(30);
@@ -198,7 +203,8 @@ ProgramDriver::PlacedChain ProgramDriver::placedChain_(QWidget* target) const {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) bar = area->verticalScrollBar();
     const bool holder = qobject_cast<SheetRoute*>(w) || qobject_cast<DialogRoute*>(w) ||
                         qobject_cast<PageStack*>(w->parentWidget());
-    chain.push_back({w, w->pos(), bar ? bar->value() : 0, w->mapToGlobal(QPoint(0, 0)), w->objectName(), holder});
+    chain.push_back(
+        {w, w->pos(), bar ? bar->value() : 0, w->mapToGlobal(QPoint(0, 0)), w->objectName(), holder});
   }
   return chain;
 }
@@ -230,26 +236,31 @@ void ProgramDriver::checkStillThere_(const PlacedChain& before, const QString& m
         }
     if (!target) return;
     if (target->mapToGlobal(QPoint(0, 0)) == before.front().onScreen) return;
-    const QString line = meant.section(QStringLiteral(" < "), 0, 0) + QStringLiteral(": drawn anew %1,%2 away")
-                                                                        .arg(target->mapToGlobal(QPoint(0, 0)).x() - before.front().onScreen.x())
-                                                                        .arg(target->mapToGlobal(QPoint(0, 0)).y() - before.front().onScreen.y());
+    const QString line = meant.section(QStringLiteral(" < "), 0, 0) +
+                         QStringLiteral(": drawn anew %1,%2 away")
+                             .arg(target->mapToGlobal(QPoint(0, 0)).x() - before.front().onScreen.x())
+                             .arg(target->mapToGlobal(QPoint(0, 0)).y() - before.front().onScreen.y());
     std::printf("jump: %s\n", qPrintable(line));
     jumps_.push_back(line);
     return;
   }
-  if (!target || !_shownInWindow(target) || target->mapToGlobal(QPoint(0, 0)) == before.front().onScreen) return;
+  if (!target || !_shownInWindow(target) || target->mapToGlobal(QPoint(0, 0)) == before.front().onScreen)
+    return;
   for (const Placed& p : before) {
     QWidget* w = p.widget;
     if (!w || !w->isVisible()) return;
     QString why;
     QWidget* parent = w->parentWidget();
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->verticalScrollBar()->value() != p.scroll)
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        area && area->verticalScrollBar()->value() != p.scroll)
       why = QStringLiteral("scrolled by %1").arg(area->verticalScrollBar()->value() - p.scroll);
     else if (w->pos() != p.pos && parent && parent->layout() && parent->layout()->indexOf(w) >= 0)
-      why = QStringLiteral("moved by its layout by %1,%2").arg(w->pos().x() - p.pos.x()).arg(w->pos().y() - p.pos.y());
+      why = QStringLiteral("moved by its layout by %1,%2")
+                .arg(w->pos().x() - p.pos.x())
+                .arg(w->pos().y() - p.pos.y());
     if (why.isEmpty()) continue;
-    const QString line = meant.section(QStringLiteral(" < "), 0, 0) + QStringLiteral(": ") + _describe(w).section(QStringLiteral(" < "), 0, 0) +
-                         QStringLiteral(" ") + why;
+    const QString line = meant.section(QStringLiteral(" < "), 0, 0) + QStringLiteral(": ") +
+                         _describe(w).section(QStringLiteral(" < "), 0, 0) + QStringLiteral(" ") + why;
     std::printf("jump: %s\n", qPrintable(line));
     jumps_.push_back(line);
     return;
@@ -272,7 +283,9 @@ bool ProgramDriver::press(const QString& key) {
   return true;
 }
 
-QString ProgramDriver::underPointer() const { return _describe(QApplication::widgetAt(QCursor::pos())); }
+QString ProgramDriver::underPointer() const {
+  return _describe(QApplication::widgetAt(QCursor::pos()));
+}
 
 void ProgramDriver::park() {
   // The window's top corner on the end side: the top bar's empty margin.
@@ -337,14 +350,18 @@ QString ProgramDriver::answersReport(int slowMs) const {
   for (const auto& [what, answer] : answers_) {
     const bool over = answer > slowMs;
     slow += over;
-    out += QStringLiteral("  %1 ms %2 %3\n").arg(answer, 5).arg(over ? QLatin1Char('!') : QLatin1Char(' ')).arg(what);
+    out += QStringLiteral("  %1 ms %2 %3\n")
+               .arg(answer, 5)
+               .arg(over ? QLatin1Char('!') : QLatin1Char(' '))
+               .arg(what);
   }
-  out += QStringLiteral("click → first changed frame over %1 clicks: median %2 ms, max %3 ms, %4 over %5 ms\n")
-             .arg(ms.size())
-             .arg(median)
-             .arg(ms.back())
-             .arg(slow)
-             .arg(slowMs);
+  out +=
+      QStringLiteral("click → first changed frame over %1 clicks: median %2 ms, max %3 ms, %4 over %5 ms\n")
+          .arg(ms.size())
+          .arg(median)
+          .arg(ms.back())
+          .arg(slow)
+          .arg(slowMs);
   return out;
 }
 
@@ -353,14 +370,18 @@ bool ProgramDriver::fail_(const QString& why) {
   return false;
 }
 
-GameScreen* ProgramDriver::gameScreen() const { return qobject_cast<GameScreen*>(root().pages().top()); }
+GameScreen* ProgramDriver::gameScreen() const {
+  return qobject_cast<GameScreen*>(root().pages().top());
+}
 
 GameController* ProgramDriver::controller() const {
   GameScreen* screen = root().findChild<GameScreen*>();
   return screen ? screen->controller() : nullptr;
 }
 
-MapScreen* ProgramDriver::mapScreen() const { return qobject_cast<MapScreen*>(root().pages().top()); }
+MapScreen* ProgramDriver::mapScreen() const {
+  return qobject_cast<MapScreen*>(root().pages().top());
+}
 
 CountrySelectScreen* ProgramDriver::openSelection(bool medieval) {
   auto failed = [this](const QString& why) -> CountrySelectScreen* {

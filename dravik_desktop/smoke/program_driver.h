@@ -28,8 +28,8 @@ class MapScreen;
 
 class ProgramDriver {
  public:
-  /// Points the profile, saves and settings at `folder` (and the platform at xcb unless one is set); call before
-  /// the QApplication is made, so a run never touches the player's own.
+  /// Points the profile, saves and settings at `folder` (and the platform at xcb unless one is set); call
+  /// before the QApplication is made, so a run never touches the player's own.
   static void useFreshHome(const QString& folder);
 
   /// Opens the program's window on the display and waits until it is shown.

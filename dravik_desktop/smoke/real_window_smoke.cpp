@@ -22,20 +22,20 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyleHints>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QNetworkProxyFactory>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
-#include <boost/json.hpp>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <boost/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,59 +50,59 @@
 #include <vector>
 
 #include "app/app_setup.h"
-#include "core/app_arguments.h"
-#include "game/assessment_box.h"
-#include "game/services/asset_folder.h"
 #include "app/kelvora_app.h"
+#include "core/app_arguments.h"
+#include "features/country/feed_chip.h"
+#include "features/country/help_sheet.h"
+#include "features/country/province_sheet.h"
+#include "features/diplomacy/bloc_manager.h"
+#include "features/diplomacy/council_sheet.h"
+#include "features/diplomacy/court_sheet.h"
+#include "features/diplomacy/diplomacy_sheet.h"
+#include "features/diplomacy/intel_sheet.h"
+#include "features/diplomacy/proposal_card.h"
+#include "features/diplomacy/treaty_builder.h"
+#include "features/diplomacy/unions_sheet.h"
+#include "features/diplomacy/world_affairs.h"
+#include "features/economy/building_info.h"
+#include "features/economy/buildings_sheet.h"
+#include "features/economy/capacity_panel.h"
+#include "features/economy/finance_sheet.h"
+#include "features/economy/good_sheet.h"
+#include "features/economy/market_sheet.h"
+#include "features/economy/power_sheet.h"
+#include "features/economy/research_sheet.h"
+#include "features/game/game_hud_top.h"
+#include "features/game/game_screen.h"
+#include "features/game/map_screen/map_screen.h"
+#include "features/menu/country_select_screen.h"
+#include "features/navy_air/air_command.h"
+#include "features/navy_air/strike_target_sheet.h"
+#include "features/online/friends_match_screen.h"
+#include "features/online/online_api.h"
+#include "features/online/online_config.h"
+#include "features/online/online_modes_screen.h"
+#include "features/online/online_prefs.h"
+#include "features/war/battle_report_sheet.h"
+#include "features/war/military_sheet.h"
+#include "features/war/war_sheet.h"
+#include "features/war/war_wars_tab.h"
+#include "game/assessment_box.h"
+#include "game/game_controller.h"
+#include "game/online/local_host.h"
+#include "game/online/online_session.h"
+#include "game/services/asset_folder.h"
+#include "game/services/profile_service.h"
+#include "game/setting_switches.h"
+#include "smoke/program_driver.h"
+#include "smoke/stall_watch.h"
+#include "smoke/x_input.h"
 #include "support/arabic_text_rules.h"
 #include "support/light_pixels.h"
 #include "support/map_label_overlaps.h"
 #include "support/modern_words.h"
 #include "support/panel_walk.h"
 #include "support/round_server_process.h"
-#include "game/game_controller.h"
-#include "features/game/game_hud_top.h"
-#include "features/game/game_screen.h"
-#include "features/game/map_screen/map_screen.h"
-#include "features/menu/country_select_screen.h"
-#include "features/online/friends_match_screen.h"
-#include "features/online/online_api.h"
-#include "features/online/online_config.h"
-#include "features/online/online_modes_screen.h"
-#include "features/online/online_prefs.h"
-#include "game/online/online_session.h"
-#include "game/online/local_host.h"
-#include "game/setting_switches.h"
-#include "features/navy_air/air_command.h"
-#include "features/war/battle_report_sheet.h"
-#include "features/diplomacy/bloc_manager.h"
-#include "features/economy/building_info.h"
-#include "features/economy/buildings_sheet.h"
-#include "features/economy/finance_sheet.h"
-#include "features/economy/capacity_panel.h"
-#include "features/diplomacy/council_sheet.h"
-#include "features/diplomacy/court_sheet.h"
-#include "features/diplomacy/diplomacy_sheet.h"
-#include "features/war/military_sheet.h"
-#include "features/navy_air/strike_target_sheet.h"
-#include "features/country/feed_chip.h"
-#include "features/country/help_sheet.h"
-#include "features/diplomacy/intel_sheet.h"
-#include "features/diplomacy/proposal_card.h"
-#include "features/economy/research_sheet.h"
-#include "features/economy/power_sheet.h"
-#include "features/economy/good_sheet.h"
-#include "features/economy/market_sheet.h"
-#include "features/country/province_sheet.h"
-#include "features/diplomacy/treaty_builder.h"
-#include "features/war/war_sheet.h"
-#include "features/war/war_wars_tab.h"
-#include "features/diplomacy/unions_sheet.h"
-#include "features/diplomacy/world_affairs.h"
-#include "game/services/profile_service.h"
-#include "smoke/program_driver.h"
-#include "smoke/stall_watch.h"
-#include "smoke/x_input.h"
 #include "ui/animation.h"
 #include "ui/celebration.h"
 #include "ui/dialog_route.h"
@@ -198,7 +198,8 @@ bool _tapAwayCelebrations(KelvoraApp& root) {
   for (CelebrationOverlay* party : root.findChildren<CelebrationOverlay*>()) {
     if (!party->isVisible() || !party->shown()) continue;
     const QPointF at = QRectF(party->rect()).center();
-    QMouseEvent tap(QEvent::MouseButtonPress, at, party->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent tap(QEvent::MouseButtonPress, at, party->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QCoreApplication::sendEvent(party, &tap);
     any = true;
   }
@@ -221,8 +222,9 @@ class QuietDays {
  public:
   QuietDays(GameController& c, KelvoraApp& root, const std::set<QString>& pausesKept = {}) : c_(&c) {
     const GameSettings& s = c.state().settings;
-    const std::pair<QString, bool> switches[] = {
-        {QStringLiteral("w"), s.pauseMilitary}, {QStringLiteral("e"), s.pauseEvents}, {QStringLiteral("p"), s.pauseOffers}};
+    const std::pair<QString, bool> switches[] = {{QStringLiteral("w"), s.pauseMilitary},
+                                                 {QStringLiteral("e"), s.pauseEvents},
+                                                 {QStringLiteral("p"), s.pauseOffers}};
     for (const auto& [key, on] : switches) {
       if (pausesKept.contains(key) || !on) continue;
       changeSetting(c, key, false);
@@ -237,7 +239,8 @@ class QuietDays {
     // After the game screen's own watch: the check it queues finds nothing waiting.
     QObject::connect(&c, &GameController::changed, &watch_, away);
     // After the overlay's own watch, which has just put it up.
-    QObject::connect(&c.celebration(), &CelebrationNotifier::changed, &watch_, [&root] { _tapAwayCelebrations(root); });
+    QObject::connect(&c.celebration(), &CelebrationNotifier::changed, &watch_,
+                     [&root] { _tapAwayCelebrations(root); });
     _tapAwayCelebrations(root);
   }
   ~QuietDays() {
@@ -271,7 +274,8 @@ class OutsideCalls : public QNetworkProxyFactory {
   QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
     const QHostAddress host(query.peerHostName());
     if (query.peerHostName() == QLatin1String("localhost") || host.isLoopback() ||
-        QNetworkInterface::allAddresses().contains(host) || query.queryType() == QNetworkProxyQuery::TcpServer)
+        QNetworkInterface::allAddresses().contains(host) ||
+        query.queryType() == QNetworkProxyQuery::TcpServer)
       return {QNetworkProxy(QNetworkProxy::NoProxy)};
     std::printf("note: a call outside this machine: %s\n", qPrintable(query.url().toString()));
     return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy_.serverPort())};
@@ -357,7 +361,8 @@ class RealWindowSmoke : public testing::Test {
 
   // One click that must open something, then its closing. `act` clicks; `close` undoes what opened
   // when it is neither a sheet, a dialog, a page nor a toast (none: the default closing).
-  void probe(const QString& what, const std::function<bool()>& act, const std::function<void()>& prepare = {}) {
+  void probe(const QString& what, const std::function<bool()>& act,
+             const std::function<void()>& prepare = {}) {
     // An entry that failed leaves its screen behind: every later click of the step would land on it
     // and wait out its bounds, some twenty minutes for a long step. The first failure is the one to read.
     if (HasFailure()) return;
@@ -420,16 +425,16 @@ class RealWindowSmoke : public testing::Test {
     // Built entries open; the rest say so.
     std::vector<std::string> names(gRun->navigator->asked.begin() + static_cast<std::ptrdiff_t>(asked),
                                    gRun->navigator->asked.end());
-    const bool notBuiltToast =
-        opened == QLatin1String("toast") && currentToast() && currentToast()->text() == QString::fromUtf8(kNotBuiltText);
+    const bool notBuiltToast = opened == QLatin1String("toast") && currentToast() &&
+                               currentToast()->text() == QString::fromUtf8(kNotBuiltText);
 
     // A toast or sheet fades or slides in: what was opened is the window once the opened widget's
     // area stops changing (the map around it may drift on), or a grab taken part-way could look
     // like the screen without it.
     // A loaded machine can stall the fade, so a toast counts only once it has fully come in.
     QImage opened_ = d().grab();
-    const QRect area = entry ? QRect(entry->mapTo(entry->window(), QPoint(0, 0)), entry->size()) & opened_.rect()
-                             : QRect();
+    const QRect area =
+        entry ? QRect(entry->mapTo(entry->window(), QPoint(0, 0)), entry->size()) & opened_.rect() : QRect();
     // Guarded: on a loaded machine the toast may leave, and be deleted, while this waits.
     const QPointer<Toast> toast = qobject_cast<Toast*>(entry.data());
     for (int step = 0; step < 12 && !area.isEmpty(); ++step) {  // 1.5 s at most: a toast soon leaves
@@ -458,14 +463,16 @@ class RealWindowSmoke : public testing::Test {
     EXPECT_TRUE(ProgramDriver::waitFor([&] {
       const RealWindowSmokeOpen now = RealWindowSmokeOpen::of(root());
       return now.top == before.top && now.sheets.size() == before.sheets.size() && !now.toast;
-    })) << "the " << opened.toStdString() << " did not close";
+    })) << "the "
+        << opened.toStdString() << " did not close";
     d().park();
     // The window no longer shows what was open. It shows the screen as before, unless the click changed
     // the game (a beginner's step done, say) or a timed line of the screen came or went meanwhile.
     EXPECT_TRUE(ProgramDriver::waitFor(
         [&] { return ProgramDriver::changedShare(opened_, d().grab()) > 0.002; }, 15000))
         << "waited 15 s: the window still shows what was opened";
-    const bool same = ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(base, d().grab()) < 0.02; }, 1500);
+    const bool same =
+        ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(base, d().grab()) < 0.02; }, 1500);
     if (!same && d().controller() && d().controller()->revision() == revision) {
       shoot(what + QStringLiteral("-before"), base);
       shoot(what + QStringLiteral("-after"));
@@ -495,8 +502,9 @@ class RealWindowSmoke : public testing::Test {
   // Each named sheet opened in turn, laid out at the window's width, shot as <prefix><name> and read by
   // `faultsIn`; what all of them found, each line led by its sheet's name.
   using SheetOpeners = std::vector<std::pair<const char*, std::function<void()>>>;
-  std::vector<std::string> readSheets(const SheetOpeners& screens, const QString& prefix,
-                                      const std::function<std::vector<std::string>(const std::string&)>& faultsIn) {
+  std::vector<std::string> readSheets(
+      const SheetOpeners& screens, const QString& prefix,
+      const std::function<std::vector<std::string>(const std::string&)>& faultsIn) {
     std::vector<std::string> found;
     for (const auto& [what, open] : screens) {
       open();
@@ -539,7 +547,8 @@ class RealWindowSmoke : public testing::Test {
         d().noteAnswer(control);
         return true;
       }
-      std::printf("note: %s opened nothing; under the pointer: %s\n", qPrintable(control), qPrintable(d().underPointer()));
+      std::printf("note: %s opened nothing; under the pointer: %s\n", qPrintable(control),
+                  qPrintable(d().underPointer()));
       shoot(control + QStringLiteral("-opened-nothing"));
       clearTheScreen();
     }
@@ -578,7 +587,8 @@ class RealWindowSmoke : public testing::Test {
     ProgramDriver::run(900);
     ASSERT_TRUE(XInput::instance().button(false));
     ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("admin-code-field")); }));
-    EXPECT_FALSE(qobject_cast<OnlineModesScreen*>(root().pages().top())) << "the hold does not open the modes";
+    EXPECT_FALSE(qobject_cast<OnlineModesScreen*>(root().pages().top()))
+        << "the hold does not open the modes";
     auto* field = qobject_cast<QLineEdit*>(d().find(QStringLiteral("admin-code-field")));
     ASSERT_TRUE(field);
     field->setText(code);
@@ -619,9 +629,10 @@ class RealWindowSmoke : public testing::Test {
   void expectAtItsCap(const QString& inside) {
     SheetRoute* route = SheetRoute::of(d().find(inside));
     ASSERT_TRUE(route) << inside.toStdString() << " is in no sheet";
-    const int cap = std::min(route->height(), static_cast<int>(route->parentWidget()->height() * route->heightFraction()));
-    EXPECT_GE(route->sheet()->height(), cap - 1) << inside.toStdString() << " opened " << route->sheet()->height()
-                                                 << " px high of " << cap;
+    const int cap = std::min(route->height(),
+                             static_cast<int>(route->parentWidget()->height() * route->heightFraction()));
+    EXPECT_GE(route->sheet()->height(), cap - 1)
+        << inside.toStdString() << " opened " << route->sheet()->height() << " px high of " << cap;
   }
 
   // A side-menu row clicked once the drawer has slid in, until `inside` shows; a click that the
@@ -659,7 +670,8 @@ TEST_F(RealWindowSmoke, TheOnlineRoadOpensFromTheMainMenu) {
   OnlineConfig::install(&config);
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("mode-online")); }, 60000));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("mode-online"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return qobject_cast<OnlineModesScreen*>(root().pages().top()); }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([this] { return qobject_cast<OnlineModesScreen*>(root().pages().top()); }));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("online-mode-grand"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("soon-text")); }));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("online-soon-back"))) << d().failure().toStdString();
@@ -693,7 +705,8 @@ TEST_F(RealWindowSmoke, AGameWithoutAServerAsksForTheAddressFirst) {
     OnlineConfig::install(nullptr);
   }};
   const auto shown = [this](const char* name, int ms = 10000) {
-    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; }, ms);
+    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; },
+                                  ms);
   };
   ASSERT_TRUE(shown("mode-online", 60000));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("mode-online"))) << d().failure().toStdString();
@@ -768,7 +781,8 @@ TEST_F(RealWindowSmoke, AFreshServersOwnerPostsInTheForumOnceBothBuildsAreRaised
   };
   ASSERT_TRUE(post()) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([] { return currentSnackBar() != nullptr; }, 30000));
-  EXPECT_TRUE(currentSnackBar()->text().contains(QStringLiteral("الإصدار 22"))) << currentSnackBar()->text().toStdString();
+  EXPECT_TRUE(currentSnackBar()->text().contains(QStringLiteral("الإصدار 22")))
+      << currentSnackBar()->text().toStdString();
   currentSnackBar()->remove();
 
   for (const char* desktop : {"false", "true"}) {
@@ -776,11 +790,14 @@ TEST_F(RealWindowSmoke, AFreshServersOwnerPostsInTheForumOnceBothBuildsAreRaised
     ASSERT_EQ(server.admin(QStringLiteral("POST"), QStringLiteral("/admin/min-build"), body).status, 200);
   }
   ASSERT_TRUE(post()) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] {
-    for (QWidget* w : root().findChildren<QWidget*>(QStringLiteral("post-text")))
-      if (auto* label = qobject_cast<QLabel*>(w); label && label->text() == ownWords(text)) return true;
-    return false;
-  }, 30000)) << "the owner's post did not reach the forum";
+  ASSERT_TRUE(ProgramDriver::waitFor(
+      [&] {
+        for (QWidget* w : root().findChildren<QWidget*>(QStringLiteral("post-text")))
+          if (auto* label = qobject_cast<QLabel*>(w); label && label->text() == ownWords(text)) return true;
+        return false;
+      },
+      30000))
+      << "the owner's post did not reach the forum";
   EXPECT_EQ(currentSnackBar(), nullptr);
   d().park();
   ProgramDriver::run(300);
@@ -851,7 +868,8 @@ TEST_F(RealWindowSmoke, TheFriendsTileHostsAMatchAndEndsIt) {
     d().park();
   }};
   const auto shown = [this](const char* name, int ms = 5000) {
-    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; }, ms);
+    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; },
+                                  ms);
   };
   ASSERT_TRUE(shown("mode-offline", 60000)) << "the main menu never offered the offline mode";
   ASSERT_TRUE(d().clickNamed(QStringLiteral("mode-offline"))) << d().failure().toStdString();
@@ -897,11 +915,14 @@ TEST_F(RealWindowSmoke, TheFriendsTileHostsAMatchAndEndsIt) {
   shoot(QStringLiteral("friends-game"));
   root().pages().pop();
   // Back on the match, whose page reads the round again and redraws with the host on its board.
-  ASSERT_TRUE(ProgramDriver::waitFor([this] {
-    auto* page = root().findChild<FriendsMatchScreen*>();
-    return page && page->state().round && !page->state().round->board.empty() &&
-           d().find(QStringLiteral("friends-stop"));
-  }, 30000)) << "leaving the game did not return to the match";
+  ASSERT_TRUE(ProgramDriver::waitFor(
+      [this] {
+        auto* page = root().findChild<FriendsMatchScreen*>();
+        return page && page->state().round && !page->state().round->board.empty() &&
+               d().find(QStringLiteral("friends-stop"));
+      },
+      30000))
+      << "leaving the game did not return to the match";
   ProgramDriver::run(300);
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("friends-stop"))) << d().failure().toStdString();
@@ -924,8 +945,8 @@ TEST_F(RealWindowSmoke, TheFriendsTileHostsAMatchAndEndsIt) {
 // reaches a second client of the same server.
 TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
   // A game day a minute, so that the season sheet below sees two of them.
-  test::RoundServerProcess server({.args = {QStringLiteral("--minutes-per-day"), QStringLiteral("1")},
-                                   .assets = assetFolder()});
+  test::RoundServerProcess server(
+      {.args = {QStringLiteral("--minutes-per-day"), QStringLiteral("1")}, .assets = assetFolder()});
   ASSERT_TRUE(server.started());
   QTemporaryDir prefs;
   const std::vector<std::string> before = appArguments();
@@ -952,13 +973,14 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
     d().park();
   }};
   const auto shown = [this](const char* name, int ms = 5000) {
-    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; }, ms);
+    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; },
+                                  ms);
   };
 
   // The friend is seated first, in Saudi Arabia, and keeps his link open.
   const OnlineApi api = OnlineApi::at(server.address());
-  QFuture<JoinResult> joined = api.join(QStringLiteral("smoke-friend-device-01"), QStringLiteral("صديق"),
-                                        QStringLiteral("SAU"));
+  QFuture<JoinResult> joined =
+      api.join(QStringLiteral("smoke-friend-device-01"), QStringLiteral("صديق"), QStringLiteral("SAU"));
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return joined.isFinished(); }, 30000));
   ASSERT_TRUE(joined.isValid() && joined.resultCount() > 0) << "the friend could not join";
   const JoinResult seat = joined.result();
@@ -1019,7 +1041,8 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
       std::make_unique<QSettings>(friendHome.filePath(QStringLiteral("profile.ini")), QSettings::IniFormat));
   friendLink = new OnlineSession(api.wsUri(), game->sharedAssets(), QStringLiteral("صديق"), seat.token);
   QFuture<GameState> first = friendLink->connect();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return first.isFinished(); }, 60000)) << "the friend's link never came up";
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return first.isFinished(); }, 60000))
+      << "the friend's link never came up";
   ASSERT_TRUE(first.isValid() && first.resultCount() > 0) << "the friend's link was refused";
   friendGame = friendLink->makeController(first.result(), friendProfile);
   const int saudi = friendGame->state().player;
@@ -1035,7 +1058,8 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
   ASSERT_TRUE(shown("picker-search"));
   auto* search = qobject_cast<QLineEdit*>(d().find(QStringLiteral("picker-search")));
   ASSERT_TRUE(search);
-  search->setText(QString::fromStdString(game->state().atlasRef().countries[static_cast<std::size_t>(saudi)].nameAr));
+  search->setText(
+      QString::fromStdString(game->state().atlasRef().countries[static_cast<std::size_t>(saudi)].nameAr));
   const QString pick = QStringLiteral("picker-row-") + QString::number(saudi);
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(pick) != nullptr; }));
   ProgramDriver::run(200);
@@ -1081,12 +1105,14 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
   ProgramDriver::run(400);  // the sheet slides in
   const QByteArray gift = QByteArray(R"({"token":")") + seat.token.toUtf8() + R"(","amount":500})";
   ASSERT_EQ(server.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), gift).status, 200);
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return friendLink->gold() >= 100; }, 30000)) << "the gift never arrived";
-  QFuture<CommandResult> announced =
-      friendLink->useItem(QStringLiteral("announce"), std::nullopt, QStringLiteral("سوق النفط مفتوح، راسلونا"));
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return friendLink->gold() >= 100; }, 30000))
+      << "the gift never arrived";
+  QFuture<CommandResult> announced = friendLink->useItem(QStringLiteral("announce"), std::nullopt,
+                                                         QStringLiteral("سوق النفط مفتوح، راسلونا"));
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return announced.isFinished(); }, 30000));
   ASSERT_TRUE(announced.result().ok) << announced.result().msg.value_or("");
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("announcement-text")) != nullptr; }, 30000))
+  ASSERT_TRUE(ProgramDriver::waitFor(
+      [this] { return d().find(QStringLiteral("announcement-text")) != nullptr; }, 30000))
       << "the announcement never came up over the open sheet";
   ProgramDriver::run(400);
   shoot(QStringLiteral("owner-server-announcement-over-a-sheet"));
@@ -1100,20 +1126,26 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return proposed.isFinished(); }, 30000));
   ASSERT_TRUE(proposed.result().ok) << proposed.result().msg.value_or("");
   std::optional<std::int64_t> offer;
-  ASSERT_TRUE(ProgramDriver::waitFor([&] {
-    for (const Proposal& p : friendGame->state().proposals)
-      if (p.from == host && p.to == saudi) offer = p.id;
-    return offer.has_value();
-  }, 30000)) << "the friend never got the treaty offer";
+  ASSERT_TRUE(ProgramDriver::waitFor(
+      [&] {
+        for (const Proposal& p : friendGame->state().proposals)
+          if (p.from == host && p.to == saudi) offer = p.id;
+        return offer.has_value();
+      },
+      30000))
+      << "the friend never got the treaty offer";
   QFuture<CommandResult> accepted = friendLink->send(GameCommand::respond(*offer, true));
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return accepted.isFinished(); }, 30000));
   ASSERT_TRUE(accepted.result().ok) << accepted.result().msg.value_or("");
   std::optional<std::int64_t> treaty;
-  ASSERT_TRUE(ProgramDriver::waitFor([&] {
-    for (const Treaty& t : game->state().treaties)
-      if ((t.a == host && t.b == saudi) || (t.a == saudi && t.b == host)) treaty = t.id;
-    return treaty.has_value();
-  }, 150000)) << "the treaty never reached the host";  // the world comes with the next game day
+  ASSERT_TRUE(ProgramDriver::waitFor(
+      [&] {
+        for (const Treaty& t : game->state().treaties)
+          if ((t.a == host && t.b == saudi) || (t.a == saudi && t.b == host)) treaty = t.id;
+        return treaty.has_value();
+      },
+      150000))
+      << "the treaty never reached the host";  // the world comes with the next game day
   navigate(d().gameScreen(), game, ShowDiplomacySheet{.tab = kDipTabTreaties});
   const QString cancel = QStringLiteral("dip-cancel-") + QString::number(*treaty);
   ASSERT_TRUE(shown(cancel.toLatin1().constData()));
@@ -1131,7 +1163,8 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
     return false;
   };
   const QString card = QStringLiteral("dip-treaty-") + QString::number(*treaty);
-  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(card) == nullptr; }, 150000)) << "the treaty stayed";
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(card) == nullptr; }, 150000))
+      << "the treaty stayed";
   EXPECT_TRUE(ProgramDriver::waitFor(toldOfTheEnd, 150000)) << "the friend never heard of the end";
   d().park();
   ProgramDriver::run(300);
@@ -1240,8 +1273,9 @@ TEST_F(RealWindowSmoke, EveryEntryOfTheGameScreenOpensAndCloses) {
     if (!target) break;
     probe(
         QStringLiteral("dashboard ") + target->objectName() + QLatin1Char('#') + QString::number(i) +
-            (qobject_cast<QAbstractButton*>(target) ? QLatin1Char(' ') + qobject_cast<QAbstractButton*>(target)->text()
-                                                    : QString()),
+            (qobject_cast<QAbstractButton*>(target)
+                 ? QLatin1Char(' ') + qobject_cast<QAbstractButton*>(target)->text()
+                 : QString()),
         [this, &cardAction, i] {
           // Brought into view again: the column may have been rebuilt and scrolled since, and
           // again while it scrolled, which deletes the old column's cards.
@@ -1262,8 +1296,8 @@ TEST_F(RealWindowSmoke, EveryEntryOfTheGameScreenOpensAndCloses) {
   ASSERT_TRUE(openTheDrawer()) << d().failure().toStdString();
   std::vector<QString> rows;
   for (QAbstractButton* b : d().gameScreen()->findChildren<QAbstractButton*>())
-    if (b->objectName().startsWith(QLatin1String("side-")) && b->objectName() != QLatin1String("side-leave") &&
-        b->isVisibleTo(d().gameScreen()))
+    if (b->objectName().startsWith(QLatin1String("side-")) &&
+        b->objectName() != QLatin1String("side-leave") && b->isVisibleTo(d().gameScreen()))
       rows.push_back(b->objectName());
   d().gameScreen()->closeDrawer();
   EXPECT_GT(rows.size(), 30u);
@@ -1293,8 +1327,10 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("layer-5")));
   d().timeClicks(false);
   d().noteAnswer(QStringLiteral("map: a layer"));
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().controller()->selection().mode() == MapMode::economy; }));
-  EXPECT_TRUE(ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(political, d().grab()) > 0.05; }));
+  EXPECT_TRUE(
+      ProgramDriver::waitFor([this] { return d().controller()->selection().mode() == MapMode::economy; }));
+  EXPECT_TRUE(
+      ProgramDriver::waitFor([&] { return ProgramDriver::changedShare(political, d().grab()) > 0.05; }));
   ProgramDriver::run(500);
   shoot(QStringLiteral("map-economy"));
   d().controller()->selection().setMode(MapMode::political);
@@ -1320,7 +1356,8 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   d().noteAnswer(QStringLiteral("map: a province"));
   EXPECT_TRUE(!map->markedProvinces().empty() && !d().controller()->selection().selectedProvince());
   shoot(QStringLiteral("map-province-pressed"));
-  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().controller()->selection().selectedProvince() == province; }));
+  EXPECT_TRUE(
+      ProgramDriver::waitFor([&] { return d().controller()->selection().selectedProvince() == province; }));
   EXPECT_TRUE(map->markedProvinces().empty());
   ProgramDriver::run(300);
   shoot(QStringLiteral("map-province-selected"));
@@ -1352,9 +1389,11 @@ TEST_F(RealWindowSmoke, TheMilitaryPickersOpenAndAnswer) {
     return true;
   });
   probe(QStringLiteral("pickUnits"), [screen, c, offer] {
-    navigate(screen, c, PickUnits{.available = offer, .confirmLabel = QStringLiteral("التالي"),
-                                  .explanation = QStringLiteral("اختر الطائرات وعددها."),
-                                  .title = QStringLiteral("أي طائرات تنقل؟")});
+    navigate(screen, c,
+             PickUnits{.available = offer,
+                       .confirmLabel = QStringLiteral("التالي"),
+                       .explanation = QStringLiteral("اختر الطائرات وعددها."),
+                       .title = QStringLiteral("أي طائرات تنقل؟")});
     return true;
   });
   const int target =
@@ -1394,8 +1433,10 @@ TEST_F(RealWindowSmoke, TheMilitaryPickersOpenAndAnswer) {
   // One of the one-unit type, then confirmed.
   std::optional<std::optional<UnitCounts>> picked;
   navigate(screen, c,
-           PickUnits{.available = offer, .confirmLabel = QStringLiteral("التالي"),
-                     .explanation = QStringLiteral("اختر الطائرات وعددها."), .title = QStringLiteral("أي طائرات تنقل؟")},
+           PickUnits{.available = offer,
+                     .confirmLabel = QStringLiteral("التالي"),
+                     .explanation = QStringLiteral("اختر الطائرات وعددها."),
+                     .title = QStringLiteral("أي طائرات تنقل؟")},
            [&picked](std::optional<UnitCounts> counts) { picked = counts; });
   const QString plus = QStringLiteral("units-plus-missileDefense");
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(plus) != nullptr; }));
@@ -1458,9 +1499,12 @@ TEST_F(RealWindowSmoke, TheUnitPickerOverTheWarRoomCoversItsCloseAndHelpButtons)
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
   navigate(screen, c,
-           PickUnits{.available = {{UnitType::longRangeAirDefense, 250}}, .confirmLabel = QStringLiteral("التالي"),
-                     .explanation = QStringLiteral("اختر الطائرات وعددها."), .title = QStringLiteral("أي طائرات تنقل؟")});
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("units-confirm")) != nullptr; }));
+           PickUnits{.available = {{UnitType::longRangeAirDefense, 250}},
+                     .confirmLabel = QStringLiteral("التالي"),
+                     .explanation = QStringLiteral("اختر الطائرات وعددها."),
+                     .title = QStringLiteral("أي طائرات تنقل؟")});
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([this] { return d().find(QStringLiteral("units-confirm")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("war-room-unit-picker"));
   QWidget* close = nullptr;
@@ -1472,7 +1516,8 @@ TEST_F(RealWindowSmoke, TheUnitPickerOverTheWarRoomCoversItsCloseAndHelpButtons)
   for (DialogRoute* dialog : root().findChildren<DialogRoute*>())
     if (dialog->isVisible() && !dialog->closed()) {
       const QRegion shown = dialog->mask();
-      EXPECT_TRUE(shown.isEmpty() || shown.contains(dialog->mapFromGlobal(closeAt))) << "the close button left open";
+      EXPECT_TRUE(shown.isEmpty() || shown.contains(dialog->mapFromGlobal(closeAt)))
+          << "the close button left open";
     }
   QWidget* under = QApplication::widgetAt(closeAt);
   EXPECT_TRUE(under && under != close && !close->isAncestorOf(under)) << d().underPointer().toStdString();
@@ -1569,7 +1614,8 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
 
   // Played through: a supply contract, bought; then sent, which closes the sheet with the engine's answer.
   navigate(screen, c, ShowTreatyBuilder{.country = *saudi});
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("treaty-type-supplyContract")) != nullptr; }));
+  ASSERT_TRUE(ProgramDriver::waitFor(
+      [this] { return d().find(QStringLiteral("treaty-type-supplyContract")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
   ASSERT_TRUE(d().clickNamed(QStringLiteral("treaty-type-supplyContract"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("treaty-buy")) != nullptr; }));
@@ -1587,7 +1633,8 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
   ASSERT_TRUE(d().click(send)) << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<TreatyBuilder*>() == nullptr; }));
   EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
-  EXPECT_DOUBLE_EQ(c->state().countries[static_cast<std::size_t>(c->state().player)].influence, influence - 8);
+  EXPECT_DOUBLE_EQ(c->state().countries[static_cast<std::size_t>(c->state().player)].influence,
+                   influence - 8);
   if (auto* toast = currentToast()) toast->remove();
 
   // A computer's free-trade offer on a card: a sum asked through the dialog is judged at once.
@@ -1603,7 +1650,8 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
         return new GameSheet({.title = QStringLiteral("العروض الواردة"), .child = body});
       },
       0.6);
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("proposal-counter")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([this] { return d().find(QStringLiteral("proposal-counter")) != nullptr; }));
   ProgramDriver::run(400);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("proposal-counter"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("counter-send")) != nullptr; }));
@@ -1668,7 +1716,8 @@ TEST_F(RealWindowSmoke, TheBlocManagerOpensAndSwitchesTabs) {
   });
 
   navigate(screen, c, ShowBlocManager{.bloc = "arab_league"});
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("bloc-tab-wars")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([this] { return d().find(QStringLiteral("bloc-tab-wars")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
   for (const char* tab : {"bloc-tab-members", "bloc-tab-treasury", "bloc-tab-wars", "bloc-tab-overview"}) {
     const QString name = QString::fromLatin1(tab);
@@ -1698,7 +1747,8 @@ TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
     });
   };
 
-  ASSERT_TRUE(openFromSideMenu("side-reports", QStringLiteral("reports-chip-all"))) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-reports", QStringLiteral("reports-chip-all")))
+      << d().failure().toStdString();
   EXPECT_EQ(d().controller()->alerts().unread(), 0);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("reports-chip-war")));
   EXPECT_TRUE(selected("reports-chip-war"));
@@ -1708,7 +1758,8 @@ TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
   shoot(QStringLiteral("feeds-reports-world"));
   ASSERT_TRUE(closeSheets());
 
-  ASSERT_TRUE(openFromSideMenu("side-news", QStringLiteral("news-chip-important"))) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-news", QStringLiteral("news-chip-important")))
+      << d().failure().toStdString();
   ASSERT_TRUE(d().clickNamed(QStringLiteral("news-chip-important")));
   EXPECT_TRUE(selected("news-chip-important"));
   ProgramDriver::run(400);
@@ -1780,7 +1831,8 @@ TEST_F(RealWindowSmoke, TheCapacityViewsStartAndCancelAnExpansionAndTheBuildingS
     showGameSheet(
         screen,
         [c](SheetRoute&) -> QWidget* {
-          return new GameSheet({.title = QStringLiteral("سعة المنشآت"), .icon = iconNamed("domain_add"),
+          return new GameSheet({.title = QStringLiteral("سعة المنشآت"),
+                                .icon = iconNamed("domain_add"),
                                 .child = new CapacitySheet(*c)});
         },
         0.92);
@@ -1807,7 +1859,8 @@ TEST_F(RealWindowSmoke, TheCapacityViewsStartAndCancelAnExpansionAndTheBuildingS
   shoot(QStringLiteral("capacity-expansion-running"));
   ASSERT_TRUE(d().clickNamed(cancel)) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&own] { return !own.capWork.has_value(); }));
-  ASSERT_TRUE(ProgramDriver::waitFor([] { return currentToast() && currentToast()->text() == QStringLiteral("أُلغيت التوسعة"); }));
+  ASSERT_TRUE(ProgramDriver::waitFor(
+      [] { return currentToast() && currentToast()->text() == QStringLiteral("أُلغيت التوسعة"); }));
   currentToast()->remove();
   EXPECT_TRUE(closeSheets());
   d().park();
@@ -1843,8 +1896,9 @@ TEST_F(RealWindowSmoke, TheBuildingsSheetStartsABuildingAndCancelsItsProject) {
   if (currentToast()) currentToast()->remove();
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("buildings-tab-ours"))) << d().failure().toStdString();
-  const QString cancel = QStringLiteral("project-cancel-") + QString::number(project.province) + u'-' +
-                         QString::fromLatin1(toName(project.type).data(), static_cast<qsizetype>(toName(project.type).size()));
+  const QString cancel =
+      QStringLiteral("project-cancel-") + QString::number(project.province) + u'-' +
+      QString::fromLatin1(toName(project.type).data(), static_cast<qsizetype>(toName(project.type).size()));
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(cancel) != nullptr; }));
   ProgramDriver::run(200);
   shoot(QStringLiteral("buildings-ours-played"));
@@ -1853,7 +1907,8 @@ TEST_F(RealWindowSmoke, TheBuildingsSheetStartsABuildingAndCancelsItsProject) {
   ProgramDriver::run(300);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("ask-accept"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&own] { return own.construction.empty(); }));
-  ASSERT_TRUE(ProgramDriver::waitFor([] { return currentToast() && currentToast()->text() == QStringLiteral("أُلغي المشروع"); }));
+  ASSERT_TRUE(ProgramDriver::waitFor(
+      [] { return currentToast() && currentToast()->text() == QStringLiteral("أُلغي المشروع"); }));
   currentToast()->remove();
   if (SheetRoute* route = SheetRoute::of(sheet)) route->close();
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return RealWindowSmokeOpen::of(root()).sheets.empty(); }));
@@ -1920,7 +1975,8 @@ TEST_F(RealWindowSmoke, TheSecurityCouncilShowsItsTabsAndCampaigns) {
     return true;
   });
   navigate(screen, c, ShowCouncilSheet{});
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("council-tab-third")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([this] { return d().find(QStringLiteral("council-tab-third")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("council-decisions-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("council-tab-violations"))) << d().failure().toStdString();
@@ -1937,7 +1993,8 @@ TEST_F(RealWindowSmoke, TheSecurityCouncilShowsItsTabsAndCampaigns) {
     return currentToast() && !currentToast()->removed() &&
            currentToast()->text() == QStringLiteral("تعززت حظوظنا في الانتخابات");
   }));
-  EXPECT_DOUBLE_EQ(c->state().countries[static_cast<std::size_t>(c->state().player)].influence, influence - 20);
+  EXPECT_DOUBLE_EQ(c->state().countries[static_cast<std::size_t>(c->state().player)].influence,
+                   influence - 20);
   if (auto* toast = currentToast()) toast->remove();
   EXPECT_TRUE(closeSheets());
   d().park();
@@ -1968,7 +2025,8 @@ TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
     }
   }
   ASSERT_NE(law, nullptr);
-  const QString row = QStringLiteral("law-") + QString::fromStdString(law->id) + u'-' + QString::number(option);
+  const QString row =
+      QStringLiteral("law-") + QString::fromStdString(law->id) + u'-' + QString::number(option);
   ASSERT_TRUE(openFromSideMenu("side-politics", row)) << d().failure().toStdString();
   ProgramDriver::run(400);
   shoot(QStringLiteral("politics-played"));
@@ -1981,12 +2039,16 @@ TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
   shoot(QStringLiteral("politics-law-enacted"));
   ASSERT_TRUE(closeSheets());
 
-  ASSERT_TRUE(openFromSideMenu("side-ministers", QStringLiteral("delegate-economy"))) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-ministers", QStringLiteral("delegate-economy")))
+      << d().failure().toStdString();
   ProgramDriver::run(400);
-  const bool delegated = std::find(own.delegated.begin(), own.delegated.end(), "economy") != own.delegated.end();
+  const bool delegated =
+      std::find(own.delegated.begin(), own.delegated.end(), "economy") != own.delegated.end();
   ASSERT_TRUE(d().clickNamed(QStringLiteral("delegate-economy"))) << d().failure().toStdString();
-  EXPECT_TRUE(toasted(delegated ? QStringLiteral("عادت المهمة إليك") : QStringLiteral("تولّى الوزراء المهمة")));
-  EXPECT_NE(std::find(own.delegated.begin(), own.delegated.end(), "economy") != own.delegated.end(), delegated);
+  EXPECT_TRUE(
+      toasted(delegated ? QStringLiteral("عادت المهمة إليك") : QStringLiteral("تولّى الوزراء المهمة")));
+  EXPECT_NE(std::find(own.delegated.begin(), own.delegated.end(), "economy") != own.delegated.end(),
+            delegated);
   shoot(QStringLiteral("ministers-played"));
   ASSERT_TRUE(closeSheets());
 
@@ -2029,7 +2091,8 @@ TEST_F(RealWindowSmoke, ThePowerSheetLeadsToTheProvinceSheetsBuildMenu) {
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("power-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("power-build"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("build-chip-energy")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("build-chip-energy")) != nullptr; }));
   ProgramDriver::run(400);
   auto* sheet = qobject_cast<ProvinceSheet*>(d().find(QStringLiteral("province-sheet")));
   ASSERT_TRUE(sheet);
@@ -2044,15 +2107,17 @@ TEST_F(RealWindowSmoke, ThePowerSheetLeadsToTheProvinceSheetsBuildMenu) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("province-tab-build"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return sheet->onBuild(); }));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("build-chip-infrastructure"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor(
-      [&] { return sheet->menu() && sheet->menu()->state().category() == BuildingCategory::infrastructure; }));
+  ASSERT_TRUE(ProgramDriver::waitFor([&] {
+    return sheet->menu() && sheet->menu()->state().category() == BuildingCategory::infrastructure;
+  }));
   ProgramDriver::run(300);
   QString build;
   QString name;
   for (const BuildOptionView& option : sheet->menu()->state().view().options)
     if (build.isEmpty() && option.allowed) {
-      build = QStringLiteral("build-") + QString::fromLatin1(toName(option.type).data(),
-                                                             static_cast<qsizetype>(toName(option.type).size()));
+      build =
+          QStringLiteral("build-") +
+          QString::fromLatin1(toName(option.type).data(), static_cast<qsizetype>(toName(option.type).size()));
       name = option.success;
     }
   ASSERT_FALSE(build.isEmpty()) << "no infrastructure open";
@@ -2267,7 +2332,8 @@ struct CpuSeconds {
       const char* at = std::strrchr(text, ')');
       unsigned long long utime = 0;
       unsigned long long stime = 0;
-      if (!at || std::sscanf(at + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
+      if (!at ||
+          std::sscanf(at + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
         return 0.0;
       return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
     };
@@ -2306,7 +2372,8 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
   c->clock().pause();
   d().park();
   c->guide().walkthroughReplays().setValue(c->guide().walkthroughReplays().value() + 1);
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("tutorial-skip")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([this] { return d().find(QStringLiteral("tutorial-skip")) != nullptr; }));
   ProgramDriver::run(1000);
   shoot(QStringLiteral("cpu-guide-paused"));
   measure("paused, the guide up");
@@ -2341,7 +2408,8 @@ TEST_F(RealWindowSmoke, TheProcessorTimeOfThePausedGuideThePausedMapAndFourTimes
   c->stateForTests().pendingEvents.clear();
   c->simForTests().events()._fire(*def, c->state().player, {});
   c->refresh();
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("event-choice-0")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([this] { return d().find(QStringLiteral("event-choice-0")) != nullptr; }));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
   d().park();
   for (int i = 1; i <= 3; ++i) {
@@ -2412,8 +2480,11 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   // Looked for in the day's log, not among the toasts: a day that brings four notices of its own
   // pushes this one, the day's first, out of the column before the walk sees it.
   ASSERT_TRUE(playing([&] {
-    return std::any_of(c->alerts().log().begin(), c->alerts().log().end(), [&](const AlertEntry& e) { return e.notice->text == text; });
-  })) << "speed " << c->clock().speed() << ", stopped by " << stoppedBy() << ", days passed " << c->state().day - dayBefore;
+    return std::any_of(c->alerts().log().begin(), c->alerts().log().end(),
+                       [&](const AlertEntry& e) { return e.notice->text == text; });
+  })) << "speed "
+      << c->clock().speed() << ", stopped by " << stoppedBy() << ", days passed "
+      << c->state().day - dayBefore;
   // A day more at 4x, with the notice on screen.
   const std::int64_t noticeDay = c->state().day;
   EXPECT_TRUE(playing([&] { return c->state().day > noticeDay; }))
@@ -2423,11 +2494,12 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   QWidget* under = QApplication::widgetAt(screen->mapToGlobal(at));
   finder = d().find(QStringLiteral("dashboard-finder"));
   EXPECT_TRUE(finder && under && (under == finder || finder->isAncestorOf(under)))
-      << "under the pointer: " << d().underPointer().toStdString() << "; the pointer at y " << screen->mapToGlobal(at).y()
-      << ", the finder from y " << (finder ? finder->mapToGlobal(QPoint(0, 0)).y() : -1) << " to "
-      << (finder ? finder->mapToGlobal(QPoint(0, finder->height())).y() : -1) << ", the dashboard scrolled to "
-      << dashboard->verticalScrollBar()->value() << " of " << dashboard->verticalScrollBar()->maximum()
-      << ", stopped by " << stoppedBy();
+      << "under the pointer: " << d().underPointer().toStdString() << "; the pointer at y "
+      << screen->mapToGlobal(at).y() << ", the finder from y "
+      << (finder ? finder->mapToGlobal(QPoint(0, 0)).y() : -1) << " to "
+      << (finder ? finder->mapToGlobal(QPoint(0, finder->height())).y() : -1)
+      << ", the dashboard scrolled to " << dashboard->verticalScrollBar()->value() << " of "
+      << dashboard->verticalScrollBar()->maximum() << ", stopped by " << stoppedBy();
   ASSERT_TRUE(d().click(screen, at)) << d().failure().toStdString();
   c->clock().pause();
   auto opened = [this] {
@@ -2436,9 +2508,11 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   };
   if (!opened()) {
     // A day's new column may come between the press and the release and take the click with the old one.
-    std::printf("note: the finder's click at 4x was lost; under the pointer: %s\n", qPrintable(d().underPointer()));
+    std::printf("note: the finder's click at 4x was lost; under the pointer: %s\n",
+                qPrintable(d().underPointer()));
     ASSERT_TRUE(d().click(screen, at)) << d().failure().toStdString();
-    EXPECT_TRUE(opened()) << "the click opened something else; under the pointer: " << d().underPointer().toStdString();
+    EXPECT_TRUE(opened()) << "the click opened something else; under the pointer: "
+                          << d().underPointer().toStdString();
   }
   clearTheScreen();
   d().park();
@@ -2462,7 +2536,8 @@ TEST_F(RealWindowSmoke, TheDockTakesTheClickUnderTheSheetLeftAfterTheOneOverItCl
   ASSERT_TRUE(picker);
   ASSERT_TRUE(d().click(picker->findChild<QWidget*>(QStringLiteral("game-sheet-close"))))
       << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("picker-search")) == nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([this] { return d().find(QStringLiteral("picker-search")) == nullptr; }));
   ProgramDriver::run(300);
   EXPECT_TRUE(d().find(QStringLiteral("letters-new"))) << "closing the picker returns to the inbox";
   shoot(QStringLiteral("inbox-left-open-above-the-dock"));
@@ -2489,7 +2564,8 @@ TEST_F(RealWindowSmoke, TheDiplomacySheetSwitchesTabsSearchesAndOpensTheFounding
 
   // The days played at 4x before this walk may have left a card or a notice over the dock.
   ASSERT_TRUE(clearTheScreen());
-  ASSERT_TRUE(clickToOpen(QStringLiteral("dock-diplomacy"), QStringLiteral("dip-relations"))) << d().failure().toStdString();
+  ASSERT_TRUE(clickToOpen(QStringLiteral("dock-diplomacy"), QStringLiteral("dip-relations")))
+      << d().failure().toStdString();
   ProgramDriver::run(400);  // the sheet slides in
   DiplomacySheet* sheet = nullptr;
   for (DiplomacySheet* s : root().findChildren<DiplomacySheet*>())
@@ -2527,7 +2603,8 @@ TEST_F(RealWindowSmoke, TheDiplomacySheetSwitchesTabsSearchesAndOpensTheFounding
   const QList<QLabel*> members =
       sheet->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^dip-bloc-members-")));
   EXPECT_FALSE(members.isEmpty());
-  for (const QLabel* list : members) EXPECT_FALSE(list->text().endsWith(u'…')) << list->objectName().toStdString();
+  for (const QLabel* list : members)
+    EXPECT_FALSE(list->text().endsWith(u'…')) << list->objectName().toStdString();
   ASSERT_TRUE(d().clickNamed(QStringLiteral("dip-found"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("dip-found-ok")) != nullptr; }));
   ProgramDriver::run(300);
@@ -2573,7 +2650,8 @@ TEST_F(RealWindowSmoke, TheAirTabAndTheIntelligenceSheetAnswer) {
       if (w.id == id) return w.mission;
     return AirMission::idle;
   };
-  const AirMission chosen = mission() == AirMission::superiority ? AirMission::defend : AirMission::superiority;
+  const AirMission chosen =
+      mission() == AirMission::superiority ? AirMission::defend : AirMission::superiority;
   ASSERT_TRUE(d().clickNamed(wing + QLatin1Char('-') + QString::fromStdString(std::string(toName(chosen)))))
       << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return mission() == chosen; }));
@@ -2595,12 +2673,14 @@ TEST_F(RealWindowSmoke, TheAirTabAndTheIntelligenceSheetAnswer) {
     ProgramDriver::run(200);
     ASSERT_TRUE(d().clickNamed(plus)) << d().failure().toStdString();
     ASSERT_TRUE(d().clickNamed(QStringLiteral("units-confirm"))) << d().failure().toStdString();
-    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("air-destinations")) != nullptr; }));
+    ASSERT_TRUE(
+        ProgramDriver::waitFor([&] { return d().find(QStringLiteral("air-destinations")) != nullptr; }));
     ProgramDriver::run(400);
     shoot(QStringLiteral("air-destinations-played"));
     const std::size_t wings = state.airWings.size();
     if (SheetRoute* sheet = SheetRoute::of(d().find(QStringLiteral("air-destinations")))) sheet->close();
-    EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("air-destinations")) == nullptr; }));
+    EXPECT_TRUE(
+        ProgramDriver::waitFor([&] { return d().find(QStringLiteral("air-destinations")) == nullptr; }));
     EXPECT_EQ(state.airWings.size(), wings) << "closing the sheet flies nothing";
   }
   ASSERT_TRUE(closeSheets());
@@ -2683,11 +2763,13 @@ TEST_F(RealWindowSmoke, TheGoodSheetBuysFoodAndTheMarketOpensItsTabsAndGoods) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("good-preset-0"))) << d().failure().toStdString();
   ProgramDriver::run(200);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("good-buy"))) << d().failure().toStdString();
-  EXPECT_TRUE(ProgramDriver::waitFor([&] { return own.stock[static_cast<std::size_t>(Good::food)] > stock; }));
+  EXPECT_TRUE(
+      ProgramDriver::waitFor([&] { return own.stock[static_cast<std::size_t>(Good::food)] > stock; }));
   if (auto* toast = currentToast()) toast->remove();
   ASSERT_TRUE(closeSheets());
 
-  showGameSheet(screen, [c](SheetRoute&) -> QWidget* { return marketFrame(*c); }, 0.9);
+  showGameSheet(
+      screen, [c](SheetRoute&) -> QWidget* { return marketFrame(*c); }, 0.9);
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("market-good-oil")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("market-goods-played"));
@@ -2715,7 +2797,8 @@ TEST_F(RealWindowSmoke, TheCountryDossierAndItsQuickActionsAnswer) {
   GameController* c = d().controller();
   ASSERT_TRUE(c);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("hud-country"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("country-identity")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("country-identity")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("dossier-own-played"));
   ASSERT_TRUE(closeSheets());
@@ -2734,7 +2817,8 @@ TEST_F(RealWindowSmoke, TheCountryDossierAndItsQuickActionsAnswer) {
   ProgramDriver::run(400);
   shoot(QStringLiteral("dossier-foreign-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("declare-war"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("declare-goal-reparations")) != nullptr; }));
+  ASSERT_TRUE(ProgramDriver::waitFor(
+      [&] { return d().find(QStringLiteral("declare-goal-reparations")) != nullptr; }));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("declare-goal-reparations"))) << d().failure().toStdString();
   ProgramDriver::run(200);
   shoot(QStringLiteral("declare-dialog-played"));
@@ -2776,14 +2860,16 @@ TEST_F(RealWindowSmoke, TheEconomySheetRepaysDebtAndSwitchesTabs) {
   // A budget line further down the page, stepped by the X server's click.
   const double health = own.budget.valueOr(BudgetLine::health, 0);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("budget-plus-health"))) << d().failure().toStdString();
-  EXPECT_TRUE(ProgramDriver::waitFor([&own, health] { return own.budget.valueOr(BudgetLine::health, 0) > health; }));
+  EXPECT_TRUE(
+      ProgramDriver::waitFor([&own, health] { return own.budget.valueOr(BudgetLine::health, 0) > health; }));
   shoot(QStringLiteral("economy-budget-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("economy-tab-1"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("resources-note")) != nullptr; }));
   ProgramDriver::run(200);
   shoot(QStringLiteral("economy-resources-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("economy-tab-2"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("economy-new-project")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("economy-new-project")) != nullptr; }));
   ProgramDriver::run(200);
   shoot(QStringLiteral("economy-projects-played"));
   ASSERT_TRUE(closeSheets());
@@ -2811,26 +2897,30 @@ TEST_F(RealWindowSmoke, TheWarsTabOffersPeaceAndPlansAJointOperation) {
   ProgramDriver::run(400);
   shoot(QStringLiteral("peace-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("peace-white"))) << d().failure().toStdString();
-  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("peace-annex-title")) == nullptr; }));
+  EXPECT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("peace-annex-title")) == nullptr; }));
   if (SheetRoute* sheet = SheetRoute::of(d().find(QStringLiteral("peace-body")))) sheet->close();
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("peace-body")) == nullptr; }));
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("war-joint-") + id)) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] {
-    return d().find(QStringLiteral("joint-targets")) != nullptr || (currentToast() && !currentToast()->removed());
+    return d().find(QStringLiteral("joint-targets")) != nullptr ||
+           (currentToast() && !currentToast()->removed());
   }));
   if (d().find(QStringLiteral("joint-targets"))) {
     ProgramDriver::run(400);
     shoot(QStringLiteral("joint-targets-played"));
     QString first;
     for (QWidget* w : d().find(QStringLiteral("joint-targets"))->findChildren<QWidget*>())
-      if (w->objectName().startsWith(QLatin1String("joint-target-")) && !w->objectName().endsWith(QLatin1String("-sub"))) {
+      if (w->objectName().startsWith(QLatin1String("joint-target-")) &&
+          !w->objectName().endsWith(QLatin1String("-sub"))) {
         first = w->objectName();
         break;
       }
     ASSERT_FALSE(first.isEmpty());
     ASSERT_TRUE(d().clickNamed(first)) << d().failure().toStdString();
-    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("coalition-planner")) != nullptr; }));
+    ASSERT_TRUE(
+        ProgramDriver::waitFor([&] { return d().find(QStringLiteral("coalition-planner")) != nullptr; }));
     ProgramDriver::run(400);
     shoot(QStringLiteral("planner-played"));
   } else if (auto* toast = currentToast()) {
@@ -2838,7 +2928,8 @@ TEST_F(RealWindowSmoke, TheWarsTabOffersPeaceAndPlansAJointOperation) {
   }
   ASSERT_TRUE(closeSheets());
 
-  ASSERT_TRUE(openFromSideMenu("side-occupied", QStringLiteral("occupied-sheet"))) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-occupied", QStringLiteral("occupied-sheet")))
+      << d().failure().toStdString();
   ProgramDriver::run(400);
   shoot(QStringLiteral("occupied-played"));
   ASSERT_TRUE(closeSheets());
@@ -2878,27 +2969,32 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   EXPECT_EQ(own.training.size(), batches + 1) << "a cancelled dialog trains nobody";
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("branch-armor"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("order-card-tankGen4")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("order-card-tankGen4")) != nullptr; }));
   ProgramDriver::run(200);
   shoot(QStringLiteral("military-armor-played"));
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-develop"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-develop")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-develop")) != nullptr; }));
   ProgramDriver::run(200);
   shoot(QStringLiteral("military-develop-played"));
   QWidget* develop = d().find(QStringLiteral("military-develop"));
   ASSERT_TRUE(develop);
   for (const char* key : {"land", "air", "drones", "naval", "missiles"})
-    EXPECT_TRUE(develop->findChild<ResearchBranchCard*>(QStringLiteral("research-") + QLatin1String(key))) << key;
+    EXPECT_TRUE(develop->findChild<ResearchBranchCard*>(QStringLiteral("research-") + QLatin1String(key)))
+        << key;
   EXPECT_EQ(develop->findChild<QWidget*>(QStringLiteral("develop-branches-later")), nullptr);
   // The land card starts its research from this tab and stops it again; the slots held before come back.
   CountryState& home = c->stateForTests().countries[static_cast<std::size_t>(c->stateForTests().player)];
   const std::vector<ResearchSlot> held = home.research;
   home.research.clear();
   c->refresh();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("research-start-land")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("research-start-land")) != nullptr; }));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("research-start-land"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("research-stop-land")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("research-stop-land")) != nullptr; }));
   EXPECT_EQ(home.research.size(), 1u);
   if (auto* toast = currentToast()) toast->remove();
   ProgramDriver::run(200);
@@ -2925,7 +3021,8 @@ TEST_F(RealWindowSmoke, TheFormationsTabOpensAFleetsStraits) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-forces")) != nullptr; }));
   ProgramDriver::run(400);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-formations"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-formations")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-formations")) != nullptr; }));
   ProgramDriver::run(200);
   shoot(QStringLiteral("military-formations-played"));
   const GameState& state = c->state();
@@ -2936,7 +3033,8 @@ TEST_F(RealWindowSmoke, TheFormationsTabOpensAFleetsStraits) {
       break;
     }
   if (fleet >= 0) {
-    const QString straits = QStringLiteral("formation-fleet-") + QString::number(fleet) + QStringLiteral("-straits");
+    const QString straits =
+        QStringLiteral("formation-fleet-") + QString::number(fleet) + QStringLiteral("-straits");
     ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(straits) != nullptr; }));
     ASSERT_TRUE(d().clickNamed(straits)) << d().failure().toStdString();
     ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("straits-sheet")) != nullptr; }));
@@ -2964,11 +3062,13 @@ TEST_F(RealWindowSmoke, TheDeploymentPlannerStepsToTheWays) {
     }
   ASSERT_GE(army, 0) << "our country has an army";
   navigate(screen, c, ShowDeploySheet{.army = army});
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("deploy-countries")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("deploy-countries")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("deploy-countries-played"));
-  const QString own = QStringLiteral("deploy-country-") +
-                      QString::fromStdString(state.atlasRef().countries[static_cast<std::size_t>(state.player)].id);
+  const QString own =
+      QStringLiteral("deploy-country-") +
+      QString::fromStdString(state.atlasRef().countries[static_cast<std::size_t>(state.player)].id);
   ASSERT_TRUE(d().clickNamed(own)) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("deploy-places")) != nullptr; }));
   ProgramDriver::run(200);
@@ -2999,9 +3099,12 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   GameController* c = d().controller();
   ASSERT_NE(c, nullptr);
   const int me = c->state().player;
-  auto country = [&]() -> CountryState& { return d().controller()->stateForTests().countries[static_cast<std::size_t>(me)]; };
+  auto country = [&]() -> CountryState& {
+    return d().controller()->stateForTests().countries[static_cast<std::size_t>(me)];
+  };
   auto shown = [this](const char* name, int ms = 5000) {
-    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; }, ms);
+    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; },
+                                  ms);
   };
 
   // The card fires for Egypt and opens at the screen's next check.
@@ -3058,7 +3161,8 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   shoot(QStringLiteral("save-sheet"));
   const std::string atSaving = writeJson(c->state().toJson());
   ASSERT_TRUE(d().clickNamed(QStringLiteral("save-slot2"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return currentToast() && currentToast()->text() == QStringLiteral("تم الحفظ"); }, 20000));
+  ASSERT_TRUE(ProgramDriver::waitFor(
+      [&] { return currentToast() && currentToast()->text() == QStringLiteral("تم الحفظ"); }, 20000));
   EXPECT_TRUE(RealWindowSmokeOpen::of(root()).sheets.empty());
   EXPECT_EQ(c->clock().speed(), 0);
   currentToast()->remove();
@@ -3144,7 +3248,8 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   GameController* c = d().controller();
   ASSERT_NE(c, nullptr);
   auto shown = [this](const char* name, int ms = 5000) {
-    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; }, ms);
+    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; },
+                                  ms);
   };
 
   // A card waits for its answer while the player runs and stops the clock under it.
@@ -3176,7 +3281,8 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   // of the days at 4x would come up over the top bar and take the switch's click, and another pause
   // would name another cause: only the offers' switch stays on.
   std::optional<QuietDays> quiet(std::in_place, *c, root(), std::set<QString>{QStringLiteral("p")});
-  SimNotice offer(NoticeKind::diplomacy, "السودان تقترح اتفاقية تجارة حرة", {.pause = true, .topic = "diplomacy"});
+  SimNotice offer(NoticeKind::diplomacy, "السودان تقترح اتفاقية تجارة حرة",
+                  {.pause = true, .topic = "diplomacy"});
   offer.country = c->state().player;
   c->simForTests().notices.clear();  // the card's own notice waits for the next day too
   c->simForTests().notices.push_back(std::move(offer));
@@ -3212,11 +3318,13 @@ TEST_F(RealWindowSmoke, TheOperationsSheetOpensThePlannerAndItsTargetPicker) {
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("operations-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("ops-new-plan"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("operation-planner")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("operation-planner")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("operation-planner-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("planner-pick"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("strike-target-sheet")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("strike-target-sheet")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("operation-target-played"));
   ASSERT_TRUE(closeSheets());
@@ -3240,7 +3348,8 @@ TEST_F(RealWindowSmoke, TheWorldForumTakesAPost) {
   std::int64_t posted = 0;
   ASSERT_TRUE(ProgramDriver::waitFor([&] {
     for (const LeaderMessage& m : c->state().messages)
-      if (m.from == c->state().player && m.to == kWorldChannel && m.text == "مصر ترحب بكل الوفود في القاهرة") posted = m.id;
+      if (m.from == c->state().player && m.to == kWorldChannel && m.text == "مصر ترحب بكل الوفود في القاهرة")
+        posted = m.id;
     return posted != 0 && d().find(QStringLiteral("bubble-") + QString::number(posted)) != nullptr;
   }));
   EXPECT_TRUE(field->toPlainText().isEmpty());
@@ -3256,11 +3365,13 @@ TEST_F(RealWindowSmoke, TheBazaarsOpenTheirTabsAndTheLandMarket) {
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
-  ASSERT_TRUE(openFromSideMenu("side-bazaar", QStringLiteral("bazaar-tab-sell"))) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-bazaar", QStringLiteral("bazaar-tab-sell")))
+      << d().failure().toStdString();
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("bazaar-browse-played"));
   for (const char* tab : {"sell", "mine", "lands"}) {
-    ASSERT_TRUE(d().clickNamed(QStringLiteral("bazaar-tab-") + QLatin1String(tab))) << d().failure().toStdString();
+    ASSERT_TRUE(d().clickNamed(QStringLiteral("bazaar-tab-") + QLatin1String(tab)))
+        << d().failure().toStdString();
     ProgramDriver::run(250);
     shoot(QStringLiteral("bazaar-") + QLatin1String(tab) + QStringLiteral("-played"));
     // Each good's tile is as wide as its whole name and amount.
@@ -3353,13 +3464,16 @@ TEST_F(RealWindowSmoke, TheArmySheetOpensFromTheWarRoomAndGivesOrders) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("army-sheet-stance-defend"))) << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
   if (currentToast()) currentToast()->remove();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-sheet-rename")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-sheet-rename")) != nullptr; }));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("army-sheet-rename"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-rename-dialog")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-rename-dialog")) != nullptr; }));
   ProgramDriver::run(200);
   shoot(QStringLiteral("army-rename-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("army-rename-cancel"))) << d().failure().toStdString();
-  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-rename-dialog")) == nullptr; }));
+  EXPECT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-rename-dialog")) == nullptr; }));
   // Whether the depot is empty or not, the button answers with a dialog or a toast.
   ASSERT_TRUE(d().clickNamed(QStringLiteral("army-reinforce"))) << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor([&] {
@@ -3388,7 +3502,8 @@ TEST_F(RealWindowSmoke, TheOnlineRoundSheetsOpenOverAnOfflineGame) {
   ASSERT_TRUE(closeSheets());
 
   navigate(screen, c, ShowProtectionSheet{});
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("protection-blocked")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("protection-blocked")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("protection-played"));
   auto* buy = qobject_cast<QAbstractButton*>(d().find(QStringLiteral("protection-buy")));
@@ -3426,7 +3541,8 @@ TEST_F(RealWindowSmoke, TheWorldInstitutionsOpenEmptyOutsideAnOnlineRound) {
   ASSERT_TRUE(closeSheets());
 
   navigate(screen, c, ShowWorldCourt{});
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("court-no-case")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([this] { return d().find(QStringLiteral("court-no-case")) != nullptr; }));
   ProgramDriver::run(400);
   EXPECT_NE(d().find(QStringLiteral("court-no-grievance")), nullptr);
   shoot(QStringLiteral("court-world"));
@@ -3436,7 +3552,8 @@ TEST_F(RealWindowSmoke, TheWorldInstitutionsOpenEmptyOutsideAnOnlineRound) {
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("bonds-issue")) != nullptr; }));
   ProgramDriver::run(400);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("bonds-issue"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("bonds-money-cancel")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([this] { return d().find(QStringLiteral("bonds-money-cancel")) != nullptr; }));
   ProgramDriver::run(300);
   shoot(QStringLiteral("bonds-amount"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("bonds-money-cancel"))) << d().failure().toStdString();
@@ -3483,7 +3600,8 @@ TEST_F(RealWindowSmoke, TheWorldEconomyAnswersACrisisAndTheInflationSheetFreezes
     shoot(QStringLiteral("world-economy-card-played"));
   }
 
-  ASSERT_TRUE(openFromSideMenu("side-inflation", QStringLiteral("inflation-freeze"))) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-inflation", QStringLiteral("inflation-freeze")))
+      << d().failure().toStdString();
   ProgramDriver::run(400);
   shoot(QStringLiteral("inflation-played"));
   if (!c->sim().inflation().controlsOn(player)) {
@@ -3493,7 +3611,8 @@ TEST_F(RealWindowSmoke, TheWorldEconomyAnswersACrisisAndTheInflationSheetFreezes
   if (auto* toast = currentToast()) toast->remove();
   ASSERT_TRUE(closeSheets());
 
-  ASSERT_TRUE(openFromSideMenu("side-market", QStringLiteral("market-good-oil"))) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-market", QStringLiteral("market-good-oil")))
+      << d().failure().toStdString();
   ProgramDriver::run(400);
   EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("market")));
   shoot(QStringLiteral("market-side-played"));
@@ -3518,14 +3637,16 @@ TEST_F(RealWindowSmoke, TheResearchSheetStartsAndStopsABranchAndTheWondersSheetO
   shoot(QStringLiteral("research-played"));
   EXPECT_TRUE(c->guide().visited().contains(QStringLiteral("research")));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("research-start-economy"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("research-stop-economy")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([&] { return d().find(QStringLiteral("research-stop-economy")) != nullptr; }));
   if (auto* toast = currentToast()) toast->remove();
   ProgramDriver::run(200);
   shoot(QStringLiteral("research-running-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("research-stop-economy"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&own] { return own.research.empty(); }));
   ASSERT_TRUE(closeSheets());
-  ASSERT_TRUE(openFromSideMenu("side-wonders", QStringLiteral("wonder-deepMining"))) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-wonders", QStringLiteral("wonder-deepMining")))
+      << d().failure().toStdString();
   ProgramDriver::run(400);
   shoot(QStringLiteral("wonders-played"));
   scrollToEnd("wonders-scroll", "wonders-end");
@@ -3546,7 +3667,8 @@ TEST_F(RealWindowSmoke, TheBasesSheetOpensAndAsksForABaseTreaty) {
   const int sudan = c->state().atlasRef().indexById.at("SDN");
   navigate(d().find(QStringLiteral("bases")), c, StartBaseAbroad{.country = sudan});
   ASSERT_TRUE(ProgramDriver::waitFor([&] {
-    return d().find(QStringLiteral("bases-treaty")) != nullptr || d().find(QStringLiteral("bases-fee")) != nullptr ||
+    return d().find(QStringLiteral("bases-treaty")) != nullptr ||
+           d().find(QStringLiteral("bases-fee")) != nullptr ||
            d().find(QStringLiteral("new-base-sheet")) != nullptr;
   }));
   ProgramDriver::run(300);
@@ -3635,7 +3757,8 @@ std::vector<std::string> _misreadIn(KelvoraApp& root, const std::string& where) 
       text = button->text();
     } else if (auto* line = qobject_cast<LineText*>(w)) {
       text = line->text();
-      if (line->width() < line->sizeHint().width()) out.push_back(where + ": cut «" + text.toStdString() + "»");
+      if (line->width() < line->sizeHint().width())
+        out.push_back(where + ": cut «" + text.toStdString() + "»");
     }
     for (const QString& fault : test::countFaults(text))
       out.push_back(where + ": " + fault.toStdString() + " «" + text.toStdString() + "»");
@@ -3658,17 +3781,20 @@ TEST_F(RealWindowSmoke, AnAnnouncementComesUpOverAnOpenSheetAndStaysUntilRead) {
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return !RealWindowSmokeOpen::of(root()).sheets.empty(); }));
   ProgramDriver::run(400);  // the sheet slides in
   std::vector<SimNotice> notices;
-  notices.emplace_back(NoticeKind::info, std::string(AlertLog::kAnnouncementLead) +
-                                             "السعودية (سالم): سوق النفط مفتوح للجميع، ومن يريد الشراء فليراسلنا");
+  notices.emplace_back(NoticeKind::info,
+                       std::string(AlertLog::kAnnouncementLead) +
+                           "السعودية (سالم): سوق النفط مفتوح للجميع، ومن يريد الشراء فليراسلنا");
   c->replaceState(GameState(c->state()), std::move(notices));
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("announcement-text")) != nullptr; }));
+  ASSERT_TRUE(
+      ProgramDriver::waitFor([this] { return d().find(QStringLiteral("announcement-text")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("announcement-over-the-news-sheet"));
   EXPECT_FALSE(RealWindowSmokeOpen::of(root()).sheets.empty());
   ProgramDriver::run(4500);  // longer than a toast stays
   EXPECT_NE(d().find(QStringLiteral("announcement-text")), nullptr) << "it waits for its button";
   ASSERT_TRUE(d().clickNamed(QStringLiteral("dialog-ok"))) << d().failure().toStdString();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("announcement-text")) == nullptr; }));
+  EXPECT_TRUE(
+      ProgramDriver::waitFor([this] { return d().find(QStringLiteral("announcement-text")) == nullptr; }));
   EXPECT_FALSE(RealWindowSmokeOpen::of(root()).sheets.empty()) << "the news sheet stays open under it";
   ASSERT_TRUE(clearTheScreen());
   d().park();
@@ -3738,7 +3864,8 @@ TEST_F(RealWindowSmoke, ANewOfferLeavesTheInboxCardUnderThePointer) {
   shoot(QStringLiteral("inbox-offer-arrived-above-the-card-read"));
   card = d().find(read);
   ASSERT_TRUE(card);
-  EXPECT_EQ(card->mapToGlobal(QPoint(0, 0)).y(), topBefore) << "under the pointer: " << d().underPointer().toStdString();
+  EXPECT_EQ(card->mapToGlobal(QPoint(0, 0)).y(), topBefore)
+      << "under the pointer: " << d().underPointer().toStdString();
   QWidget* under = QApplication::widgetAt(at);
   EXPECT_TRUE(under && (under == card || card->isAncestorOf(under))) << d().underPointer().toStdString();
   std::erase_if(c->stateForTests().proposals, [&](const Proposal& p) {
@@ -3809,9 +3936,8 @@ TEST_F(RealWindowSmoke, TheSheetsCountAndShowTheirLinesWhole) {
       {"power", [&] { navigate(screen, c, ShowPowerSheet{}); }},
       {"bases", [&] { navigate(screen, c, ShowBasesSheet{}); }},
   };
-  const std::vector<std::string> found = readSheets(screens, QStringLiteral("text-"), [this](const std::string& what) {
-    return _misreadIn(root(), what);
-  });
+  const std::vector<std::string> found = readSheets(
+      screens, QStringLiteral("text-"), [this](const std::string& what) { return _misreadIn(root(), what); });
   std::string all;
   for (const std::string& f : found) all += f + '\n';
   EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << all;
@@ -3860,11 +3986,12 @@ TEST_F(RealWindowSmoke, TheSignedNumbersOfTreatiesRelationsPricesAndLawsReadRigh
        }},
       {"laws", [&] { navigate(screen, c, ShowPoliticsSheet{}); }},
   };
-  const std::vector<std::string> found = readSheets(screens, QStringLiteral("signs-"), [this](const std::string& what) {
-    std::vector<std::string> faults = _signsMisdrawnIn(root(), what);
-    for (std::string& f : _misreadIn(root(), what)) faults.push_back(std::move(f));
-    return faults;
-  });
+  const std::vector<std::string> found =
+      readSheets(screens, QStringLiteral("signs-"), [this](const std::string& what) {
+        std::vector<std::string> faults = _signsMisdrawnIn(root(), what);
+        for (std::string& f : _misreadIn(root(), what)) faults.push_back(std::move(f));
+        return faults;
+      });
   std::string all;
   for (const std::string& f : found) all += f + '\n';
   EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << all;
@@ -3991,17 +4118,24 @@ TEST_F(RealWindowSmoke, TheDifficultyChipsLeaveBothStartPagesWhereTheyWereScroll
     const char* scroll;
     const char* chips[2];
   };
-  for (const Page& page : {Page{"menu-new-campaign", "new-game-scroll", {"difficulty-hard", "difficulty-easy"}},
-                           Page{"mode-medieval", "medieval-scroll", {"medieval-difficulty-hard", "medieval-difficulty-normal"}}}) {
+  for (const Page& page :
+       {Page{"menu-new-campaign", "new-game-scroll", {"difficulty-hard", "difficulty-easy"}},
+        Page{"mode-medieval",
+             "medieval-scroll",
+             {"medieval-difficulty-hard", "medieval-difficulty-normal"}}}) {
     SCOPED_TRACE(page.entry);
     ASSERT_TRUE(ProgramDriver::waitFor(
-        [this] { return d().find(QStringLiteral("mode-offline")) || d().find(QStringLiteral("menu-new-campaign")); }, 60000));
+        [this] {
+          return d().find(QStringLiteral("mode-offline")) || d().find(QStringLiteral("menu-new-campaign"));
+        },
+        60000));
     if (d().find(QStringLiteral("mode-offline"))) {
       ASSERT_TRUE(d().clickNamed(QStringLiteral("mode-offline"))) << d().failure().toStdString();
     }
     ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QString::fromLatin1(page.entry)) != nullptr; }));
     ASSERT_TRUE(d().clickNamed(QString::fromLatin1(page.entry))) << d().failure().toStdString();
-    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QString::fromLatin1(page.chips[0])) != nullptr; }, 60000));
+    ASSERT_TRUE(ProgramDriver::waitFor(
+        [&] { return d().find(QString::fromLatin1(page.chips[0])) != nullptr; }, 60000));
     ProgramDriver::run(400);  // the page slides in
     auto* area = qobject_cast<QScrollArea*>(d().find(QString::fromLatin1(page.scroll)));
     ASSERT_TRUE(area);
@@ -4117,7 +4251,8 @@ TEST_F(RealWindowSmoke, The1200CampaignShowsNothingOfTheModernWorld) {
   ASSERT_TRUE(closeSheets());
 
   // The treasury's sheet from the side menu, at its full height, each of its tabs clicked.
-  ASSERT_TRUE(openFromSideMenu("side-economy", QStringLiteral("economy-tab-1"))) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-economy", QStringLiteral("economy-tab-1")))
+      << d().failure().toStdString();
   expectAtItsCap(QStringLiteral("economy-sheet"));
   // Shot only: its electricity tile is the same in both worlds.
   ProgramDriver::run(500);
@@ -4145,11 +4280,10 @@ TEST_F(RealWindowSmoke, The1200CampaignShowsNothingOfTheModernWorld) {
   ASSERT_TRUE(map);
   auto shooter = [this](const QString& what) { shoot(what); };
   using View = std::tuple<const char*, std::optional<QPointF>, double>;
-  for (const auto& [what, at, zoom] : {View{"map-1200-opened", std::nullopt, 0.0},
-                                       View{"map-1200-europe", kEurope, 2.2},
-                                       View{"map-1200-europe-near", kEurope, 3.0},
-                                       View{"map-1200-nile", kNile, 4.5},
-                                       View{"map-1200-india", kIndia, 2.2}})
+  for (const auto& [what, at, zoom] :
+       {View{"map-1200-opened", std::nullopt, 0.0}, View{"map-1200-europe", kEurope, 2.2},
+        View{"map-1200-europe-near", kEurope, 3.0}, View{"map-1200-nile", kNile, 4.5},
+        View{"map-1200-india", kIndia, 2.2}})
     for (const std::string& pair : _namesCoveredOn(*map, what, at, zoom, shooter)) found.push_back(pair);
   root().pages().pop();
   d().park();
@@ -4166,7 +4300,8 @@ TEST_F(RealWindowSmoke, The1200LawsSheetOffersNothingModern) {
   ASSERT_TRUE(isMedieval());
   clearTheScreen();
   // Clicked open from the side menu as in the modern walk, so the click is timed in both eras.
-  ASSERT_TRUE(openFromSideMenu("side-politics", QStringLiteral("law-environment"))) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-politics", QStringLiteral("law-environment")))
+      << d().failure().toStdString();
   ProgramDriver::run(600);
   auto* environment = d().find(QStringLiteral("law-environment"));
   ASSERT_TRUE(environment);

@@ -26,7 +26,8 @@ namespace dravik {
 namespace {
 
 std::int64_t nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -72,23 +73,31 @@ std::string syscallName(const std::string& line) {
     long number;
     const char* name;
   } kKnown[] = {
-    {SYS_futex, "futex"}, {SYS_read, "read"}, {SYS_write, "write"}, {SYS_ppoll, "ppoll"},
-    {SYS_pselect6, "pselect6"}, {SYS_epoll_pwait, "epoll_pwait"}, {SYS_clock_nanosleep, "clock_nanosleep"},
-    {SYS_wait4, "wait4"}, {SYS_recvmsg, "recvmsg"}, {SYS_sendmsg, "sendmsg"}, {SYS_recvfrom, "recvfrom"},
+      {SYS_futex, "futex"},
+      {SYS_read, "read"},
+      {SYS_write, "write"},
+      {SYS_ppoll, "ppoll"},
+      {SYS_pselect6, "pselect6"},
+      {SYS_epoll_pwait, "epoll_pwait"},
+      {SYS_clock_nanosleep, "clock_nanosleep"},
+      {SYS_wait4, "wait4"},
+      {SYS_recvmsg, "recvmsg"},
+      {SYS_sendmsg, "sendmsg"},
+      {SYS_recvfrom, "recvfrom"},
 #ifdef SYS_poll
-    {SYS_poll, "poll"},
+      {SYS_poll, "poll"},
 #endif
 #ifdef SYS_select
-    {SYS_select, "select"},
+      {SYS_select, "select"},
 #endif
 #ifdef SYS_epoll_wait
-    {SYS_epoll_wait, "epoll_wait"},
+      {SYS_epoll_wait, "epoll_wait"},
 #endif
 #ifdef SYS_nanosleep
-    {SYS_nanosleep, "nanosleep"},
+      {SYS_nanosleep, "nanosleep"},
 #endif
 #ifdef SYS_pause
-    {SYS_pause, "pause"},
+      {SYS_pause, "pause"},
 #endif
   };
   const std::string args = line.substr(std::min(line.find(' '), line.size()));
@@ -115,9 +124,13 @@ void printThreads(pid_t program, pid_t watch) {
     const std::size_t close = stat.rfind(')');
     const char state = close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
     const std::string wchan = readSmall(folder + "wchan");
-    say("  thread " + std::to_string(id) + (id == program ? " (the program's)" : id == watch ? " (the watch)" : "") + " " +
-        readSmall(folder + "comm") + ": " + state + ", in " + (wchan.empty() || wchan == "0" ? "-" : wchan) +
-        ", call " + syscallName(readSmall(folder + "syscall")) + "\n");
+    say("  thread " + std::to_string(id) +
+        (id == program ? " (the program's)"
+         : id == watch ? " (the watch)"
+                       : "") +
+        " " + readSmall(folder + "comm") + ": " + state + ", in " +
+        (wchan.empty() || wchan == "0" ? "-" : wchan) + ", call " +
+        syscallName(readSmall(folder + "syscall")) + "\n");
     // Where the kernel holds the program's thread, call by call: a wait on the disk or in a driver
     // shows here only. Readable where the run may read kernel stacks (as root).
     if (id != program) continue;
@@ -152,7 +165,8 @@ std::string kernelCalls(const std::string& stack) {
 // A figure of /proc/meminfo or /proc/self/status, in MB.
 long megabytes(const std::string& text, const char* key) {
   const std::size_t at = text.find(std::string(key) + ":");
-  return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + std::strlen(key) + 1, nullptr, 10) / 1024;
+  return at == std::string::npos ? -1
+                                 : std::strtol(text.c_str() + at + std::strlen(key) + 1, nullptr, 10) / 1024;
 }
 
 // "full avg10=… avg60=…" of a pressure file: the share of time every task waited for that resource.
@@ -161,7 +175,8 @@ std::string fullPressure(const char* resource) {
   const std::size_t at = text.find("full ");
   if (at == std::string::npos) return std::string(resource) + " not readable";
   const std::size_t total = text.find(" total", at);
-  return std::string(resource) + " " + text.substr(at + 5, total == std::string::npos ? std::string::npos : total - at - 5);
+  return std::string(resource) + " " +
+         text.substr(at + 5, total == std::string::npos ? std::string::npos : total - at - 5);
 }
 
 // What the machine had left when the program stopped. A thread held at a page fault most often waits for
@@ -172,11 +187,12 @@ std::string machineLine() {
   const std::string self = readSmall("/proc/self/status");
   return "memory available " + std::to_string(megabytes(meminfo, "MemAvailable")) + " of " +
          std::to_string(megabytes(meminfo, "MemTotal")) + " MB, swap free " +
-         std::to_string(megabytes(meminfo, "SwapFree")) + " of " + std::to_string(megabytes(meminfo, "SwapTotal")) +
-         " MB, dirty " + std::to_string(megabytes(meminfo, "Dirty")) + " MB, writeback " +
+         std::to_string(megabytes(meminfo, "SwapFree")) + " of " +
+         std::to_string(megabytes(meminfo, "SwapTotal")) + " MB, dirty " +
+         std::to_string(megabytes(meminfo, "Dirty")) + " MB, writeback " +
          std::to_string(megabytes(meminfo, "Writeback")) + " MB; this process " +
-         std::to_string(megabytes(self, "VmRSS")) + " MB resident; waiting (full): " + fullPressure("memory") + ", " +
-         fullPressure("io");
+         std::to_string(megabytes(self, "VmRSS")) +
+         " MB resident; waiting (full): " + fullPressure("memory") + ", " + fullPressure("io");
 }
 
 // The programs this one started (the round servers of the online tests): ended with it, so that no
@@ -224,8 +240,12 @@ bool printStacksByDebugger() {
   ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
   const std::string pid = std::to_string(::getpid());
   // Nothing is fetched over the network for the symbols: the build's own are enough.
-  std::vector<const char*> args = {gdb.c_str(), "-batch", "-nx", "-q", "-iex", "set debuginfod enabled off",
-                                   "-p", pid.c_str(), "-ex", "set pagination off", "-ex", "thread apply all bt",
+  std::vector<const char*> args = {gdb.c_str(), "-batch",
+                                   "-nx",       "-q",
+                                   "-iex",      "set debuginfod enabled off",
+                                   "-p",        pid.c_str(),
+                                   "-ex",       "set pagination off",
+                                   "-ex",       "thread apply all bt",
                                    nullptr};
   std::vector<char*> env;
   for (char** e = environ; *e; ++e)
@@ -286,14 +306,16 @@ StallWatch::StallWatch(std::chrono::seconds stall, std::chrono::seconds perTest)
       states += state;
     }
     if (held) {
-      say("walk: the program's thread stayed in the kernel (D) for 5 s: no debugger or handler can reach it\n");
+      say("walk: the program's thread stayed in the kernel (D) for 5 s: no debugger or handler can reach "
+          "it\n");
     } else if (!printStacksByDebugger()) {
       say("walk: the program thread's stack, by the thread itself:\n");
       pthread_kill(program, SIGUSR2);
       // The sanitizer reads the program's line tables for its first stack, seconds on a loaded machine.
       for (int i = 0; i < 600 && !gPrinted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
       if (!gPrinted)
-        say("walk: the program thread printed no stack in 60 s: a thread held in the kernel, or with its signals "
+        say("walk: the program thread printed no stack in 60 s: a thread held in the kernel, or with its "
+            "signals "
             "blocked, runs no handler\n");
     }
     endChildren();
@@ -331,7 +353,8 @@ std::string StallWatch::_waitForFault() {
     if (stopping_) break;
     const std::int64_t now = nowMs();
     if (now - lastBeat_ > stallMs)
-      return "the program's thread has not turned its event loop for " + std::to_string(stall_.count()) + " s";
+      return "the program's thread has not turned its event loop for " + std::to_string(stall_.count()) +
+             " s";
     if (testStart_ > 0 && now - testStart_ > perTestMs)
       return test_ + " has run for " + std::to_string(perTest_.count()) + " s";
   }

@@ -39,7 +39,7 @@ class StallWatch {
   std::mutex lock_;
   std::condition_variable stop_;
   bool stopping_ = false;
-  std::string test_;          // under lock_
+  std::string test_;            // under lock_
   std::int64_t testStart_ = 0;  // under lock_, 0 between tests
   std::thread watcher_;
 };

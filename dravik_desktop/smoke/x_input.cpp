@@ -65,20 +65,26 @@ bool XInput::_fake(std::uint8_t type, std::uint8_t detail, QPoint at) {
   request.root = type == XCB_MOTION_NOTIFY ? root_ : 0;
   request.rootX = static_cast<std::int16_t>(at.x());
   request.rootY = static_cast<std::int16_t>(at.y());
-  const xcb_protocol_request_t shape = {.count = 2, .ext = &gTestExtension, .opcode = kFakeInput, .isvoid = 1};
+  const xcb_protocol_request_t shape = {
+      .count = 2, .ext = &gTestExtension, .opcode = kFakeInput, .isvoid = 1};
   // xcb writes the request's header into the two parts before the ones it is given.
   iovec parts[4] = {};
   parts[2].iov_base = &request;
   parts[2].iov_len = sizeof(request);
   xcb_send_request(x_, 0, parts + 2, &shape);
   // A round trip: the server has taken the input in before the walk goes on.
-  Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr), &std::free);
+  Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr),
+                                          &std::free);
   return sync != nullptr && !xcb_connection_has_error(x_);
 }
 
-bool XInput::moveTo(QPoint global) { return _fake(XCB_MOTION_NOTIFY, 0, global); }
+bool XInput::moveTo(QPoint global) {
+  return _fake(XCB_MOTION_NOTIFY, 0, global);
+}
 
-bool XInput::button(bool down) { return _fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1); }
+bool XInput::button(bool down) {
+  return _fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1);
+}
 
 bool XInput::tap(const QString& keyName) {
   static const struct {
@@ -98,14 +104,15 @@ std::uint8_t XInput::_keycode(std::uint32_t keysym) const {
   const xcb_setup_t* setup = xcb_get_setup(x_);
   const int count = setup->max_keycode - setup->min_keycode + 1;
   Reply<xcb_get_keyboard_mapping_reply_t> map(
-      xcb_get_keyboard_mapping_reply(x_, xcb_get_keyboard_mapping(x_, setup->min_keycode, static_cast<std::uint8_t>(count)),
-                                     nullptr),
+      xcb_get_keyboard_mapping_reply(
+          x_, xcb_get_keyboard_mapping(x_, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr),
       &std::free);
   if (!map || map->keysyms_per_keycode == 0) return 0;
   const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
   const int length = xcb_get_keyboard_mapping_keysyms_length(map.get());
   for (int i = 0; i < length; ++i)
-    if (syms[i] == keysym) return static_cast<std::uint8_t>(setup->min_keycode + i / map->keysyms_per_keycode);
+    if (syms[i] == keysym)
+      return static_cast<std::uint8_t>(setup->min_keycode + i / map->keysyms_per_keycode);
   return 0;
 }
 

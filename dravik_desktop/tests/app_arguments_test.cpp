@@ -19,7 +19,10 @@ TEST(Utf8CheckTest, AcceptsWellFormedTextAndRefusesEveryMalformedShape) {
       {"a lone continuation byte", "\x80", false},
       {"0xFF never starts a character", "\xff\xfe", false},
       {"a letter cut short at the end", "a\xd9", false},
-      {"a lead byte followed by ASCII", "\xe0" "ab", false},
+      {"a lead byte followed by ASCII",
+       "\xe0"
+       "ab",
+       false},
       {"an overlong slash", "\xc0\xaf", false},
       {"an overlong three-byte form", "\xe0\x80\xaf", false},
       {"an overlong four-byte form", "\xf0\x8f\xbf\xbf", false},
@@ -42,7 +45,9 @@ TEST(Utf8ArgumentsTest, SkipsTheProgramPathAndEmptiesOnlyTheMalformedArguments) 
   const Case cases[] = {
       {"the program path alone", {"/usr/bin/dravik"}, {}},
       {"no argv at all", {}, {}},
-      {"in order, bytes kept", {"dravik", "--a", "\xd9\x82\xd8\xa7\xd8\xa6\xd8\xaf"}, {"--a", "\xd9\x82\xd8\xa7\xd8\xa6\xd8\xaf"}},
+      {"in order, bytes kept",
+       {"dravik", "--a", "\xd9\x82\xd8\xa7\xd8\xa6\xd8\xaf"},
+       {"--a", "\xd9\x82\xd8\xa7\xd8\xa6\xd8\xaf"}},
       {"a malformed one between good ones", {"dravik", "x", "\xff\xfe", "y"}, {"x", "", "y"}},
       {"an empty argument stays", {"dravik", ""}, {""}},
   };
@@ -52,5 +57,5 @@ TEST(Utf8ArgumentsTest, SkipsTheProgramPathAndEmptiesOnlyTheMalformedArguments) 
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -151,10 +151,13 @@ TEST_F(MedievalLookTest, ViewsOpenBeforeTheSwitchTakeTheNewThemeThroughACrossFad
   app.resize(800, 600);
   app.show();
   QPointer<QLabel> label;
-  showGameSheet(&app, [&](SheetRoute&) {
-    label = new QLabel(QStringLiteral("text"));
-    return label.data();
-  }, 0.5);
+  showGameSheet(
+      &app,
+      [&](SheetRoute&) {
+        label = new QLabel(QStringLiteral("text"));
+        return label.data();
+      },
+      0.5);
   ASSERT_TRUE(label);
   EXPECT_EQ(label->palette().color(QPalette::WindowText), argb(0xFFF8FAFC));
 
@@ -216,5 +219,5 @@ TEST(DravikAppMainTest, WithoutADisplayItRefuses) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 
-#include "support/real_world_panel_test.h"
 #include "support/arabic_text_rules.h"
 #include "support/panel_walk.h"
+#include "support/real_world_panel_test.h"
 
 namespace dravik {
 namespace {
@@ -127,9 +127,8 @@ TEST(ArabicTextRules, RefuseWhatAReaderTripsOverAndPassWhatIsRight) {
 
   // As the text stands on screen from left to right, a right-to-left run's letters turned round.
   const Case drawn[] = {
-      {"ةيعرش 8+", 1},  {"ثحب 5%+", 1},      {"ثحب %5", 1},   {"\u20662-\u2069", 1},
-      {"ةيعرش +8", 0},  {"ثحب +5%", 0},      {"2020-2026", 0}, {"ةقالعلا -2", 0},
-      {"3 - 2", 0},     {"\u2066+105%\u2069", 0},
+      {"ةيعرش 8+", 1}, {"ثحب 5%+", 1},   {"ثحب %5", 1},     {"\u20662-\u2069", 1}, {"ةيعرش +8", 0},
+      {"ثحب +5%", 0},  {"2020-2026", 0}, {"ةقالعلا -2", 0}, {"3 - 2", 0},          {"\u2066+105%\u2069", 0},
   };
   for (const Case& c : drawn) EXPECT_EQ(test::drawnSignFaults(u(c.text)).size(), c.faults) << c.text;
 
@@ -175,7 +174,8 @@ std::vector<QString> cutOrEmptyUnlessMeant(const ShownText& shown) {
   if (kMeant.contains({shown.panel, shown.control})) return {};
   if (shown.panel == "showBuildings" && shown.lineText) return {};
   // The construction entry's list of examples ends with "…" on purpose: "and more".
-  if (shown.panel == "showFeatureFinder" && (shown.text.endsWith(u("مستشفى…")) || shown.text.endsWith(u("بيمارستان…"))))
+  if (shown.panel == "showFeatureFinder" &&
+      (shown.text.endsWith(u("مستشفى…")) || shown.text.endsWith(u("بيمارستان…"))))
     return {};
   return test::cutFaults(shown);
 }
@@ -201,7 +201,8 @@ TEST_P(ArabicTextWalkTest, EveryPanelReadsAsArabicShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEras, ArabicTextWalkTest,
-                         ::testing::Combine(::testing::Values("world2026", "medieval1200"), ::testing::Values(600, 1280)));
+                         ::testing::Combine(::testing::Values("world2026", "medieval1200"),
+                                            ::testing::Values(600, 1280)));
 
 }  // namespace
 }  // namespace dravik

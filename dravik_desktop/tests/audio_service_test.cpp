@@ -32,8 +32,9 @@ class AudioServiceTest : public testing::Test {
   ~AudioServiceTest() override { UiClock::install(nullptr); }
 
   std::unique_ptr<AudioService> make(bool testing = false) {
-    return std::make_unique<AudioService>(std::make_unique<RecordingBackend>(log), testing,
-                                          [this] { return static_cast<const ProfileService*>(profile.get()); });
+    return std::make_unique<AudioService>(std::make_unique<RecordingBackend>(log), testing, [this] {
+      return static_cast<const ProfileService*>(profile.get());
+    });
   }
 
   void useProfile() {
@@ -50,9 +51,10 @@ class AudioServiceTest : public testing::Test {
 TEST_F(AudioServiceTest, StartMakesEveryPlayerOnceAndStartsTheMusic) {
   auto audio = make();
   audio->start();
-  const std::vector<std::string> expected = {
-      "tap made",          "success made",   "alert made",         "coin made",    "explosion made",
-      "launch made",       "fanfare made",   "music made looping", "music volume 0.350000", "music play"};
+  const std::vector<std::string> expected = {"tap made",     "success made",       "alert made",
+                                             "coin made",    "explosion made",     "launch made",
+                                             "fanfare made", "music made looping", "music volume 0.350000",
+                                             "music play"};
   EXPECT_EQ(log.take(), expected);
   audio->start();
   EXPECT_TRUE(log.take().empty());
@@ -196,5 +198,5 @@ TEST(AudioAssetsTest, EverySoundIsAShortMonoWaveAt22kHz) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

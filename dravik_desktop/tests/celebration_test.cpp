@@ -19,8 +19,8 @@ namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
 CelebrationPtr make(const char* title, unsigned int color = 0xFFE11D48) {
-  return std::make_shared<const Celebration>(Celebration{QString::fromUtf8(title), QStringLiteral("ارتقيت في الترتيب"),
-                                                         iconNamed("emoji_events"), argb(color)});
+  return std::make_shared<const Celebration>(Celebration{
+      QString::fromUtf8(title), QStringLiteral("ارتقيت في الترتيب"), iconNamed("emoji_events"), argb(color)});
 }
 
 QImage frame(const QSize& size, double t, const Celebration& c) {
@@ -133,7 +133,8 @@ TEST(ConfettiTest, PieceZeroTakesTheColourAndPiecesStayPutAtTheSameT) {
   const QSizeF size(400, 600);
   const auto pieces = Confetti(0.6, color).pieces(size);
   ASSERT_FALSE(pieces.empty());
-  const auto zero = std::find_if(pieces.begin(), pieces.end(), [](const ConfettiPiece& p) { return p.index == 0; });
+  const auto zero =
+      std::find_if(pieces.begin(), pieces.end(), [](const ConfettiPiece& p) { return p.index == 0; });
   ASSERT_NE(zero, pieces.end());
   QColor expected = color;
   expected.setAlphaF(0.9f);
@@ -158,5 +159,5 @@ TEST(ConfettiTest, PieceZeroTakesTheColourAndPiecesStayPutAtTheSameT) {
   EXPECT_NE(paint(0.6), paint(0.61));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

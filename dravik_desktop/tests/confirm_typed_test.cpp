@@ -41,7 +41,7 @@ TEST_F(ConfirmTypedTest, OnlyTheExactWordEnablesTheAcceptButton) {
     const char* typed;
     bool enabled;
   };
-  const Case cases[] = {{"", false},      {"موافق.", false}, {"موافقة", false},
+  const Case cases[] = {{"", false},       {"موافق.", false}, {"موافقة", false},
                         {"مو افق", false}, {"موافق", true},   {" موافق ", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -61,10 +61,11 @@ TEST_F(ConfirmTypedTest, NeitherATapOutsideNorEscapeLeavesOnlyCancelDoesWithFals
   QTest::mouseClick(accept, Qt::LeftButton);
   EXPECT_TRUE(results.empty());
   EXPECT_TRUE(route->isVisible());
-  QTest::mouseClick(test::findByName<QAbstractButton>(route, QStringLiteral("confirm-cancel")), Qt::LeftButton);
+  QTest::mouseClick(test::findByName<QAbstractButton>(route, QStringLiteral("confirm-cancel")),
+                    Qt::LeftButton);
   EXPECT_EQ(results, std::vector<bool>{false});
   EXPECT_TRUE(route->closed());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -17,23 +17,23 @@ inline namespace DRAVIK_UNITY_ID {
 
 // Types `text` one character at a time, Arabic-Indic digits included.
 void typeInto(QWidget* field, const QString& text) {
-  for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  for (QChar ch : text)
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 class CountDialogTest : public testing::Test {
  protected:
-  void SetUp() override {
-    page = test::showBlankPage(app);
-  }
+  void SetUp() override { page = test::showBlankPage(app); }
   void TearDown() override { test::runDeferredDeletes(); }
 
   // Opens the dialog with maximum 40; `result` gets what it closes with.
   DialogRoute* open(qint64 current = 0) {
     closes = 0;
-    DialogRoute* route = askCount(page, QStringLiteral("عدد الوحدات"), current, 40, [this](std::optional<qint64> v) {
-      ++closes;
-      result = v;
-    });
+    DialogRoute* route =
+        askCount(page, QStringLiteral("عدد الوحدات"), current, 40, [this](std::optional<qint64> v) {
+          ++closes;
+          result = v;
+        });
     EXPECT_TRUE(route);
     return route;
   }
@@ -51,12 +51,12 @@ TEST_F(CountDialogTest, ReadsOneWholeNumberClampedToTheMaximum) {
     std::optional<qint64> gives;
   };
   const Case cases[] = {
-      {"١٢", 12},                          // Arabic-Indic digits are read
-      {"1,250", 40},                       // the comma groups, 1250 clamped
-      {"-7", std::nullopt},                // no sign
-      {"جنود (40) فقط", std::nullopt},     // letters around the number
-      {"12.5", std::nullopt},              // a count is whole
-      {"99999999999999999999", 40},        // any size is clamped
+      {"١٢", 12},                       // Arabic-Indic digits are read
+      {"1,250", 40},                    // the comma groups, 1250 clamped
+      {"-7", std::nullopt},             // no sign
+      {"جنود (40) فقط", std::nullopt},  // letters around the number
+      {"12.5", std::nullopt},           // a count is whole
+      {"99999999999999999999", 40},     // any size is clamped
       {"", std::nullopt},
       {"0012", 12},
   };
@@ -107,8 +107,11 @@ TEST_F(CountDialogTest, TheActionsCloseWithNothingTheMaximumOrTheField) {
 
 TEST_F(CountDialogTest, TheCountShowsItsMaximumAndOpensAnEmptyFieldAtZero) {
   std::optional<qint64> changed;
-  CountTap tap({.value = 0, .maximum = 500, .dialogTitle = QStringLiteral("عدد"),
-                .onChanged = [&](qint64 v) { changed = v; }, .showMaximum = true},
+  CountTap tap({.value = 0,
+                .maximum = 500,
+                .dialogTitle = QStringLiteral("عدد"),
+                .onChanged = [&](qint64 v) { changed = v; },
+                .showMaximum = true},
                page);
   tap.resize(tap.sizeHint());
   EXPECT_EQ(tap.shownText(), QStringLiteral("0 / 500"));
@@ -138,7 +141,7 @@ TEST_F(CountDialogTest, TheCountShowsItsMaximumAndOpensAnEmptyFieldAtZero) {
   EXPECT_FALSE(app.findChild<DialogRoute*>());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 // The count keeps its width as it climbs to its maximum: a salvo's count that reached two digits
 // widened the control and moved its "−" beside it by some 8 pixels under the pointer.
 TEST_F(CountDialogTest, TheCountKeepsItsWidthFromNothingToItsMaximum) {

@@ -4,12 +4,12 @@
 #include <QTest>
 
 #include "app/kelvora_app.h"
+#include "core/theme/app_theme.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui_harness.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/page_stack.h"
-#include "core/theme/app_theme.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -18,9 +18,7 @@ using test::findByName;
 
 class DialogServiceTest : public testing::Test {
  protected:
-  void SetUp() override {
-    page = test::showBlankPage(app, QSize(800, 1000));
-  }
+  void SetUp() override { page = test::showBlankPage(app, QSize(800, 1000)); }
   void TearDown() override { test::runDeferredDeletes(); }
 
   DialogRoute* openDialog() {
@@ -75,7 +73,8 @@ TEST_F(DialogServiceTest, AConfirmationsBoxIsTheThemesUnlessItBringsItsOwnFill) 
   const QColor warning(0x4A, 0x14, 0x14);
   for (const QColor& fill : {QColor(), warning}) {
     SCOPED_TRACE(fill.name().toStdString());
-    DialogService::current().confirm(page, {.title = QStringLiteral("بيع الإقليم؟"), .fill = fill}, [](bool) {});
+    DialogService::current().confirm(page, {.title = QStringLiteral("بيع الإقليم؟"), .fill = fill},
+                                     [](bool) {});
     DialogRoute* route = openDialog();
     ASSERT_TRUE(route);
     // Inside the box's margin, clear of its corners and of any text.
@@ -99,10 +98,12 @@ TEST_F(DialogServiceTest, AChoiceGivesThePositionOrNone) {
                     Qt::LeftButton);
   test::runDeferredDeletes();
   DialogService::current().choose(
-      page, QStringLiteral("أي سوق؟"), {QStringLiteral("السلع")}, [&](std::optional<int> i) { answers.push_back(i); },
-      QStringLiteral("السلع تُباع بالطن."));
-  EXPECT_EQ(findByName<QLabel>(openDialog(), QStringLiteral("choose-text"))->text(), QStringLiteral("السلع تُباع بالطن."));
-  QTest::mouseClick(findByName<QAbstractButton>(openDialog(), QStringLiteral("choose-option-0")), Qt::LeftButton);
+      page, QStringLiteral("أي سوق؟"), {QStringLiteral("السلع")},
+      [&](std::optional<int> i) { answers.push_back(i); }, QStringLiteral("السلع تُباع بالطن."));
+  EXPECT_EQ(findByName<QLabel>(openDialog(), QStringLiteral("choose-text"))->text(),
+            QStringLiteral("السلع تُباع بالطن."));
+  QTest::mouseClick(findByName<QAbstractButton>(openDialog(), QStringLiteral("choose-option-0")),
+                    Qt::LeftButton);
   test::runDeferredDeletes();
   ask();
   QTest::keyClick(openDialog(), Qt::Key_Escape);
@@ -154,5 +155,5 @@ TEST_F(DialogServiceTest, PanelsAskTheInstalledService) {
   EXPECT_NE(openDialog(), nullptr);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

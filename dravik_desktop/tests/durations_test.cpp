@@ -52,14 +52,14 @@ TEST(DurationsTest, PlayTimeRoundsTheRealMinutesUp) {
 TEST(DurationsTest, WonderSpansStopWhenEndlessAndRoundToTheMinute) {
   const double inf = std::numeric_limits<double>::infinity();
   check(durations::span, {
-                              {"endless", round(10), inf, "متوقف"},
-                              {"endless offline", kSinglePlayer, inf, "متوقف"},
-                              {"not a number", round(10), std::nan(""), "متوقف"},
-                              {"offline", kSinglePlayer, 300, "10 أشهر"},
-                              {"576 days at 10 minutes", round(10), 576, "4 أيام"},
-                              {"pace 2", round(10, 2), 576, "يومين"},
-                              {"rounded down to the minute", round(10), 2.54, "25 دقيقة"},
-                          });
+                             {"endless", round(10), inf, "متوقف"},
+                             {"endless offline", kSinglePlayer, inf, "متوقف"},
+                             {"not a number", round(10), std::nan(""), "متوقف"},
+                             {"offline", kSinglePlayer, 300, "10 أشهر"},
+                             {"576 days at 10 minutes", round(10), 576, "4 أيام"},
+                             {"pace 2", round(10, 2), 576, "يومين"},
+                             {"rounded down to the minute", round(10), 2.54, "25 دقيقة"},
+                         });
 }
 
 TEST(DurationsTest, ProvisionsGiveTheirRealHoursBesideTheGameTime) {
@@ -76,13 +76,13 @@ TEST(DurationsTest, ProvisionsGiveTheirRealHoursBesideTheGameTime) {
 
 TEST(DurationsTest, InstitutionTimesAreHoursUpTo48ThenDays) {
   check(durations::durationLeft, {
-                              {"offline", kSinglePlayer, 30, "30 يوماً"},
-                              {"30 days at 10 minutes", round(10), 30, "5 ساعات"},
-                              {"30 days at 120 minutes", round(120), 30, "يومين"},
-                              {"just under 48 hours", round(10), 282, "47 ساعة"},
-                              {"48 hours", round(10), 288, "يومين"},
-                              {"a span already past", round(10), -6, "0 ساعة"},
-                          });
+                                     {"offline", kSinglePlayer, 30, "30 يوماً"},
+                                     {"30 days at 10 minutes", round(10), 30, "5 ساعات"},
+                                     {"30 days at 120 minutes", round(120), 30, "يومين"},
+                                     {"just under 48 hours", round(10), 282, "47 ساعة"},
+                                     {"48 hours", round(10), 288, "يومين"},
+                                     {"a span already past", round(10), -6, "0 ساعة"},
+                                 });
 }
 
 TEST(DurationsTest, FlightTimesAreWholeRealMinutes) {
@@ -94,5 +94,5 @@ TEST(DurationsTest, FlightTimesAreWholeRealMinutes) {
                                });
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -16,9 +16,9 @@
 #include "app/kelvora_app.h"
 #include "features/game/dashboard.h"
 #include "features/war/military_sheet.h"
-#include "support/real_world_panel_test.h"
 #include "support/modern_words.h"
 #include "support/panel_walk.h"
+#include "support/real_world_panel_test.h"
 #include "ui/page_stack.h"
 
 #include "model/game_state.h"
@@ -67,13 +67,21 @@ constexpr std::array kExceptions = {
 std::vector<WalkRule> eraRules() {
   const std::map<char16_t, QString> icons = test::modernIcons();
   return {
-      {.name = "modern word", .refusesText = test::modernWord, .refusesIcon = {}, .iconName = {}, .faultsIn = {}},
+      {.name = "modern word",
+       .refusesText = test::modernWord,
+       .refusesIcon = {},
+       .iconName = {},
+       .faultsIn = {}},
       {.name = "modern icon",
        .refusesText = {},
        .refusesIcon = [icons](char16_t i) { return icons.contains(i); },
        .iconName = [icons](char16_t i) { return icons.at(i); },
        .faultsIn = {}},
-      {.name = "online only", .refusesText = test::onlineOnly, .refusesIcon = {}, .iconName = {}, .faultsIn = {}},
+      {.name = "online only",
+       .refusesText = test::onlineOnly,
+       .refusesIcon = {},
+       .iconName = {},
+       .faultsIn = {}},
       {.name = "world bank",
        .refusesText = [](const QString& t) { return t.contains(QStringLiteral("البنك الدولي")); },
        .refusesIcon = {},
@@ -136,11 +144,11 @@ class EraWordsTest : public test::RealWorldPanelTest {
     out.push_back({"war-guide", [this](QWidget* from) {
                      navigate(from, controller.get(), ShowWarRoom{.section = WarTab::land, .tab = {}});
                      runFrame();
-                     if (auto* head = app.findChild<QAbstractButton*>(QStringLiteral("forces-guide-head"))) head->click();
+                     if (auto* head = app.findChild<QAbstractButton*>(QStringLiteral("forces-guide-head")))
+                       head->click();
                    }});
-    out.push_back({"arms-bazaar", [this](QWidget* from) {
-                     navigate(from, controller.get(), ShowBazaar{.arms = true});
-                   }});
+    out.push_back({"arms-bazaar",
+                   [this](QWidget* from) { navigate(from, controller.get(), ShowBazaar{.arms = true}); }});
     out.push_back({"building-info", [this](QWidget* from) {
                      navigate(from, controller.get(), ShowBuildingInfo{.type = BuildingType::loggingCamp});
                    }});

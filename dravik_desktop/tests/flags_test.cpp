@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/services/asset_folder.h"
 #include "core/theme/banner.h"
 #include "core/theme/color_mix.h"
 #include "core/theme/strategic_palette.h"
+#include "game/services/asset_folder.h"
 #include "model/rng.h"
 #include "rules/era.h"
 #include "support/ui_harness.h"
@@ -30,7 +30,8 @@ QString indicators(const char* letters) {
 }
 
 bool near(QColor a, QColor b, int tolerance = 40) {
-  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= tolerance &&
+  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <=
+             tolerance &&
          a.alpha() > 200;
 }
 
@@ -41,11 +42,26 @@ TEST(FlagsTest, EmojiByIdInTheModernEraOnly) {
     const char* letters;  // empty: no emoji
   };
   const Case cases[] = {
-      {"EGY", "EG"}, {"SYR", "SY"}, {"USA", "US"}, {"PRK", "KP"}, {"COM", "KM"},
+      {"EGY", "EG"},
+      {"SYR", "SY"},
+      {"USA", "US"},
+      {"PRK", "KP"},
+      {"COM", "KM"},
       // the table's spellings and the atlas's
-      {"KOS", "XK"}, {"XKX", "XK"}, {"PSX", "PS"}, {"PSE", "PS"}, {"SDS", "SS"}, {"SSD", "SS"},
+      {"KOS", "XK"},
+      {"XKX", "XK"},
+      {"PSX", "PS"},
+      {"PSE", "PS"},
+      {"SDS", "SS"},
+      {"SSD", "SS"},
       // ids without a flag
-      {"XYZ", ""}, {"ESH", ""}, {"GRL", ""}, {"HKG", ""}, {"egy", ""}, {"EG", ""}, {"", ""},
+      {"XYZ", ""},
+      {"ESH", ""},
+      {"GRL", ""},
+      {"HKG", ""},
+      {"egy", ""},
+      {"EG", ""},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(flagEmoji(QString::fromLatin1(c.id)), indicators(c.letters)) << c.id;
   EXPECT_EQ(flagEmoji(u"EGY"), QString::fromUcs4(std::array<char32_t, 2>{0x1F1EA, 0x1F1EC}.data(), 2));
@@ -86,8 +102,9 @@ TEST(FlagsTest, TheFlagKindAndBoxFollowTheIdAndTheEra) {
     CountryFlag::Kind kind;
   };
   using enum CountryFlag::Kind;
-  const Case cases[] = {{Era::modern, "EGY", emoji},   {Era::modern, "SYR", painted}, {Era::modern, "XYZ", dot},
-                        {Era::medieval, "EGY", banner}, {Era::medieval, "SYR", banner}, {Era::medieval, "XYZ", banner}};
+  const Case cases[] = {{Era::modern, "EGY", emoji},    {Era::modern, "SYR", painted},
+                        {Era::modern, "XYZ", dot},      {Era::medieval, "EGY", banner},
+                        {Era::medieval, "SYR", banner}, {Era::medieval, "XYZ", banner}};
   for (const Case& c : cases) {
     ScopedEra era(c.era);
     CountryFlag flag(QString::fromLatin1(c.id), 20, argb(0xFF64748B));
@@ -203,10 +220,11 @@ TEST(FlagsTest, AFlaggedTitleKeepsItsEmojiFlagWhole) {
     const QImage image = test::render(text->label(), QWidget::DrawChildren);
     int atEdge = 0;
     for (int y = 0; y < image.height(); ++y)
-      for (int x = image.width() - 2; x < image.width(); ++x) atEdge += image.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+      for (int x = image.width() - 2; x < image.width(); ++x)
+        atEdge += image.pixelColor(x, y).alpha() > 0 ? 1 : 0;
     EXPECT_EQ(atEdge, 0) << id;
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -135,7 +135,8 @@ TEST(FmtTest, AHouseTakesTheGenitiveAfterAPreposition) {
       {"مصر", "مصر"},
       {"", ""},
   };
-  for (const auto& k : cases) EXPECT_EQ(Fmt::afterPreposition(QString::fromUtf8(k.name)), QString::fromUtf8(k.after)) << k.name;
+  for (const auto& k : cases)
+    EXPECT_EQ(Fmt::afterPreposition(QString::fromUtf8(k.name)), QString::fromUtf8(k.after)) << k.name;
 }
 
 TEST(FmtTest, DaysSwitchAfterRounding) {
@@ -196,5 +197,5 @@ TEST(FmtTest, RemainingTimeInItsLargestUnits) {
   });
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -6,10 +6,10 @@
 
 #include <map>
 
-#include "game/services/asset_folder.h"
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
+#include "game/services/asset_folder.h"
 #include "game/services/background.h"
 #include "game/services/game_assets.h"
 #include "rules/events.h"
@@ -40,7 +40,8 @@ TEST(GameAssetsTest, TwoEarlyLoadsReadEachFileOnceAndShareTheSet) {
   FixtureReader files;
   AssetLoader loader(files.reader());
   auto first = loader.load();
-  auto second = loader.load();  // asked before the first is awaited; whether it finished yet is the worker's race
+  auto second =
+      loader.load();  // asked before the first is awaited; whether it finished yet is the worker's race
   ASSERT_TRUE(await(first) && await(second));
   ASSERT_TRUE(failureText(first).isEmpty()) << failureText(first).toStdString();
   const GameAssetsPtr set = first.result();
@@ -48,8 +49,9 @@ TEST(GameAssetsTest, TwoEarlyLoadsReadEachFileOnceAndShareTheSet) {
   EXPECT_FALSE(set->atlas->countries.empty());
   EXPECT_FALSE(set->geometry->arcs.empty());
   EXPECT_FALSE(set->catalog->events.empty());
-  const std::map<QString, int> once = {
-      {QStringLiteral("data/events.json"), 1}, {QStringLiteral("geo/world.bin"), 1}, {QStringLiteral("geo/world.json"), 1}};
+  const std::map<QString, int> once = {{QStringLiteral("data/events.json"), 1},
+                                       {QStringLiteral("geo/world.bin"), 1},
+                                       {QStringLiteral("geo/world.json"), 1}};
   EXPECT_EQ(files.reads, once);
 
   // Stored: answered at once, without reading again.
@@ -69,9 +71,8 @@ TEST(GameAssetsTest, TwoEarlyAskersEachHearWhenTheSetIsReady) {
     int heard = 0;
     QFuture<void> last;
     for (int i = 0; i < 2; ++i)
-      last = (medieval ? loader.medieval() : loader.load()).then(QCoreApplication::instance(), [&heard](QFuture<GameAssetsPtr>) {
-        ++heard;
-      });
+      last = (medieval ? loader.medieval() : loader.load())
+                 .then(QCoreApplication::instance(), [&heard](QFuture<GameAssetsPtr>) { ++heard; });
     QFuture<GameAssetsPtr> ready = medieval ? loader.medieval() : loader.load();
     ASSERT_TRUE(await(ready));
     ASSERT_TRUE(await(last));
@@ -160,5 +161,5 @@ TEST(GameAssetsTest, TheProgramsOwnAssetsLoadInBothEras) {
   EXPECT_EQ(GameAssets::load().result(), modern.result());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -32,12 +32,17 @@ class GameSheetTest : public testing::Test {
 
   // Opens a GameSheet around `body`, recording how it completes.
   SheetRoute* open(QWidget* body, double fraction = 0.6, Icon icon = Icons::publicIcon, QString flagOf = {}) {
-    return showGameSheet(&app, [&](SheetRoute&) -> QWidget* {
-      return new GameSheet({.title = QStringLiteral("اللوحة"), .flagOf = flagOf, .icon = icon, .child = body});
-    }, fraction, [this](std::optional<QVariant> value) {
-      ++completions;
-      result = std::move(value);
-    });
+    return showGameSheet(
+        &app,
+        [&](SheetRoute&) -> QWidget* {
+          return new GameSheet(
+              {.title = QStringLiteral("اللوحة"), .flagOf = flagOf, .icon = icon, .child = body});
+        },
+        fraction,
+        [this](std::optional<QVariant> value) {
+          ++completions;
+          result = std::move(value);
+        });
   }
 
   KelvoraApp app;
@@ -58,7 +63,8 @@ TEST_F(GameSheetTest, NeverTallerThanItsShareOfTheWindow) {
     int bodyHeight;
     double fraction;
   };
-  const Case cases[] = {{"a long body is capped", 5000, 0.6}, {"a short body takes what it needs", 100, 0.6},
+  const Case cases[] = {{"a long body is capped", 5000, 0.6},
+                        {"a short body takes what it needs", 100, 0.6},
                         {"a full-height share", 5000, 0.95}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,7 +134,8 @@ TEST_F(GameSheetTest, ABodyThatShrinksUnderThePointerKeepsTheSheetsTop) {
     test::runFrame();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     test::runFrame();
-    EXPECT_EQ(route->sheet()->geometry().top() == top, k.pointerOver) << route->sheet()->geometry().top() << ", was " << top;
+    EXPECT_EQ(route->sheet()->geometry().top() == top, k.pointerOver)
+        << route->sheet()->geometry().top() << ", was " << top;
     EXPECT_EQ(route->sheet()->geometry().bottom(), 999);
     if (k.pointerOver) {
       QCursor::setPos(-1000, -1000);
@@ -151,7 +158,8 @@ TEST_F(GameSheetTest, EveryWayOfDismissingCompletesWithNothing) {
        [](SheetRoute* route) {
          QTest::mouseClick(findByName(route, QStringLiteral("game-sheet-close")), Qt::LeftButton);
        }},
-      {"a tap on the barrier", [](SheetRoute* route) { QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(400, 20)); }},
+      {"a tap on the barrier",
+       [](SheetRoute* route) { QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(400, 20)); }},
       {"escape", [](SheetRoute* route) { QTest::keyClick(route, Qt::Key_Escape); }},
       {"a drag down past half its height",
        [](SheetRoute* route) {
@@ -182,8 +190,8 @@ TEST_F(GameSheetTest, AShortDragSnapsBackAndAValueCompletesOnce) {
   const QRect before = route->sheet()->geometry();
   const QPoint top = before.topLeft() + QPoint(300, 4);
   QTest::mousePress(route, Qt::LeftButton, {}, top);
-  QMouseEvent move(QEvent::MouseMove, top + QPoint(0, 20), route->mapToGlobal(top + QPoint(0, 20)), Qt::NoButton,
-                   Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, top + QPoint(0, 20), route->mapToGlobal(top + QPoint(0, 20)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(route, &move);
   EXPECT_EQ(route->sheet()->y(), before.y() + 20);
   QTest::mouseRelease(route, Qt::LeftButton, {}, top + QPoint(0, 20));
@@ -200,10 +208,14 @@ TEST_F(GameSheetTest, AShortDragSnapsBackAndAValueCompletesOnce) {
 TEST_F(GameSheetTest, WithoutAnOverlayNothingOpens) {
   QWidget orphan;
   bool built = false;
-  EXPECT_EQ(showGameSheet(&orphan, [&](SheetRoute&) -> QWidget* {
-    built = true;
-    return new QWidget;
-  }, 0.5, [this](std::optional<QVariant>) { ++completions; }), nullptr);
+  EXPECT_EQ(showGameSheet(
+                &orphan,
+                [&](SheetRoute&) -> QWidget* {
+                  built = true;
+                  return new QWidget;
+                },
+                0.5, [this](std::optional<QVariant>) { ++completions; }),
+            nullptr);
   EXPECT_FALSE(built);
   EXPECT_EQ(completions, 0);
 }
@@ -260,7 +272,8 @@ TEST_F(GameSheetTest, In1200TheHeaderShowsARedWaxSealInsteadOfTheIcon) {
   int amber = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (image.pixelColor(x, y).alpha() > 200 && (image.pixelColor(x, y).rgb() & 0xFFFFFF) == 0xF59E0B) ++amber;
+      if (image.pixelColor(x, y).alpha() > 200 && (image.pixelColor(x, y).rgb() & 0xFFFFFF) == 0xF59E0B)
+        ++amber;
   EXPECT_GT(amber, 10);
 }
 
@@ -311,14 +324,17 @@ TEST_F(GameSheetTest, TheSheetKeepsTheEraItOpenedIn) {
 }
 
 TEST_F(GameSheetTest, TitlesArePlainText) {
-  SheetRoute* route = showGameSheet(&app, [](SheetRoute&) -> QWidget* {
-    return new GameSheet({.title = QStringLiteral("<b>player</b>"), .child = new QWidget});
-  }, 0.5);
+  SheetRoute* route = showGameSheet(
+      &app,
+      [](SheetRoute&) -> QWidget* {
+        return new GameSheet({.title = QStringLiteral("<b>player</b>"), .child = new QWidget});
+      },
+      0.5);
   auto* title = findByName<QLabel>(route, QStringLiteral("game-sheet-title"));
   ASSERT_TRUE(title);
   EXPECT_EQ(title->textFormat(), Qt::PlainText);
   EXPECT_EQ(title->text(), QStringLiteral("<b>player</b>"));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

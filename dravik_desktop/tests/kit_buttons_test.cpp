@@ -44,7 +44,8 @@ TEST_F(KitButtonTest, AnEnabledButtonPlaysTheTapBeforeItsActionAndADisabledOneDo
     button->resize(button->sizeHint());
     clock.advance(1000);  // beyond the taps' gap
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(log.take(), (std::vector<std::string>{"tap stop", "tap volume 0.350000", "tap play", "action"}));
+    EXPECT_EQ(log.take(),
+              (std::vector<std::string>{"tap stop", "tap volume 0.350000", "tap play", "action"}));
   }
   disabled.resize(disabled.sizeHint());
   EXPECT_FALSE(disabled.isEnabled());
@@ -61,7 +62,7 @@ TEST(KitButtonLookTest, TheFilledButtonWearsTheAppliedThemeAndTheKitsOwnKeepThei
   struct Case {
     const char* name;
     const ThemeData& theme;
-    bool filled;   // the theme's button, else the kit's primary one
+    bool filled;  // the theme's button, else the kit's primary one
     bool enabled;
     QColor middle;  // the fill beside the label, over black
     bool corner;    // the pixel next to the corner is filled
@@ -98,10 +99,10 @@ TEST(KitButtonLookTest, TheFilledButtonWearsTheAppliedThemeAndTheKitsOwnKeepThei
   EXPECT_NE(qobject_cast<FilledButton*>(addDialogChoice(&route, QStringLiteral("لا"), QStringLiteral("no"),
                                                         QStringLiteral("نعم"), QStringLiteral("yes"))),
             nullptr);
-  PrimaryButton* teal = addDialogChoice(&route, QStringLiteral("لا"), QStringLiteral("no-2"), QStringLiteral("نعم"),
-                                        QStringLiteral("yes-2"), argb(0xFF14B8A6));
+  PrimaryButton* teal = addDialogChoice(&route, QStringLiteral("لا"), QStringLiteral("no-2"),
+                                        QStringLiteral("نعم"), QStringLiteral("yes-2"), argb(0xFF14B8A6));
   EXPECT_EQ(qobject_cast<FilledButton*>(teal), nullptr);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -131,7 +131,8 @@ TEST(KitLabelTest, WrappedLinesStandTheBodyLineHeightApart) {
     const int width = label->minimumSizeHint().width() + 20;
     const int lines = label->lineCount(width);
     ASSERT_GE(lines, 3);
-    EXPECT_NEAR(label->heightForWidth(width), oneLine + (lines - 1) * size * 1.45, 1.5);  // rounded up to whole pixels
+    EXPECT_NEAR(label->heightForWidth(width), oneLine + (lines - 1) * size * 1.45,
+                1.5);  // rounded up to whole pixels
     // One line keeps the font's whole height, as it had before.
     EXPECT_EQ(label->lineCount(100000), 1);
     EXPECT_NEAR(label->heightForWidth(100000), oneLine, 1.01);
@@ -145,7 +146,8 @@ TEST(KitLabelTest, PaintsRightToLeftInItsColourWithNothingCut) {
     bool wrap;
     int width;  // 0: its own hint
   };
-  const Case cases[] = {{"one line", false, 0}, {"one line in a wide box", false, 600}, {"wrapped", true, 150}};
+  const Case cases[] = {
+      {"one line", false, 0}, {"one line in a wide box", false, 600}, {"wrapped", true, 150}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto label = kitLabel(kMarked, 12.5, c.wrap);
@@ -219,7 +221,8 @@ TEST(KitLabelTest, PaintsEachSignAndPercentOnTheSideAReaderLooksFor) {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->resize(320, label->heightForWidth(320));
         const QString seen = test::seenText(label.get());
-        const std::string what = std::string(c.text) + " at " + std::to_string(size) + " reads " + seen.toStdString();
+        const std::string what =
+            std::string(c.text) + " at " + std::to_string(size) + " reads " + seen.toStdString();
         EXPECT_TRUE(seen.contains(QString::fromUtf8(c.seen))) << what;
         EXPECT_TRUE(test::drawnSignFaults(seen).empty()) << what;
       }

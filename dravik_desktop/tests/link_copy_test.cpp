@@ -20,7 +20,8 @@ TEST(LinksInTest, FindsLinksInOrderWithoutTheirClosingPunctuation) {
   const Case cases[] = {
       {"القناة https://example.org/a، ثم الموقع www.Example.org/b.",
        {QStringLiteral("https://example.org/a"), QStringLiteral("www.Example.org/b")}},
-      {"HTTP://A.org/x?) (و!) http://a.org/x?", {QStringLiteral("HTTP://A.org/x"), QStringLiteral("http://a.org/x")}},
+      {"HTTP://A.org/x?) (و!) http://a.org/x?",
+       {QStringLiteral("HTTP://A.org/x"), QStringLiteral("http://a.org/x")}},
       {"(انظر www.a.org»؟!)", {QStringLiteral("www.a.org")}},
       {"ftp://a.org و t.me/قناة وبلا رابط", {}},
       {"https://a.org/x.y.", {QStringLiteral("https://a.org/x.y")}},
@@ -33,9 +34,7 @@ TEST(LinksInTest, FindsLinksInOrderWithoutTheirClosingPunctuation) {
 
 class LinkCopyButtonsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    page = test::showBlankPage(app);
-  }
+  void SetUp() override { page = test::showBlankPage(app); }
   void TearDown() override {
     if (currentSnackBar()) currentSnackBar()->remove();
     test::runDeferredDeletes();
@@ -47,7 +46,8 @@ class LinkCopyButtonsTest : public testing::Test {
 };
 
 TEST_F(LinkCopyButtonsTest, OneButtonPerLinkCopiesItAndSaysSoForTwoSeconds) {
-  auto* buttons = new LinkCopyButtons(QStringLiteral("القناة https://example.org/a، ثم www.example.org/b."), page);
+  auto* buttons =
+      new LinkCopyButtons(QStringLiteral("القناة https://example.org/a، ثم www.example.org/b."), page);
   buttons->resize(600, buttons->heightForWidth(600));
   buttons->show();
   auto* first = test::findByName<QAbstractButton>(buttons, QStringLiteral("link-copy-0"));
@@ -78,5 +78,5 @@ TEST_F(LinkCopyButtonsTest, ASingleLinkGetsTheShortLabelAndNoLinkNoSize) {
   EXPECT_EQ(none.maximumSize(), QSize(0, 0));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

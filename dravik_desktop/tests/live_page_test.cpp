@@ -84,7 +84,8 @@ TEST(LivePageTest, TheControlUnderThePointerKeepsItsPlaceWhenRowsComeOrGoAbove) 
     QCursor::setPos(k.pointerOver ? control->mapToGlobal(control->rect().center()) : QPoint(-1000, -1000));
 
     live.setPage(namedPage(live, k.aboveAfter, k.named + (k.aboveBefore == k.aboveAfter ? 5 : 0)));
-    EXPECT_EQ(top() == before, k.pointerOver || k.aboveBefore == k.aboveAfter) << "at " << top() << ", was " << before;
+    EXPECT_EQ(top() == before, k.pointerOver || k.aboveBefore == k.aboveAfter)
+        << "at " << top() << ", was " << before;
     if (!k.pointerOver) {
       EXPECT_EQ(live.verticalScrollBar()->value(), k.scroll);
     }
@@ -140,7 +141,8 @@ TEST(LivePageTest, OnlyTheFirstPageWaitsForItsFrameToBeFilledBelow) {
     const char* what;
     bool replacedBeforeItsFrame;
   };
-  for (const Case& k : {Case{"the first page drawn", false}, Case{"the first page replaced before its frame", true}}) {
+  for (const Case& k :
+       {Case{"the first page drawn", false}, Case{"the first page replaced before its frame", true}}) {
     SCOPED_TRACE(k.what);
     LivePage live;
     live.resize(300, 200);

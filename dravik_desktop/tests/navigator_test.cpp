@@ -7,12 +7,12 @@
 
 #include "app/kelvora_app.h"
 #include "desktop/desktop_frame.h"
-#include "ui/overlay.h"
 #include "game/controller_fixture.h"
 #include "support/recording_navigator.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
+#include "ui/overlay.h"
 #include "ui/page_stack.h"
 #include "ui/toast.h"
 
@@ -21,9 +21,7 @@ inline namespace DRAVIK_UNITY_ID {
 
 class NavigatorTest : public test::ControllerTest {
  protected:
-  void SetUp() override {
-    page = test::showBlankPage(app, QSize(800, 1000));
-  }
+  void SetUp() override { page = test::showBlankPage(app, QSize(800, 1000)); }
   void TearDown() override {
     if (currentToast()) currentToast()->remove();
     test::runDeferredDeletes();
@@ -128,11 +126,12 @@ TEST(NavigatorInTheProgramsWindowTest, ToastsAndSheetsReachTheFramedRootView) {
 
   bool closed = false;
   navigator.add<ShowGuide>([&](const NavCall& call, const ShowGuide&, NavDone<ShowGuide> done) {
-    showGameSheetThen(call.window, [](SheetRoute&) { return new QLabel(QStringLiteral("دليل")); }, 0.5,
-                      [&closed, done] {
-                        closed = true;
-                        done();
-                      });
+    showGameSheetThen(
+        call.window, [](SheetRoute&) { return new QLabel(QStringLiteral("دليل")); }, 0.5,
+        [&closed, done] {
+          closed = true;
+          done();
+        });
   });
   navigator.open(panel, nullptr, ShowGuide{});
   const QList<SheetRoute*> sheets = root->findChildren<SheetRoute*>();
@@ -210,5 +209,5 @@ TEST_F(NavigatorTest, EveryBuiltPanelOpensRightToLeftWithUniqueNamesAndPlainText
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

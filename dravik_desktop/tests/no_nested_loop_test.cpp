@@ -30,5 +30,5 @@ TEST(NoNestedLoopTest, NoClientCodeRunsANestedEventLoop) {
   EXPECT_GT(files, 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

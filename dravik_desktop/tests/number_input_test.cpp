@@ -54,5 +54,5 @@ TEST(NumberInputTest, ReadsTheDigitSetsAndMarksPlayersType) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -12,7 +12,9 @@
 namespace dravik {
 
 // Test names and failures show the entry's name.
-inline void PrintTo(const PageEntry& entry, std::ostream* os) { *os << entry.name; }
+inline void PrintTo(const PageEntry& entry, std::ostream* os) {
+  *os << entry.name;
+}
 
 inline namespace DRAVIK_UNITY_ID {
 
@@ -54,5 +56,5 @@ INSTANTIATE_TEST_SUITE_P(AllPages, PageRegistryTest, testing::ValuesIn(pageRegis
                            return name;
                          });
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

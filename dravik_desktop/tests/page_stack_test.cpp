@@ -143,5 +143,5 @@ TEST(PageStackTest, EscapeClosesTheTopSheetOrPageWhereverTheFocusIs) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

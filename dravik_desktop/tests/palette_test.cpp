@@ -91,5 +91,5 @@ TEST(GamePaletteTest, RampsMeetTheirColoursAtTheStops) {
   EXPECT_EQ(GamePalette::heat(nan), blue);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

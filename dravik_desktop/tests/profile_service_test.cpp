@@ -22,8 +22,9 @@ inline namespace DRAVIK_UNITY_ID {
 class ProfileServiceTest : public testing::Test {
  protected:
   ProfileServiceTest()
-      : profile(std::make_unique<QSettings>(dir.path() + QStringLiteral("/profile.ini"), QSettings::IniFormat),
-                [this] { return today; }) {}
+      : profile(
+            std::make_unique<QSettings>(dir.path() + QStringLiteral("/profile.ini"), QSettings::IniFormat),
+            [this] { return today; }) {}
 
   QSettings& store() { return settings; }
 
@@ -41,7 +42,8 @@ TEST_F(ProfileServiceTest, TheGiftCycleAdvancesOnlyWithEachClaim) {
   EXPECT_EQ(profile.claimGift(), 0);
   EXPECT_EQ(changed.count(), 1);
   // The later claims, a day (or a week) apart each time.
-  const std::pair<int, std::int64_t> claims[] = {{1, 50}, {1, 60}, {5, 80}, {1, 100}, {1, 120}, {1, 250}, {30, 40}};
+  const std::pair<int, std::int64_t> claims[] = {{1, 50},  {1, 60},  {5, 80}, {1, 100},
+                                                 {1, 120}, {1, 250}, {30, 40}};
   for (const auto& [days, amount] : claims) {
     today = today.addDays(days);
     EXPECT_EQ(profile.claimGift(), amount) << "on " << today.toString().toStdString();
@@ -59,14 +61,10 @@ TEST_F(ProfileServiceTest, TheDailyChallengeKeepsTheBestScoreAndCountsTheStreakB
     std::int64_t streak;  // afterwards
   };
   const Step steps[] = {
-      {100, 20260307, 100, 1},
-      {80, 20260307, 100, 1},   // lower score, same day: nothing moves
-      {150, 20260307, 150, 1},  // higher score, same day: streak unchanged
-      {10, 20260308, 10, 2},
-      {10, 20260309, 10, 3},
-      {10, 20260311, 10, 1},  // a day without a record
-      {10, 20260331, 10, 1},
-      {10, 20260401, 10, 2},  // over a month's end
+      {100, 20260307, 100, 1}, {80, 20260307, 100, 1},  // lower score, same day: nothing moves
+      {150, 20260307, 150, 1},                          // higher score, same day: streak unchanged
+      {10, 20260308, 10, 2},   {10, 20260309, 10, 3},  {10, 20260311, 10, 1},  // a day without a record
+      {10, 20260331, 10, 1},   {10, 20260401, 10, 2},                          // over a month's end
       {99, 20260331, 99, 2},  // an older challenge finished late keeps its score only
       {10, 20260402, 10, 3},
   };
@@ -100,9 +98,9 @@ TEST_F(ProfileServiceTest, TheRankAndTalentPointsFollowExperience) {
     const char* rank;
     int points;
   };
-  const Case cases[] = {{0, "ملازم", 0},         {199, "ملازم", 0},       {200, "نقيب", 1},
-                        {599, "نقيب", 1},        {600, "رائد", 2},        {1199, "رائد", 2},
-                        {1200, "عقيد", 3},       {16000, "زعيم تاريخي", 9}, {99999, "زعيم تاريخي", 9}};
+  const Case cases[] = {{0, "ملازم", 0},   {199, "ملازم", 0},         {200, "نقيب", 1},
+                        {599, "نقيب", 1},  {600, "رائد", 2},          {1199, "رائد", 2},
+                        {1200, "عقيد", 3}, {16000, "زعيم تاريخي", 9}, {99999, "زعيم تاريخي", 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xp);
     store().setValue(QStringLiteral("xp"), QVariant::fromValue<qlonglong>(c.xp));
@@ -113,8 +111,12 @@ TEST_F(ProfileServiceTest, TheRankAndTalentPointsFollowExperience) {
   }
 }
 
-bool reached(const GameState&) { return true; }
-bool notReached(const GameState&) { return false; }
+bool reached(const GameState&) {
+  return true;
+}
+bool notReached(const GameState&) {
+  return false;
+}
 int throwsLeft = 1;
 bool throwsOnce(const GameState&) {
   if (throwsLeft-- > 0) throw std::runtime_error("not ready");
@@ -183,12 +185,14 @@ TEST_F(ProfileServiceTest, SwitchesDefaultOnAndAreStored) {
 }
 
 TEST_F(ProfileServiceTest, StoredTalentEntriesAreReadLeniently) {
-  store().setValue(QStringLiteral("talents"), QStringList{QStringLiteral("army:x"), QStringLiteral("people"),
-                                                          QStringLiteral("science:2"), QStringLiteral("a:b:c"),
-                                                          QStringLiteral("science:1")});
+  store().setValue(
+      QStringLiteral("talents"),
+      QStringList{QStringLiteral("army:x"), QStringLiteral("people"), QStringLiteral("science:2"),
+                  QStringLiteral("a:b:c"), QStringLiteral("science:1")});
   store().sync();
   ProfileService fresh(std::make_unique<QSettings>(store().fileName(), QSettings::IniFormat));
-  const std::vector<std::pair<QString, int>> expected = {{QStringLiteral("army"), 0}, {QStringLiteral("science"), 1}};
+  const std::vector<std::pair<QString, int>> expected = {{QStringLiteral("army"), 0},
+                                                         {QStringLiteral("science"), 1}};
   EXPECT_EQ(fresh.talents(), expected);
 }
 
@@ -204,14 +208,15 @@ TEST_F(ProfileServiceTest, UpgradingATalentSpendsAFreePointUpToLevelThree) {
   const QStringList stored = {QStringLiteral("army:3"), QStringLiteral("science:1")};
   EXPECT_EQ(store().value(QStringLiteral("talents")).toStringList(), stored);
 
-  profile.addXp(1400);  // a fifth point
-  EXPECT_FALSE(profile.upgradeTalent(QStringLiteral("army")));    // at level 3
+  profile.addXp(1400);                                             // a fifth point
+  EXPECT_FALSE(profile.upgradeTalent(QStringLiteral("army")));     // at level 3
   EXPECT_FALSE(profile.upgradeTalent(QStringLiteral("courage")));  // no such talent
   EXPECT_EQ(store().value(QStringLiteral("talents")).toStringList(), stored);
   EXPECT_TRUE(profile.upgradeTalent(QStringLiteral("treasury")));
   EXPECT_FALSE(profile.upgradeTalent(QStringLiteral("people")));  // no point left
-  EXPECT_EQ(store().value(QStringLiteral("talents")).toStringList(),
-            (QStringList{QStringLiteral("army:3"), QStringLiteral("science:1"), QStringLiteral("treasury:1")}));
+  EXPECT_EQ(
+      store().value(QStringLiteral("talents")).toStringList(),
+      (QStringList{QStringLiteral("army:3"), QStringLiteral("science:1"), QStringLiteral("treasury:1")}));
 }
 
 const TalentDef& talent(const char* id) {
@@ -255,9 +260,10 @@ TEST(TalentsTest, EachTalentChangesThePlayersCountryOfANewWorld) {
       {"science", 3,
        [](CountryState& c) {
          c.tech.clear();
-         for (TechBranch b : {TechBranch::economy, TechBranch::industry, TechBranch::energy, TechBranch::agriculture,
-                              TechBranch::land, TechBranch::air, TechBranch::drones, TechBranch::naval,
-                              TechBranch::missiles, TechBranch::space, TechBranch::cyber, TechBranch::society}) {
+         for (TechBranch b :
+              {TechBranch::economy, TechBranch::industry, TechBranch::energy, TechBranch::agriculture,
+               TechBranch::land, TechBranch::air, TechBranch::drones, TechBranch::naval, TechBranch::missiles,
+               TechBranch::space, TechBranch::cyber, TechBranch::society}) {
            c.tech.insertOrAssign(b, 2);
          }
          c.tech.insertOrAssign(TechBranch::cyber, 1);
@@ -296,5 +302,5 @@ TEST(TalentsTest, ScienceInThe1200WorldRaisesOnlyItsBranches) {
   setCurrentEra(Era::modern);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

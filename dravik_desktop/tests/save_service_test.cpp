@@ -23,10 +23,10 @@
 #include "data/world_atlas.h"
 #include "game/services/background.h"
 #include "game/services/save_service.h"
-#include "support/await_future.h"
 #include "model/game_state.h"
 #include "model/json_util.h"
 #include "rules/era.h"
+#include "support/await_future.h"
 #include "support/fixture_state.h"
 #include "support/fixture_world.h"
 
@@ -46,7 +46,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
-std::string worldText(const GameState& s) { return writeJson(s.toJson()); }
+std::string worldText(const GameState& s) {
+  return writeJson(s.toJson());
+}
 
 // A saves folder in a fresh temporary folder, and a clock that moves a minute each save.
 class SaveServiceTest : public testing::Test {
@@ -151,24 +153,32 @@ TEST_F(SaveServiceTest, DamagedSummariesHideOnlyTheirSlot) {
   };
   const char* head = R"({"slot":"slot1","country":"ARV","name":"أرفاند",)";
   const Case cases[] = {
-      {"whole", R"("day":12,"date":"1/1/2026","scenario":"world2026","saved":"2026-03-07T10:00:00","rank":4})", true,
+      {"whole",
+       R"("day":12,"date":"1/1/2026","scenario":"world2026","saved":"2026-03-07T10:00:00","rank":4})", true,
        12, 4},
-      {"no rank", R"("day":12,"date":"1/1/2026","scenario":"world2026","saved":"2026-03-07T10:00:00"})", true, 12, 0},
-      {"null rank", R"("day":12,"date":"1/1/2026","scenario":"world2026","saved":"2026-03-07T10:00:00","rank":null})",
+      {"no rank", R"("day":12,"date":"1/1/2026","scenario":"world2026","saved":"2026-03-07T10:00:00"})", true,
+       12, 0},
+      {"null rank",
+       R"("day":12,"date":"1/1/2026","scenario":"world2026","saved":"2026-03-07T10:00:00","rank":null})",
        true, 12, 0},
-      {"real numbers truncate", R"("day":12.9,"date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00","rank":2.5})",
-       true, 12, 2},
+      {"real numbers truncate",
+       R"("day":12.9,"date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00","rank":2.5})", true, 12,
+       2},
       {"no day", R"("date":"1/1/2026","scenario":"world2026","saved":"2026-03-07T10:00:00"})", false, 0, 0},
-      {"day as text", R"("day":"12","date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00"})", false, 0, 0},
-      {"saved not a date", R"("day":12,"date":"1/1/2026","scenario":"w","saved":"yesterday"})", false, 0, 0},
-      {"an ended game", R"("day":12,"date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00","finished":true})",
-       true, 12, 0, true},
-      {"null finished", R"("day":12,"date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00","finished":null})",
-       true, 12, 0, false},
-      {"finished as text", R"("day":12,"date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00","finished":"1"})",
-       false, 0, 0},
-      {"rank as text", R"("day":12,"date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00","rank":"4"})", false,
+      {"day as text", R"("day":"12","date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00"})", false,
        0, 0},
+      {"saved not a date", R"("day":12,"date":"1/1/2026","scenario":"w","saved":"yesterday"})", false, 0, 0},
+      {"an ended game",
+       R"("day":12,"date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00","finished":true})", true,
+       12, 0, true},
+      {"null finished",
+       R"("day":12,"date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00","finished":null})", true,
+       12, 0, false},
+      {"finished as text",
+       R"("day":12,"date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00","finished":"1"})", false, 0,
+       0},
+      {"rank as text",
+       R"("day":12,"date":"1/1/2026","scenario":"w","saved":"2026-03-07T10:00:00","rank":"4"})", false, 0, 0},
       {"cut short", R"("day":12,"date":"1/1/20)", false, 0, 0},
   };
   GameState state = fixtureState();
@@ -222,7 +232,8 @@ TEST_F(SaveServiceTest, AWorldFileIsPlainGzipBothWays) {
   writeFile(file(QStringLiteral("slot2.json.src")), QByteArray::fromStdString(worldText(state)));
   QProcess zip;
   zip.setStandardOutputFile(file(QStringLiteral("slot2.sav")));
-  zip.start(QStringLiteral("gzip"), {QStringLiteral("-6"), QStringLiteral("-c"), file(QStringLiteral("slot2.json.src"))});
+  zip.start(QStringLiteral("gzip"),
+            {QStringLiteral("-6"), QStringLiteral("-c"), file(QStringLiteral("slot2.json.src"))});
   ASSERT_TRUE(zip.waitForFinished(60000));
   EXPECT_EQ(zip.exitCode(), 0);
   auto loaded = loadAndWait(QStringLiteral("slot2"), state.atlas);
@@ -370,5 +381,5 @@ TEST_F(SaveServiceTest, TheWindowGoesOnWhileASaveWaitsForTheDisk) {
 }
 #endif
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

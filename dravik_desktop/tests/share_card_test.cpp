@@ -17,7 +17,9 @@ inline namespace DRAVIK_UNITY_ID {
 
 using test::findByName;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 const ShareFigures kFigures = {{u("النقاط"), QStringLiteral("1200")},
                                {u("الأقاليم"), QStringLiteral("31")},
@@ -31,13 +33,15 @@ TEST(ShareText, FourLinesAndTheAddressOnAFifthWhenThereIsOne) {
   EXPECT_EQ(lines[1], u("النقاط: 1200"));
   EXPECT_EQ(lines[3], u("معارك رابحة: 7"));
   EXPECT_EQ(withAddress(text, QStringLiteral("https://zentar.example")).split(QLatin1Char('\n')).size(), 5);
-  EXPECT_TRUE(withAddress(text, QStringLiteral("https://zentar.example")).endsWith(QLatin1String("\nhttps://zentar.example")));
+  EXPECT_TRUE(withAddress(text, QStringLiteral("https://zentar.example"))
+                  .endsWith(QLatin1String("\nhttps://zentar.example")));
   EXPECT_EQ(withAddress(text, QString()), text);
   EXPECT_EQ(shareCardText(u("مصر"), u("المركز 1"), {}), u("المركز 1 — مصر في لعبة زنتار"));
-  const std::pair<const char*, const char*> schemes[] = {
-      {"https://zentar.example", "zentar.example"}, {"HTTP://zentar.example/x", "zentar.example/x"},
-      {"zentar.example", "zentar.example"}};
-  for (const auto& [address, shown] : schemes) EXPECT_EQ(addressWithoutScheme(QLatin1String(address)), QLatin1String(shown));
+  const std::pair<const char*, const char*> schemes[] = {{"https://zentar.example", "zentar.example"},
+                                                         {"HTTP://zentar.example/x", "zentar.example/x"},
+                                                         {"zentar.example", "zentar.example"}};
+  for (const auto& [address, shown] : schemes)
+    EXPECT_EQ(addressWithoutScheme(QLatin1String(address)), QLatin1String(shown));
 }
 
 TEST(ShareCardItems, FiguresAndTheAddressFollowTheSubtitle) {
@@ -68,7 +72,10 @@ class ShareDialogTest : public testing::Test {
   void SetUp() override { page = test::showBlankPage(app, QSize(480, 900)); }
   void TearDown() override { test::runDeferredDeletes(); }
   ShareCardOptions options(QString country = QStringLiteral("EGY")) {
-    return {.country = country, .title = u("مصر"), .subtitle = u("المركز 2 من 40 لاعب"), .figures = kFigures,
+    return {.country = country,
+            .title = u("مصر"),
+            .subtitle = u("المركز 2 من 40 لاعب"),
+            .figures = kFigures,
             .address = QStringLiteral("https://zentar.example")};
   }
   QStringList shareFiles() const {
@@ -84,7 +91,8 @@ TEST_F(ShareDialogTest, TheCardRendersNineHundredSixtyPixelsWideAtRatioThree) {
   card.adjustSize();
   const QImage image = card.render(3);
   EXPECT_EQ(image.width(), 960);
-  EXPECT_EQ(findByName<QLabel>(&card, QStringLiteral("share-address"))->text(), QStringLiteral("zentar.example"));
+  EXPECT_EQ(findByName<QLabel>(&card, QStringLiteral("share-address"))->text(),
+            QStringLiteral("zentar.example"));
   ShareCardOptions bare = options();
   bare.address.clear();
   ShareCard without(bare);
@@ -116,11 +124,12 @@ TEST_F(ShareDialogTest, ADoublePressSharesOnceAndLeavesNoFileBehind) {
   std::vector<std::function<void()>> saves;
   std::vector<QByteArray> pngs;
   int closings = 0;
-  ASSERT_TRUE(shareAchievement(page, options(), [&] { ++closings; },
-                               [&](QWidget*, const QByteArray& png, std::function<void()> done) {
-                                 pngs.push_back(png);
-                                 saves.push_back(std::move(done));
-                               }));
+  ASSERT_TRUE(shareAchievement(
+      page, options(), [&] { ++closings; },
+      [&](QWidget*, const QByteArray& png, std::function<void()> done) {
+        pngs.push_back(png);
+        saves.push_back(std::move(done));
+      }));
   test::runFrame();
   auto* dialog = app.findChild<ShareDialog*>();
   ASSERT_TRUE(dialog);
@@ -135,7 +144,8 @@ TEST_F(ShareDialogTest, ADoublePressSharesOnceAndLeavesNoFileBehind) {
   EXPECT_EQ(share->text(), u("…"));
   EXPECT_EQ(QImage::fromData(pngs[0], "PNG").width(), 960);
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            withAddress(shareCardText(u("مصر"), u("المركز 2 من 40 لاعب"), kFigures), QStringLiteral("https://zentar.example")));
+            withAddress(shareCardText(u("مصر"), u("المركز 2 من 40 لاعب"), kFigures),
+                        QStringLiteral("https://zentar.example")));
   saves[0]();
   EXPECT_FALSE(dialog->busy());
   EXPECT_TRUE(share->isEnabled());
@@ -145,5 +155,5 @@ TEST_F(ShareDialogTest, ADoublePressSharesOnceAndLeavesNoFileBehind) {
   EXPECT_EQ(closings, 1);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -54,13 +54,16 @@ TEST(StatGridTest, FitsNoMoreColumnsThanTheWidestLineAllows) {
     int width;
     const char* sub;
   };
-  const Case cases[] = {{1280, "الحد 2.64 مليون (تجنيد محدود)"}, {1240, "90% من الناتج · فائدة 7.8%"},
-                        {900, "الحد 2.64 مليون (تجنيد محدود)"}, {620, "الكهرباء · اضغط للتفاصيل"}};
+  const Case cases[] = {{1280, "الحد 2.64 مليون (تجنيد محدود)"},
+                        {1240, "90% من الناتج · فائدة 7.8%"},
+                        {900, "الحد 2.64 مليون (تجنيد محدود)"},
+                        {620, "الكهرباء · اضغط للتفاصيل"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     std::vector<QWidget*> tiles;
     for (int i = 0; i < 8; ++i)
-      tiles.push_back(new StatTile({.label = QStringLiteral("الجنود"), .value = QString::number(i),
+      tiles.push_back(new StatTile({.label = QStringLiteral("الجنود"),
+                                    .value = QString::number(i),
                                     .sub = i == 5 ? QString::fromUtf8(c.sub) : QString()}));
     StatGrid grid(tiles, 150);
     grid.resize(c.width, grid.heightForWidth(c.width));
@@ -81,14 +84,13 @@ TEST(MeterBarTest, ClampsTheValueAndFillsFromTheStartEdge) {
   const Case cases[] = {{1.7, bar, bar, bar}, {-0.2, track, track, track}, {0.5, bar, track, track}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    const QImage image = paintedBy({200, 8}, [&](QPainter& p) {
-      paintMeter(p, QRectF(0, 0, 200, 8), c.value, bar, Qt::RightToLeft);
-    });
+    const QImage image = paintedBy(
+        {200, 8}, [&](QPainter& p) { paintMeter(p, QRectF(0, 0, 200, 8), c.value, bar, Qt::RightToLeft); });
     EXPECT_EQ(image.pixelColor(190, 4), c.atStart);
     EXPECT_EQ(image.pixelColor(90, 4), c.atMiddle);
     EXPECT_EQ(image.pixelColor(10, 4), c.atEnd);
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

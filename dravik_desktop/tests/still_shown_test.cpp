@@ -20,9 +20,7 @@ inline namespace DRAVIK_UNITY_ID {
 
 class StillShownTest : public test::ControllerTest {
  protected:
-  void SetUp() override {
-    page = test::showBlankPage(app, QSize(800, 1000));
-  }
+  void SetUp() override { page = test::showBlankPage(app, QSize(800, 1000)); }
   void TearDown() override {
     if (currentToast()) currentToast()->remove();
     test::runDeferredDeletes();
@@ -104,5 +102,5 @@ TEST_F(StillShownTest, AnAnswerArrivingAfterItsPanelClosedIsDropped) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -27,7 +27,8 @@ TEST(StrikeAnimationTest, DrawsAtMostTwelveMissilesWithTheInterceptedShare) {
     int launched, intercepted, drawn, shotDown;
   };
   // Halves of a missile round away from zero (24 / 1 gives 0.5).
-  const Case cases[] = {{30, 15, 12, 6}, {30, 29, 12, 12}, {5, 0, 5, 0}, {24, 1, 12, 1}, {40, 13, 12, 4}, {8, 3, 8, 3}};
+  const Case cases[] = {{30, 15, 12, 6}, {30, 29, 12, 12}, {5, 0, 5, 0},
+                        {24, 1, 12, 1},  {40, 13, 12, 4},  {8, 3, 8, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.launched << "/" << c.intercepted);
     const StrikePainter scene = StrikePainter::forStrike(0, c.launched, c.intercepted);
@@ -66,5 +67,5 @@ TEST(StrikeAnimationTest, RunsOnceOverTheRunFromItsFirstBuild) {
   EXPECT_EQ(view.painter().hitShare(), 1.0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -16,9 +16,9 @@
 #include "core/theme/wood_frame.h"
 #include "support/ui_harness.h"
 #include "ui/dialog_route.h"
+#include "ui/icons.h"
 #include "ui/wax_seal.h"
 #include "ui/widgets.h"
-#include "ui/icons.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -43,7 +43,8 @@ TEST(ParchmentPainterTest, EveryPaintOfOneSizeGivesTheSamePixels) {
     // The wash: c1 about the centre, c2 toward the corners.
     const QColor centre = first.pixelColor(160, 120);
     EXPECT_LT(distance(centre, argb(dark ? 0xFF3A2918 : 0xFFEBDCB9)), 24);
-    EXPECT_LT(distance(first.pixelColor(0, 0), centre), distance(argb(dark ? 0xFF1E140A : 0xFFB79A63), centre));
+    EXPECT_LT(distance(first.pixelColor(0, 0), centre),
+              distance(argb(dark ? 0xFF1E140A : 0xFFB79A63), centre));
   }
   EXPECT_NE(paintParchment(true, {320, 240}), paintParchment(false, {320, 240}));
 }
@@ -72,7 +73,8 @@ TEST(WaxSealTest, ASealOfSize40DrawsItsIconAt19Point2Pixels) {
   QRawFont font = QRawFont::fromFont(QFont(QString::fromLatin1(kIconFamily)));
   ASSERT_TRUE(font.isValid());
   font.setPixelSize(19.2);
-  const QRectF expected = font.pathForGlyph(font.glyphIndexesForString(QString(QChar(0xe5cd))).front()).boundingRect();
+  const QRectF expected =
+      font.pathForGlyph(font.glyphIndexesForString(QString(QChar(0xe5cd))).front()).boundingRect();
   EXPECT_NEAR(glyph.width(), expected.width(), 1.5);
   EXPECT_NEAR(glyph.height(), expected.height(), 1.5);
   EXPECT_NEAR(glyph.center().x(), 20, 1.5);
@@ -85,11 +87,13 @@ TEST(WaxSealTest, TheBodyIsTheSealColourWithAWavyRim) {
   WaxSeal seal(Icon{}, 100, argb(0xFF8E1F1A));
   const QImage image = test::render(&seal);
   EXPECT_TRUE(test::reddish(image.pixelColor(50 + 30, 50)));
-  // The rim runs between 0.86 and 1.0 of the radius: a point at 0.99 r is inside on some rays and outside on others.
+  // The rim runs between 0.86 and 1.0 of the radius: a point at 0.99 r is inside on some rays and outside on
+  // others.
   int inside = 0;
   for (int i = 0; i < 360; ++i) {
     const double a = 2 * M_PI * i / 360;
-    const QColor c = image.pixelColor(static_cast<int>(50 + 49 * std::cos(a)), static_cast<int>(50 + 49 * std::sin(a)));
+    const QColor c =
+        image.pixelColor(static_cast<int>(50 + 49 * std::cos(a)), static_cast<int>(50 + 49 * std::sin(a)));
     if (c.alpha() > 200 && test::reddish(c)) ++inside;
   }
   EXPECT_GT(inside, 0);
@@ -143,7 +147,9 @@ TEST(ThemeTest, ScrollBarsAreThinWithoutArrowButtons) {
   for (QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine}) {
     EXPECT_TRUE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty());
   }
-  EXPECT_GT(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).height(), 20);
+  EXPECT_GT(
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).height(),
+      20);
 }
 
 TEST(ThemeTest, TheBundledFamiliesStandBehindTheThemesNames) {
@@ -199,8 +205,11 @@ TEST(ThemeTest, TheMedievalLookWritesHeadingsInTheScript) {
 // Letter spacing is no style-sheet property: labels naming a spaced style still get it.
 TEST(ThemeTest, LabelsTakeTheirStylesLetterSpacing) {
   applyTheme(AppTheme::dark());
-  const std::pair<const char*, double> cases[] = {
-      {"displaySmall", -0.8}, {"headlineMedium", -0.4}, {"labelLarge", 0.2}, {"titleMedium", 0}, {"bodyMedium", 0}};
+  const std::pair<const char*, double> cases[] = {{"displaySmall", -0.8},
+                                                  {"headlineMedium", -0.4},
+                                                  {"labelLarge", 0.2},
+                                                  {"titleMedium", 0},
+                                                  {"bodyMedium", 0}};
   for (const auto& [style, spacing] : cases) {
     SCOPED_TRACE(style);
     QLabel label(QStringLiteral("نص"));
@@ -275,6 +284,5 @@ TEST(ThemeTest, PlainCardsWearTheThemesCard) {
   applyTheme(AppTheme::dark());
 }
 
-
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -22,7 +22,9 @@ TEST(TitleBadgeTest, AHeldOrRightClickedBadgeExplainsItsTitle) {
   EXPECT_EQ(badge->explanation(), QStringLiteral("صانع السلام: وقّع 9 معاهدة"));
   EXPECT_GE(badge->sizeHint().width(), badge->fontMetrics().horizontalAdvance(QStringLiteral("صانع")));
 
-  auto shown = [] { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); };
+  auto shown = [] {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  };
   QTest::mousePress(badge, Qt::LeftButton, {}, QPoint(4, 4));
   clock.advance(TitleBadge::kHoldMs - 1);
   QTest::mouseRelease(badge, Qt::LeftButton, {}, QPoint(4, 4));

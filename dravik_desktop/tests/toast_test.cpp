@@ -152,5 +152,5 @@ TEST_F(ToastTest, GreenForAMessageRedForAFailureWithTheIconAtTheStart) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

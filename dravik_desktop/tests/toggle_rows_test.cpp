@@ -22,17 +22,19 @@ using test::runDeferredDeletes;
 using test::runFrame;
 
 TEST(CountSlider, StepsAndRounding) {
-  const std::pair<qint64, int> steps[] = {{0, 0}, {1, 0}, {2, 2}, {199, 199}, {200, 200}, {250, 200}, {5000, 200}};
+  const std::pair<qint64, int> steps[] = {{0, 0},     {1, 0},     {2, 2},     {199, 199},
+                                          {200, 200}, {250, 200}, {5000, 200}};
   for (const auto& [maximum, n] : steps) EXPECT_EQ(CountSlider::steps(maximum), n) << maximum;
   struct At {
     int position, steps;
     qint64 maximum, count;
   };
-  const At at[] = {{0, 200, 250, 0},    {1, 200, 250, 1},   {2, 200, 250, 3},      {3, 200, 250, 4},
-                   {200, 200, 250, 250}, {250, 200, 250, 250}, {-3, 200, 250, 0},   {7, 7, 7, 7},
-                   {499, 1000, 1, 0},   {500, 1000, 1, 1},  {200, 200, 5000, 5000}, {1, 200, 5000, 25}};
+  const At at[] = {{0, 200, 250, 0},     {1, 200, 250, 1},     {2, 200, 250, 3},       {3, 200, 250, 4},
+                   {200, 200, 250, 250}, {250, 200, 250, 250}, {-3, 200, 250, 0},      {7, 7, 7, 7},
+                   {499, 1000, 1, 0},    {500, 1000, 1, 1},    {200, 200, 5000, 5000}, {1, 200, 5000, 25}};
   for (const At& k : at)
-    EXPECT_EQ(CountSlider::countAt(k.position, k.steps, k.maximum), k.count) << k.position << " of " << k.steps;
+    EXPECT_EQ(CountSlider::countAt(k.position, k.steps, k.maximum), k.count)
+        << k.position << " of " << k.steps;
 }
 
 TEST(CountSlider, MaximumOfOneHasNoSliderOrAContinuousOne) {
@@ -49,7 +51,8 @@ TEST(CountSlider, MaximumOfOneHasNoSliderOrAContinuousOne) {
 
 TEST(CountSlider, SliderAndSetValueMoveTheTap) {
   std::vector<qint64> changes;
-  CountSlider count({.value = 10, .maximum = 250, .onChanged = [&changes](qint64 v) { changes.push_back(v); }});
+  CountSlider count(
+      {.value = 10, .maximum = 250, .onChanged = [&changes](qint64 v) { changes.push_back(v); }});
   EXPECT_EQ(count.tap()->shownText(), QStringLiteral("10 / 250"));
   EXPECT_EQ(count.slider()->value(), 8);
   count.slider()->setValue(2);
@@ -83,7 +86,9 @@ TEST(CountSlider, TheTypedCountComesBackThroughTheDialog) {
 
 TEST(ToggleRows, TapsFlipOnlyWhenEnabled) {
   std::vector<bool> switched;
-  SwitchRow on({.title = QStringLiteral("عبور حر"), .subtitle = QStringLiteral("لكل الدول"), .on = false,
+  SwitchRow on({.title = QStringLiteral("عبور حر"),
+                .subtitle = QStringLiteral("لكل الدول"),
+                .on = false,
                 .onChanged = [&switched](bool v) { switched.push_back(v); }});
   on.resize(on.sizeHint());
   QTest::mouseClick(&on, Qt::LeftButton);
@@ -92,21 +97,27 @@ TEST(ToggleRows, TapsFlipOnlyWhenEnabled) {
   EXPECT_FALSE(on.on());
   EXPECT_EQ(switched, std::vector<bool>{true});
 
-  SwitchRow off({.title = QStringLiteral("مقفل"), .on = true, .enabled = false,
-                 .onChanged = [&switched](bool v) { switched.push_back(v); }});
+  SwitchRow off(
+      {.title = QStringLiteral("مقفل"), .on = true, .enabled = false, .onChanged = [&switched](bool v) {
+         switched.push_back(v);
+       }});
   off.resize(off.sizeHint());
   QTest::mouseClick(&off, Qt::LeftButton);
   EXPECT_TRUE(off.on());
   EXPECT_EQ(switched.size(), 1u);
 
   std::vector<bool> checked;
-  CheckRow row({.title = QStringLiteral("الجيش الأول"), .subtitle = QStringLiteral("لا طريق إلى الهدف"),
-                .subtitleColor = QColor::fromRgba(Kit::red), .onChanged = [&checked](bool v) { checked.push_back(v); }});
+  CheckRow row({.title = QStringLiteral("الجيش الأول"),
+                .subtitle = QStringLiteral("لا طريق إلى الهدف"),
+                .subtitleColor = QColor::fromRgba(Kit::red),
+                .onChanged = [&checked](bool v) { checked.push_back(v); }});
   row.resize(row.sizeHint());
   QTest::mouseClick(&row, Qt::LeftButton);
   QTest::mouseClick(&row, Qt::LeftButton);
   EXPECT_EQ(checked, (std::vector<bool>{true, false}));
-  CheckRow locked({.title = QStringLiteral("الجيش الثاني"), .checked = true, .enabled = false,
+  CheckRow locked({.title = QStringLiteral("الجيش الثاني"),
+                   .checked = true,
+                   .enabled = false,
                    .onChanged = [&checked](bool v) { checked.push_back(v); }});
   locked.resize(locked.sizeHint());
   QTest::mouseClick(&locked, Qt::LeftButton);
@@ -135,5 +146,5 @@ TEST(ToggleRows, TapsFlipOnlyWhenEnabled) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

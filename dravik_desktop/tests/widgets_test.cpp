@@ -20,12 +20,16 @@ QImage paintedBy(const QSize& size, const std::function<void(QPainter&)>& paint)
 
 TEST(SparklineTest, DrawsNothingForOneValueAndAFlatLineTwoPixelsAboveTheBottom) {
   const QColor sky = argb(Kit::sky);
-  const QImage single = paintedBy({120, 40}, [&](QPainter& p) { paintSparkline(p, {120, 40}, {5}, sky, true); });
+  const QImage single = paintedBy({120, 40}, [&](QPainter& p) {
+    paintSparkline(p, {120, 40}, {5}, sky, true);
+  });
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 120; ++x) ASSERT_EQ(qAlpha(single.pixel(x, y)), 0) << x << "," << y;
 
   // A 2-pixel line centred 2 pixels above the bottom covers the rows 37 and 38 of 40.
-  const QImage flat = paintedBy({120, 40}, [&](QPainter& p) { paintSparkline(p, {120, 40}, {5, 5, 5}, sky, false); });
+  const QImage flat = paintedBy({120, 40}, [&](QPainter& p) {
+    paintSparkline(p, {120, 40}, {5, 5, 5}, sky, false);
+  });
   for (int x : {5, 60, 115}) {
     SCOPED_TRACE(x);
     EXPECT_EQ(flat.pixelColor(x, 37), sky);
@@ -35,12 +39,13 @@ TEST(SparklineTest, DrawsNothingForOneValueAndAFlatLineTwoPixelsAboveTheBottom) 
   }
 
   // Rising values: the first point at the bottom margin, the last at the top margin.
-  const QImage rising = paintedBy({120, 40}, [&](QPainter& p) { paintSparkline(p, {120, 40}, {0, 10}, sky, false); });
+  const QImage rising = paintedBy({120, 40}, [&](QPainter& p) {
+    paintSparkline(p, {120, 40}, {0, 10}, sky, false);
+  });
   EXPECT_GT(qAlpha(rising.pixel(1, 37)), 0);
   EXPECT_GT(qAlpha(rising.pixel(118, 2)), 0);
   EXPECT_EQ(qAlpha(rising.pixel(118, 37)), 0);
 }
 
-
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

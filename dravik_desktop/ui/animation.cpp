@@ -25,10 +25,16 @@ AnimationController::AnimationController(int durationMs, QObject* parent)
 
 AnimationController::~AnimationController() = default;
 
-bool AnimationController::isAnimating() const { return timer_->isActive(); }
+bool AnimationController::isAnimating() const {
+  return timer_->isActive();
+}
 
-void AnimationController::forward() { run_(1.0); }
-void AnimationController::reverse() { run_(0.0); }
+void AnimationController::forward() {
+  run_(1.0);
+}
+void AnimationController::reverse() {
+  run_(0.0);
+}
 
 void AnimationController::stop() {
   if (!timer_->isActive()) return;

@@ -84,7 +84,10 @@ void _paintCard(QPainter& painter, const QSizeF& size, double t, const Celebrati
   painter.drawRoundedRect(edge, kRadius - 1, kRadius - 1);
 
   double y = card.top() + kPadTop;
-  paintIcon(painter, QRectF(card.center().x() - kCelebrationIconSize / 2, y, kCelebrationIconSize, kCelebrationIconSize), c.icon, kCelebrationIconSize, c.color);
+  paintIcon(
+      painter,
+      QRectF(card.center().x() - kCelebrationIconSize / 2, y, kCelebrationIconSize, kCelebrationIconSize),
+      c.icon, kCelebrationIconSize, c.color);
   y += kCelebrationIconSize + 8;
   painter.setPen(c.color);
   title.draw(&painter, QPointF(card.left() + kCelebrationPadX, y));

@@ -10,9 +10,13 @@ ChipWrap::ChipWrap(int gap, QWidget* parent) : QWidget(parent), gap_(gap) {
   setSizePolicy(policy);
 }
 
-QSize ChipWrap::sizeHint() const { return {200, place_(200, false)}; }
+QSize ChipWrap::sizeHint() const {
+  return {200, place_(200, false)};
+}
 
-void ChipWrap::resizeEvent(QResizeEvent*) { place_(width(), true); }
+void ChipWrap::resizeEvent(QResizeEvent*) {
+  place_(width(), true);
+}
 
 int ChipWrap::place_(int width, bool apply) const {
   int x = 0, y = 0, rowHeight = 0;

@@ -22,7 +22,8 @@ class ContentScroll : public QScrollArea {
   QSize sizeHint() const override {
     const QWidget* inner = widget();
     if (!inner) return QScrollArea::sizeHint();
-    const int h = inner->hasHeightForWidth() ? inner->heightForWidth(kContentWidth) : inner->sizeHint().height();
+    const int h =
+        inner->hasHeightForWidth() ? inner->heightForWidth(kContentWidth) : inner->sizeHint().height();
     return {kContentWidth, h};
   }
 };
@@ -61,7 +62,8 @@ DialogRoute* confirmTyped(QWidget* context, const QStringList& points, const QSt
   QBoxLayout* content = route->content();
   QWidget* box = route->box();
 
-  content->addWidget(new IconView(iconNamed("warning_amber"), 36, argb(Kit::amber), box), 0, Qt::AlignHCenter);
+  content->addWidget(new IconView(iconNamed("warning_amber"), 36, argb(Kit::amber), box), 0,
+                     Qt::AlignHCenter);
   content->addSpacing(8);
   auto* heading = new QLabel(title, box);
   heading->setObjectName(QStringLiteral("confirm-title"));
@@ -92,8 +94,9 @@ DialogRoute* confirmTyped(QWidget* context, const QStringList& points, const QSt
   content->addWidget(scroll, 1);
   content->addSpacing(20);
 
-  PrimaryButton* acceptButton = addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("confirm-cancel"), accept,
-                                                QStringLiteral("confirm-accept"));
+  PrimaryButton* acceptButton =
+      addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("confirm-cancel"), accept,
+                      QStringLiteral("confirm-accept"));
 
   // Every change of the word decides the accept button again.
   auto check = [field, acceptButton] {

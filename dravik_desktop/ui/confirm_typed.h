@@ -18,6 +18,7 @@ inline constexpr const char* kConfirmWord = "موافق";
 /// `done` gets true only when the word was typed and the accept button pressed, false on "إلغاء";
 /// a tap outside or Escape never closes it. nullptr (and no call) without an overlay.
 DialogRoute* confirmTyped(QWidget* context, const QStringList& points, const QString& title,
-                          std::function<void(bool)> done, const QString& accept = QStringLiteral("أوافق وأتابع"));
+                          std::function<void(bool)> done,
+                          const QString& accept = QStringLiteral("أوافق وأتابع"));
 
 }  // namespace dravik

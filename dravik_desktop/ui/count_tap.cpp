@@ -10,11 +10,11 @@
 #include <algorithm>
 
 #include "core/theme/color_mix.h"
-#include "ui/filled_button.h"
 #include "ui/dialog_route.h"
-#include "ui/number_input.h"
+#include "ui/filled_button.h"
 #include "ui/format.h"
 #include "ui/icons.h"
+#include "ui/number_input.h"
 #include "ui/widgets.h"
 
 namespace dravik {
@@ -25,7 +25,9 @@ constexpr int kEditGap = 3;
 constexpr int kCountPadX = 4;
 constexpr int kCountPadY = 2;
 
-QFont _countFont() { return kitFont(14, 900); }
+QFont _countFont() {
+  return kitFont(14, 900);
+}
 
 }  // namespace
 
@@ -68,21 +70,19 @@ DialogRoute* askCount(QWidget* context, const QString& title, qint64 current, qi
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
   actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); },
-                                  .compact = true},
-                                 box);
+  auto* cancel = new GhostButton(
+      {.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
   cancel->setObjectName(QStringLiteral("count-cancel"));
-  auto* all = new GhostButton({.label = QStringLiteral("الكل (") + Fmt::count(static_cast<double>(maximum)) +
-                                        QStringLiteral(")"),
-                               .action = [closeWith, maximum] { closeWith(std::max<qint64>(maximum, 0)); },
-                               .compact = true},
-                              box);
+  auto* all = new GhostButton(
+      {.label = QStringLiteral("الكل (") + Fmt::count(static_cast<double>(maximum)) + QStringLiteral(")"),
+       .action = [closeWith, maximum] { closeWith(std::max<qint64>(maximum, 0)); },
+       .compact = true},
+      box);
   all->setObjectName(QStringLiteral("count-all"));
   auto* accept = new FilledButton(
       {.label = QStringLiteral("تم"),
-       .action = [closeWith, field = QPointer<QLineEdit>(field), maximum] {
-         closeWith(field ? readCount(field->text(), maximum) : std::nullopt);
-       },
+       .action = [closeWith, field = QPointer<QLineEdit>(field),
+                  maximum] { closeWith(field ? readCount(field->text(), maximum) : std::nullopt); },
        .compact = true},
       box);
   accept->setObjectName(QStringLiteral("count-done"));
@@ -98,7 +98,8 @@ DialogRoute* askCount(QWidget* context, const QString& title, qint64 current, qi
   return route;
 }
 
-CountTap::CountTap(CountTapOptions options, QWidget* parent) : QAbstractButton(parent), options_(std::move(options)) {
+CountTap::CountTap(CountTapOptions options, QWidget* parent)
+    : QAbstractButton(parent), options_(std::move(options)) {
   setText(shownText());
   setEnabled(options_.maximum > 0);
   if (isEnabled()) setCursor(Qt::PointingHandCursor);

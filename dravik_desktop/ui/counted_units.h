@@ -32,8 +32,7 @@ inline QString countedSoldiers(long long n, CountCase where = CountCase::alone) 
 /// "N plural، N plural": each entry's count and plural name.
 inline QString unitEntriesLine(const UnitMap& units) {
   QStringList parts;
-  for (const auto& [type, count] : units)
-    parts << countedUnits(count, type);
+  for (const auto& [type, count] : units) parts << countedUnits(count, type);
   return parts.join(QStringLiteral("، "));
 }
 

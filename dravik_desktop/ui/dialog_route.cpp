@@ -68,7 +68,8 @@ class EntranceEffect : public QGraphicsEffect {
  protected:
   QRectF boundingRectFor(const QRectF& rect) const override {
     const double grow = std::max(0.0, scale_ - 1) / 2;  // room for the overshoot
-    return rect.adjusted(-rect.width() * grow, -rect.height() * grow, rect.width() * grow, rect.height() * grow);
+    return rect.adjusted(-rect.width() * grow, -rect.height() * grow, rect.width() * grow,
+                         rect.height() * grow);
   }
 
   void draw(QPainter* painter) override {
@@ -100,7 +101,9 @@ DialogRoute::DialogRoute(bool dismissible, Done done, QWidget* parent)
   openOverMarked(this);
 }
 
-QBoxLayout* DialogRoute::content() const { return static_cast<QBoxLayout*>(box_->layout()); }
+QBoxLayout* DialogRoute::content() const {
+  return static_cast<QBoxLayout*>(box_->layout());
+}
 
 void DialogRoute::growIn() {
   auto* effect = new EntranceEffect;
@@ -184,16 +187,18 @@ QLabel* dialogText(const QString& text, const QString& objectName, QWidget* box)
   return label;
 }
 
-PrimaryButton* addDialogChoice(DialogRoute* route, const QString& no, const QString& noName, const QString& yes,
-                               const QString& yesName, const QColor& yesColor) {
+PrimaryButton* addDialogChoice(DialogRoute* route, const QString& no, const QString& noName,
+                               const QString& yes, const QString& yesName, const QColor& yesColor) {
   QWidget* box = route->box();
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
   actions->addStretch(1);
-  auto* back = new GhostButton({.label = no, .action = [route] { route->close(false); }, .compact = true}, box);
+  auto* back =
+      new GhostButton({.label = no, .action = [route] { route->close(false); }, .compact = true}, box);
   back->setObjectName(noName);
   // Without a colour of its own the accept is the theme's filled button.
-  const ButtonOptions options{.label = yes, .action = [route] { route->close(true); }, .color = yesColor, .compact = true};
+  const ButtonOptions options{
+      .label = yes, .action = [route] { route->close(true); }, .color = yesColor, .compact = true};
   PrimaryButton* go = yesColor.isValid() ? new PrimaryButton(options, box) : new FilledButton(options, box);
   go->setObjectName(yesName);
   actions->addWidget(back);

@@ -67,7 +67,7 @@ QLabel* dialogText(const QString& text, const QString& objectName, QWidget* box)
 /// Adds the closing row of a yes-or-no dialog to its content: a ghost button that
 /// closes it with false, then a primary one that closes it with true (returned), in `yesColor`
 /// when given.
-PrimaryButton* addDialogChoice(DialogRoute* route, const QString& no, const QString& noName, const QString& yes,
-                               const QString& yesName, const QColor& yesColor = {});
+PrimaryButton* addDialogChoice(DialogRoute* route, const QString& no, const QString& noName,
+                               const QString& yes, const QString& yesName, const QColor& yesColor = {});
 
 }  // namespace dravik

@@ -62,7 +62,8 @@ void DialogService::confirm(QWidget* context, const ConfirmAsk& ask, std::functi
       auto* head = new QHBoxLayout;
       head->setSpacing(8);
       head->addStretch(1);
-      auto* icon = new IconView(ask.icon, 22, ask.iconColor.isValid() ? ask.iconColor : QColor(Qt::white), box);
+      auto* icon =
+          new IconView(ask.icon, 22, ask.iconColor.isValid() ? ask.iconColor : QColor(Qt::white), box);
       icon->setObjectName(QStringLiteral("ask-icon"));
       head->addWidget(icon);
       head->addWidget(dialogTitle(ask.title, QStringLiteral("ask-title"), box));
@@ -74,9 +75,8 @@ void DialogService::confirm(QWidget* context, const ConfirmAsk& ask, std::functi
       content->addWidget(dialogText(ask.text, QStringLiteral("ask-text"), box));
     }
     content->addSpacing(20);
-    PrimaryButton* accept =
-        addDialogChoice(route, ask.cancel, QStringLiteral("ask-cancel"), ask.accept, QStringLiteral("ask-accept"),
-                        ask.acceptColor);
+    PrimaryButton* accept = addDialogChoice(route, ask.cancel, QStringLiteral("ask-cancel"), ask.accept,
+                                            QStringLiteral("ask-accept"), ask.acceptColor);
     accept->setEnabled(ask.acceptEnabled);
     return showDialogRoute(context, route);
   });

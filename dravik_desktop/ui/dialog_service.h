@@ -26,7 +26,7 @@ struct ConfirmAsk {
   QColor acceptColor;         // invalid: the accept button's own colour
   Icon icon;                  // null: none; else drawn beside the title
   QColor iconColor;
-  QColor fill;                // invalid: the theme's dialog colour
+  QColor fill;  // invalid: the theme's dialog colour
 };
 
 class DialogService {

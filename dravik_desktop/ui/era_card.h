@@ -60,7 +60,7 @@ struct FigureRowOptions {
   QString sub;  // the grey line under the title
   QString figure;
   QString figureName;  // the figure label's object name
-  QColor color;  // the figure's
+  QColor color;        // the figure's
   double figureSize = 13.5;
   int figureWeight = 800;
   /// Set: the whole card is a button that does this.

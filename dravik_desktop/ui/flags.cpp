@@ -77,7 +77,9 @@ std::string_view _flagCode(QStringView id) {
   return row != std::end(kFlagCodes) && row->first == key ? row->second : std::string_view();
 }
 
-bool _isSyria(QStringView id) { return id == u"SYR"; }
+bool _isSyria(QStringView id) {
+  return id == u"SYR";
+}
 
 // The five-pointed star of the Syrian flag: ten vertices, the first straight up.
 QPainterPath _star(QPointF centre, double outer) {
@@ -138,7 +140,8 @@ void SyriaFlag::paint(QPainter& painter, const QSizeF& size) const {
   painter.restore();
 }
 
-CountryFlag::CountryFlag(QString id, double size, QColor fallback, std::optional<QColor> border, QWidget* parent)
+CountryFlag::CountryFlag(QString id, double size, QColor fallback, std::optional<QColor> border,
+                         QWidget* parent)
     : QWidget(parent), id_(std::move(id)), size_(std::max(0.0, size)), fallback_(fallback), border_(border) {
   setObjectName(QStringLiteral("country-flag"));
   setFixedSize(sizeHint());
@@ -165,7 +168,8 @@ QSize CountryFlag::sizeHint() const {
 }
 
 QRectF CountryFlag::content_() const {
-  const QSizeF content = kind_ == Kind::dot ? QSizeF(0.7 * size_, 0.7 * size_) : QSizeF(1.3 * size_, 0.87 * size_);
+  const QSizeF content =
+      kind_ == Kind::dot ? QSizeF(0.7 * size_, 0.7 * size_) : QSizeF(1.3 * size_, 0.87 * size_);
   const QPointF centre = QRectF(rect()).center();
   return {centre - QPointF(content.width() / 2, content.height() / 2), content};
 }
@@ -193,7 +197,8 @@ void CountryFlag::paintEvent(QPaintEvent*) {
       painter.setBrush(fallback_);
       painter.drawEllipse(box);
       break;
-    case Kind::banner: break;
+    case Kind::banner:
+      break;
   }
   if (border_) {
     painter.setBrush(Qt::NoBrush);
@@ -205,7 +210,8 @@ void CountryFlag::paintEvent(QPaintEvent*) {
   }
 }
 
-FlaggedText::FlaggedText(const QString& id, const QString& name, double size, QWidget* parent) : QWidget(parent) {
+FlaggedText::FlaggedText(const QString& id, const QString& name, double size, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(QStringLiteral("flagged"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);

@@ -75,7 +75,8 @@ class FlaggedText : public QWidget {
   CountryFlag* flag_ = nullptr;
 };
 
-inline FlaggedText* flagged(const QString& id, const QString& name, double size = 14, QWidget* parent = nullptr) {
+inline FlaggedText* flagged(const QString& id, const QString& name, double size = 14,
+                            QWidget* parent = nullptr) {
   return new FlaggedText(id, name, size, parent);
 }
 

@@ -18,6 +18,8 @@ void paintForcesCard(QWidget* card, const QColor& frame, double frameWidth) {
   p.drawRoundedRect(QRectF(card->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
-void paintForcesCard(QWidget* card) { paintForcesCard(card, withOpacity(argb(Kit::grey), 0.18)); }
+void paintForcesCard(QWidget* card) {
+  paintForcesCard(card, withOpacity(argb(Kit::grey), 0.18));
+}
 
 }  // namespace dravik

@@ -16,7 +16,6 @@ namespace {
 
 using namespace std::chrono;
 
-
 // The nearest whole number, halves away from zero, as plain digits.
 QString _round(double x) {
   const double r = roundHalfAway(finiteOr0(x)) + 0.0;  // + 0.0 turns -0 into 0
@@ -42,7 +41,7 @@ bool _showsALoss(double x, const QString& body) {
   return x < 0 && std::any_of(body.begin(), body.end(), [](QChar c) { return c.isDigit() && c != u'0'; });
 }
 
-const char* const kMonths[] = {"يناير", "فبراير", "مارس",  "أبريل",  "مايو",   "يونيو",
+const char* const kMonths[] = {"يناير", "فبراير", "مارس",   "أبريل",  "مايو",   "يونيو",
                                "يوليو", "أغسطس",  "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"};
 // Monday first, as ISO numbers the days.
 const char* const kWeekdays[] = {"الاثنين", "الثلاثاء", "الأربعاء", "الخميس", "الجمعة", "السبت", "الأحد"};
@@ -76,7 +75,9 @@ QString Fmt::_dec(double x) {
 }
 
 // The engine's own rule, which its news titles follow too.
-QString Fmt::afterPreposition(const QString& name) { return qtext(dravik::afterPreposition(name.toStdString())); }
+QString Fmt::afterPreposition(const QString& name) {
+  return qtext(dravik::afterPreposition(name.toStdString()));
+}
 
 QString Fmt::money(double millions, bool sign) {
   millions = finiteOr0(millions);
@@ -90,8 +91,9 @@ QString Fmt::money(double millions, bool sign) {
     body = _magnitude(_dec(a), nouns::million, true);
   else
     body = _magnitude(_round(a * 1000), nouns::thousand, true);
-  const QString prefix =
-      _showsALoss(millions, body) ? QStringLiteral("-") : (sign && millions > 0 ? QStringLiteral("+") : QString());
+  const QString prefix = _showsALoss(millions, body)
+                             ? QStringLiteral("-")
+                             : (sign && millions > 0 ? QStringLiteral("+") : QString());
   return prefix + body + u' ' + qtext(currencyWord());
 }
 
@@ -131,7 +133,9 @@ QString Fmt::people(double n) {
   return _round(a);
 }
 
-QString Fmt::points(double x) { return _round(x); }
+QString Fmt::points(double x) {
+  return _round(x);
+}
 
 QString Fmt::days(double d) {
   const double n = roundHalfAway(finiteOr0(d));
@@ -139,7 +143,8 @@ QString Fmt::days(double d) {
     // Whole years are counted as the days and months are ("سنتين", "5 سنوات"); a fraction keeps the
     // singular after its decimal ("2.5 سنة").
     const QString years = _fixed(n / 365, 1);
-    if (years.endsWith(QStringLiteral(".0"))) return counted(years.chopped(2).toLongLong(), nouns::year, CountCase::after);
+    if (years.endsWith(QStringLiteral(".0")))
+      return counted(years.chopped(2).toLongLong(), nouns::year, CountCase::after);
     return years + QStringLiteral(" سنة");
   }
   if (n < 60) return counted(static_cast<long long>(n), nouns::day, CountCase::after);
@@ -157,7 +162,9 @@ QString Fmt::fullDate(year_month_day d) {
   return QString::fromUtf8(kWeekdays[iso - 1]) + u' ' + date(d);
 }
 
-QString Fmt::monthYear(year_month_day d) { return _month(d) + u' ' + QString::number(static_cast<int>(d.year())); }
+QString Fmt::monthYear(year_month_day d) {
+  return _month(d) + u' ' + QString::number(static_cast<int>(d.year()));
+}
 
 QString Fmt::dayLength(double minutes) {
   const double m = finiteOr0(minutes);
@@ -169,7 +176,9 @@ QString Fmt::dayLength(double minutes) {
   return _fixed(m, 1) + QStringLiteral(" دقيقة");
 }
 
-QString wholeText(double x) { return QString::fromStdString(wholeNumber(x)); }
+QString wholeText(double x) {
+  return QString::fromStdString(wholeNumber(x));
+}
 
 QString remainingText(microseconds span) {
   // A span already over reads as nothing left rather than a negative count.

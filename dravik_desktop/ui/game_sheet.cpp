@@ -1,8 +1,8 @@
 #include "ui/game_sheet.h"
 
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -26,7 +26,9 @@ namespace dravik {
 namespace {
 
 // The era's border colour.
-QColor _border(bool medieval) { return argb(medieval ? 0xFF8C6A33 : 0xFF26344A); }
+QColor _border(bool medieval) {
+  return argb(medieval ? 0xFF8C6A33 : 0xFF26344A);
+}
 
 // The sheet's shape: the top corners rounded.
 QPainterPath _shape(const QRectF& r, double radius) {
@@ -145,11 +147,14 @@ void SheetRoute::place_() {
   sheet_->setGeometry(0, height() - h + dragOffset_, width(), h);
 }
 
-void SheetRoute::resizeEvent(QResizeEvent*) { place_(); }
+void SheetRoute::resizeEvent(QResizeEvent*) {
+  place_();
+}
 
 bool SheetRoute::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) place_();
-  if (watched == sheet_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Leave)) place_();
+  if (watched == sheet_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Leave))
+    place_();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -249,7 +254,8 @@ GameSheet::GameSheet(GameSheetOptions options, QWidget* parent)
     if (medieval) {
       icon = new WaxSeal(options.icon, 34, argb(kSealRed), this);
     } else {
-      icon = new IconView(options.icon, 24, options.iconColor.isValid() ? options.iconColor : argb(Kit::amber), this);
+      icon = new IconView(options.icon, 24,
+                          options.iconColor.isValid() ? options.iconColor : argb(Kit::amber), this);
     }
     icon->setObjectName(QStringLiteral("game-sheet-icon"));
     header->addWidget(icon);

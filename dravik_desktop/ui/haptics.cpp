@@ -9,13 +9,21 @@ const HapticSwitch* gRunSwitch = nullptr;
 
 }  // namespace
 
-void HapticSink::install(HapticSink* sink) { gSink = sink; }
+void HapticSink::install(HapticSink* sink) {
+  gSink = sink;
+}
 
-void HapticSink::follow(const HapticSwitch* profile) { gFollowed = profile; }
+void HapticSink::follow(const HapticSwitch* profile) {
+  gFollowed = profile;
+}
 
-const HapticSwitch* HapticSink::followed() { return gFollowed; }
+const HapticSwitch* HapticSink::followed() {
+  return gFollowed;
+}
 
-void HapticSink::setRunSwitch(const HapticSwitch* runSwitch) { gRunSwitch = runSwitch; }
+void HapticSink::setRunSwitch(const HapticSwitch* runSwitch) {
+  gRunSwitch = runSwitch;
+}
 
 // Before any profile exists the switch reads as on, its default.
 void haptic(Haptic kind) {

@@ -46,14 +46,16 @@ const IconsOutline* _outline(Icon icon, double size) {
   const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(icon.codepoint)));
   if (glyphs.isEmpty() || glyphs.front() == 0) return nullptr;
   made = IconsOutline{.path = font.pathForGlyph(glyphs.front()),
-                  .ascent = font.ascent(),
-                  .lineHeight = font.ascent() + font.descent()};
+                      .ascent = font.ascent(),
+                      .lineHeight = font.ascent() + font.descent()};
   return &*made;
 }
 
 }  // namespace
 
-void observeIconPaints(std::function<void(Icon)> observer) { _iconObserver = std::move(observer); }
+void observeIconPaints(std::function<void(Icon)> observer) {
+  _iconObserver = std::move(observer);
+}
 
 void paintIcon(QPainter& painter, const QRectF& box, Icon icon, double size, const QColor& color) {
   if (icon.isNull() || size <= 0) return;
@@ -61,7 +63,8 @@ void paintIcon(QPainter& painter, const QRectF& box, Icon icon, double size, con
   const IconsOutline* outline = _outline(icon, size);
   if (!outline) return;
   // The glyph's em square (size × size) centred in the box, baseline at the ascent.
-  const QPointF origin(box.center().x() - size / 2.0, box.center().y() - outline->lineHeight / 2.0 + outline->ascent);
+  const QPointF origin(box.center().x() - size / 2.0,
+                       box.center().y() - outline->lineHeight / 2.0 + outline->ascent);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);

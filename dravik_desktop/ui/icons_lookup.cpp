@@ -16,26 +16,158 @@ namespace {
 
 // Sorted, so a key is found by binary search.
 constexpr std::string_view kIconKeys[] = {
-    "ac_unit", "account_balance", "account_balance_wallet", "agriculture", "alt_route", "anchor", "apartment",
-    "attach_money", "auto_awesome", "auto_stories", "balance", "battery_charging_full", "battery_full",
-    "beach_access", "block", "bolt", "bug_report", "cable", "call_split", "campaign", "card_giftcard", "castle",
-    "celebration", "cell_tower", "code", "computer", "construction", "construction_rounded", "coronavirus",
-    "crisis_alert", "currency_exchange", "cyclone", "developer_board", "diamond", "directions_boat",
-    "diversity_3", "domain", "eco", "elderly", "electric_bolt", "emoji_events", "energy_savings_leaf", "event",
-    "factory", "favorite", "festival", "fire_truck", "flag", "flag_circle", "flight", "flight_takeoff", "flood",
-    "forest", "foundation", "gavel", "gpp_bad", "gpp_maybe", "grain", "grass", "groups", "groups_2", "handshake",
-    "hardware", "healing", "health_and_safety", "hiking", "house", "how_to_vote", "hub", "info", "inventory",
-    "inventory_2", "lan", "landscape", "landslide", "layers", "leaderboard", "local_fire_department",
-    "local_gas_station", "local_police", "local_shipping", "location_city", "lock", "medical_services",
-    "medication", "memory", "menu_book", "military_tech", "money_off", "mosque", "museum", "north", "oil_barrel",
-    "paid", "payments", "person", "person_search", "pest_control", "pets", "plumbing", "policy", "power_off",
-    "precision_manufacturing", "psychology", "public", "radar", "record_voice_over", "report", "restaurant",
-    "rocket", "rocket_launch", "route", "sailing", "sanitizer", "satellite_alt", "savings", "school",
-    "school_rounded", "science", "security", "set_meal", "settings", "shield", "shuffle", "smart_toy", "spa",
-    "sports", "sports_soccer", "stadium", "star", "storefront", "storm", "swap_horiz", "terrain",
-    "theater_comedy", "thermostat", "tour", "track_changes", "travel_explore", "trending_down", "trending_up",
-    "vaccines", "visibility", "volcano", "volunteer_activism", "warning", "water", "water_drop", "waves",
-    "wb_sunny", "work_off", "workspace_premium",
+    "ac_unit",
+    "account_balance",
+    "account_balance_wallet",
+    "agriculture",
+    "alt_route",
+    "anchor",
+    "apartment",
+    "attach_money",
+    "auto_awesome",
+    "auto_stories",
+    "balance",
+    "battery_charging_full",
+    "battery_full",
+    "beach_access",
+    "block",
+    "bolt",
+    "bug_report",
+    "cable",
+    "call_split",
+    "campaign",
+    "card_giftcard",
+    "castle",
+    "celebration",
+    "cell_tower",
+    "code",
+    "computer",
+    "construction",
+    "construction_rounded",
+    "coronavirus",
+    "crisis_alert",
+    "currency_exchange",
+    "cyclone",
+    "developer_board",
+    "diamond",
+    "directions_boat",
+    "diversity_3",
+    "domain",
+    "eco",
+    "elderly",
+    "electric_bolt",
+    "emoji_events",
+    "energy_savings_leaf",
+    "event",
+    "factory",
+    "favorite",
+    "festival",
+    "fire_truck",
+    "flag",
+    "flag_circle",
+    "flight",
+    "flight_takeoff",
+    "flood",
+    "forest",
+    "foundation",
+    "gavel",
+    "gpp_bad",
+    "gpp_maybe",
+    "grain",
+    "grass",
+    "groups",
+    "groups_2",
+    "handshake",
+    "hardware",
+    "healing",
+    "health_and_safety",
+    "hiking",
+    "house",
+    "how_to_vote",
+    "hub",
+    "info",
+    "inventory",
+    "inventory_2",
+    "lan",
+    "landscape",
+    "landslide",
+    "layers",
+    "leaderboard",
+    "local_fire_department",
+    "local_gas_station",
+    "local_police",
+    "local_shipping",
+    "location_city",
+    "lock",
+    "medical_services",
+    "medication",
+    "memory",
+    "menu_book",
+    "military_tech",
+    "money_off",
+    "mosque",
+    "museum",
+    "north",
+    "oil_barrel",
+    "paid",
+    "payments",
+    "person",
+    "person_search",
+    "pest_control",
+    "pets",
+    "plumbing",
+    "policy",
+    "power_off",
+    "precision_manufacturing",
+    "psychology",
+    "public",
+    "radar",
+    "record_voice_over",
+    "report",
+    "restaurant",
+    "rocket",
+    "rocket_launch",
+    "route",
+    "sailing",
+    "sanitizer",
+    "satellite_alt",
+    "savings",
+    "school",
+    "school_rounded",
+    "science",
+    "security",
+    "set_meal",
+    "settings",
+    "shield",
+    "shuffle",
+    "smart_toy",
+    "spa",
+    "sports",
+    "sports_soccer",
+    "stadium",
+    "star",
+    "storefront",
+    "storm",
+    "swap_horiz",
+    "terrain",
+    "theater_comedy",
+    "thermostat",
+    "tour",
+    "track_changes",
+    "travel_explore",
+    "trending_down",
+    "trending_up",
+    "vaccines",
+    "visibility",
+    "volcano",
+    "volunteer_activism",
+    "warning",
+    "water",
+    "water_drop",
+    "waves",
+    "wb_sunny",
+    "work_off",
+    "workspace_premium",
 };
 static_assert(std::size(kIconKeys) == 152 && std::ranges::is_sorted(kIconKeys));
 
@@ -50,9 +182,9 @@ using enum UnitType;
 using enum BuildingType;
 
 constexpr std::pair<UnitType, std::string_view> kMedievalUnitIcons[] = {
-    {infantry, "shield"},      {specialForces, "shield"},   {apc, "north_east"},
-    {ifv, "vertical_align_top"}, {tankGen3, "pets"},       {tankGen4, "pets"},
-    {selfPropelledGun, "fort"}, {engineers, "fort"},       {rocketLauncher, "local_fire_department"},
+    {infantry, "shield"},          {specialForces, "shield"}, {apc, "north_east"},
+    {ifv, "vertical_align_top"},   {tankGen3, "pets"},        {tankGen4, "pets"},
+    {selfPropelledGun, "fort"},    {engineers, "fort"},       {rocketLauncher, "local_fire_department"},
     {logistics, "local_shipping"},
 };
 
@@ -155,21 +287,30 @@ std::string_view _unitIconName(const UnitDef& def) {
   switch (def.domain) {
     case UnitDomain::land:
       switch (def.combatClass) {
-        case CombatClass::armor: return "local_shipping";
-        case CombatClass::artillery: return "track_changes";
-        case CombatClass::airDefense: return "radar";
-        default: return "groups";
+        case CombatClass::armor:
+          return "local_shipping";
+        case CombatClass::artillery:
+          return "track_changes";
+        case CombatClass::airDefense:
+          return "radar";
+        default:
+          return "groups";
       }
     case UnitDomain::air:
       switch (def.combatClass) {
-        case CombatClass::drone: return "flight_takeoff";
-        case CombatClass::helicopter: return "airplanemode_active";
-        default: return "flight";
+        case CombatClass::drone:
+          return "flight_takeoff";
+        case CombatClass::helicopter:
+          return "airplanemode_active";
+        default:
+          return "flight";
       }
     case UnitDomain::sea:
       return def.type == submarine || def.type == nuclearSubmarine ? "water" : "directions_boat";
-    case UnitDomain::missile: return def.type == interceptor ? "gps_fixed" : "rocket";
-    case UnitDomain::space: return "satellite_alt";
+    case UnitDomain::missile:
+      return def.type == interceptor ? "gps_fixed" : "rocket";
+    case UnitDomain::space:
+      return "satellite_alt";
   }
   return "groups";
 }

@@ -20,7 +20,8 @@ constexpr int kKitIconGap = 8;
 
 }  // namespace
 
-KitButton::KitButton(const QString& label, Icon icon, QWidget* parent) : QAbstractButton(parent), icon_(icon) {
+KitButton::KitButton(const QString& label, Icon icon, QWidget* parent)
+    : QAbstractButton(parent), icon_(icon) {
   setText(label);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -114,7 +115,8 @@ KitButton::Look GhostButton::look() const {
   return l;
 }
 
-TextButton::TextButton(const ButtonOptions& options, QWidget* parent) : TapButton(options, argb(Kit::sky), parent) {}
+TextButton::TextButton(const ButtonOptions& options, QWidget* parent)
+    : TapButton(options, argb(Kit::sky), parent) {}
 
 KitButton::Look TextButton::look() const {
   Look l;

@@ -45,8 +45,8 @@ double KitLabel::linePitch() const {
 bool KitLabel::drawnByToolkit_() const {
   // Links need rich text, which the toolkit draws anyway; a label's default allows them.
   constexpr Qt::TextInteractionFlags kActive = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
-  return textFormat() != Qt::PlainText || textInteractionFlags().testAnyFlags(kActive) || !pixmap().isNull() ||
-         movie() != nullptr;
+  return textFormat() != Qt::PlainText || textInteractionFlags().testAnyFlags(kActive) ||
+         !pixmap().isNull() || movie() != nullptr;
 }
 
 QFont KitLabel::scaledFont_() const {
@@ -113,7 +113,9 @@ const KitLabel::Laid& KitLabel::laidOut_(double width) const {
   return laid;
 }
 
-int KitLabel::lineCount(int width) const { return laidOut_(wordWrap() ? width : -1).lines; }
+int KitLabel::lineCount(int width) const {
+  return laidOut_(wordWrap() ? width : -1).lines;
+}
 
 double KitLabel::blockHeight_(int lines) const {
   const QFontMetricsF fm(scaledFont_());
@@ -125,7 +127,8 @@ QSize KitLabel::sizeFor_(double width) const {
   const int extraW = m.left() + m.right() + 2 * margin();
   const int extraH = m.top() + m.bottom() + 2 * margin();
   const Laid& laid = laidOut_(width < 0 ? -1 : std::max(0.0, width - extraW));
-  return {static_cast<int>(std::ceil(laid.widest)) + extraW, static_cast<int>(std::ceil(laid.height)) + extraH};
+  return {static_cast<int>(std::ceil(laid.widest)) + extraW,
+          static_cast<int>(std::ceil(laid.height)) + extraH};
 }
 
 QSize KitLabel::sizeHint() const {

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kFractionScale = 4;
 
-bool _whole(double size) { return std::abs(size - std::round(size)) < 1e-6; }
+bool _whole(double size) {
+  return std::abs(size - std::round(size)) < 1e-6;
+}
 
 QFont _atSize(QFont font, double size, int scale) {
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * scale))));
@@ -97,7 +99,8 @@ void KitText::drawScaled_(QPainter& painter, const QRectF& box, Draw&& draw) con
   painter.restore();
 }
 
-void KitText::draw(QPainter& painter, const QRectF& box, const QString& text, const QTextOption& option) const {
+void KitText::draw(QPainter& painter, const QRectF& box, const QString& text,
+                   const QTextOption& option) const {
   drawScaled_(painter, box, [&](const QRectF& r) { painter.drawText(r, isolatedNumbers(text), option); });
 }
 

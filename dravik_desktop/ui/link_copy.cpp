@@ -19,10 +19,11 @@ const QRegularExpression& _linkPattern() {
   static const QRegularExpression pattern = [] {
     QString source = QStringLiteral("(https?://[^\\s،]+|www\\.[^\\s،]+");
     const QString domain = QString::fromUtf8(kShortLinkDomain);
-    if (!domain.isEmpty()) source += QStringLiteral("|") + QRegularExpression::escape(domain) + QStringLiteral("/[^\\s،]+");
+    if (!domain.isEmpty())
+      source += QStringLiteral("|") + QRegularExpression::escape(domain) + QStringLiteral("/[^\\s،]+");
     source += QStringLiteral(")");
-    return QRegularExpression(source, QRegularExpression::CaseInsensitiveOption |
-                                          QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(
+        source, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
   }();
   return pattern;
 }
@@ -89,7 +90,8 @@ int LinkCopyButtons::flow_(int width, bool apply) const {
       rowHeight = 0;
     }
     if (apply) {
-      button->setGeometry(QStyle::visualRect(layoutDirection(), QRect(0, 0, width, 1), QRect(x, y, w, hint.height())));
+      button->setGeometry(
+          QStyle::visualRect(layoutDirection(), QRect(0, 0, width, 1), QRect(x, y, w, hint.height())));
     }
     x += w + kLinkCopyGap;
     rowHeight = std::max(rowHeight, hint.height());
@@ -97,7 +99,9 @@ int LinkCopyButtons::flow_(int width, bool apply) const {
   return y + rowHeight;
 }
 
-int LinkCopyButtons::heightForWidth(int width) const { return flow_(width, false); }
+int LinkCopyButtons::heightForWidth(int width) const {
+  return flow_(width, false);
+}
 
 QSize LinkCopyButtons::sizeHint() const {
   if (buttons_.isEmpty()) return {0, 0};
@@ -106,6 +110,8 @@ QSize LinkCopyButtons::sizeHint() const {
   return {width - kLinkCopyGap, heightForWidth(width - kLinkCopyGap)};
 }
 
-void LinkCopyButtons::resizeEvent(QResizeEvent*) { flow_(width(), true); }
+void LinkCopyButtons::resizeEvent(QResizeEvent*) {
+  flow_(width(), true);
+}
 
 }  // namespace dravik

@@ -77,7 +77,8 @@ void LivePage::keep_(const Pointed& pointed) {
   }
   // The foot grows until the scroll reaches far enough: a page shorter than the view first fills it.
   for (int turn = 0; column && turn < 3 && wanted > bar->maximum(); ++turn) {
-    const int tall = page_->hasHeightForWidth() ? page_->heightForWidth(page_->width()) : page_->sizeHint().height();
+    const int tall =
+        page_->hasHeightForWidth() ? page_->heightForWidth(page_->width()) : page_->sizeHint().height();
     QMargins margins = column->contentsMargins();
     margins.setBottom(margins.bottom() + wanted - bar->maximum() + std::max(0, viewport()->height() - tall));
     column->setContentsMargins(margins);

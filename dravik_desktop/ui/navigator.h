@@ -120,7 +120,8 @@ class Navigator : public QObject {
     if constexpr (!std::is_null_pointer_v<std::remove_cvref_t<Controller>>) guarded = controller;
     return guarded;
   }
-  bool openGuardedWithDefaults_(std::string_view name, QWidget* caller, const QPointer<GameController>& controller);
+  bool openGuardedWithDefaults_(std::string_view name, QWidget* caller,
+                                const QPointer<GameController>& controller);
 
   struct Slot {
     std::function<void(Request&)> run;

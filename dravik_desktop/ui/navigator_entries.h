@@ -506,7 +506,7 @@ struct ShowTalents {
 struct ShowAchievements {
   static constexpr std::string_view name = "showAchievements";
   using Result = Closed;
-  ProfileService* profile = nullptr;        // none: the run's profile, if loaded
+  ProfileService* profile = nullptr;         // none: the run's profile, if loaded
   std::shared_ptr<const GameAssets> assets;  // names the flags
 };
 struct ShowMedievalStart {

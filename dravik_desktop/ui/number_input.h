@@ -11,7 +11,7 @@ namespace dravik {
 struct NumberReading {
   bool whole = false;           // a fraction is refused
   bool percentAllowed = false;  // a trailing "%" is accepted and dropped
-  bool commaIsPoint = false;    // every "," is the decimal point, whatever follows it (prices a unit at a time)
+  bool commaIsPoint = false;  // every "," is the decimal point, whatever follows it (prices a unit at a time)
 };
 
 /// The non-negative number in `text`, or nothing when it is not one number.

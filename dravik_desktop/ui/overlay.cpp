@@ -10,7 +10,9 @@
 
 namespace dravik {
 
-Overlay::Overlay(QWidget* host) : QObject(host), host_(host) { setObjectName(QStringLiteral("overlay")); }
+Overlay::Overlay(QWidget* host) : QObject(host), host_(host) {
+  setObjectName(QStringLiteral("overlay"));
+}
 
 Overlay* Overlay::of(QWidget* context) {
   for (QWidget* w = context; w; w = w->parentWidget()) {
@@ -28,7 +30,9 @@ void Overlay::insert(QWidget* entry) {
   entry->raise();
 }
 
-bool Overlay::contains(const QWidget* entry) const { return entry && entry->parentWidget() == host_; }
+bool Overlay::contains(const QWidget* entry) const {
+  return entry && entry->parentWidget() == host_;
+}
 
 void Overlay::watch_(QPointer<QWidget>& slot, QWidget* bar) {
   if (slot == bar) return;
@@ -38,12 +42,18 @@ void Overlay::watch_(QPointer<QWidget>& slot, QWidget* bar) {
   Q_EMIT sheetAreaChanged();
 }
 
-void Overlay::keepClear(QWidget* foot) { watch_(foot_, foot); }
+void Overlay::keepClear(QWidget* foot) {
+  watch_(foot_, foot);
+}
 
-void Overlay::keepClearAbove(QWidget* head) { watch_(head_, head); }
+void Overlay::keepClearAbove(QWidget* head) {
+  watch_(head_, head);
+}
 
 QRect Overlay::sheetArea() const {
-  auto shown = [this](const QPointer<QWidget>& bar) { return bar && bar->isVisible() && host_->isAncestorOf(bar); };
+  auto shown = [this](const QPointer<QWidget>& bar) {
+    return bar && bar->isVisible() && host_->isAncestorOf(bar);
+  };
   int top = 0;
   int bottom = host_->height();
   if (shown(head_)) top = std::max(0, head_->mapTo(host_, QPoint(0, head_->height())).y());

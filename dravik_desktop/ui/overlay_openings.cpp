@@ -36,7 +36,8 @@ class Openings : public QObject {
   QRegion openings(const QWidget* layer) const {
     QRegion open;
     for (const QPointer<QWidget>& w : marked_) {
-      if (!w || w == layer || w->window() != layer->window() || !w->isVisible() || layer->isAncestorOf(w)) continue;
+      if (!w || w == layer || w->window() != layer->window() || !w->isVisible() || layer->isAncestorOf(w))
+        continue;
       // A marked widget under a sheet is out of sight: an opening there would show the sheet's own
       // controls undimmed and let their clicks through past the layer.
       QWidget* seen = shownAt(w->window(), w->mapTo(w->window(), w->rect().center()));

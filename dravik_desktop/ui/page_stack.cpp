@@ -33,9 +33,15 @@ QEvent::Type PageStack::escapeEvent() {
   return type;
 }
 
-int PageStack::depth() const { return layout_->count(); }
-QWidget* PageStack::top() const { return depth() ? layout_->widget(depth() - 1) : nullptr; }
-QWidget* PageStack::root() const { return depth() ? layout_->widget(0) : nullptr; }
+int PageStack::depth() const {
+  return layout_->count();
+}
+QWidget* PageStack::top() const {
+  return depth() ? layout_->widget(depth() - 1) : nullptr;
+}
+QWidget* PageStack::root() const {
+  return depth() ? layout_->widget(0) : nullptr;
+}
 
 void PageStack::push(QWidget* page) {
   const int index = layout_->addWidget(page);

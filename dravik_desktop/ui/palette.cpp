@@ -14,9 +14,13 @@
 namespace dravik {
 namespace {
 
-QColor _ofEra(unsigned int modern, unsigned int medieval) { return argb(isMedieval() ? medieval : modern); }
+QColor _ofEra(unsigned int modern, unsigned int medieval) {
+  return argb(isMedieval() ? medieval : modern);
+}
 
-double _finite(double x) { return std::isfinite(x) ? x : 0.0; }
+double _finite(double x) {
+  return std::isfinite(x) ? x : 0.0;
+}
 
 // Two halves of a three-colour ramp over 0 … 1.
 QColor _ramp(double x, unsigned int low, unsigned int middle, unsigned int high) {
@@ -34,11 +38,21 @@ QColor _modernCountry(const CountryDef& c) {
 
 }  // namespace
 
-QColor GamePalette::panel() { return _ofEra(0xF0101826, 0xF03A2716); }
-QColor GamePalette::border() { return _ofEra(0xFF26344A, 0xFF8C6A33); }
-QColor GamePalette::oceanGrid() { return _ofEra(0x1438BDF8, 0x186B5034); }
-QColor GamePalette::oceanDeep() { return _ofEra(0xFF040B14, 0xFF8DA697); }
-QColor GamePalette::disputed() { return _ofEra(0xFF5B6472, 0xFFB8A57E); }
+QColor GamePalette::panel() {
+  return _ofEra(0xF0101826, 0xF03A2716);
+}
+QColor GamePalette::border() {
+  return _ofEra(0xFF26344A, 0xFF8C6A33);
+}
+QColor GamePalette::oceanGrid() {
+  return _ofEra(0x1438BDF8, 0x186B5034);
+}
+QColor GamePalette::oceanDeep() {
+  return _ofEra(0xFF040B14, 0xFF8DA697);
+}
+QColor GamePalette::disputed() {
+  return _ofEra(0xFF5B6472, 0xFFB8A57E);
+}
 
 QColor GamePalette::country(const CountryDef& country) {
   // Filled on demand and kept for the life of the process; the map asks per province and frame.
@@ -47,7 +61,8 @@ QColor GamePalette::country(const CountryDef& country) {
   const bool old = isMedieval();
   auto& cache = old ? medieval : modern;
   if (auto it = cache.find(country.index); it != cache.end()) return it->second;
-  const QColor colour = old ? MedievalLook::realm(country.mapColor, stableHash(country.id)) : _modernCountry(country);
+  const QColor colour =
+      old ? MedievalLook::realm(country.mapColor, stableHash(country.id)) : _modernCountry(country);
   cache.emplace(country.index, colour);
   return colour;
 }
@@ -58,7 +73,11 @@ QColor GamePalette::relation(double value) {
   return mixColor(argb(0xFF4B5563), argb(0xFFDC2626), std::min(1.0, -v / 100));
 }
 
-QColor GamePalette::heat(double x) { return _ramp(x, 0xFF1E3A8A, 0xFFEAB308, 0xFFDC2626); }
-QColor GamePalette::prosperity(double x) { return _ramp(x, 0xFF1F2937, 0xFF0F766E, 0xFF4ADE80); }
+QColor GamePalette::heat(double x) {
+  return _ramp(x, 0xFF1E3A8A, 0xFFEAB308, 0xFFDC2626);
+}
+QColor GamePalette::prosperity(double x) {
+  return _ramp(x, 0xFF1F2937, 0xFF0F766E, 0xFF4ADE80);
+}
 
 }  // namespace dravik

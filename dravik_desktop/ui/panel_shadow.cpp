@@ -53,13 +53,15 @@ QPixmap _shadowTile(const PanelShadow::Look& look, int corner) {
   }
   std::vector<float> alpha(static_cast<std::size_t>(side) * side);
   for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) alpha[static_cast<std::size_t>(y * side + x)] = qAlpha(shape.pixel(x, y)) / 255.f;
+    for (int x = 0; x < side; ++x)
+      alpha[static_cast<std::size_t>(y * side + x)] = qAlpha(shape.pixel(x, y)) / 255.f;
   if (look.blur > 0) {
     const double sigma = look.blur / 2.0;
     std::vector<float> kernel(static_cast<std::size_t>(2 * look.blur + 1));
     float total = 0;
     for (int k = -look.blur; k <= look.blur; ++k)
-      total += kernel[static_cast<std::size_t>(k + look.blur)] = static_cast<float>(std::exp(-k * k / (2 * sigma * sigma)));
+      total += kernel[static_cast<std::size_t>(k + look.blur)] =
+          static_cast<float>(std::exp(-k * k / (2 * sigma * sigma)));
     for (float& k : kernel) k /= total;
     _blurPass(alpha, side, side, false, kernel);
     _blurPass(alpha, side, side, true, kernel);
@@ -69,19 +71,23 @@ QPixmap _shadowTile(const PanelShadow::Look& look, int corner) {
   for (int y = 0; y < side; ++y) {
     auto* row = reinterpret_cast<QRgb*>(tile.scanLine(y));
     for (int x = 0; x < side; ++x) {
-      const float a = std::clamp(alpha[static_cast<std::size_t>(y * side + x)], 0.f, 1.f) * static_cast<float>(c.alphaF());
+      const float a = std::clamp(alpha[static_cast<std::size_t>(y * side + x)], 0.f, 1.f) *
+                      static_cast<float>(c.alphaF());
       row[x] = qRgba(qRound(c.red() * a), qRound(c.green() * a), qRound(c.blue() * a), qRound(255 * a));
     }
   }
   return QPixmap::fromImage(tile);
 }
 
-int _corner(const PanelShadow::Look& look) { return 2 * look.blur + static_cast<int>(std::ceil(look.radius)); }
+int _corner(const PanelShadow::Look& look) {
+  return 2 * look.blur + static_cast<int>(std::ceil(look.radius));
+}
 
 // Made once per look: the panels of a screen share a few.
 const QPixmap& _tileFor(const PanelShadow::Look& look) {
   static std::map<std::tuple<QRgb, int, int>, QPixmap> tiles;
-  const auto key = std::make_tuple(look.color.rgba(), look.blur, static_cast<int>(std::lround(look.radius * 16)));
+  const auto key =
+      std::make_tuple(look.color.rgba(), look.blur, static_cast<int>(std::lround(look.radius * 16)));
   auto it = tiles.find(key);
   if (it == tiles.end()) it = tiles.emplace(key, _shadowTile(look, _corner(look))).first;
   return it->second;
@@ -137,7 +143,8 @@ void PanelShadow::paintEvent(QPaintEvent*) {
   const int corner = _corner(look_);
   const int mx = std::min(corner, width() / 2);
   const int my = std::min(corner, height() / 2);
-  qDrawBorderPixmap(&p, rect(), QMargins(mx, my, mx, my), tile_, tile_.rect(), QMargins(corner, corner, corner, corner));
+  qDrawBorderPixmap(&p, rect(), QMargins(mx, my, mx, my), tile_, tile_.rect(),
+                    QMargins(corner, corner, corner, corner));
 }
 
 }  // namespace dravik

@@ -100,7 +100,8 @@ ShareCard::ShareCard(const ShareCardOptions& o, QWidget* parent) : QWidget(paren
         break;
       }
       case K::address: {
-        auto* address = centredLabel(plainLabel(addressWithoutScheme(o.address), 12, 500, argb(Kit::sky), this));
+        auto* address =
+            centredLabel(plainLabel(addressWithoutScheme(o.address), 12, 500, argb(Kit::sky), this));
         address->setObjectName(QStringLiteral("share-address"));
         column->addWidget(address);
         break;
@@ -114,7 +115,8 @@ QImage ShareCard::render(double ratio) const {
   QImage image((QSizeF(logical) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::transparent);
-  const_cast<ShareCard*>(this)->QWidget::render(&image, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+  const_cast<ShareCard*>(this)->QWidget::render(&image, QPoint(), QRegion(),
+                                                QWidget::DrawChildren | QWidget::DrawWindowBackground);
   return image;
 }
 
@@ -153,7 +155,8 @@ PngSaver standardPngSaver() {
   };
 }
 
-ShareDialog::ShareDialog(ShareCardOptions options, PngSaver saver, std::function<void()> close, QWidget* parent)
+ShareDialog::ShareDialog(ShareCardOptions options, PngSaver saver, std::function<void()> close,
+                         QWidget* parent)
     : QWidget(parent), options_(std::move(options)), saver_(std::move(saver)) {
   setObjectName(QStringLiteral("share-dialog"));
   auto* column = new QVBoxLayout(this);
@@ -162,7 +165,8 @@ ShareDialog::ShareDialog(ShareCardOptions options, PngSaver saver, std::function
   card_ = new ShareCard(options_, this);
   column->addWidget(card_, 0, Qt::AlignHCenter);
   auto* actions = new QHBoxLayout;
-  auto* closeButton = new GhostButton({.label = qtext("إغلاق"), .action = std::move(close), .compact = true}, this);
+  auto* closeButton =
+      new GhostButton({.label = qtext("إغلاق"), .action = std::move(close), .compact = true}, this);
   closeButton->setObjectName(QStringLiteral("share-close"));
   actions->addWidget(closeButton);
   actions->addStretch(1);
@@ -202,15 +206,19 @@ void ShareDialog::shareCard() {
   });
 }
 
-bool shareAchievement(QWidget* context, ShareCardOptions options, std::function<void()> closed, PngSaver saver) {
+bool shareAchievement(QWidget* context, ShareCardOptions options, std::function<void()> closed,
+                      PngSaver saver) {
   auto* route = new DialogRoute(true, [closed = std::move(closed)](const QVariant&) {
     if (closed) closed();
   });
   route->setObjectName(QStringLiteral("share-route"));
   QPointer<DialogRoute> guard(route);
-  auto* dialog = new ShareDialog(std::move(options), std::move(saver), [guard] {
-    if (guard) guard->close();
-  }, route->box());
+  auto* dialog = new ShareDialog(
+      std::move(options), std::move(saver),
+      [guard] {
+        if (guard) guard->close();
+      },
+      route->box());
   route->content()->addWidget(dialog);
   return showDialogRoute(context, route);
 }

@@ -74,7 +74,8 @@ class ShareDialog : public QWidget {
   Q_OBJECT
 
  public:
-  ShareDialog(ShareCardOptions options, PngSaver saver, std::function<void()> close, QWidget* parent = nullptr);
+  ShareDialog(ShareCardOptions options, PngSaver saver, std::function<void()> close,
+              QWidget* parent = nullptr);
 
   bool busy() const { return busy_; }
   ShareCard* card() const { return card_; }

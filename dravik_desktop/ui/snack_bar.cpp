@@ -55,7 +55,8 @@ void SnackBar::place_() {
   QWidget* host = parentWidget();
   if (!host) return;
   const QFontMetrics fm(_font());
-  const int width = std::max(0, std::min(host->width() - 2 * kSnackMargin, fm.horizontalAdvance(text_) + 2 * kSnackPadX + 1));
+  const int width = std::max(
+      0, std::min(host->width() - 2 * kSnackMargin, fm.horizontalAdvance(text_) + 2 * kSnackPadX + 1));
   const int height = fm.height() + 2 * kSnackPadY;
   setGeometry((host->width() - width) / 2, host->height() - kSnackMargin - height, width, height);
 }
@@ -91,6 +92,8 @@ void showSnackBar(QWidget* context, const QString& text, int durationMs) {
   bar->start(durationMs);
 }
 
-SnackBar* currentSnackBar() { return gCurrentSnackBar.data(); }
+SnackBar* currentSnackBar() {
+  return gCurrentSnackBar.data();
+}
 
 }  // namespace dravik

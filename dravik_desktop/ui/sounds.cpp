@@ -7,7 +7,9 @@ SoundPlayer* gSoundPlayer = nullptr;
 
 }  // namespace
 
-void setSoundPlayer(SoundPlayer* player) { gSoundPlayer = player; }
+void setSoundPlayer(SoundPlayer* player) {
+  gSoundPlayer = player;
+}
 
 void sfx(Sfx effect) {
   if (gSoundPlayer) gSoundPlayer->play(effect);

@@ -9,7 +9,7 @@
 namespace dravik {
 
 enum class Sfx { tap, success, alert, coin, explosion, launch, fanfare };
-inline constexpr std::array<Sfx, 7> kAllSfx = {Sfx::tap,       Sfx::success, Sfx::alert, Sfx::coin,
+inline constexpr std::array<Sfx, 7> kAllSfx = {Sfx::tap,       Sfx::success, Sfx::alert,  Sfx::coin,
                                                Sfx::explosion, Sfx::launch,  Sfx::fanfare};
 
 class SoundPlayer {

@@ -13,7 +13,8 @@
 
 namespace dravik {
 
-SpacedText::SpacedText(QString text, double pixelSize, int weight, QColor color, double lineHeight, QWidget* parent)
+SpacedText::SpacedText(QString text, double pixelSize, int weight, QColor color, double lineHeight,
+                       QWidget* parent)
     : QWidget(parent),
       text_(std::move(text)),
       pixelSize_(pixelSize),
@@ -25,14 +26,18 @@ SpacedText::SpacedText(QString text, double pixelSize, int weight, QColor color,
   setSizePolicy(policy);
 }
 
-double SpacedText::naturalWidth() const { return QFontMetricsF(font_).horizontalAdvance(text_) / kScale; }
+double SpacedText::naturalWidth() const {
+  return QFontMetricsF(font_).horizontalAdvance(text_) / kScale;
+}
 
 void SpacedText::setAlignment(Qt::Alignment alignment) {
   alignment_ = alignment;
   update();
 }
 
-int SpacedText::lineCount(int width) const { return layOut_(width, nullptr); }
+int SpacedText::lineCount(int width) const {
+  return layOut_(width, nullptr);
+}
 
 int SpacedText::heightForWidth(int width) const {
   return static_cast<int>(std::ceil(layOut_(width, nullptr) * linePitch()));
@@ -43,7 +48,9 @@ QSize SpacedText::sizeHint() const {
   return {w, heightForWidth(w)};
 }
 
-QSize SpacedText::minimumSizeHint() const { return {40, static_cast<int>(std::ceil(linePitch()))}; }
+QSize SpacedText::minimumSizeHint() const {
+  return {40, static_cast<int>(std::ceil(linePitch()))};
+}
 
 int SpacedText::layOut_(int width, QPainter* painter) const {
   if (text_.isEmpty() || width <= 0) return 0;

@@ -16,7 +16,8 @@ class SpacedText : public QWidget {
 
  public:
   /// `lineHeight` is a multiple of `pixelSize`.
-  SpacedText(QString text, double pixelSize, int weight, QColor color, double lineHeight, QWidget* parent = nullptr);
+  SpacedText(QString text, double pixelSize, int weight, QColor color, double lineHeight,
+             QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
   double pixelSize() const { return pixelSize_; }

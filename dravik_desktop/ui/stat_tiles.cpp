@@ -42,7 +42,8 @@ void StatTile::paintEvent(QPaintEvent*) {
 }
 
 int StatTile::widthFor(const QString& value) {
-  return static_cast<int>(std::ceil(QFontMetricsF(kitFont(14, 800)).horizontalAdvance(value))) + kChromeWidth + 1;
+  return static_cast<int>(std::ceil(QFontMetricsF(kitFont(14, 800)).horizontalAdvance(value))) +
+         kChromeWidth + 1;
 }
 
 int StatTile::neededWidth() const {
@@ -72,7 +73,9 @@ StatGrid::StatGrid(const std::vector<QWidget*>& tiles, int minTileWidth, QWidget
   setSizePolicy(policy);
 }
 
-int StatGrid::columns(int width, int minTileWidth) { return std::max(2, width / std::max(1, minTileWidth)); }
+int StatGrid::columns(int width, int minTileWidth) {
+  return std::max(2, width / std::max(1, minTileWidth));
+}
 
 int StatGrid::place_(int width, bool apply) const {
   // A wider grid takes more columns, never more than leave each tile its widest line uncut.
@@ -101,14 +104,18 @@ int StatGrid::place_(int width, bool apply) const {
   return tiles_.empty() ? 0 : y - kGap;
 }
 
-int StatGrid::heightForWidth(int width) const { return place_(width, false); }
+int StatGrid::heightForWidth(int width) const {
+  return place_(width, false);
+}
 
 QSize StatGrid::sizeHint() const {
   const int width = 2 * minTileWidth_ + kGap;
   return {width, heightForWidth(width)};
 }
 
-void StatGrid::resizeEvent(QResizeEvent*) { place_(width(), true); }
+void StatGrid::resizeEvent(QResizeEvent*) {
+  place_(width(), true);
+}
 
 // ---- meters
 

@@ -26,7 +26,9 @@ struct Burst {
   bool blue;
 };
 
-QPointF _lerp(const QPointF& a, const QPointF& b, double u) { return a + (b - a) * u; }
+QPointF _lerp(const QPointF& a, const QPointF& b, double u) {
+  return a + (b - a) * u;
+}
 
 QPointF _bezier(const QPointF& a, const QPointF& c, const QPointF& b, double u) {
   const double v = 1 - u;
@@ -54,7 +56,8 @@ void _dot(QPainter& painter, const QPointF& at, double radius, const QColor& col
 
 StrikePainter StrikePainter::forStrike(double t, int launched, int intercepted) {
   const int n = std::min(launched, kMaxDrawn);
-  const int c = launched == 0 ? 0 : static_cast<int>(std::lround(static_cast<double>(n) * intercepted / launched));
+  const int c =
+      launched == 0 ? 0 : static_cast<int>(std::lround(static_cast<double>(n) * intercepted / launched));
   return {t, n, c};
 }
 
@@ -94,7 +97,8 @@ void StrikePainter::paint(QPainter& painter, const QSizeF& size) const {
     if (t_ < e) continue;
     const double f = std::clamp((t_ - e) / kFlight, 0.0, 1.0);
     const QPointF target(46 + 9 * ((j % 5) - 2), g);
-    const QPointF control((launcher.x() + target.x()) / 2 + 14 * (j % 3) - 14, g - (0.95 + 0.08 * (j % 4)) * h);
+    const QPointF control((launcher.x() + target.x()) / 2 + 14 * (j % 3) - 14,
+                          g - (0.95 + 0.08 * (j % 4)) * h);
     const bool intercepted = j < c_;
     const double o = intercepted ? 0.62 + 0.06 * (j % 3) : 1.0;
     const double r = std::min(f, o);
@@ -143,7 +147,10 @@ void StrikePainter::paint(QPainter& painter, const QSizeF& size) const {
 }
 
 StrikeAnimation::StrikeAnimation(int launched, int intercepted, int height, QWidget* parent)
-    : QWidget(parent), launched_(launched), intercepted_(intercepted), run_(new AnimationController(kRunMs, this)) {
+    : QWidget(parent),
+      launched_(launched),
+      intercepted_(intercepted),
+      run_(new AnimationController(kRunMs, this)) {
   setFixedHeight(height);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(run_, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));

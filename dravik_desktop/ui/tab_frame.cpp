@@ -40,7 +40,8 @@ void addEmptyPages(QStackedWidget* stack, int count) {
   }
 }
 
-void replacePage(QStackedWidget* stack, int index, QWidget*& page, const std::function<QWidget*(QWidget*)>& make) {
+void replacePage(QStackedWidget* stack, int index, QWidget*& page,
+                 const std::function<QWidget*(QWidget*)>& make) {
   QWidget* slot = stack->widget(index);
   if (page) {
     page->hide();

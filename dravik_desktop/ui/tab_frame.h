@@ -34,6 +34,7 @@ void addSidewaysTabBar(const SidewaysTabBar& tabs, QVBoxLayout* column);
 /// `count` empty pages, each holding an edge-to-edge column for what is drawn on it.
 void addEmptyPages(QStackedWidget* stack, int count);
 /// Draws page `index` anew: `page`, what it holds, goes and `make(slot)` takes its place.
-void replacePage(QStackedWidget* stack, int index, QWidget*& page, const std::function<QWidget*(QWidget* slot)>& make);
+void replacePage(QStackedWidget* stack, int index, QWidget*& page,
+                 const std::function<QWidget*(QWidget* slot)>& make);
 
 }  // namespace dravik

@@ -7,7 +7,8 @@
 
 namespace dravik {
 
-inline IconButton* tintedIconButton(const char* icon, const QString& tip, const QColor& color, QWidget* parent) {
+inline IconButton* tintedIconButton(const char* icon, const QString& tip, const QColor& color,
+                                    QWidget* parent) {
   auto* button = new IconButton(iconNamed(icon), 20, parent);
   QPalette palette = button->palette();
   palette.setColor(QPalette::ButtonText, color);

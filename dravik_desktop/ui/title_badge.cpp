@@ -70,6 +70,8 @@ void TitleBadge::contextMenuEvent(QContextMenuEvent* event) {
   explain_();
 }
 
-void TitleBadge::explain_() { showToast(this, explanation_); }
+void TitleBadge::explain_() {
+  showToast(this, explanation_);
+}
 
 }  // namespace dravik

@@ -100,9 +100,12 @@ void Toast::lifeEnded_(bool completed) {
     return;
   }
   // The exit is the entrance run backwards; whatever ends it, the toast then goes.
-  connect(entrance_, &AnimationController::finished, this, [this] {
-    if (!removed_) onDone_();
-  }, Qt::SingleShotConnection);
+  connect(
+      entrance_, &AnimationController::finished, this,
+      [this] {
+        if (!removed_) onDone_();
+      },
+      Qt::SingleShotConnection);
   entrance_->reverse();
 }
 
@@ -121,7 +124,9 @@ int Toast::boxHeightFor_(int width) const {
   return 2 * kToastPadY + static_cast<int>(std::ceil(std::max<double>(kToastIconSize, textHeight)));
 }
 
-QSize Toast::sizeHint() const { return {kToastMaxWidth, boxHeightFor_(kToastMaxWidth)}; }
+QSize Toast::sizeHint() const {
+  return {kToastMaxWidth, boxHeightFor_(kToastMaxWidth)};
+}
 
 void Toast::place_() {
   QWidget* host = parentWidget();
@@ -154,9 +159,10 @@ void Toast::paintEvent(QPaintEvent*) {
   // Laid out from the leading edge; visualRect mirrors it in right-to-left.
   const Qt::LayoutDirection dir = layoutDirection();
   const QRect content = rect().adjusted(kToastPadX, kToastPadY, -kToastPadX, -kToastPadY);
-  const QRect iconLogical(content.x(), content.y() + (content.height() - kToastIconSize) / 2, kToastIconSize, kToastIconSize);
-  paintIcon(painter, QStyle::visualRect(dir, rect(), iconLogical), error_ ? Icons::errorOutline : Icons::checkCircle,
-            kToastIconSize, Qt::white);
+  const QRect iconLogical(content.x(), content.y() + (content.height() - kToastIconSize) / 2, kToastIconSize,
+                          kToastIconSize);
+  paintIcon(painter, QStyle::visualRect(dir, rect(), iconLogical),
+            error_ ? Icons::errorOutline : Icons::checkCircle, kToastIconSize, Qt::white);
 
   const int textX = content.x() + kToastIconSize + kToastIconGap;
   const QRect textLogical(textX, content.y(), content.right() + 1 - textX, content.height());
@@ -200,6 +206,8 @@ void showToast(QWidget* context, const QString& text, bool error) {
   toast->start();
 }
 
-Toast* currentToast() { return gCurrentToast.data(); }
+Toast* currentToast() {
+  return gCurrentToast.data();
+}
 
 }  // namespace dravik

@@ -26,12 +26,16 @@ constexpr int kToggleBoxSize = 18;
 constexpr int kToggleGap = 10;
 constexpr double kToggleDisabledOpacity = 0.45;
 
-QFont _toggleTitleFont() { return kitFont(14, 700); }
-QFont _toggleSubFont() { return kitFont(12, 500); }
+QFont _toggleTitleFont() {
+  return kitFont(14, 700);
+}
+QFont _toggleSubFont() {
+  return kitFont(12, 500);
+}
 
 /// Title over subtitle in `box`, from the start edge of `dir`, each cut to the width.
 void _togglePaintTexts(QPainter& painter, const QRect& box, const QString& title, const QString& subtitle,
-                 const QColor& subColor, Qt::LayoutDirection dir) {
+                       const QColor& subColor, Qt::LayoutDirection dir) {
   const QFontMetrics titleFm(_toggleTitleFont());
   const QFontMetrics subFm(_toggleSubFont());
   const int textH = titleFm.height() + (subtitle.isEmpty() ? 0 : 2 + subFm.height());
@@ -54,18 +58,22 @@ void _togglePaintTexts(QPainter& painter, const QRect& box, const QString& title
 QSize _toggleTextsSize(const QString& title, const QString& subtitle) {
   const QFontMetrics titleFm(_toggleTitleFont());
   const QFontMetrics subFm(_toggleSubFont());
-  const int w = std::max(titleFm.horizontalAdvance(title), subtitle.isEmpty() ? 0 : subFm.horizontalAdvance(subtitle));
+  const int w =
+      std::max(titleFm.horizontalAdvance(title), subtitle.isEmpty() ? 0 : subFm.horizontalAdvance(subtitle));
   const int h = titleFm.height() + (subtitle.isEmpty() ? 0 : 2 + subFm.height());
   return {w + 1, h};
 }
 
-void _toggleTapSound() { sfx(Sfx::tap); }
+void _toggleTapSound() {
+  sfx(Sfx::tap);
+}
 
 }  // namespace
 
 // ---- SwitchRow ------------------------------------------------------------------------------
 
-SwitchRow::SwitchRow(SwitchRowOptions options, QWidget* parent) : QAbstractButton(parent), options_(std::move(options)) {
+SwitchRow::SwitchRow(SwitchRowOptions options, QWidget* parent)
+    : QAbstractButton(parent), options_(std::move(options)) {
   setCheckable(true);
   setChecked(options_.on);
   setEnabled(options_.enabled);
@@ -92,7 +100,9 @@ QSize SwitchRow::sizeHint() const {
           2 * kTogglePadY + std::max(texts.height(), kToggleSwitchH)};
 }
 
-QSize SwitchRow::minimumSizeHint() const { return {2 * kTogglePadX + kToggleSwitchW + 40, sizeHint().height()}; }
+QSize SwitchRow::minimumSizeHint() const {
+  return {2 * kTogglePadX + kToggleSwitchW + 40, sizeHint().height()};
+}
 
 void SwitchRow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -100,7 +110,8 @@ void SwitchRow::paintEvent(QPaintEvent*) {
   if (!isEnabled()) painter.setOpacity(kToggleDisabledOpacity);
   const Qt::LayoutDirection dir = layoutDirection();
   const QColor on = options_.color.isValid() ? options_.color : argb(Kit::green);
-  const QRect track(width() - kTogglePadX - kToggleSwitchW, (height() - kToggleSwitchH) / 2, kToggleSwitchW, kToggleSwitchH);
+  const QRect track(width() - kTogglePadX - kToggleSwitchW, (height() - kToggleSwitchH) / 2, kToggleSwitchW,
+                    kToggleSwitchH);
   const QRect shownTrack = QStyle::visualRect(dir, rect(), track);
   painter.setPen(Qt::NoPen);
   painter.setBrush(isChecked() ? on : withAlpha(Kit::grey, 0.35));
@@ -112,12 +123,14 @@ void SwitchRow::paintEvent(QPaintEvent*) {
   painter.setBrush(Qt::white);
   painter.drawEllipse(QRectF(knobX, shownTrack.top() + 3, knob, knob));
   const QRect texts(kTogglePadX, 0, width() - 2 * kTogglePadX - kToggleSwitchW - kToggleGap, height());
-  _togglePaintTexts(painter, QStyle::visualRect(dir, rect(), texts), options_.title, options_.subtitle, argb(Kit::grey), dir);
+  _togglePaintTexts(painter, QStyle::visualRect(dir, rect(), texts), options_.title, options_.subtitle,
+                    argb(Kit::grey), dir);
 }
 
 // ---- CheckRow -------------------------------------------------------------------------------
 
-CheckRow::CheckRow(CheckRowOptions options, QWidget* parent) : QAbstractButton(parent), options_(std::move(options)) {
+CheckRow::CheckRow(CheckRowOptions options, QWidget* parent)
+    : QAbstractButton(parent), options_(std::move(options)) {
   setCheckable(true);
   QAbstractButton::setChecked(options_.checked);
   setEnabled(options_.enabled);
@@ -140,10 +153,13 @@ void CheckRow::setChecked(bool checked) {
 
 QSize CheckRow::sizeHint() const {
   const QSize texts = _toggleTextsSize(options_.title, options_.subtitle);
-  return {2 * 8 + kToggleBoxSize + kToggleGap + texts.width(), 2 * 6 + std::max(texts.height(), kToggleBoxSize)};
+  return {2 * 8 + kToggleBoxSize + kToggleGap + texts.width(),
+          2 * 6 + std::max(texts.height(), kToggleBoxSize)};
 }
 
-QSize CheckRow::minimumSizeHint() const { return {2 * 8 + kToggleBoxSize + kToggleGap + 40, sizeHint().height()}; }
+QSize CheckRow::minimumSizeHint() const {
+  return {2 * 8 + kToggleBoxSize + kToggleGap + 40, sizeHint().height()};
+}
 
 void CheckRow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -151,7 +167,8 @@ void CheckRow::paintEvent(QPaintEvent*) {
   if (!isEnabled()) painter.setOpacity(kToggleDisabledOpacity);
   const Qt::LayoutDirection dir = layoutDirection();
   const QColor color = options_.color.isValid() ? options_.color : argb(Kit::green);
-  const QRect box = QStyle::visualRect(dir, rect(), QRect(8, (height() - kToggleBoxSize) / 2, kToggleBoxSize, kToggleBoxSize));
+  const QRect box = QStyle::visualRect(
+      dir, rect(), QRect(8, (height() - kToggleBoxSize) / 2, kToggleBoxSize, kToggleBoxSize));
   if (isChecked()) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
@@ -172,12 +189,14 @@ void CheckRow::paintEvent(QPaintEvent*) {
   const int start = 8 + kToggleBoxSize + kToggleGap;
   const QRect texts(start, 0, width() - start - 8, height());
   const QColor sub = options_.subtitleColor.isValid() ? options_.subtitleColor : argb(Kit::grey);
-  _togglePaintTexts(painter, QStyle::visualRect(dir, rect(), texts), options_.title, options_.subtitle, sub, dir);
+  _togglePaintTexts(painter, QStyle::visualRect(dir, rect(), texts), options_.title, options_.subtitle, sub,
+                    dir);
 }
 
 // ---- ChoiceChip -----------------------------------------------------------------------------
 
-ChoiceChip::ChoiceChip(ChoiceChipOptions options, QWidget* parent) : QAbstractButton(parent), options_(std::move(options)) {
+ChoiceChip::ChoiceChip(ChoiceChipOptions options, QWidget* parent)
+    : QAbstractButton(parent), options_(std::move(options)) {
   setText(options_.label);
   setAccessibleName(options_.label);
   setEnabled(options_.enabled);

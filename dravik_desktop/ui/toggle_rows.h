@@ -42,7 +42,7 @@ class SwitchRow : public QAbstractButton {
 
 struct CheckRowOptions {
   QString title;
-  QString subtitle;     // empty: none
+  QString subtitle;      // empty: none
   QColor subtitleColor;  // invalid: grey
   bool checked = false;
   bool enabled = true;  // false: the box cannot change; drawn at 0.45

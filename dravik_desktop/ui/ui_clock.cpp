@@ -43,6 +43,8 @@ UiClock& UiClock::current() {
   return real;
 }
 
-void UiClock::install(UiClock* clock) { gInstalledClock = clock; }
+void UiClock::install(UiClock* clock) {
+  gInstalledClock = clock;
+}
 
 }  // namespace dravik

@@ -1,7 +1,7 @@
 #include "ui/widgets.h"
 
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLinearGradient>
@@ -34,12 +34,16 @@ QFont kitFont(double pixelSize, int weight) {
   return font;
 }
 
-QColor eraCardColor() { return argb(isMedieval() ? 0xFF4A3320 : 0xFF17223A); }
+QColor eraCardColor() {
+  return argb(isMedieval() ? 0xFF4A3320 : 0xFF17223A);
+}
 
 AboveStretch::AboveStretch(QWidget* page)
     : column_(static_cast<QBoxLayout*>(page->layout())), at_(column_->count() - 1) {}
 
-void AboveStretch::add(QWidget* widget) { column_->insertWidget(at_++, widget); }
+void AboveStretch::add(QWidget* widget) {
+  column_->insertWidget(at_++, widget);
+}
 
 void makeClearScroll(QScrollArea* scroll) {
   scroll->setFrameShape(QFrame::NoFrame);
@@ -47,7 +51,8 @@ void makeClearScroll(QScrollArea* scroll) {
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // A style sheet, not a transparent window colour in the palette: with that colour the event card's page
   // showed black through the first frames of its fade-in.
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  scroll->setStyleSheet(
+      QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
 }
 
 void whenNearScrollEnd(QAbstractScrollArea* scroll, QObject* context, std::function<void()> nearEnd) {
@@ -98,9 +103,13 @@ EraCardButton::EraCardButton(std::function<void()> choose, QWidget* parent) : QA
   });
 }
 
-void EraCardButton::paintEvent(QPaintEvent*) { paintEraCard(this); }
+void EraCardButton::paintEvent(QPaintEvent*) {
+  paintEraCard(this);
+}
 
-QSize EraCardButton::sizeHint() const { return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint(); }
+QSize EraCardButton::sizeHint() const {
+  return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint();
+}
 
 QLabel* plainLabel(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent) {
   // Drawn at its true size, with the body text's line height between wrapped lines.
@@ -156,15 +165,18 @@ QSize LineText::sizeHint() const {
   return {style_.wholeAdvance(text_) + 1, style_.wholeHeight()};
 }
 
-QSize LineText::minimumSizeHint() const { return {0, style_.wholeHeight()}; }
+QSize LineText::minimumSizeHint() const {
+  return {0, style_.wholeHeight()};
+}
 
 void LineText::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setPen(color_);
   const QString shown = style_.elided(text_, width());
-  QTextOption option(QStyle::visualAlignment(layoutDirection(), alignEnd_ ? Qt::AlignTrailing : Qt::AlignLeading) |
-                     Qt::AlignVCenter);
+  QTextOption option(
+      QStyle::visualAlignment(layoutDirection(), alignEnd_ ? Qt::AlignTrailing : Qt::AlignLeading) |
+      Qt::AlignVCenter);
   option.setTextDirection(layoutDirection());
   option.setWrapMode(QTextOption::NoWrap);
   style_.draw(painter, QRectF(rect()), shown, option);
@@ -173,7 +185,11 @@ void LineText::paintEvent(QPaintEvent*) {
 // ---- chips, titles, frames
 
 EffectChip::EffectChip(QString text, bool good, bool neutral, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), color_(argb(neutral ? Kit::grey : good ? Kit::green : Kit::red)) {
+    : QWidget(parent),
+      text_(std::move(text)),
+      color_(argb(neutral ? Kit::grey
+                  : good  ? Kit::green
+                          : Kit::red)) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -229,7 +245,8 @@ SectionTitle::SectionTitle(const QString& text, Icon icon, QWidget* action, QCol
   if (action) row->addWidget(action);
 }
 
-GlassPanel::GlassPanel(QWidget* child, Options options, QWidget* parent) : QWidget(parent), options_(options) {
+GlassPanel::GlassPanel(QWidget* child, Options options, QWidget* parent)
+    : QWidget(parent), options_(options) {
   if (!options_.color.isValid()) options_.color = GamePalette::panel();
   if (!options_.border.isValid()) options_.border = GamePalette::border();
   auto* box = new QVBoxLayout(this);
@@ -238,10 +255,13 @@ GlassPanel::GlassPanel(QWidget* child, Options options, QWidget* parent) : QWidg
   // The shadow is as see-through as the panel, as one cast by the panel's own pixels would be.
   QColor shade = argb(0x66000000);
   shade.setAlphaF(shade.alphaF() * options_.color.alphaF());
-  shadow_ = new PanelShadow(this, {.color = shade, .offset = QPoint(0, 6), .blur = 18, .radius = options_.radius});
+  shadow_ =
+      new PanelShadow(this, {.color = shade, .offset = QPoint(0, 6), .blur = 18, .radius = options_.radius});
 }
 
-GlassPanel::~GlassPanel() { delete shadow_.data(); }
+GlassPanel::~GlassPanel() {
+  delete shadow_.data();
+}
 
 void GlassPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -276,8 +296,8 @@ void CountryDot::paintEvent(QPaintEvent*) {
 
 // ---- spark line
 
-void paintSparkline(QPainter& painter, const QSizeF& size, const std::vector<double>& values, const QColor& color,
-                    bool fill) {
+void paintSparkline(QPainter& painter, const QSizeF& size, const std::vector<double>& values,
+                    const QColor& color, bool fill) {
   const std::size_t n = values.size();
   if (n < 2) return;
   const auto [lowIt, highIt] = std::minmax_element(values.begin(), values.end());

@@ -68,7 +68,8 @@ class EraCardButton : public QAbstractButton {
   QSize sizeHint() const override;
 };
 /// A label that never reads its text as markup, in the kit font and a colour.
-QLabel* plainLabel(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent = nullptr);
+QLabel* plainLabel(const QString& text, double pixelSize, int weight, const QColor& color,
+                   QWidget* parent = nullptr);
 /// A plain label that wraps, named `name`.
 QLabel* wrappedLabel(const QString& text, double size, int weight, unsigned int color, const QString& name,
                      QWidget* parent);
@@ -188,14 +189,15 @@ class CountryDot : public QWidget {
 
 /// The spark line of `values` over `size`: nothing for fewer than two values; the line keeps
 /// 2 pixels from the top and the bottom; with `fill` a fading area below it.
-void paintSparkline(QPainter& painter, const QSizeF& size, const std::vector<double>& values, const QColor& color,
-                    bool fill);
+void paintSparkline(QPainter& painter, const QSizeF& size, const std::vector<double>& values,
+                    const QColor& color, bool fill);
 
 class Sparkline : public QWidget {
   Q_OBJECT
 
  public:
-  Sparkline(std::vector<double> values, QColor color, int height, bool fill = false, QWidget* parent = nullptr);
+  Sparkline(std::vector<double> values, QColor color, int height, bool fill = false,
+            QWidget* parent = nullptr);
 
   /// Repaints only when the values or the colour are others.
   void setValues(std::vector<double> values, QColor color);

@@ -10,7 +10,9 @@
 namespace dravik {
 
 /// `c`, or the kit colour `fallback` when `c` is not set.
-inline QColor kitColorOr(const QColor& c, unsigned int fallback) { return c.isValid() ? c : argb(fallback); }
+inline QColor kitColorOr(const QColor& c, unsigned int fallback) {
+  return c.isValid() ? c : argb(fallback);
+}
 
 /// A light overlay while a tappable box is held down.
 inline void kitPaintPressed(QPainter& painter, const QRectF& box, double radius) {

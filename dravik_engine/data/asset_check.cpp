@@ -109,7 +109,11 @@ bool isLatinLetter(char32_t c) {
 bool hasLatinLetter(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
-    const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    const std::size_t len = b < 0x80           ? 1
+                            : (b >> 5) == 0x6  ? 2
+                            : (b >> 4) == 0xE  ? 3
+                            : (b >> 3) == 0x1E ? 4
+                                               : 1;
     if (len == 1 || i + len > text.size()) {
       if (b < 0x80 && isLatinLetter(b)) return true;
       ++i;

@@ -137,7 +137,8 @@ std::string gzipDecompress(std::string_view gz, std::size_t limit) {
   std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(libdeflate_alloc_decompressor());
   if (!d) throw GzipError("gzip: cannot allocate a decompressor");
 
-  std::size_t capacity = std::min({std::max<std::size_t>(_trailerSize(gz), 64), gz.size() * kMaxDeflateRatio, limit});
+  std::size_t capacity =
+      std::min({std::max<std::size_t>(_trailerSize(gz), 64), gz.size() * kMaxDeflateRatio, limit});
   std::string out;
   for (;;) {
     out.resize(capacity);

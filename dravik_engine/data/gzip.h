@@ -28,7 +28,7 @@ std::string gzipCompress(std::string_view data, int level = 6);
 /// piece is primed with the 32 KiB of data before it, so its matches still
 /// reach back across the cut.
 struct GzipPiece {
-  std::string deflated;  // raw deflate blocks, byte-aligned, the last piece's ending the stream
+  std::string deflated;   // raw deflate blocks, byte-aligned, the last piece's ending the stream
   std::uint32_t crc = 0;  // CRC-32 of the piece's data
 };
 

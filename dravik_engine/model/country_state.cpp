@@ -55,11 +55,14 @@ CountryState::CountryState(int index_) : index(index_) {
   for (TechBranch branch : allValues<TechBranch>()) tech[branch] = 0;
 }
 
-std::int64_t CountryState::techLevel(TechBranch branch) const { return tech.valueOr(branch, 0); }
+std::int64_t CountryState::techLevel(TechBranch branch) const {
+  return tech.valueOr(branch, 0);
+}
 
 int CountryState::lawOption(const LawDef& law) const {
   const std::int64_t* chosen = laws.get(law.id);
-  if (!chosen || *chosen < 0 || *chosen >= static_cast<std::int64_t>(law.options.size())) return law.defaultOption;
+  if (!chosen || *chosen < 0 || *chosen >= static_cast<std::int64_t>(law.options.size()))
+    return law.defaultOption;
   return static_cast<int>(*chosen);
 }
 
@@ -68,7 +71,9 @@ double CountryState::mod(std::string_view name) const {
   return it == modifiers.end() ? 0.0 : it->second;
 }
 
-std::int64_t CountryState::depotCount(UnitType type) const { return depot.valueOr(type, 0); }
+std::int64_t CountryState::depotCount(UnitType type) const {
+  return depot.valueOr(type, 0);
+}
 
 void CountryState::addDepot(UnitType type, std::int64_t count) {
   std::int64_t now = depotCount(type) + count;
@@ -91,7 +96,9 @@ std::vector<CapWork> CountryState::capWorks() const {
 namespace {
 
 // The daily figures are saved with 3 decimals.
-double _round(double x) { return roundTo(x, 3); }
+double _round(double x) {
+  return roundTo(x, 3);
+}
 
 template <class Slot>
 void putFlow(Slot&& s, const GoodArray& list) {
@@ -134,7 +141,9 @@ void putTextMap(Slot&& s, const OrderedMap<std::string, V>& map) {
 
 }  // namespace
 
-json::object CountryState::toJson() const { return treeOf(*this); }
+json::object CountryState::toJson() const {
+  return treeOf(*this);
+}
 
 json::object CountryState::toJsonWithoutHistory() const {
   json::object o(jsonStorage());
@@ -284,8 +293,8 @@ OrderedMap<E, V> enumMapFromJson(const json::object& o, Convert convert) {
   for (const auto& kv : o) {
     auto key = fromName<E>(kv.key());
     if (!key) {
-      throw JsonFormatError(kv.key(), "unknown " + std::string(EnumInfo<E>::typeName) + " \"" +
-                                          std::string(kv.key()) + "\"");
+      throw JsonFormatError(
+          kv.key(), "unknown " + std::string(EnumInfo<E>::typeName) + " \"" + std::string(kv.key()) + "\"");
     }
     out.insertOrAssign(*key, withPath(kv.key(), [&] { return convert(kv.value()); }));
   }

@@ -116,10 +116,10 @@ constexpr std::optional<E> enumAt(std::int64_t index) {
 #define DRAVIK_ENUM_NAME_(name) std::string_view{#name},
 
 // Declares `enum class Name : std::uint8_t` from LIST(X), with its name table.
-#define DRAVIK_ENUM(Name, LIST)                                                          \
-  enum class Name : std::uint8_t { LIST(DRAVIK_ENUM_VALUE_) };                           \
-  template <>                                                                            \
-  struct EnumInfo<Name> {                                                                \
-    static constexpr std::string_view typeName = #Name;                                  \
+#define DRAVIK_ENUM(Name, LIST)                                                                     \
+  enum class Name : std::uint8_t { LIST(DRAVIK_ENUM_VALUE_) };                                      \
+  template <>                                                                                       \
+  struct EnumInfo<Name> {                                                                           \
+    static constexpr std::string_view typeName = #Name;                                             \
     static constexpr std::array names = std::to_array<std::string_view>({LIST(DRAVIK_ENUM_NAME_)}); \
   };

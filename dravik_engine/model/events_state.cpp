@@ -6,7 +6,9 @@
 
 namespace dravik {
 
-const CrisisDef& Crisis::def() const { return crisisDef(kind); }
+const CrisisDef& Crisis::def() const {
+  return crisisDef(kind);
+}
 
 namespace {
 

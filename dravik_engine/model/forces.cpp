@@ -82,7 +82,9 @@ bool Army::moving() const {
   return !path.empty() || seaTarget >= 0;
 }
 
-json::object Army::toJson() const { return treeOf(*this); }
+json::object Army::toJson() const {
+  return treeOf(*this);
+}
 
 template <class Obj>
 void Army::writeFields(Obj& o) const {
@@ -164,7 +166,9 @@ std::int64_t Fleet::total() const {
   return totalUnits(units);
 }
 
-json::object Fleet::toJson() const { return treeOf(*this); }
+json::object Fleet::toJson() const {
+  return treeOf(*this);
+}
 
 template <class Obj>
 void Fleet::writeFields(Obj& o) const {
@@ -216,7 +220,9 @@ bool AirWing::flying() const {
   return arrivalDay >= 0;
 }
 
-json::object AirWing::toJson() const { return treeOf(*this); }
+json::object AirWing::toJson() const {
+  return treeOf(*this);
+}
 
 template <class Obj>
 void AirWing::writeFields(Obj& o) const {

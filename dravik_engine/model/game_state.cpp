@@ -40,16 +40,20 @@ GameState::GameState(std::shared_ptr<const WorldAtlas> atlasIn, std::vector<Coun
 }
 
 void GameState::addNews(NewsItem item) {
-  const bool minorKind = item.kind == NewsKind::economy || item.kind == NewsKind::science ||
-                         item.kind == NewsKind::politics;
+  const bool minorKind =
+      item.kind == NewsKind::economy || item.kind == NewsKind::science || item.kind == NewsKind::politics;
   if (settings.online && item.importance < 2 && minorKind) return;
   news.insert(news.begin(), std::move(item));
   if (news.size() > kNewsLimit) news.erase(news.begin() + kNewsLimit, news.end());
 }
 
-std::chrono::year_month_day GameState::date() const { return dateOfDay(era, day); }
+std::chrono::year_month_day GameState::date() const {
+  return dateOfDay(era, day);
+}
 
-int GameState::year() const { return static_cast<int>(date().year()); }
+int GameState::year() const {
+  return static_cast<int>(date().year());
+}
 
 std::vector<int> GameState::humanCountries() const {
   if (settings.online) return humans;
@@ -154,8 +158,8 @@ CountryMatrix matrixFromJson(const json::array& list, double lo, double hi) {
     try {
       const double x = jsonReal(list[i]);
       if (!(x >= lo && x <= hi)) {
-        throw JsonFormatError("", readableNumber(x) + " is outside " + readableNumber(lo) + ".." +
-                                      readableNumber(hi));
+        throw JsonFormatError(
+            "", readableNumber(x) + " is outside " + readableNumber(lo) + ".." + readableNumber(hi));
       }
       out.push_back(static_cast<float>(x));
     } catch (JsonFormatError& e) {
@@ -187,7 +191,9 @@ void readFormatVersion(const JsonIn& in) {
                                    std::to_string(GameState::kFormatVersion));
 }
 
-std::string textForm(const json::value& v) { return v.is_string() ? std::string(v.get_string()) : writeJson(v); }
+std::string textForm(const json::value& v) {
+  return v.is_string() ? std::string(v.get_string()) : writeJson(v);
+}
 
 }  // namespace
 
@@ -321,7 +327,9 @@ json::object GameState::toJson() const {
   return o;
 }
 
-json::object GameState::toJson(const RunJobs& run) const { return toJson(run, true); }
+json::object GameState::toJson(const RunJobs& run) const {
+  return toJson(run, true);
+}
 
 json::object GameState::toJson(const RunJobs& run, bool tables, bool provinces, bool countries) const {
   return stateTree(*this, run, {tables, provinces, countries, true});
@@ -356,8 +364,9 @@ std::string GameState::toText() const {
   thread_local std::size_t lastSize = 0;
   std::string text = withScratchArena([&](json::storage_ptr memory) {
     JsonArena arena{std::move(memory)};
-    return jsonText([&](JsonText& out) { TextSlot(out).object([&](TextObject& o) { _writeState(*this, o); }); },
-                    lastSize + lastSize / 8);
+    return jsonText(
+        [&](JsonText& out) { TextSlot(out).object([&](TextObject& o) { _writeState(*this, o); }); },
+        lastSize + lastSize / 8);
   });
   lastSize = text.size();
   return text;
@@ -412,7 +421,8 @@ void readSavedSeasons(const JsonIn& in, GameState& s) {
 void readSavedStraits(const JsonIn& in, GameState& s) {
   withPath("straits", [&] {
     for (const auto& kv : in.obj("straits")) {
-      s.straits.insertOrAssign(std::string(kv.key()), withPath(kv.key(), [&] { return jsonInt(kv.value()); }));
+      s.straits.insertOrAssign(std::string(kv.key()),
+                               withPath(kv.key(), [&] { return jsonInt(kv.value()); }));
     }
   });
 }
@@ -426,7 +436,8 @@ void readSavedStraitRules(const JsonIn& in, GameState& s) {
           JsonIn entry(kv.value());
           std::string strait(kv.key());
           s.straitRuleOwners.insertOrAssign(strait, entry.integer("o"));
-          s.straitRules.insertOrAssign(strait, withPath("r", [&] { return intDoubleMapFromJson(entry.obj("r")); }));
+          s.straitRules.insertOrAssign(strait,
+                                       withPath("r", [&] { return intDoubleMapFromJson(entry.obj("r")); }));
         });
       }
     });
@@ -456,7 +467,8 @@ void readSavedStats(const JsonIn& in, GameState& s) {
 
 }  // namespace
 
-GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas, const RunJobs& run) {
+GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas,
+                              const RunJobs& run) {
   if (!atlas) throw std::invalid_argument("GameState::fromJson needs an atlas");
   const Era previousEra = currentEra();
   try {
@@ -478,7 +490,8 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
     }
     std::vector<CountryState> countries = countriesAhead.take();
     std::vector<ProvinceState> provinces = provincesAhead.take();
-    CountryMatrix relations = withPath("relations", [&] { return matrixFromJson(in.list("relations"), -100, 100); });
+    CountryMatrix relations =
+        withPath("relations", [&] { return matrixFromJson(in.list("relations"), -100, 100); });
     const std::int64_t seed = in.integer("seed");
     std::string scenario = in.text("scenario");
     const Difficulty difficulty = in.enumeration<Difficulty>("difficulty");
@@ -548,7 +561,8 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
     s.humans = uniqueInOrder(in.read("humans", [](const json::value& x) { return readInt32s(x); }));
     s.shields = in.read("aprot", [](const json::value& x) { return intIntMapFromJson(x); });
     s.players = uniqueInOrder(in.read("players", [](const json::value& x) { return readInt32s(x); }));
-    if (s.medieval()) s.medievalState = in.read("med", [](const json::value& x) { return MedievalState::fromJson(x); });
+    if (s.medieval())
+      s.medievalState = in.read("med", [](const json::value& x) { return MedievalState::fromJson(x); });
 
     checkStateReferences(s);
     checkStateRanges(s);

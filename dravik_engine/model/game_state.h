@@ -55,9 +55,9 @@ using TreatyView = PositionView<const Treaty>;
 class GameState {
  public:
   /// A world around the atlas and the given records; also sets this thread's era.
-  GameState(std::shared_ptr<const WorldAtlas> atlas, std::vector<CountryState> countries, Difficulty difficulty,
-            int player, std::vector<ProvinceState> provinces, CountryMatrix relations, std::string scenario,
-            std::int64_t seed);
+  GameState(std::shared_ptr<const WorldAtlas> atlas, std::vector<CountryState> countries,
+            Difficulty difficulty, int player, std::vector<ProvinceState> provinces, CountryMatrix relations,
+            std::string scenario, std::int64_t seed);
 
   json::object toJson() const;
   /// The same tree, its long record lists written by jobs run by `run`. The
@@ -77,7 +77,8 @@ class GameState {
   static GameState fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas);
   /// The same, its longest record lists read by jobs run by `run`; the same
   /// state, or the same failure.
-  static GameState fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas, const RunJobs& run);
+  static GameState fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas,
+                            const RunJobs& run);
   /// Reads a saved world from its JSON text, the tree parsed and dropped in
   /// this thread's scratch memory. Fails as fromJson does, and with
   /// JsonFormatError on text that is not JSON.

@@ -552,7 +552,7 @@ void putUnitMap(Slot&& s, const UnitMap& map) {
 }
 
 /// Instantiates R::writeFields for both sinks, in R's own source file.
-#define DRAVIK_FIELD_WRITERS(R)                                  \
+#define DRAVIK_FIELD_WRITERS(R)                                \
   template void R::writeFields<TreeObject>(TreeObject&) const; \
   template void R::writeFields<TextObject>(TextObject&) const
 

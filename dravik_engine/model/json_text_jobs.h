@@ -42,8 +42,8 @@ class TextSpread {
 
  private:
   struct Run {
-    std::size_t at;  // where in the written text its entries go
-    const json::array* list;    // the list whose entries it writes, or
+    std::size_t at;              // where in the written text its entries go
+    const json::array* list;     // the list whose entries it writes, or
     const json::object* object;  // the map whose members it writes
     std::size_t from;
     std::size_t to;

@@ -22,14 +22,20 @@ namespace {
 thread_local json::storage_ptr currentStorage;
 }  // namespace
 
-const json::storage_ptr& jsonStorage() { return currentStorage; }
+const json::storage_ptr& jsonStorage() {
+  return currentStorage;
+}
 
 JsonArena::JsonArena(std::size_t firstBlock)
-    : previous_(std::exchange(currentStorage, json::make_shared_resource<json::monotonic_resource>(firstBlock))) {}
+    : previous_(
+          std::exchange(currentStorage, json::make_shared_resource<json::monotonic_resource>(firstBlock))) {}
 
-JsonArena::JsonArena(json::storage_ptr storage) : previous_(std::exchange(currentStorage, std::move(storage))) {}
+JsonArena::JsonArena(json::storage_ptr storage)
+    : previous_(std::exchange(currentStorage, std::move(storage))) {}
 
-JsonArena::~JsonArena() { currentStorage = std::move(previous_); }
+JsonArena::~JsonArena() {
+  currentStorage = std::move(previous_);
+}
 
 JsonFormatError::JsonFormatError(std::string path, std::string reason)
     : std::runtime_error(""), path_(std::move(path)), reason_(std::move(reason)) {
@@ -47,7 +53,9 @@ void JsonFormatError::prepend(std::string_view segment) {
   rebuild();
 }
 
-void JsonFormatError::rebuild() { message_ = path_.empty() ? reason_ : path_ + ": " + reason_; }
+void JsonFormatError::rebuild() {
+  message_ = path_.empty() ? reason_ : path_ + ": " + reason_;
+}
 
 // ---- values --------------------------------------------------------------------------------
 
@@ -55,14 +63,20 @@ namespace {
 
 const char* kindName(const json::value& v) {
   switch (v.kind()) {
-    case json::kind::null: return "null";
-    case json::kind::bool_: return "a boolean";
+    case json::kind::null:
+      return "null";
+    case json::kind::bool_:
+      return "a boolean";
     case json::kind::int64:
     case json::kind::uint64:
-    case json::kind::double_: return "a number";
-    case json::kind::string: return "a text";
-    case json::kind::array: return "a list";
-    case json::kind::object: return "an object";
+    case json::kind::double_:
+      return "a number";
+    case json::kind::string:
+      return "a text";
+    case json::kind::array:
+      return "a list";
+    case json::kind::object:
+      return "an object";
   }
   return "a value";
 }
@@ -84,7 +98,8 @@ bool isJsonNumber(const json::value& v) {
 
 std::int64_t jsonInt(const json::value& v) {
   switch (v.kind()) {
-    case json::kind::int64: return v.get_int64();
+    case json::kind::int64:
+      return v.get_int64();
     case json::kind::uint64:
       if (v.get_uint64() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         throw JsonFormatError("", "integer out of range");
@@ -98,16 +113,21 @@ std::int64_t jsonInt(const json::value& v) {
       }
       return static_cast<std::int64_t>(d);
     }
-    default: wrongKind("a number", v);
+    default:
+      wrongKind("a number", v);
   }
 }
 
 double jsonReal(const json::value& v) {
   switch (v.kind()) {
-    case json::kind::int64: return static_cast<double>(v.get_int64());
-    case json::kind::uint64: return static_cast<double>(v.get_uint64());
-    case json::kind::double_: return v.get_double();
-    default: wrongKind("a number", v);
+    case json::kind::int64:
+      return static_cast<double>(v.get_int64());
+    case json::kind::uint64:
+      return static_cast<double>(v.get_uint64());
+    case json::kind::double_:
+      return v.get_double();
+    default:
+      wrongKind("a number", v);
   }
 }
 
@@ -217,7 +237,9 @@ int narrow(std::int64_t x) {
 }
 }  // namespace
 
-int jsonInt32(const json::value& v) { return narrow(jsonInt(v)); }
+int jsonInt32(const json::value& v) {
+  return narrow(jsonInt(v));
+}
 
 int JsonIn::int32(std::string_view key) const {
   return withPath(key, [&] { return narrow(jsonInt(need(key))); });
@@ -484,14 +506,30 @@ json::value parseJson(std::string_view text, json::storage_ptr storage, std::siz
 
 void JsonText::value(const json::value& v) {
   switch (v.kind()) {
-    case json::kind::null: null(); break;
-    case json::kind::bool_: boolean(v.get_bool()); break;
-    case json::kind::int64: integer(v.get_int64()); break;
-    case json::kind::uint64: integer(v.get_uint64()); break;
-    case json::kind::double_: real(v.get_double()); break;
-    case json::kind::string: text(v.get_string()); break;
-    case json::kind::array: value(v.get_array()); break;
-    case json::kind::object: value(v.get_object()); break;
+    case json::kind::null:
+      null();
+      break;
+    case json::kind::bool_:
+      boolean(v.get_bool());
+      break;
+    case json::kind::int64:
+      integer(v.get_int64());
+      break;
+    case json::kind::uint64:
+      integer(v.get_uint64());
+      break;
+    case json::kind::double_:
+      real(v.get_double());
+      break;
+    case json::kind::string:
+      text(v.get_string());
+      break;
+    case json::kind::array:
+      value(v.get_array());
+      break;
+    case json::kind::object:
+      value(v.get_object());
+      break;
   }
 }
 
@@ -525,7 +563,8 @@ void JsonText::shortestReal(double x) {
   }
   char* start = p_;
   p_ = std::to_chars(p_, end_, x).ptr;
-  if (std::string_view(start, static_cast<std::size_t>(p_ - start)).find_first_of(".e") == std::string_view::npos) {
+  if (std::string_view(start, static_cast<std::size_t>(p_ - start)).find_first_of(".e") ==
+      std::string_view::npos) {
     *p_++ = '.';
     *p_++ = '0';
   }
@@ -536,7 +575,8 @@ void JsonText::shortestFloat(float x) {
   room(34);
   char* start = p_;
   p_ = std::to_chars(p_, end_, x).ptr;
-  if (std::string_view(start, static_cast<std::size_t>(p_ - start)).find_first_of(".e") == std::string_view::npos) {
+  if (std::string_view(start, static_cast<std::size_t>(p_ - start)).find_first_of(".e") ==
+      std::string_view::npos) {
     *p_++ = '.';
     *p_++ = '0';
   }
@@ -552,13 +592,27 @@ void JsonText::escaped(std::string_view s) {
     append(s.data() + run, i - run);
     run = i + 1;
     switch (c) {
-      case '"': append("\\\"", 2); break;
-      case '\\': append("\\\\", 2); break;
-      case '\n': append("\\n", 2); break;
-      case '\r': append("\\r", 2); break;
-      case '\t': append("\\t", 2); break;
-      case '\b': append("\\b", 2); break;
-      case '\f': append("\\f", 2); break;
+      case '"':
+        append("\\\"", 2);
+        break;
+      case '\\':
+        append("\\\\", 2);
+        break;
+      case '\n':
+        append("\\n", 2);
+        break;
+      case '\r':
+        append("\\r", 2);
+        break;
+      case '\t':
+        append("\\t", 2);
+        break;
+      case '\b':
+        append("\\b", 2);
+        break;
+      case '\f':
+        append("\\f", 2);
+        break;
       default: {
         const char code[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
         append(code, sizeof code);
@@ -637,12 +691,12 @@ UnitMap unitMapFromJson(const json::value& v) {
     auto type = fromName<UnitType>(kv.key());
     if (!type) throw JsonFormatError("", "unknown UnitType \"" + std::string(kv.key()) + "\"");
     out.insertOrAssign(*type, withPath(kv.key(), [&] {
-                         const std::int64_t count = jsonInt(kv.value());
-                         // More than any world holds; sums over many maps stay far from overflow.
-                         if (count < 0 || count > 1'000'000'000)
-                           throw JsonFormatError("", std::to_string(count) + " is outside 0..1000000000");
-                         return count;
-                       }));
+      const std::int64_t count = jsonInt(kv.value());
+      // More than any world holds; sums over many maps stay far from overflow.
+      if (count < 0 || count > 1'000'000'000)
+        throw JsonFormatError("", std::to_string(count) + " is outside 0..1000000000");
+      return count;
+    }));
   }
   return out;
 }

@@ -168,9 +168,8 @@ class JsonIn {
   std::vector<T> optRecords(std::string_view key) const {
     const json::value* v = find(key);
     if (!v) return {};
-    return withPath(key, [&] {
-      return readList<T>(asList(*v), [](const json::value& e) { return T::fromJson(e); });
-    });
+    return withPath(
+        key, [&] { return readList<T>(asList(*v), [](const json::value& e) { return T::fromJson(e); }); });
   }
   /// Any conversion of the value under key (absent reads as null), with the key in failures.
   template <class F>
@@ -250,7 +249,9 @@ inline double roundTo(double x, int decimals) {
 /// Rounds to a whole number, halves away from zero (non-finite becomes 0).
 double roundHalfAway(double x);
 /// A real as JSON can hold it: non-finite values become 0.
-inline double finiteOr0(double x) { return (x - x == 0) ? x : 0.0; }
+inline double finiteOr0(double x) {
+  return (x - x == 0) ? x : 0.0;
+}
 
 /// Parses JSON text; a syntax error throws JsonFormatError with the reason.
 json::value parseJson(std::string_view text);

@@ -88,8 +88,7 @@ MarketState MarketState::fromJson(const json::value& v) {
   // Histories past the saved list stay empty; lists past the last good are ignored.
   const json::array& h = in.list("h");
   for (std::size_t i = 0; i < std::min(h.size(), m.history.size()); ++i) {
-    m.history[i] = withPath(
-        "h", [&] { return withIndex(i, [&] { return readReals(h[i]); }); });
+    m.history[i] = withPath("h", [&] { return withIndex(i, [&] { return readReals(h[i]); }); });
   }
   m.shocks = in.records<PriceShock>("s");
   m.unionMembers = optIntKeyed<std::vector<UnionShare>>(in, "un", readUnionShares);

@@ -22,9 +22,15 @@ std::vector<std::int64_t> readIdSet(const json::value& v) {
 
 // ---- MilitaryOperation ---------------------------------------------------------------------
 
-const DoctrineDef& MilitaryOperation::def() const { return doctrineDef(doctrine); }
-const PhaseDef* MilitaryOperation::current() const { return phaseAt(doctrine, phase); }
-double MilitaryOperation::prep() const { return operationPrep(suppression, fortBreak, airControl); }
+const DoctrineDef& MilitaryOperation::def() const {
+  return doctrineDef(doctrine);
+}
+const PhaseDef* MilitaryOperation::current() const {
+  return phaseAt(doctrine, phase);
+}
+double MilitaryOperation::prep() const {
+  return operationPrep(suppression, fortBreak, airControl);
+}
 
 MilitaryOperation::MilitaryOperation(std::int64_t id, int owner, int defender, int target, Doctrine doctrine,
                                      std::string name, int startDay, std::vector<std::int64_t> armies,

@@ -105,7 +105,9 @@ class OrderedMap {
     return n;
   }
 
-  bool operator==(const OrderedMap& o) const { return rows_ == o.rows_; }
+  bool operator==(const OrderedMap& o) const {
+    return rows_ == o.rows_;
+  }
 
  private:
   // The position of key, or size() when absent.

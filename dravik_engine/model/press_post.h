@@ -10,8 +10,8 @@ namespace dravik {
 
 struct PressPost {
   std::int64_t id = 0;
-  int d = 0;  // day of publication
-  int c = 0;  // publishing country
+  int d = 0;      // day of publication
+  int c = 0;      // publishing country
   std::string x;  // the statement after masking
 
   json::object toJson() const;

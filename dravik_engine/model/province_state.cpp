@@ -82,7 +82,9 @@ NuclearScar NuclearScar::fromJson(const json::value& v) {
 ProvinceState::ProvinceState(int index_, int owner_, double population_)
     : index(index_), owner(owner_), population(population_) {}
 
-int ProvinceState::controller() const { return occupier >= 0 ? occupier : owner; }
+int ProvinceState::controller() const {
+  return occupier >= 0 ? occupier : owner;
+}
 
 const BuildingInstance* ProvinceState::find(BuildingType type) const {
   auto it = std::find_if(buildings.begin(), buildings.end(),
@@ -96,7 +98,9 @@ BuildingInstance* ProvinceState::findToChange(BuildingType type) {
   return &buildings.edit()[static_cast<std::size_t>(found - buildings.items().data())];
 }
 
-json::object ProvinceState::toJson() const { return treeOf(*this); }
+json::object ProvinceState::toJson() const {
+  return treeOf(*this);
+}
 
 template <class Obj>
 void ProvinceState::writeFields(Obj& o) const {

@@ -63,7 +63,7 @@ struct ProvinceState {
   std::int64_t lastCombat = -9999;
   double builtGdp = 0;
   std::optional<NuclearScar> nuclearScar;  // never cleared: the land stays uninhabitable
-  int takenBy = -1;  // the owner for which takenBuildings was counted
+  int takenBy = -1;                        // the owner for which takenBuildings was counted
   OrderedMap<BuildingCategory, std::int64_t> takenBuildings;
 
   /// The occupier when there is one, else the owner (-1 for neither).

@@ -60,7 +60,8 @@ class RecordsAhead final : public ListAhead {
     run.records.reserve(end - first);
     for (std::size_t i = first; i < end; ++i) {
       try {
-        run.records.push_back(withPath(key_, [&] { return withIndex(i, [&] { return T::fromJson((*list_)[i]); }); }));
+        run.records.push_back(
+            withPath(key_, [&] { return withIndex(i, [&] { return T::fromJson((*list_)[i]); }); }));
       } catch (...) {
         run.failure = std::current_exception();  // the run's first, and the list's when no earlier run failed
         return;

@@ -26,7 +26,8 @@ json::object SeasonRecord::toJson() const {
   if (boostUntil >= 0) o["bu"] = boostUntil;
   if (welcomeUntil >= 0) o["wu"] = welcomeUntil;
   if (treasures > 0) o["ts"] = treasures;
-  // Whole: the sites add fractions of a point every day, and a rounded save would rank a restarted round differently.
+  // Whole: the sites add fractions of a point every day, and a rounded save would rank a restarted round
+  // differently.
   if (sitePoints > 0) o["sg"] = finiteOr0(sitePoints);
   return o;
 }

@@ -15,7 +15,9 @@ namespace dravik {
 
 namespace {
 
-std::string at(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
+std::string at(const std::string& list, std::size_t i) {
+  return list + "[" + std::to_string(i) + "]";
+}
 
 [[noreturn]] void outside(const std::string& path, const std::string& value, const std::string& range) {
   throw JsonFormatError(path, value + " is outside " + range);
@@ -94,7 +96,9 @@ class TextWalk {
 
 }  // namespace
 
-void checkSavedTexts(const json::value& saved) { TextWalk().walk(saved); }
+void checkSavedTexts(const json::value& saved) {
+  TextWalk().walk(saved);
+}
 
 void checkStateRanges(const GameState& s) {
   wholeIn(s.day, 0, kMaxSavedDay, "day");
@@ -130,7 +134,8 @@ void checkStateRanges(const GameState& s) {
     if (!(c.tax >= 0 && c.tax <= 1)) realIn(c.tax, 0, 1, at("countries", i) + ".tax");
     const auto eachGood = [&](const GoodArray& values, double most, const char* field) {
       for (std::size_t g = 0; g < values.size(); ++g) {
-        if (!(values[g] >= 0 && values[g] <= most)) realIn(values[g], 0, most, at(at("countries", i) + field, g));
+        if (!(values[g] >= 0 && values[g] <= most))
+          realIn(values[g], 0, most, at(at("countries", i) + field, g));
       }
     };
     eachGood(c.stock, kMaxSavedStock, ".stock");
@@ -147,7 +152,8 @@ void checkStateRanges(const GameState& s) {
     const ProvinceState& p = s.provinces[i];
     if (!(p.population >= 0 && p.population <= kMaxSavedPopulation))
       realIn(p.population, 0, kMaxSavedPopulation, at("provinces", i) + ".p");
-    if (p.slots < 0 || p.slots > kMaxSavedSlots) wholeIn(p.slots, 0, kMaxSavedSlots, at("provinces", i) + ".s");
+    if (p.slots < 0 || p.slots > kMaxSavedSlots)
+      wholeIn(p.slots, 0, kMaxSavedSlots, at("provinces", i) + ".s");
     const std::vector<BuildingInstance>& buildings = p.buildings;
     for (std::size_t j = 0; j < buildings.size(); ++j) {
       // Small countries build past the catalogue top; a save holding such a level is sound.

@@ -18,7 +18,7 @@ namespace {
 // when a check fails: a world holds tens of thousands of references.
 class Where {
  public:
-  Where(const char* name) : name_(name) {}  // NOLINT: paths are written as plain texts
+  Where(const char* name) : name_(name) {}              // NOLINT: paths are written as plain texts
   Where(std::string name) : owned_(std::move(name)) {}  // NOLINT
   Where(const char* list, std::size_t i) : name_(list), index_(i) {}
 
@@ -52,7 +52,9 @@ class Where {
   std::size_t fieldIndex_ = kNone;
 };
 
-Where at(const char* list, std::size_t i) { return Where(list, i); }
+Where at(const char* list, std::size_t i) {
+  return Where(list, i);
+}
 
 // Every country and province index a world holds must name a country or
 // province of its atlas: saves are edited by players and state messages cross
@@ -88,7 +90,8 @@ class ReferenceCheck {
   template <class Map>
   void countryKeys(const Map& map, const Where& path) const {
     for (const auto& kv : map) {
-      if (kv.first < 0 || kv.first >= countries_) country(kv.first, path.text() + "." + std::to_string(kv.first));
+      if (kv.first < 0 || kv.first >= countries_)
+        country(kv.first, path.text() + "." + std::to_string(kv.first));
     }
   }
 
@@ -132,12 +135,12 @@ void uniqueIds(const List& list, const char* key) {
 void checkListSizes(const GameState& s) {
   const WorldAtlas& atlas = s.atlasRef();
   if (s.countries.size() != atlas.countries.size()) {
-    ReferenceCheck::fail("countries", "holds " + std::to_string(s.countries.size()) + " countries, the atlas " +
-                                          std::to_string(atlas.countries.size()));
+    ReferenceCheck::fail("countries", "holds " + std::to_string(s.countries.size()) +
+                                          " countries, the atlas " + std::to_string(atlas.countries.size()));
   }
   if (s.provinces.size() != atlas.provinces.size()) {
-    ReferenceCheck::fail("provinces", "holds " + std::to_string(s.provinces.size()) + " provinces, the atlas " +
-                                          std::to_string(atlas.provinces.size()));
+    ReferenceCheck::fail("provinces", "holds " + std::to_string(s.provinces.size()) +
+                                          " provinces, the atlas " + std::to_string(atlas.provinces.size()));
   }
   const std::size_t cells = s.countries.size() * s.countries.size();
   if (s.relations.size() != cells) {
@@ -253,7 +256,8 @@ void checkDiplomacyReferences(const GameState& s, const ReferenceCheck& ref) {
     ref.country(s.treaties[i].a, at("treaties", i) + ".a");
     ref.country(s.treaties[i].b, at("treaties", i) + ".b");
     if (s.treaties[i].a == s.treaties[i].b)
-      ReferenceCheck::fail(at("treaties", i).text() + ".b", "a treaty binds two countries, not one with itself");
+      ReferenceCheck::fail(at("treaties", i).text() + ".b",
+                           "a treaty binds two countries, not one with itself");
   }
   for (std::size_t i = 0; i < s.blocs.size(); ++i) {
     const Bloc& b = s.blocs[i];
@@ -274,7 +278,8 @@ void checkDiplomacyReferences(const GameState& s, const ReferenceCheck& ref) {
   };
   letters(s.messages, "messages");
   letters(s.councilNotes, "cnotes");
-  for (std::size_t i = 0; i < s.adminLetters.size(); ++i) ref.country(s.adminLetters[i].to, at("amail", i) + ".to");
+  for (std::size_t i = 0; i < s.adminLetters.size(); ++i)
+    ref.country(s.adminLetters[i].to, at("amail", i) + ".to");
   for (std::size_t i = 0; i < s.bases.size(); ++i) {
     const ForeignBase& b = s.bases[i];
     ref.country(b.owner, at("bases", i) + ".o");
@@ -318,7 +323,8 @@ void checkMoneyAndStandingReferences(const GameState& s, const ReferenceCheck& r
     ref.country(s.airHosts[i].guest, at("ah", i) + ".g");
     ref.country(s.airHosts[i].host, at("ah", i) + ".h");
   }
-  for (std::size_t i = 0; i < s.offers.size(); ++i) ref.countryOrNone(s.offers[i].seller, at("offers", i) + ".s");
+  for (std::size_t i = 0; i < s.offers.size(); ++i)
+    ref.countryOrNone(s.offers[i].seller, at("offers", i) + ".s");
   for (std::size_t i = 0; i < s.landSales.size(); ++i) {
     const LandSale& l = s.landSales[i];
     ref.province(l.province, at("lands", i) + ".p");
@@ -333,7 +339,8 @@ void checkMoneyAndStandingReferences(const GameState& s, const ReferenceCheck& r
 void checkWorldRecordReferences(const GameState& s, const ReferenceCheck& ref) {
   ref.countryKeys(s.seasonRecords, "season");
   for (const auto& [type, owner] : s.wonders.owners) ref.country(owner, "wnd.o." + std::string(toName(type)));
-  for (std::size_t i = 0; i < s.wonders.projects.size(); ++i) ref.country(s.wonders.projects[i].c, at("wnd.p", i) + ".c");
+  for (std::size_t i = 0; i < s.wonders.projects.size(); ++i)
+    ref.country(s.wonders.projects[i].c, at("wnd.p", i) + ".c");
   for (std::size_t i = 0; i < s.coalitionOps.size(); ++i) {
     const CoalitionOperation& op = s.coalitionOps[i];
     ref.country(op.organizer, at("operations", i) + ".o");
@@ -356,7 +363,8 @@ void checkWorldRecordReferences(const GameState& s, const ReferenceCheck& ref) {
   }
   for (std::size_t i = 0; i < s.scheduledEvents.size(); ++i) {
     ref.country(s.scheduledEvents[i].country, at("scheduled", i) + ".c");
-    if (s.scheduledEvents[i].province) ref.province(*s.scheduledEvents[i].province, at("scheduled", i) + ".p");
+    if (s.scheduledEvents[i].province)
+      ref.province(*s.scheduledEvents[i].province, at("scheduled", i) + ".p");
     if (s.scheduledEvents[i].neighbor) ref.country(*s.scheduledEvents[i].neighbor, at("scheduled", i) + ".n");
   }
   for (std::size_t i = 0; i < s.intelOps.size(); ++i) {

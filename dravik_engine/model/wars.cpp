@@ -187,7 +187,9 @@ War War::fromJson(const json::value& v) {
 
 // ---- Treaty --------------------------------------------------------------------------------
 
-json::object Treaty::toJson() const { return treeOf(*this); }
+json::object Treaty::toJson() const {
+  return treeOf(*this);
+}
 
 template <class Obj>
 void Treaty::writeFields(Obj& o) const {

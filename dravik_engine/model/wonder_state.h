@@ -11,19 +11,21 @@
 
 namespace dravik {
 
+// clang-format off
 #define DRAVIK_WONDER_TYPE_VALUES(X)                                                                  \
   X(space) X(smartCity) X(canal) X(fusion) X(researchHub) X(missileShield) X(foodBelt) X(arsenal) \
   X(tourismCapital) X(cyberCommand) X(deepMining)
+// clang-format on
 DRAVIK_ENUM(WonderType, DRAVIK_WONDER_TYPE_VALUES)
 
 struct WonderProject {
-  int c = 0;        // building country
+  int c = 0;  // building country
   WonderType w = WonderType::space;
-  int sd = 0;       // game day it started
-  int n = 0;        // game days of progress it needs, fixed at the start
-  double pd = 0;    // money paid, millions
-  double p = 0;     // progress in days of work
-  bool h = false;   // the half-way announcement was made
+  int sd = 0;      // game day it started
+  int n = 0;       // game days of progress it needs, fixed at the start
+  double pd = 0;   // money paid, millions
+  double p = 0;    // progress in days of work
+  bool h = false;  // the half-way announcement was made
 
   /// Share of the work done: 1 when nothing is needed, else p / n clamped to [0, 1].
   double fraction() const;

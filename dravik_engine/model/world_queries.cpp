@@ -31,7 +31,9 @@ void GameState::setRelation(int a, int b, double value) {
   relations[static_cast<std::size_t>(b) * n + static_cast<std::size_t>(a)] = v;
 }
 
-void GameState::addRelation(int a, int b, double amount) { setRelation(a, b, relation(a, b) + amount); }
+void GameState::addRelation(int a, int b, double amount) {
+  setRelation(a, b, relation(a, b) + amount);
+}
 
 double GameState::knows(int a, int b) const {
   if (a == b) return 100;
@@ -97,7 +99,8 @@ bool GameState::atWar(int a, int b) const {
 }
 
 bool GameState::atWarAny(int country) const {
-  return std::any_of(wars.begin(), wars.end(), [&](const War& w) { return w.active && onEitherSide(w, country); });
+  return std::any_of(wars.begin(), wars.end(),
+                     [&](const War& w) { return w.active && onEitherSide(w, country); });
 }
 
 std::vector<const War*> GameState::warsOf(int country) const {
@@ -198,8 +201,7 @@ const GameState::TreatyCache& GameState::treatyCache() const {
 void GameState::invalidateStaleTreaties() {
   if (!treatyCache_) return;
   const TreatyCache& c = *treatyCache_;
-  bool current = c.filed.size() == treaties.size() &&
-                 c.countryStart.size() == countries.size() + 1;
+  bool current = c.filed.size() == treaties.size() && c.countryStart.size() == countries.size() + 1;
   for (std::size_t i = 0; current && i < treaties.size(); ++i) {
     const Treaty& t = treaties[i];
     const TreatyCache::Filed& f = c.filed[i];

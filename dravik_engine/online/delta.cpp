@@ -24,7 +24,8 @@ namespace {
 // map edit lists its keys in that order, a few steps apart), and a lookup by
 // hash costs several times a comparison of the key in place.
 template <class Object>
-auto _deltaEntry(Object& map, std::size_t i, std::string_view key, std::size_t reach = 1) -> decltype(&*map.begin()) {
+auto _deltaEntry(Object& map, std::size_t i, std::string_view key, std::size_t reach = 1)
+    -> decltype(&*map.begin()) {
   const std::size_t end = std::min(map.size(), i + reach);
   for (std::size_t k = i; k < end; ++k)
     if (sameJsonKey(map.begin()[k].key(), key)) return &map.begin()[k];
@@ -172,11 +173,15 @@ json::value _diffLists(const json::array& old, const json::array& now, Child&& c
 }
 
 json::value _diffMaps(const json::object& old, const json::object& now, int depth) {
-  return _diffMaps(old, now, [depth](std::size_t, const json::value& a, const json::value& b) { return _diff(a, b, depth + 1); });
+  return _diffMaps(old, now, [depth](std::size_t, const json::value& a, const json::value& b) {
+    return _diff(a, b, depth + 1);
+  });
 }
 
 json::value _diffLists(const json::array& old, const json::array& now, int depth) {
-  return _diffLists(old, now, [depth](std::size_t, const json::value& a, const json::value& b) { return _diff(a, b, depth + 1); });
+  return _diffLists(old, now, [depth](std::size_t, const json::value& a, const json::value& b) {
+    return _diff(a, b, depth + 1);
+  });
 }
 
 json::value _diff(const json::value& old, const json::value& now, int depth) {
@@ -229,7 +234,8 @@ std::uint64_t _listIndex(std::string_view key, const DeltaSpot& spot) {
 
 // The new length of a list edit, checked against the old list and the
 // entries set: a length no diff would write is refused before any allocation.
-std::size_t _listLength(const json::value& n, std::size_t oldSize, std::size_t entries, const DeltaSpot& spot) {
+std::size_t _listLength(const json::value& n, std::size_t oldSize, std::size_t entries,
+                        const DeltaSpot& spot) {
   using K = JsonDeltaError::Kind;
   const std::uint64_t bound = static_cast<std::uint64_t>(oldSize) + entries;
   const auto tooLong = [&] {
@@ -273,13 +279,26 @@ auto _partsOf(Object& node) {
     if (key.size() != 1) continue;
     Value* v = &kv.value();
     switch (key[0]) {
-      case '=': out.whole = v; break;
-      case 'm': out.m = v; break;
-      case 'x': out.x = v; break;
-      case 'l': out.l = v; break;
-      case 'n': out.n = v; break;
-      case 'i': out.i = v; break;
-      default: break;
+      case '=':
+        out.whole = v;
+        break;
+      case 'm':
+        out.m = v;
+        break;
+      case 'x':
+        out.x = v;
+        break;
+      case 'l':
+        out.l = v;
+        break;
+      case 'n':
+        out.n = v;
+        break;
+      case 'i':
+        out.i = v;
+        break;
+      default:
+        break;
     }
   }
   return out;
@@ -343,7 +362,8 @@ void _checkDelta(const json::value* old, const json::value& delta, int depth, co
   for (const auto& kv : i->get_object()) {
     const std::uint64_t j = _listIndex(kv.key(), spot);
     if (j >= length)
-      _refuse(K::range, spot, "list index " + std::string(kv.key()) + " is not below " + std::to_string(length));
+      _refuse(K::range, spot,
+              "list index " + std::string(kv.key()) + " is not below " + std::to_string(length));
     if (_wholeValue(kv.value(), depth + 1)) continue;
     const DeltaSpot inner{&spot, {}, static_cast<std::size_t>(j), true};
     _checkDelta(before && j < oldSize ? &(*before)[j] : nullptr, kv.value(), depth + 1, inner);
@@ -421,14 +441,18 @@ void _applyOwnedDelta(json::value& target, json::value& delta) {
 
 }  // namespace
 
-json::value jsonDiff(const json::value& old, const json::value& now) { return _diff(old, now, 1); }
+json::value jsonDiff(const json::value& old, const json::value& now) {
+  return _diff(old, now, 1);
+}
 
 json::value jsonDiff(const json::object& old, const json::object& now) {
   if (&old == &now) return nullptr;
   return _diffMaps(old, now, 1);
 }
 
-json::value jsonDiffAt(const json::value& old, const json::value& now, int depth) { return _diff(old, now, depth); }
+json::value jsonDiffAt(const json::value& old, const json::value& now, int depth) {
+  return _diff(old, now, depth);
+}
 
 bool jsonDeltaSame(const json::value& a, const json::value& b) {
   return _deltaSame(a, b);
@@ -440,15 +464,18 @@ bool jsonListMayTravelWhole(const json::array& old, const json::array& now) {
 
 json::value jsonDiffFrom(const json::object& old, const json::object& now, const EntryDeltas& entries) {
   if (&old == &now) return nullptr;
-  return _diffMaps(old, now, [&entries](std::size_t i, const json::value&, const json::value&) { return entries(i); });
+  return _diffMaps(old, now,
+                   [&entries](std::size_t i, const json::value&, const json::value&) { return entries(i); });
 }
 
 json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries) {
   if (&old == &now) return nullptr;
-  return _diffLists(old, now, [&entries](std::size_t j, const json::value&, const json::value&) { return entries(j); });
+  return _diffLists(old, now,
+                    [&entries](std::size_t j, const json::value&, const json::value&) { return entries(j); });
 }
 
-json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries, std::size_t changed) {
+json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries,
+                         std::size_t changed) {
   if (&old == &now || (changed == 0 && old.size() == now.size())) return nullptr;
   if (_listTravelsWhole(old, now, changed)) return _replaceBy(now);
   return jsonDiffFrom(old, now, entries);
@@ -495,7 +522,8 @@ json::array jsonDiffStepsFrom(const json::object& old, const json::object& now, 
   for (std::size_t k = 0; k < old.size(); ++k)
     if (!inHead[k]) removed.emplace_back(old.begin()[k].key());
   json::object back(sp);
-  for (std::size_t i = head; i < now.size(); ++i) back.emplace(now.begin()[i].key(), _replaceBy(now.begin()[i].value()));
+  for (std::size_t i = head; i < now.size(); ++i)
+    back.emplace(now.begin()[i].key(), _replaceBy(now.begin()[i].value()));
   json::object first(sp);
   first.emplace("m", std::move(edits));
   first.emplace("x", std::move(removed));
@@ -555,6 +583,8 @@ void jsonPatchAll(json::value& value, json::array&& deltas) {
   value = std::move(next);
 }
 
-json::value jsonCopy(const json::value& value) { return json::value(value, jsonStorage()); }
+json::value jsonCopy(const json::value& value) {
+  return json::value(value, jsonStorage());
+}
 
 }  // namespace dravik

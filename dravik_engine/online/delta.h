@@ -60,7 +60,8 @@ json::value jsonDiffFrom(const json::object& old, const json::object& now, const
 json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries);
 /// The same for two lists when `changed` of the entries below both lengths
 /// have a delta: a list that travels whole asks for none of them.
-json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries, std::size_t changed);
+json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries,
+                         std::size_t changed);
 
 /// Whether two values are equal as a delta counts them: jsonDiff's delta of
 /// one from the other is null exactly when they are.

@@ -18,7 +18,8 @@ static_assert(std::is_trivially_copyable_v<CountrySnapshot>);
 static_assert(sizeof(CountrySnapshot) == 7 * 8, "CountrySnapshot holds its seven fields without padding");
 
 bool sameBits(const std::vector<CountrySnapshot>& a, const std::vector<CountrySnapshot>& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(CountrySnapshot)) == 0);
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(CountrySnapshot)) == 0);
 }
 
 std::uint64_t newMark() {

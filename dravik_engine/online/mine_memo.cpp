@@ -24,7 +24,9 @@ void ppPutCount(std::string& out, std::size_t n) {
   out.append(reinterpret_cast<const char*>(&count), sizeof count);
 }
 
-void ppPutBits(std::string& out, std::uint64_t bits) { out.append(reinterpret_cast<const char*>(&bits), sizeof bits); }
+void ppPutBits(std::string& out, std::uint64_t bits) {
+  out.append(reinterpret_cast<const char*>(&bits), sizeof bits);
+}
 
 void ppPutText(std::string& out, std::string_view s) {
   ppPutCount(out, s.size());

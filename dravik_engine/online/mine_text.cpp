@@ -129,7 +129,8 @@ void MineText::_writeLetters(const RunJobs& run) const {
   std::vector<MineMemo::Entry> kept;
   std::vector<std::pair<std::int64_t, std::size_t>> keptIds;
   std::vector<MineMemo::Entry>* last = parts_.memo_ ? &parts_.memo_->letters_ : nullptr;
-  const std::vector<std::pair<std::int64_t, std::size_t>>* lastIds = parts_.memo_ ? &parts_.memo_->letterIds_ : nullptr;
+  const std::vector<std::pair<std::int64_t, std::size_t>>* lastIds =
+      parts_.memo_ ? &parts_.memo_->letterIds_ : nullptr;
   std::vector<bool> claimed(last ? last->size() : 0, false);
   // Yesterday's ids are sorted and today's mostly rise: the next one is tried first.
   std::size_t cursor = 0;
@@ -179,7 +180,8 @@ void MineText::_writeLetters(const RunJobs& run) const {
   if (parts_.memo_) {
     // By id, the first of an id given twice kept.
     const auto byId = [](const auto& x, const auto& y) { return x.first < y.first; };
-    if (!std::is_sorted(keptIds.begin(), keptIds.end(), byId)) std::stable_sort(keptIds.begin(), keptIds.end(), byId);
+    if (!std::is_sorted(keptIds.begin(), keptIds.end(), byId))
+      std::stable_sort(keptIds.begin(), keptIds.end(), byId);
     keptIds.erase(std::unique(keptIds.begin(), keptIds.end(),
                               [](const auto& x, const auto& y) { return x.first == y.first; }),
                   keptIds.end());
@@ -197,7 +199,8 @@ void MineText::historyText(JsonText& t, int player, const json::array& history) 
   std::vector<MineMemo::Entry>& kept = memo.history;
   // The memo holds the entries of the history this one came from: the run it
   // kept is written from them without reading its records.
-  const bool follows = mark.id && mark.from && memo.joinedMark == mark.from && mark.dropped + mark.kept <= kept.size();
+  const bool follows =
+      mark.id && mark.from && memo.joinedMark == mark.from && mark.dropped + mark.kept <= kept.size();
   memo.joinedMark = 0;
   const std::size_t from = t.written().size();
   // Where today's first entry stood yesterday: a history at its cap has lost its oldest.
@@ -214,7 +217,8 @@ void MineText::historyText(JsonText& t, int player, const json::array& history) 
   // written again. Should writing fail, the memo forgets the country, so no
   // text is ever reused for a record it was not written from.
   kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(shift));
-  if (kept.size() > history.size()) kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(history.size()), kept.end());
+  if (kept.size() > history.size())
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(history.size()), kept.end());
   try {
     for (std::size_t i = 0; i < history.size(); ++i) {
       const bool fresh = i == kept.size();
@@ -276,8 +280,9 @@ std::string MineText::mineText(int player, const json::array& notices, std::int6
   const auto take = [&](std::size_t k) {
     const std::string_view key = kLedgerKeys[k];
     const std::size_t slot = parts_.ledgerSlots_[k];
-    const json::value* v = slot < c.size() && pwSameBytes(c.begin()[slot].key(), key) ? &c.begin()[slot].value()
-                                                                                     : c.if_contains(key);
+    const json::value* v = slot < c.size() && pwSameBytes(c.begin()[slot].key(), key)
+                               ? &c.begin()[slot].value()
+                               : c.if_contains(key);
     if (!v || v->is_null()) return;
     if (!first) t.put(',');
     first = false;

@@ -43,7 +43,7 @@ class MineText {
 
   const PrivateParts& parts_;
   mutable std::once_flag lettersWritten_;
-  mutable std::vector<std::string> letterTexts_;       // written here, without a memo
+  mutable std::vector<std::string> letterTexts_;      // written here, without a memo
   mutable std::vector<std::string_view> letterText_;  // each private letter's, here or in the memo
 };
 

@@ -33,7 +33,9 @@ inline constexpr std::string_view kPpForceLists[4] = {"armies", "air", "fleets",
 
 // The ledger's keys in the order a part writes them.
 inline constexpr auto kLedgerKeys = [] {
-  std::array<std::string_view, state_cut::kPwGroupA.size() + state_cut::kPwGroupB.size() + state_cut::kPwGroupC.size()> keys{};
+  std::array<std::string_view,
+             state_cut::kPwGroupA.size() + state_cut::kPwGroupB.size() + state_cut::kPwGroupC.size()>
+      keys{};
   std::size_t k = 0;
   for (std::string_view key : state_cut::kPwGroupA) keys[k++] = key;
   for (std::string_view key : state_cut::kPwGroupB) keys[k++] = key;
@@ -48,7 +50,8 @@ struct PpKey {
   std::string_view key;
   std::size_t at = 0;
   const json::value* in(const json::object& record) {
-    if (at < record.size() && state_cut::pwSameBytes(record.begin()[at].key(), key)) return &record.begin()[at].value();
+    if (at < record.size() && state_cut::pwSameBytes(record.begin()[at].key(), key))
+      return &record.begin()[at].value();
     const auto it = record.find(key);
     if (it == record.end()) return nullptr;
     at = static_cast<std::size_t>(it - record.begin());

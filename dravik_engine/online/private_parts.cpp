@@ -32,7 +32,8 @@ int ppTallyOwner(std::string_view key, std::size_t countries) {
   const char* first = key.data() + colon + 1;
   const char* last = key.data() + key.size();
   const auto [end, ec] = std::from_chars(first, last, player);
-  if (ec != std::errc() || end != last || player < 0 || static_cast<std::size_t>(player) >= countries) return -1;
+  if (ec != std::errc() || end != last || player < 0 || static_cast<std::size_t>(player) >= countries)
+    return -1;
   return pwTallyOf(key, ":" + std::to_string(player)) ? player : -1;
 }
 
@@ -47,8 +48,9 @@ json::array ppArray(const std::vector<const json::value*>& records) {
 
 }  // namespace
 
-PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::vector<HistoryMark>* historyMarks,
-                           const RunJobs& run, const HistoryLists* histories, const KeptLetters* letters)
+PrivateParts::PrivateParts(const json::object& full, MineMemo* memo,
+                           const std::vector<HistoryMark>* historyMarks, const RunJobs& run,
+                           const HistoryLists* histories, const KeptLetters* letters)
     : full_(full),
       memo_(memo),
       histories_(histories),
@@ -77,10 +79,12 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   // once, and the records are the same whatever runs them.
   std::vector<std::function<void()>> walks;
   // Two fields naming countries, each read with its own hint.
-  const auto each = [&](const json::array& list, Records Own::*into, std::string_view a, std::string_view b = {}) {
+  const auto each = [&](const json::array& list, Records Own::*into, std::string_view a,
+                        std::string_view b = {}) {
     walks.push_back([&give, &list, into, a, b, n] {
       PpKey first{a}, second{b};
-      for (const json::value& r : list) give(into, r, ppField(r, first, n), b.empty() ? -1 : ppField(r, second, n));
+      for (const json::value& r : list)
+        give(into, r, ppField(r, first, n), b.empty() ? -1 : ppField(r, second, n));
     });
   };
   each(proposals, &Own::proposals, "to", "f");
@@ -101,7 +105,8 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   walks.push_back([this, &full, n] {
     if (const json::value* stats = full.if_contains("stats"); stats && stats->is_object())
       for (const json::key_value_pair& kv : stats->get_object())
-        if (const int owner = ppTallyOwner(kv.key(), n); owner >= 0) own_[static_cast<std::size_t>(owner)].tally.push_back(&kv);
+        if (const int owner = ppTallyOwner(kv.key(), n); owner >= 0)
+          own_[static_cast<std::size_t>(owner)].tally.push_back(&kv);
   });
 
   runEach(run, walks.size(), [&walks](std::size_t w) { walks[w](); });
@@ -122,7 +127,8 @@ void PrivateParts::_findLedgerSlots(const json::array& countries) {
   // The countries' records hold their keys in one order: where the first
   // record holds each ledger key, the others are looked at first.
   ledgerSlots_.assign(kLedgerKeys.size(), kNoSlot);
-  const auto model = std::find_if(countries.begin(), countries.end(), [](const json::value& c) { return c.is_object(); });
+  const auto model =
+      std::find_if(countries.begin(), countries.end(), [](const json::value& c) { return c.is_object(); });
   if (model != countries.end()) {
     const json::object& record = model->get_object();
     for (std::size_t k = 0; k < kLedgerKeys.size(); ++k)
@@ -328,7 +334,9 @@ json::object PrivateParts::part(int player) const {
   return part;
 }
 
-void PrivateParts::writeLetters(const RunJobs& run) const { text_.writeLetters(run); }
+void PrivateParts::writeLetters(const RunJobs& run) const {
+  text_.writeLetters(run);
+}
 
 std::string PrivateParts::mineText(int player, const json::array& notices, std::int64_t seq) const {
   return text_.mineText(player, notices, seq);

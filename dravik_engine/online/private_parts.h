@@ -54,8 +54,9 @@ class PrivateParts {
   /// outlive the index). With letters, the private letters are read from
   /// them, not from "messages" (they must outlive the index too).
   explicit PrivateParts(const json::object& full, MineMemo* memo = nullptr,
-                        const std::vector<HistoryMark>* historyMarks = nullptr, const RunJobs& run = RunJobs(),
-                        const HistoryLists* histories = nullptr, const KeptLetters* letters = nullptr);
+                        const std::vector<HistoryMark>* historyMarks = nullptr,
+                        const RunJobs& run = RunJobs(), const HistoryLists* histories = nullptr,
+                        const KeptLetters* letters = nullptr);
 
   /// One player's private part. Fails with std::out_of_range for a player
   /// outside the countries and std::invalid_argument when its record is not a map.
@@ -79,7 +80,7 @@ class PrivateParts {
   using Places = std::vector<std::size_t>;  // of letters in letters_, rising
   struct Own {
     Records proposals, pending, intel, battles, mops, blog, amail, fut, streaty;
-    Places letters;  // given to it itself; its blocs' channels are kept by bloc
+    Places letters;     // given to it itself; its blocs' channels are kept by bloc
     Records forces[4];  // armies, air, fleets, bases owned
     std::vector<const json::key_value_pair*> tally;
   };
@@ -104,9 +105,9 @@ class PrivateParts {
   const json::object& full_;
   MineMemo* memo_;
   const HistoryLists* histories_;
-  std::vector<HistoryMark> historyMarks_;  // by country; none without marks
-  std::vector<Own> own_;  // by country index
-  Records letters_;       // "messages", or the kept letters when given
+  std::vector<HistoryMark> historyMarks_;          // by country; none without marks
+  std::vector<Own> own_;                           // by country index
+  Records letters_;                                // "messages", or the kept letters when given
   std::vector<Places> blocLetters_;                // by place in "blocs": its channel's letters
   std::vector<std::vector<std::size_t>> blocsOf_;  // by country: the blocs it is a member of
   // Whether each force list's ids are whole numbers rising through the list:

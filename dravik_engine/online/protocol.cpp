@@ -8,7 +8,9 @@ namespace dravik {
 
 namespace {
 
-json::value roundTimeJson(UtcTime t) { return json::value(writeUtcTime(t), jsonStorage()); }
+json::value roundTimeJson(UtcTime t) {
+  return json::value(writeUtcTime(t), jsonStorage());
+}
 
 UtcTime roundTimeFrom(const JsonIn& in, std::string_view key) {
   const std::string text = in.text(key);
@@ -114,7 +116,8 @@ RoundInfo RoundInfo::fromJson(const json::value& v) {
     // Names the server did not write as texts are kept as their JSON text.
     for (const auto& kv : in.obj("nm")) {
       const json::value& name = kv.value();
-      r.nm.insertOrAssign(std::string(kv.key()), name.is_string() ? std::string(name.get_string()) : writeJson(name));
+      r.nm.insertOrAssign(std::string(kv.key()),
+                          name.is_string() ? std::string(name.get_string()) : writeJson(name));
     }
   }
   return r;
@@ -124,7 +127,9 @@ std::chrono::microseconds RoundInfo::remaining(UtcTime now) const {
   return end > now ? end - now : std::chrono::microseconds(0);
 }
 
-bool RoundInfo::canRegister(UtcTime now) const { return reg || (regEnd && now < *regEnd); }
+bool RoundInfo::canRegister(UtcTime now) const {
+  return reg || (regEnd && now < *regEnd);
+}
 
 // ---- RoundReward -------------------------------------------------------------------------
 
@@ -132,14 +137,20 @@ const RoundReward RoundReward::first{1, "سيد العالم", "gold"};
 const RoundReward RoundReward::second{2, "القوة العظمى الثانية", "silver"};
 const RoundReward RoundReward::third{3, "القوة العظمى الثالثة", "bronze"};
 
-RoundReward RoundReward::elite(int place) { return {place, "من نخبة العشرة", "laurel"}; }
+RoundReward RoundReward::elite(int place) {
+  return {place, "من نخبة العشرة", "laurel"};
+}
 
 std::optional<RoundReward> RoundReward::ofPlace(int place) {
   switch (place) {
-    case 1: return first;
-    case 2: return second;
-    case 3: return third;
-    default: break;
+    case 1:
+      return first;
+    case 2:
+      return second;
+    case 3:
+      return third;
+    default:
+      break;
   }
   if (place >= 4 && place <= 10) return elite(place);
   return std::nullopt;
@@ -149,7 +160,8 @@ std::vector<std::optional<RoundReward>> roundRewards(std::span<const LeaderEntry
   std::vector<std::optional<RoundReward>> out;
   out.reserve(standing.size());
   int place = 0;
-  for (const LeaderEntry& row : standing) out.push_back(row.eligible ? RoundReward::ofPlace(++place) : std::nullopt);
+  for (const LeaderEntry& row : standing)
+    out.push_back(row.eligible ? RoundReward::ofPlace(++place) : std::nullopt);
   return out;
 }
 

@@ -19,14 +19,14 @@ namespace dravik {
 
 /// One row of a round's leader board.
 struct LeaderEntry {
-  std::string name;       // "n": the player
-  std::string country;    // "c": the atlas id of the player's country
-  std::string countryAr;  // "ca": its Arabic name
-  double points = 0;      // "s": season points, written rounded to a whole number
-  int rank = 0;           // "r": the country's world rank
-  bool online = false;    // "o"
+  std::string name;        // "n": the player
+  std::string country;     // "c": the atlas id of the player's country
+  std::string countryAr;   // "ca": its Arabic name
+  double points = 0;       // "s": season points, written rounded to a whole number
+  int rank = 0;            // "r": the country's world rank
+  bool online = false;     // "o"
   bool supporter = false;  // "g": carries the supporter badge
-  bool eligible = true;   // written as "ne": true when the player may not win prizes
+  bool eligible = true;    // written as "ne": true when the player may not win prizes
 
   json::object toJson() const;
   static LeaderEntry fromJson(const json::value& v);
@@ -38,20 +38,20 @@ struct RoundInfo {
   std::int64_t id = 0;  // the round's number
   UtcTime start{};
   UtcTime end{};
-  int day = 0;          // the world's game day
-  int players = 0;      // human players in the round
-  int max = 0;          // the round's capacity
-  double mpd = 0;       // real minutes per game day at the present pace
-  UtcTime next{};       // when the next game day begins
-  std::vector<LeaderEntry> board;  // best first, as long as the server cut it
-  bool friends = false;  // a friends match
-  bool reg = false;      // in the registration phase
-  int regd = 0;          // players registered so far
-  std::vector<std::string> taken;  // atlas ids of the countries players hold
-  std::optional<UtcTime> regEnd;   // when registration closes
-  std::string mode = "sim";        // the play mode's id
-  bool ng = false;                 // played without gold
-  bool fin = false;                // the round has ended: its results are out and nobody plays it
+  int day = 0;                              // the world's game day
+  int players = 0;                          // human players in the round
+  int max = 0;                              // the round's capacity
+  double mpd = 0;                           // real minutes per game day at the present pace
+  UtcTime next{};                           // when the next game day begins
+  std::vector<LeaderEntry> board;           // best first, as long as the server cut it
+  bool friends = false;                     // a friends match
+  bool reg = false;                         // in the registration phase
+  int regd = 0;                             // players registered so far
+  std::vector<std::string> taken;           // atlas ids of the countries players hold
+  std::optional<UtcTime> regEnd;            // when registration closes
+  std::string mode = "sim";                 // the play mode's id
+  bool ng = false;                          // played without gold
+  bool fin = false;                         // the round has ended: its results are out and nobody plays it
   OrderedMap<std::string, std::string> nm;  // player name by country atlas id
   std::optional<double> prot;  // real hours of the start protection, 0 for none; none from an older server
 

@@ -22,7 +22,9 @@ namespace {
 
 using namespace state_cut;  // the cut's field readers, shared with the private parts' index
 
-json::value pwCopy(const json::value& v) { return json::value(v, jsonStorage()); }
+json::value pwCopy(const json::value& v) {
+  return json::value(v, jsonStorage());
+}
 
 // What the public world does with a country key: kPwKeep, kPwDrop, or the
 // key's place in group B (its neutral value is written instead).
@@ -70,7 +72,9 @@ json::object pwPublicCountry(const json::object& country) {
   return out;
 }
 
-json::value pwPublicCountryValue(const json::value& r) { return pwPublicCountry(r.get_object()); }
+json::value pwPublicCountryValue(const json::value& r) {
+  return pwPublicCountry(r.get_object());
+}
 
 json::array pwMapList(const json::array& list, json::value (*cut)(const json::value&)) {
   json::array out(jsonStorage());
@@ -123,9 +127,15 @@ PwField pwCountryField(std::string_view key) {
 PwField pwArmyField(std::string_view key) {
   return key == "u" || key == "pv" ? PwField::drop : key == "xp" ? PwField::fixed : PwField::keep;
 }
-PwField pwWingField(std::string_view key) { return key == "u" ? PwField::drop : PwField::keep; }
-PwField pwFleetField(std::string_view key) { return key == "u" || key == "air" ? PwField::drop : PwField::keep; }
-PwField pwBaseField(std::string_view key) { return key == "mi" ? PwField::drop : PwField::keep; }
+PwField pwWingField(std::string_view key) {
+  return key == "u" ? PwField::drop : PwField::keep;
+}
+PwField pwFleetField(std::string_view key) {
+  return key == "u" || key == "air" ? PwField::drop : PwField::keep;
+}
+PwField pwBaseField(std::string_view key) {
+  return key == "mi" ? PwField::drop : PwField::keep;
+}
 PwField pwBattleField(std::string_view key) {
   return key == "af" || key == "df" || key == "alu" || key == "dlu" ? PwField::drop : PwField::keep;
 }
@@ -166,7 +176,6 @@ const json::value* pwById(const json::object& byId, const json::value* id) {
   return text ? byId.if_contains(*text) : nullptr;
 }
 
-
 }  // namespace
 
 void _checkCountries(const json::object& full) {
@@ -202,26 +211,32 @@ json::object _secretForces(const json::object& full) {
   return out;
 }
 
-json::object publicWorld(const json::object& full) { return publicWorld(full, RunJobs()); }
+json::object publicWorld(const json::object& full) {
+  return publicWorld(full, RunJobs());
+}
 
 namespace {
 
-bool pwOpenTreaty(const json::value& t) { return !pwSecretTreaty(t); }
+bool pwOpenTreaty(const json::value& t) {
+  return !pwSecretTreaty(t);
+}
 
 }  // namespace
 
 PwKeyForm _publicKeyForm(std::string_view key, const json::value& value) {
   if (key == "countries") return {PwKeyForm::eachRecord, pwPublicCountryValue, pwCountryField};
   if (const PwForceList* force = pwForceList(key))
-    return value.is_array() ? PwKeyForm{PwKeyForm::eachRecord, force->cut, force->field} : PwKeyForm{PwKeyForm::whole};
+    return value.is_array() ? PwKeyForm{PwKeyForm::eachRecord, force->cut, force->field}
+                            : PwKeyForm{PwKeyForm::whole};
   // Finished battles keep their outcome, not their order of battle; a "blog"
   // of another kind is dropped rather than passed on.
   if (key == "blog")
-    return value.is_array() ? PwKeyForm{PwKeyForm::eachRecord, pwPublicBattle, pwBattleField} : PwKeyForm{PwKeyForm::whole};
+    return value.is_array() ? PwKeyForm{PwKeyForm::eachRecord, pwPublicBattle, pwBattleField}
+                            : PwKeyForm{PwKeyForm::whole};
   if (key == "treaties") return {PwKeyForm::filtered, nullptr, nullptr, pwOpenTreaty};
   if (key == "messages") return {PwKeyForm::filtered, nullptr, nullptr, pwPublicLetter};
-  if (key == "proposals" || key == "pending" || key == "intel" || key == "amail" || key == "fut" || key == "mtx" ||
-      key == "htx" || key == "stats")
+  if (key == "proposals" || key == "pending" || key == "intel" || key == "amail" || key == "fut" ||
+      key == "mtx" || key == "htx" || key == "stats")
     return {PwKeyForm::whole};
   return {PwKeyForm::asIs};
 }
@@ -270,7 +285,8 @@ json::object publicWorld(const json::object& full, const RunJobs& run) {
       spread.list(slot, list.size(), [&list, cut = form.cut](std::size_t j) { return cut(list[j]); });
     } else if (form.kind == PwKeyForm::filtered) {
       spread.add([&full, key, &value, at = &slot] { *at = _publicValue(full, key, value); });
-    } else if (form.kind == PwKeyForm::asIs && value.is_array() && value.get_array().size() >= TreeSpread::kSpreadFrom) {
+    } else if (form.kind == PwKeyForm::asIs && value.is_array() &&
+               value.get_array().size() >= TreeSpread::kSpreadFrom) {
       const json::array& list = value.get_array();
       spread.list(slot, list.size(), [&list](std::size_t j) { return pwCopy(list[j]); });
     } else {
@@ -309,11 +325,17 @@ json::object stateFor(const json::object& full, int player) {
   return own;
 }
 
-json::object _ownForces(const json::object& full, int player) { return PrivateParts(full).ownForces(player); }
+json::object _ownForces(const json::object& full, int player) {
+  return PrivateParts(full).ownForces(player);
+}
 
-json::object privatePart(const json::object& full, int player) { return PrivateParts(full).part(player); }
+json::object privatePart(const json::object& full, int player) {
+  return PrivateParts(full).part(player);
+}
 
-void _restoreForces(json::object& state, const json::object& forces) { _restoreForces(state, forces, nullptr); }
+void _restoreForces(json::object& state, const json::object& forces) {
+  _restoreForces(state, forces, nullptr);
+}
 
 void _restoreForces(json::object& state, const json::object& forces, StateEdits* edits) {
   const json::storage_ptr sp = state.storage();
@@ -366,7 +388,8 @@ void _restoreForces(json::object& state, const json::object& forces, StateEdits*
   keyed("battles", [](const json::value& b) -> std::optional<std::string> {
     if (!b.is_object()) return std::nullopt;
     const json::object& o = b.get_object();
-    const auto p = pwIdText(o.if_contains("p")), a = pwIdText(o.if_contains("a")), d = pwIdText(o.if_contains("d"));
+    const auto p = pwIdText(o.if_contains("p")), a = pwIdText(o.if_contains("a")),
+               d = pwIdText(o.if_contains("d"));
     if (!p || !a || !d) return std::nullopt;
     return *p + "/" + *a + "/" + *d;
   });

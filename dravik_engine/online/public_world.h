@@ -35,7 +35,8 @@ json::object publicWorld(const json::object& full, const RunJobs& run);
 /// full states: a record of the long lists equal in both is not cut, and a
 /// key the public world passes on as it is is diffed where it lies. Jobs run
 /// by `run` as publicWorld's; neither state may change until it returns.
-json::array publicWorldDelta(const json::object& last, const json::object& full, const RunJobs& run = RunJobs());
+json::array publicWorldDelta(const json::object& last, const json::object& full,
+                             const RunJobs& run = RunJobs());
 
 /// Entries of one list of the full state that the caller knows to be the
 /// same in both states (1 by index), written from equal records: their diffs
@@ -56,8 +57,8 @@ struct PwRecordHashes {
   struct List {
     std::string key;
     std::vector<std::uint64_t> hashes;  // by the record's place in the list the delta reads
-    bool filtered = false;               // a list the world shows some records of...
-    std::vector<std::uint32_t> places;   // ...which stand at these places of the state's list
+    bool filtered = false;              // a list the world shows some records of...
+    std::vector<std::uint32_t> places;  // ...which stand at these places of the state's list
     // A list read record by record: each record's fields' hashes, in its order (none for a record not a map).
     std::vector<std::vector<std::uint64_t>> fields;
   };

@@ -74,7 +74,9 @@ constexpr std::uint64_t _fold(std::uint64_t h, std::uint64_t v) {
 // Where the hash of each kind of value starts: [1, [2]] and [[1], 2], 1 and
 // 1.0, "1" and 1 hash apart.
 enum : std::uint64_t { kNull = 1, kFalse, kTrue, kInt, kUint, kReal, kText, kList, kMap };
-constexpr std::uint64_t _start(std::uint64_t kind) { return _fold(0x51ED270B27D1F6A5ull, kind); }
+constexpr std::uint64_t _start(std::uint64_t kind) {
+  return _fold(0x51ED270B27D1F6A5ull, kind);
+}
 
 // A text's bytes, eight at a time, then its length. A text of up to seven
 // bytes (most keys) takes one step.
@@ -105,12 +107,18 @@ std::uint64_t _fieldStep(std::string_view key, std::uint64_t field) {
 // A real goes in by its bits, so 0 and -0, written apart, hash apart too.
 std::uint64_t _hash(const json::value& v) {
   switch (v.kind()) {
-    case json::kind::null: return _start(kNull);
-    case json::kind::bool_: return _start(v.get_bool() ? kTrue : kFalse);
-    case json::kind::int64: return _fold(_start(kInt), static_cast<std::uint64_t>(v.get_int64()));
-    case json::kind::uint64: return _fold(_start(kUint), v.get_uint64());
-    case json::kind::double_: return _fold(_start(kReal), std::bit_cast<std::uint64_t>(v.get_double()));
-    case json::kind::string: return _foldText(_start(kText), v.get_string());
+    case json::kind::null:
+      return _start(kNull);
+    case json::kind::bool_:
+      return _start(v.get_bool() ? kTrue : kFalse);
+    case json::kind::int64:
+      return _fold(_start(kInt), static_cast<std::uint64_t>(v.get_int64()));
+    case json::kind::uint64:
+      return _fold(_start(kUint), v.get_uint64());
+    case json::kind::double_:
+      return _fold(_start(kReal), std::bit_cast<std::uint64_t>(v.get_double()));
+    case json::kind::string:
+      return _foldText(_start(kText), v.get_string());
     case json::kind::array: {
       const json::array& a = v.get_array();
       std::uint64_t h = _fold(_start(kList), a.size());
@@ -191,7 +199,8 @@ json::value _recordDelta(const PwKeyForm& form, const json::value& a, const json
 
 // A list entry's delta; a record's by the hashes of its fields now, when given.
 json::value _entryDelta(const Key& k, std::size_t j, const std::vector<std::uint64_t>* nowFields = nullptr) {
-  if (k.form.kind == PwKeyForm::asIs) return jsonDiffAt(k.old->get_array()[j], k.now->get_array()[j], kEntryDepth);
+  if (k.form.kind == PwKeyForm::asIs)
+    return jsonDiffAt(k.old->get_array()[j], k.now->get_array()[j], kEntryDepth);
   const json::value& a = *k.oldRecords[j];
   const json::value& b = *k.nowRecords[j];
   if (k.form.kind == PwKeyForm::filtered) return jsonDiffAt(a, b, kEntryDepth);
@@ -235,7 +244,8 @@ json::value _joinList(Key& k) {
   if (all > 8 && 2 * all > b.size()) {
     // Whether it travels whole reads the head of each list.
     json::array oldHead(jsonStorage());
-    for (std::size_t j = 0; j < std::min<std::size_t>(a.size(), 5); ++j) oldHead.push_back(_publicRecord(k, *a[j]));
+    for (std::size_t j = 0; j < std::min<std::size_t>(a.size(), 5); ++j)
+      oldHead.push_back(_publicRecord(k, *a[j]));
     json::array nowHead(jsonStorage());
     if (!b.empty()) nowHead.push_back(_publicRecord(k, *b[0]));
     if (jsonListMayTravelWhole(oldHead, nowHead)) {
@@ -249,7 +259,8 @@ json::value _joinList(Key& k) {
   edits.reserve(all);
   for (std::size_t j = 0; j < common; ++j)
     if (!k.entries[j].is_null()) edits.emplace(std::to_string(j), std::move(k.entries[j]));
-  for (std::size_t j = a.size(); j < b.size(); ++j) edits.emplace(std::to_string(j), _whole(_publicRecord(k, *b[j])));
+  for (std::size_t j = a.size(); j < b.size(); ++j)
+    edits.emplace(std::to_string(j), _whole(_publicRecord(k, *b[j])));
   json::object list(jsonStorage());
   list.emplace("n", static_cast<std::int64_t>(b.size()));
   list.emplace("i", std::move(edits));
@@ -260,8 +271,8 @@ json::value _joinList(Key& k) {
 
 // The records of a public list, in place.
 // A filtered list's records' places in the state's list go in `places`, if given.
-Records _records(const PwKeyForm& form, const json::object& state, std::string_view key, const json::value& value,
-                 std::vector<std::uint32_t>* places = nullptr) {
+Records _records(const PwKeyForm& form, const json::object& state, std::string_view key,
+                 const json::value& value, std::vector<std::uint32_t>* places = nullptr) {
   Records out;
   if (form.kind == PwKeyForm::eachRecord) {
     for (const json::value& r : value.get_array()) out.push_back(&r);
@@ -307,16 +318,18 @@ json::array publicWorldDelta(const json::object& last, const json::object& full,
   return publicWorldDelta(last, full, run, known, nullptr, nullptr);
 }
 
-std::uint64_t pwRecordHash(const json::value& record) { return _hash(record); }
+std::uint64_t pwRecordHash(const json::value& record) {
+  return _hash(record);
+}
 
 namespace {
 
 // Reads key i of both states: its form, its records, and the runs its entries
 // are compared in. `before` is what the delta that read `last` as its full
 // state took of the key; what this one takes goes in `mine`, if wanted.
-void _planKey(Key& k, std::size_t i, const json::object& last, const json::object& full, const PwSameEntries& known,
-              const PwRecordHashes::List* before, PwRecordHashes::List* mine, const json::storage_ptr& memory,
-              std::vector<Run>& runs) {
+void _planKey(Key& k, std::size_t i, const json::object& last, const json::object& full,
+              const PwSameEntries& known, const PwRecordHashes::List* before, PwRecordHashes::List* mine,
+              const json::storage_ptr& memory, std::vector<Run>& runs) {
   const json::key_value_pair& kv = full.begin()[i];
   k.old = &last.begin()[i].value();
   k.now = &kv.value();

@@ -59,7 +59,8 @@ json::array assemblerMerged(std::vector<AssemblerRecord> records, std::size_t fr
   if (sorted) {
     std::vector<AssemblerRecord> merged(records.size());
     std::merge(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(fromWorld),
-               records.begin() + static_cast<std::ptrdiff_t>(fromWorld), records.end(), merged.begin(), before);
+               records.begin() + static_cast<std::ptrdiff_t>(fromWorld), records.end(), merged.begin(),
+               before);
     records = std::move(merged);
   } else {
     std::stable_sort(records.begin(), records.end(), before);
@@ -78,7 +79,6 @@ json::array assemblerMerged(std::vector<AssemblerRecord> records, std::size_t fr
   }
   return out;
 }
-
 
 const json::array& assemblerList(const json::value* v) {
   static const json::array empty;
@@ -138,7 +138,8 @@ const json::object* StateAssembler::add(json::object message) {
       json::array& patches = p->get_array();
       for (const json::value& d : patches)
         if (!jsonDeltaKeepsMap(d))
-          throw JsonDeltaError(JsonDeltaError::Kind::type, "", "a delta makes the world something else than a map");
+          throw JsonDeltaError(JsonDeltaError::Kind::type, "",
+                               "a delta makes the world something else than a map");
       takeOff();
       json::value& state = out_.at("state");
       // All or none, checked before the world changes; their values move into it.
@@ -163,7 +164,8 @@ const json::object* StateAssembler::add(json::object message) {
     return nullptr;
   }
 
-  if (holdsWorld_ && heldMine_.is_object() && worldSeq_ == mineSeq_ && worldSeq_ > lastSeq_) return assemble();
+  if (holdsWorld_ && heldMine_.is_object() && worldSeq_ == mineSeq_ && worldSeq_ > lastSeq_)
+    return assemble();
   return nullptr;
 }
 
@@ -219,7 +221,8 @@ const json::object* StateAssembler::assemble() {
   for (std::string_view key : {"amail", "fut"})
     if (json::value* own = bodyValue(key); own && own->is_array()) put(key, json::value(std::move(*own), sp));
 
-  if (const json::value* secret = bodyValue("streaty"); secret && secret->is_array() && !secret->get_array().empty()) {
+  if (const json::value* secret = bodyValue("streaty");
+      secret && secret->is_array() && !secret->get_array().empty()) {
     const json::value* old = edits_.keep(state, "treaties");
     json::array treaties(assemblerList(old), sp);
     for (const json::value& t : secret->get_array()) treaties.emplace_back(t);

@@ -19,12 +19,11 @@ namespace dravik::state_cut {
 // The private keys of a country record, in the order of a private ledger:
 // the figures removed from the public world, the military lists neutralised
 // there, and the keys removed last.
-inline constexpr std::array<std::string_view, 14> kPwGroupA = {"led", "ldb", "pg", "cg", "tg",  "sg",      "ps",
-                                                        "pd",  "pr",  "te", "rpt", "mf", "history", "mlog"};
-inline constexpr std::array<std::string_view, 10> kPwGroupB = {"depot",     "production",   "training",
-                                                        "deliveries", "readiness",   "armsImport",
-                                                        "suppliers", "manpowerUsed", "aiArmy",
-                                                        "aiPrep"};
+inline constexpr std::array<std::string_view, 14> kPwGroupA = {
+    "led", "ldb", "pg", "cg", "tg", "sg", "ps", "pd", "pr", "te", "rpt", "mf", "history", "mlog"};
+inline constexpr std::array<std::string_view, 10> kPwGroupB = {
+    "depot",      "production", "training",     "deliveries", "readiness",
+    "armsImport", "suppliers",  "manpowerUsed", "aiArmy",     "aiPrep"};
 inline constexpr std::array<std::string_view, 2> kPwGroupC = {"nw", "aiTarget"};
 
 // The neutral public value of a group B key.
@@ -103,7 +102,9 @@ inline bool pwSecretTreaty(const json::value& treaty) {
 }
 
 // A letter's "to" of the forum (-1) or the hall (-4): public.
-inline bool pwPublicTo(const json::value* to) { return pwIs(to, -1) || pwIs(to, -4); }
+inline bool pwPublicTo(const json::value* to) {
+  return pwIs(to, -1) || pwIs(to, -4);
+}
 
 inline bool pwPublicLetter(const json::value& letter) {
   if (!letter.is_object()) return false;

@@ -23,7 +23,8 @@ json::value* StateEdits::keep(json::object& root, std::string_view top, std::str
   return hold(root.at(top).as_object().if_contains(key), Kept{std::string(top), {}, std::string(key)});
 }
 
-json::value* StateEdits::keep(json::object& root, std::string_view top, std::size_t index, std::string_view key) {
+json::value* StateEdits::keep(json::object& root, std::string_view top, std::size_t index,
+                              std::string_view key) {
   return hold(root.at(top).as_array().at(index).as_object().if_contains(key),
               Kept{std::string(top), index, std::string(key)});
 }

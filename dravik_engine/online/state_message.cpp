@@ -5,8 +5,8 @@
 #include "data/gzip.h"
 #include "data/world_atlas.h"
 #include "model/json_out.h"
-#include "model/json_text_jobs.h"
 #include "model/json_parse_depth.h"
+#include "model/json_text_jobs.h"
 #include "model/json_util.h"
 #include "online/protocol.h"
 
@@ -85,8 +85,8 @@ std::string encodeWorldMessage(const json::object& state, const RoundInfo& round
   return gzipCompress(worldMessageBytes(state, round, seq), 6);
 }
 
-std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
-                           const json::value& round) {
+std::string wdMessageBytes(std::int64_t from, std::int64_t seq,
+                           const std::vector<const json::value*>& patches, const json::value& round) {
   // Written in a buffer the thread keeps, then copied out at its size: the
   // largest days' deltas are four times a plain day's, and a buffer grown to
   // one step by step from a small start cost a quarter of the time in copies
@@ -101,16 +101,18 @@ std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vecto
   return out;
 }
 
-std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<std::string_view>& patchTexts,
-                           const json::value& round) {
+std::string wdMessageBytes(std::int64_t from, std::int64_t seq,
+                           const std::vector<std::string_view>& patchTexts, const json::value& round) {
   std::size_t size = 256;
   for (std::string_view p : patchTexts) size += p.size() + 1;
-  return jsonText([&](JsonText& t) { _writeWd(t, from, seq, patchTexts, round, [&](std::string_view p) { t.raw(p); }); },
-                  size);
+  return jsonText(
+      [&](JsonText& t) { _writeWd(t, from, seq, patchTexts, round, [&](std::string_view p) { t.raw(p); }); },
+      size);
 }
 
-std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
-                           const json::value& round, const RunJobs& run) {
+std::string wdMessageBytes(std::int64_t from, std::int64_t seq,
+                           const std::vector<const json::value*>& patches, const json::value& round,
+                           const RunJobs& run) {
   if (!run) return wdMessageBytes(from, seq, patches, round);
   std::string shape;
   JsonText t(shape, 4096);
@@ -141,7 +143,8 @@ GameState readState(const json::object& message, std::shared_ptr<const WorldAtla
   return readState(message, std::move(atlas), RunJobs());
 }
 
-GameState readState(const json::object& message, std::shared_ptr<const WorldAtlas> atlas, const RunJobs& run) {
+GameState readState(const json::object& message, std::shared_ptr<const WorldAtlas> atlas,
+                    const RunJobs& run) {
   const JsonIn in(message);
   const json::value& state = in.value("state");
   return withPath("state", [&] { return GameState::fromJson(state, std::move(atlas), run); });

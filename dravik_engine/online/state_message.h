@@ -31,16 +31,17 @@ inline constexpr std::size_t kStateMessageMaxDepth = 3 * 64 + 16;
 std::string worldMessageBytes(const json::object& state, const RoundInfo& round, std::int64_t seq);
 /// The UTF-8 JSON text of {"op": "wd", "seq", "from", "p": patches, "round"},
 /// written around the patches in place; `round` is a RoundInfo's toJson.
-std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
-                           const json::value& round);
+std::string wdMessageBytes(std::int64_t from, std::int64_t seq,
+                           const std::vector<const json::value*>& patches, const json::value& round);
 /// The same wd text around patches already written as JSON text (writeJson).
-std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<std::string_view>& patchTexts,
-                           const json::value& round);
+std::string wdMessageBytes(std::int64_t from, std::int64_t seq,
+                           const std::vector<std::string_view>& patchTexts, const json::value& round);
 /// The same texts, their long lists written by run's jobs; without a runner, the ones above.
 std::string worldMessageBytes(const json::object& state, const RoundInfo& round, std::int64_t seq,
                               const RunJobs& run);
-std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
-                           const json::value& round, const RunJobs& run);
+std::string wdMessageBytes(std::int64_t from, std::int64_t seq,
+                           const std::vector<const json::value*>& patches, const json::value& round,
+                           const RunJobs& run);
 /// worldMessageBytes compressed with gzip at level 6: a "world" frame.
 std::string encodeWorldMessage(const json::object& state, const RoundInfo& round, std::int64_t seq);
 /// The JSON text of {"op": "mine", "seq", "mine", "notices"}.

@@ -41,7 +41,9 @@ UtcCivil utcCivilFromDays(std::int64_t z) {
   return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2), m, d};
 }
 
-bool utcLeap(std::int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+bool utcLeap(std::int64_t y) {
+  return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+}
 
 unsigned utcMonthDays(std::int64_t y, unsigned m) {
   constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -176,7 +178,8 @@ std::optional<UtcTime> parseUtcTime(std::string_view text) {
 
   const std::int64_t days = utcDaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
   if (days > kUtcMaxDays || days < -kUtcMaxDays) return std::nullopt;
-  const std::int64_t us = days * kMicrosPerDay + ((hour * 60 + minute - offsetMinutes) * 60 + second) * 1'000'000 + micros;
+  const std::int64_t us =
+      days * kMicrosPerDay + ((hour * 60 + minute - offsetMinutes) * 60 + second) * 1'000'000 + micros;
   return UtcTime(std::chrono::microseconds(us));
 }
 

@@ -34,7 +34,8 @@ std::string countedText(long long n, const CountedNoun& noun, CountCase where) {
 
 std::string amountText(double amount, const CountedNoun& magnitude) {
   const double whole = roundHalfAway(amount);
-  if (!(std::fabs(whole) < 9e18) || std::fabs(whole) <= 2) return wholeNumber(whole) + " " + std::string(magnitude.single);
+  if (!(std::fabs(whole) < 9e18) || std::fabs(whole) <= 2)
+    return wholeNumber(whole) + " " + std::string(magnitude.single);
   return countedText(static_cast<long long>(whole), magnitude);
 }
 

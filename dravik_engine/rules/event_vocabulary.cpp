@@ -24,12 +24,14 @@ const json::string* textAt(const json::object& o, std::string_view key) {
 // Reads the event's own faults into out, each line starting with the event's id.
 class EventFaults {
  public:
-  EventFaults(const EventDef& event, std::vector<std::string>& out) : prefix_("event " + event.id + ": "), out_(out) {}
+  EventFaults(const EventDef& event, std::vector<std::string>& out)
+      : prefix_("event " + event.id + ": "), out_(out) {}
 
   void add(const std::string& what) { out_.push_back(prefix_ + what); }
 
   // The type of one condition or effect; none when it is missing or unknown (and then reported).
-  std::optional<std::string> type(const json::object& o, std::string_view kind, bool known(std::string_view)) {
+  std::optional<std::string> type(const json::object& o, std::string_view kind,
+                                  bool known(std::string_view)) {
     const json::string* t = textAt(o, "type");
     if (!t) {
       add(std::string(kind) + " without a type");
@@ -45,12 +47,14 @@ class EventFaults {
   template <class E>
   void names(const json::object& o, std::string_view key, std::string_view type, std::string_view what) {
     const json::string* t = textAt(o, key);
-    if (!t || !fromName<E>(*t)) add(std::string(type) + " needs \"" + std::string(key) + "\" naming a " + std::string(what));
+    if (!t || !fromName<E>(*t))
+      add(std::string(type) + " needs \"" + std::string(key) + "\" naming a " + std::string(what));
   }
 
   void deposit(const json::object& o, std::string_view key, std::string_view type) {
     const json::string* t = textAt(o, key);
-    if (!t || !goodForDeposit(*t)) add(std::string(type) + " needs \"" + std::string(key) + "\" naming a deposit");
+    if (!t || !goodForDeposit(*t))
+      add(std::string(type) + " needs \"" + std::string(key) + "\" naming a deposit");
   }
 
  private:
@@ -80,8 +84,12 @@ void effectFaults(EventFaults& f, const json::object& e) {
 
 }  // namespace
 
-bool knownEventCondition(std::string_view type) { return among(kEventConditionTypes, type); }
-bool knownEventEffect(std::string_view type) { return among(kEventEffectTypes, type); }
+bool knownEventCondition(std::string_view type) {
+  return among(kEventConditionTypes, type);
+}
+bool knownEventEffect(std::string_view type) {
+  return among(kEventEffectTypes, type);
+}
 
 std::vector<std::string> eventCatalogFaults(const EventCatalog& catalog) {
   std::vector<std::string> out;
@@ -92,7 +100,8 @@ std::vector<std::string> eventCatalogFaults(const EventCatalog& catalog) {
       for (const json::object& e : choice.effects) effectFaults(f, e);
     }
     if (event.chain) {
-      if (!catalog.find(event.chain->eventId)) f.add("chain to a missing event \"" + event.chain->eventId + "\"");
+      if (!catalog.find(event.chain->eventId))
+        f.add("chain to a missing event \"" + event.chain->eventId + "\"");
       const std::optional<int> on = event.chain->onChoice;
       if (on && (*on < 0 || *on >= static_cast<int>(event.choices.size()))) {
         f.add("chain on choice " + std::to_string(*on) + " of " + std::to_string(event.choices.size()));

@@ -167,8 +167,8 @@ namespace {
 // abbreviation such as "م³") keeps its singular.
 std::string_view unitPlural(std::string_view word) {
   static constexpr std::pair<std::string_view, std::string_view> kPlurals[] = {
-      {"طن", "أطنان"},     {"برميل", "براميل"}, {"رأس", "رؤوس"},     {"رقاقة", "رقاقات"}, {"صرّة", "صرر"},
-      {"عبوة", "عبوات"},   {"قذيفة", "قذائف"},  {"قطعة", "قطع"},     {"وحدة", "وحدات"},
+      {"طن", "أطنان"},   {"برميل", "براميل"}, {"رأس", "رؤوس"}, {"رقاقة", "رقاقات"}, {"صرّة", "صرر"},
+      {"عبوة", "عبوات"}, {"قذيفة", "قذائف"},  {"قطعة", "قطع"}, {"وحدة", "وحدات"},
   };
   for (const auto& [one, many] : kPlurals)
     if (one == word) return many;
@@ -186,7 +186,8 @@ std::string goodAmount(Good good, double amount, bool unit) {
   const std::string_view digits = std::string_view(s).substr(s.starts_with('-') ? 1 : 0);
   int whole = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
-  const bool fewWhole = error == std::errc() && end == digits.data() + digits.size() && whole >= 3 && whole <= 10;
+  const bool fewWhole =
+      error == std::errc() && end == digits.data() + digits.size() && whole >= 3 && whole <= 10;
   return s + " " + std::string(fewWhole ? unitPlural(word) : std::string_view(word));
 }
 

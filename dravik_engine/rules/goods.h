@@ -38,7 +38,9 @@ using GoodDefMap = OrderedMap<Good, GoodDef>;
 inline constexpr std::array<double, enumCount<GoodCategory>> kCategoryShares = {0.45, 0.4, 0.3, 0.25, 1};
 
 /// The share of `kCategoryShares` for a category.
-constexpr double categoryShare(GoodCategory category) { return kCategoryShares[enumIndex(category)]; }
+constexpr double categoryShare(GoodCategory category) {
+  return kCategoryShares[enumIndex(category)];
+}
 
 /// The catalogue of the current era: all 25 goods in `Good` order.
 const GoodDefMap& goodDefs();

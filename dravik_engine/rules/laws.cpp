@@ -109,7 +109,9 @@ std::vector<LawDef> buildLaws() {
 
 }  // namespace
 
-bool offeredIn(const LawOption& option, Era era) { return !(option.modernOnly && era == Era::medieval); }
+bool offeredIn(const LawOption& option, Era era) {
+  return !(option.modernOnly && era == Era::medieval);
+}
 
 const std::vector<LawDef>& lawDefs() {
   static const std::vector<LawDef> laws = buildLaws();

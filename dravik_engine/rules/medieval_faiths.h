@@ -8,9 +8,10 @@
 
 namespace dravik {
 
-inline constexpr std::string_view kMuslimRealms[] = {
-    "AYY", "AYH", "YAY", "MEC", "ABB", "ZNG", "ART", "RUM", "ELD", "KHW", "TAB", "NIZ", "SAL", "GHU", "DEL", "ALM",
-    "BGH", "ARB", "BHR", "OMA", "KRK", "SHW", "MOG", "KAN", "KIL", "TAK", "VBU", "BGT", "MED", "SLT", "LUR"};
+inline constexpr std::string_view kMuslimRealms[] = {"AYY", "AYH", "YAY", "MEC", "ABB", "ZNG", "ART", "RUM",
+                                                     "ELD", "KHW", "TAB", "NIZ", "SAL", "GHU", "DEL", "ALM",
+                                                     "BGH", "ARB", "BHR", "OMA", "KRK", "SHW", "MOG", "KAN",
+                                                     "KIL", "TAK", "VBU", "BGT", "MED", "SLT", "LUR"};
 inline constexpr std::string_view kLatinRealms[] = {"FRA", "ENG", "TOU", "SCO", "WAL", "IRE", "HRE", "BOH",
                                                     "POL", "DEN", "NOR", "SWE", "ICE", "CAS", "LEO", "ARA",
                                                     "POR", "SIC", "PAP", "VEN", "HUN", "BOS", "JER"};

@@ -103,6 +103,8 @@ TechBranch buildingBranch(BuildingType type, BuildingCategory category) {
   return categoryBranch(category);
 }
 
-TechBranch buildingBranch(BuildingType type) { return buildingBranch(type, buildingDef(type).category); }
+TechBranch buildingBranch(BuildingType type) {
+  return buildingBranch(type, buildingDef(type).category);
+}
 
 }  // namespace dravik

@@ -63,7 +63,9 @@ const UnitDef& unitDef(UnitType type);
 using UnitDefTable = RowsByEnum<UnitDef, UnitType>;
 const UnitDefTable& unitDefTable();
 /// A row from that table, or unitDef's answer (and error) where the table has none.
-inline const UnitDef& unitDefIn(const UnitDefTable& table, UnitType type) { return rowIn(table, type, unitDef); }
+inline const UnitDef& unitDefIn(const UnitDefTable& table, UnitType type) {
+  return rowIn(table, type, unitDef);
+}
 
 /// Types that can no longer be ordered or bought, and the reason shown for them.
 const UnitTypeSet& retiredUnits();

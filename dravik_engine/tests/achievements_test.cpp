@@ -405,5 +405,5 @@ TEST(CommanderRanks, ProgressWithinTheCurrentRank) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

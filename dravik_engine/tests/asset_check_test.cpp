@@ -189,7 +189,8 @@ TEST(AssetCheck, EventCatalogueVocabulary) {
        "event e: condition without a type"},
       {"terrain that is none", R"("conditions": [{"type": "terrain", "value": "lava"}], "choices": [])",
        "event e: terrain needs \"value\" naming a terrain"},
-      {"building that is none", R"("conditions": [{"type": "hasBuilding", "value": "castle"}], "choices": [])",
+      {"building that is none",
+       R"("conditions": [{"type": "hasBuilding", "value": "castle"}], "choices": [])",
        "event e: hasBuilding needs \"value\" naming a building type"},
       {"branch that is none", R"("conditions": [{"type": "minTech", "branch": "magic"}], "choices": [])",
        "event e: minTech needs \"branch\" naming a research branch"},
@@ -227,9 +228,10 @@ TEST(AssetCheck, EventCatalogueVocabulary) {
   const EventCatalog loaded = EventCatalog::parse(R"([{"id": "e", "titleAr": "ت", "bodyAr": "ب",
     "conditions": [{"type": "coastal"}, {"type": "terain"}, {"value": 1}],
     "choices": [{"labelAr": "أ", "effects": [{"type": "tresury"}]}]}])");
-  EXPECT_EQ(unknownEventConditions(loaded), (std::vector<std::string>{"event e: unknown condition type \"terain\"",
-                                                                      "event e: condition without a type"}));
+  EXPECT_EQ(unknownEventConditions(loaded),
+            (std::vector<std::string>{"event e: unknown condition type \"terain\"",
+                                      "event e: condition without a type"}));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -172,5 +172,5 @@ TEST(AirHostJson, FormAndReader) {
   expectMissingKeysNamed<AirHost>(o, {"g", "h", "d"});
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -191,5 +191,5 @@ TEST(Bloc, Reading) {
   EXPECT_EQ(b.treasury, 0.0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -249,5 +249,5 @@ TEST(Buildings, EachThreadSeesTheCatalogueOfItsOwnEra) {
   EXPECT_EQ(buildingDef(BT::steelMill).name, "مصنع صلب");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

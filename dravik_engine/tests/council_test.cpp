@@ -248,5 +248,5 @@ TEST(CouncilState, FailurePathNamesTheResolution) {
   expectReadFails([&] { CouncilState::fromJson(o); }, "r[1].t");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -70,12 +70,11 @@ TEST(CountedText, ASumKeepsItsDigitsForOneAndTwoAndCountsItsMagnitudeAfter) {
     const char* text;
   };
   const Case cases[] = {
-      {0, &nouns::million, "0 مليون"},       {1, &nouns::million, "1 مليون"},
-      {2.4, &nouns::million, "2 مليون"},     {2.5, &nouns::million, "3 ملايين"},
-      {10, &nouns::million, "10 ملايين"},    {11, &nouns::million, "11 مليون"},
-      {107, &nouns::million, "107 ملايين"},  {1'318, &nouns::million, "1318 مليون"},
-      {-5, &nouns::million, "-5 ملايين"},
-      {1e19, &nouns::million, "10000000000000000000 مليون"},
+      {0, &nouns::million, "0 مليون"},      {1, &nouns::million, "1 مليون"},
+      {2.4, &nouns::million, "2 مليون"},    {2.5, &nouns::million, "3 ملايين"},
+      {10, &nouns::million, "10 ملايين"},   {11, &nouns::million, "11 مليون"},
+      {107, &nouns::million, "107 ملايين"}, {1'318, &nouns::million, "1318 مليون"},
+      {-5, &nouns::million, "-5 ملايين"},   {1e19, &nouns::million, "10000000000000000000 مليون"},
   };
   for (const Case& c : cases) EXPECT_EQ(amountText(c.amount, *c.magnitude), c.text) << c.amount;
 }
@@ -123,7 +122,8 @@ TEST(UnitCountText, EveryUnitOfEachEraIsCountedByItsOwnName) {
     for (const auto& [type, def] : unitDefs()) {
       const CountedNoun noun = unitNoun(type);
       const std::string head = def.name.substr(0, def.name.find(' '));
-      const std::string stem = head.size() > 2 && head.ends_with("ة") ? head.substr(0, head.size() - 2) : head;
+      const std::string stem =
+          head.size() > 2 && head.ends_with("ة") ? head.substr(0, head.size() - 2) : head;
       EXPECT_TRUE(noun.one.starts_with(head)) << toName(era) << " " << toName(type) << ": " << noun.one;
       for (std::string_view form : {noun.two, noun.twoAfter, noun.many})
         EXPECT_TRUE(form.starts_with(stem)) << toName(era) << " " << toName(type) << ": " << form;

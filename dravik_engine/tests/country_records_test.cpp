@@ -14,12 +14,24 @@ using test::expectStableRoundTrip;
 using test::keysOf;
 using test::withKey;
 
-CountrySnapshot sampleSnapshot() { return {412, 1234.5678, -20.25, 61.5, 3.75, 88.125, 4}; }
-ArmsDelivery sampleDelivery() { return {UnitType::icbm, 3, 120, 7}; }
-ProductionOrder sampleOrder() { return {UnitType::infantry, 2, 5, 0.625}; }
-ConstructionProject sampleProject() { return {14, BuildingType::coalMine, 2, 12.5, 40, 310.75}; }
-TempModifier sampleModifier() { return {"gdpGrowth", -0.015, 365, "ركود عالمي"}; }
-Loan sampleLoan() { return {9007199254740993LL, 500, 0.045, 30, 24, 21.9, 480.5, 2, 1, 3, 4, 17}; }
+CountrySnapshot sampleSnapshot() {
+  return {412, 1234.5678, -20.25, 61.5, 3.75, 88.125, 4};
+}
+ArmsDelivery sampleDelivery() {
+  return {UnitType::icbm, 3, 120, 7};
+}
+ProductionOrder sampleOrder() {
+  return {UnitType::infantry, 2, 5, 0.625};
+}
+ConstructionProject sampleProject() {
+  return {14, BuildingType::coalMine, 2, 12.5, 40, 310.75};
+}
+TempModifier sampleModifier() {
+  return {"gdpGrowth", -0.015, 365, "ركود عالمي"};
+}
+Loan sampleLoan() {
+  return {9007199254740993LL, 500, 0.045, 30, 24, 21.9, 480.5, 2, 1, 3, 4, 17};
+}
 
 TEST(CountryRecords, FullyPopulatedRecordsRoundTripToTheSameText) {
   expectStableRoundTrip(sampleSnapshot());
@@ -89,12 +101,8 @@ TEST(CountryRecords, LoanWritesOptionalKeysOnlyWhenSet) {
     std::vector<std::string> extra;
   };
   const Case cases[] = {
-      {0, -1, {}},
-      {0, 12, {"cl"}},
-      {0, 0, {"cl"}},  // province 0 is a pledge
-      {2, -1, {"pre"}},
-      {2, 12, {"pre", "cl"}},
-      {-1, -3, {}},
+      {0, -1, {}},      {0, 12, {"cl"}},        {0, 0, {"cl"}},  // province 0 is a pledge
+      {2, -1, {"pre"}}, {2, 12, {"pre", "cl"}}, {-1, -3, {}},
   };
   for (const Case& c : cases) {
     Loan loan = sampleLoan();
@@ -148,12 +156,18 @@ struct RequiredCase {
 TEST(CountryRecords, EveryRequiredKeyMissingNullOrMistypedFails) {
   auto reader = [](auto fromJson) { return [fromJson](const json::value& v) { fromJson(v); }; };
   const RequiredCase cases[] = {
-      {"snapshot", reader(CountrySnapshot::fromJson), sampleSnapshot().toJson(), {"d", "g", "t", "a", "m", "s", "r"}},
+      {"snapshot",
+       reader(CountrySnapshot::fromJson),
+       sampleSnapshot().toJson(),
+       {"d", "g", "t", "a", "m", "s", "r"}},
       {"research", reader(ResearchSlot::fromJson), ResearchSlot{}.toJson(), {"b", "p"}},
       {"delivery", reader(ArmsDelivery::fromJson), sampleDelivery().toJson(), {"u", "c", "a", "s"}},
       {"training", reader(TrainingBatch::fromJson), TrainingBatch{}.toJson(), {"s", "d"}},
       {"order", reader(ProductionOrder::fromJson), sampleOrder().toJson(), {"u", "r", "p"}},
-      {"project", reader(ConstructionProject::fromJson), sampleProject().toJson(), {"p", "t", "l", "d", "td", "c"}},
+      {"project",
+       reader(ConstructionProject::fromJson),
+       sampleProject().toJson(),
+       {"p", "t", "l", "d", "td", "c"}},
       {"modifier", reader(TempModifier::fromJson), sampleModifier().toJson(), {"k", "v", "u", "n"}},
       {"loan", reader(Loan::fromJson), sampleLoan().toJson(), {"id", "p", "r", "s", "m", "pay", "b"}},
       {"capWork", reader(CapWork::fromJson), CapWork{}.toJson(), {"c", "p"}},
@@ -162,7 +176,8 @@ TEST(CountryRecords, EveryRequiredKeyMissingNullOrMistypedFails) {
   for (const RequiredCase& c : cases) {
     EXPECT_NO_THROW(c.read(c.sample)) << c.record;
     for (const std::string& key : c.required) {
-      EXPECT_THROW(c.read(withKey(c.sample, key, nullptr)), JsonFormatError) << c.record << " without " << key;
+      EXPECT_THROW(c.read(withKey(c.sample, key, nullptr)), JsonFormatError)
+          << c.record << " without " << key;
       EXPECT_THROW(c.read(withKey(c.sample, key, "null")), JsonFormatError) << c.record << " null " << key;
       EXPECT_THROW(c.read(withKey(c.sample, key, "[]")), JsonFormatError) << c.record << " list " << key;
     }
@@ -189,8 +204,8 @@ TEST(CountryRecords, ConstructionProgressStaysWithinZeroAndOne) {
     double expected;
   };
   const Case cases[] = {
-      {5, 20, 0.75}, {25, 20, 0}, {-2, 20, 1}, {5, 0, 1}, {5, -4, 1}, {20, 20, 0}, {0, 20, 1},
-      {5, nan, 0},   // nothing sensible to report: no work done
+      {5, 20, 0.75}, {25, 20, 0}, {-2, 20, 1}, {5, 0, 1},
+      {5, -4, 1},    {20, 20, 0}, {0, 20, 1},  {5, nan, 0},  // nothing sensible to report: no work done
       {nan, 20, 0},
   };
   for (const Case& c : cases) {
@@ -207,5 +222,5 @@ TEST(CountryRecords, NonFiniteRealsAreWrittenAsZero) {
   EXPECT_EQ(TrainingBatch::fromJson(b.toJson()).days, 0.0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "model/country_state.h"
-#include "rules/laws.h"
 #include "record_test_util.h"
+#include "rules/laws.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -18,29 +18,153 @@ using test::keysOf;
 using test::text;
 using test::withKey;
 
-const std::vector<std::string> kFreshKeys{
-    "i",          "alive",        "treasury",   "debt",      "gdp",          "growth",      "baseGrowth",
-    "inflation",  "unemp",        "baseUnemp",  "tax",       "interest",     "budget",      "stock",
-    "demandScale", "reserveDays", "export",     "pop",       "approval",     "stability",   "legitimacy",
-    "corruption", "influence",    "prestige",   "reputation", "exhaustion",  "factions",    "gov",
-    "leader",     "election",     "laws",       "traits",    "temp",         "depot",       "production",
-    "training",   "deliveries",   "readiness",  "armsImport", "suppliers",   "manpowerUsed", "cb",
-    "construction", "tech",       "research",   "personality", "aiPlan",     "aiArmy",      "aiTarget",
-    "aiPrep",     "cooldown",     "score",      "rank",      "history"};
+const std::vector<std::string> kFreshKeys{"i",
+                                          "alive",
+                                          "treasury",
+                                          "debt",
+                                          "gdp",
+                                          "growth",
+                                          "baseGrowth",
+                                          "inflation",
+                                          "unemp",
+                                          "baseUnemp",
+                                          "tax",
+                                          "interest",
+                                          "budget",
+                                          "stock",
+                                          "demandScale",
+                                          "reserveDays",
+                                          "export",
+                                          "pop",
+                                          "approval",
+                                          "stability",
+                                          "legitimacy",
+                                          "corruption",
+                                          "influence",
+                                          "prestige",
+                                          "reputation",
+                                          "exhaustion",
+                                          "factions",
+                                          "gov",
+                                          "leader",
+                                          "election",
+                                          "laws",
+                                          "traits",
+                                          "temp",
+                                          "depot",
+                                          "production",
+                                          "training",
+                                          "deliveries",
+                                          "readiness",
+                                          "armsImport",
+                                          "suppliers",
+                                          "manpowerUsed",
+                                          "cb",
+                                          "construction",
+                                          "tech",
+                                          "research",
+                                          "personality",
+                                          "aiPlan",
+                                          "aiArmy",
+                                          "aiTarget",
+                                          "aiPrep",
+                                          "cooldown",
+                                          "score",
+                                          "rank",
+                                          "history"};
 
-const std::vector<std::string> kAllKeys{
-    "i",        "alive",     "ex",        "exd",        "fd",         "fa",          "rfg",         "fcb",
-    "fcs",      "fcl",       "fcw",       "fcw2",       "asa",        "fsp",         "hc",          "ab",
-    "aw",       "treasury",  "debt",      "gdp",        "growth",     "led",         "ldb",         "pg",
-    "cg",       "tg",        "sg",        "ps",         "pd",         "pr",          "te",          "rpt",
-    "mf",       "mp",        "baseGrowth", "inflation", "unemp",      "baseUnemp",   "tax",         "interest",
-    "budget",   "stock",     "demandScale", "reserveDays", "export",  "pop",         "approval",    "stability",
-    "legitimacy", "corruption", "influence", "prestige", "reputation", "exhaustion", "factions",   "gov",
-    "leader",   "bio",       "election",  "laws",       "traits",     "temp",        "loans",       "depot",
-    "production", "training", "deliveries", "readiness", "armsImport", "suppliers",  "manpowerUsed", "cb",
-    "construction", "tech",  "research",  "personality", "aiPlan",    "dlg",         "mlog",        "vp",
-    "gd",       "nw",        "np",        "nperm",      "nill",       "aiArmy",      "aiTarget",    "aiPrep",
-    "cooldown", "score",     "rank",      "history"};
+const std::vector<std::string> kAllKeys{"i",
+                                        "alive",
+                                        "ex",
+                                        "exd",
+                                        "fd",
+                                        "fa",
+                                        "rfg",
+                                        "fcb",
+                                        "fcs",
+                                        "fcl",
+                                        "fcw",
+                                        "fcw2",
+                                        "asa",
+                                        "fsp",
+                                        "hc",
+                                        "ab",
+                                        "aw",
+                                        "treasury",
+                                        "debt",
+                                        "gdp",
+                                        "growth",
+                                        "led",
+                                        "ldb",
+                                        "pg",
+                                        "cg",
+                                        "tg",
+                                        "sg",
+                                        "ps",
+                                        "pd",
+                                        "pr",
+                                        "te",
+                                        "rpt",
+                                        "mf",
+                                        "mp",
+                                        "baseGrowth",
+                                        "inflation",
+                                        "unemp",
+                                        "baseUnemp",
+                                        "tax",
+                                        "interest",
+                                        "budget",
+                                        "stock",
+                                        "demandScale",
+                                        "reserveDays",
+                                        "export",
+                                        "pop",
+                                        "approval",
+                                        "stability",
+                                        "legitimacy",
+                                        "corruption",
+                                        "influence",
+                                        "prestige",
+                                        "reputation",
+                                        "exhaustion",
+                                        "factions",
+                                        "gov",
+                                        "leader",
+                                        "bio",
+                                        "election",
+                                        "laws",
+                                        "traits",
+                                        "temp",
+                                        "loans",
+                                        "depot",
+                                        "production",
+                                        "training",
+                                        "deliveries",
+                                        "readiness",
+                                        "armsImport",
+                                        "suppliers",
+                                        "manpowerUsed",
+                                        "cb",
+                                        "construction",
+                                        "tech",
+                                        "research",
+                                        "personality",
+                                        "aiPlan",
+                                        "dlg",
+                                        "mlog",
+                                        "vp",
+                                        "gd",
+                                        "nw",
+                                        "np",
+                                        "nperm",
+                                        "nill",
+                                        "aiArmy",
+                                        "aiTarget",
+                                        "aiPrep",
+                                        "cooldown",
+                                        "score",
+                                        "rank",
+                                        "history"};
 
 // Every field away from its default, so that every conditional key is written.
 CountryState populated() {
@@ -221,7 +345,8 @@ TEST(CountryState, DailyFiguresAreWrittenWhenTheyDifferFromTheirDefault) {
       {&CountryState::powerDemand, "pd", 12.3456, "12.346"},
       {&CountryState::researchPerDay, "rpt", 2.0005, "2.001"},
       {&CountryState::militaryFuel, "mf", -0.25, "-0.25"},
-      {&CountryState::militaryFuel, "mf", 0.0001234567, "0.0001234567"},  // full precision: read before recomputed
+      {&CountryState::militaryFuel, "mf", 0.0001234567,
+       "0.0001234567"},  // full precision: read before recomputed
       {&CountryState::militaryPower, "mp", 1234.5678, "1234.568"},
       {&CountryState::lastDayBalance, "ldb", 0.123456789, "0.123456789"},  // full precision
       {&CountryState::armsProgramDays, "aw", -1, nullptr},
@@ -247,9 +372,9 @@ TEST(CountryState, DailyFiguresAreWrittenWhenTheyDifferFromTheirDefault) {
 TEST(CountryState, FlowListsAreWrittenWhenAnyEntryIsNonZero) {
   using Flow = GoodArray CountryState::*;
   const std::pair<Flow, const char*> flows[] = {{&CountryState::produced, "pg"},
-                                                 {&CountryState::consumed, "cg"},
-                                                 {&CountryState::traded, "tg"},
-                                                 {&CountryState::shortage, "sg"}};
+                                                {&CountryState::consumed, "cg"},
+                                                {&CountryState::traded, "tg"},
+                                                {&CountryState::shortage, "sg"}};
   for (const auto& [field, key] : flows) {
     CountryState s(0);
     EXPECT_FALSE(s.toJson().contains(key)) << key;
@@ -278,11 +403,8 @@ TEST(CountryState, ExileAndFallMarks) {
     std::vector<std::string> keys;  // those among "ex", "exd", "fd", "fa", in order
   };
   const Case cases[] = {
-      {-1, 40, -1, {}},
-      {2, 40, -1, {"ex", "exd"}},
-      {2, -1, -1, {"ex"}},
-      {-1, -1, 0, {"fd", "fa"}},
-      {3, 0, 9, {"ex", "exd", "fd", "fa"}},
+      {-1, 40, -1, {}},          {2, 40, -1, {"ex", "exd"}},           {2, -1, -1, {"ex"}},
+      {-1, -1, 0, {"fd", "fa"}}, {3, 0, 9, {"ex", "exd", "fd", "fa"}},
   };
   const std::vector<std::string> marks{"ex", "exd", "fd", "fa"};
   for (const Case& c : cases) {
@@ -312,18 +434,20 @@ TEST(CountryState, ExileAndFallMarks) {
 class CountryReading : public ::testing::Test {
  protected:
   json::object fresh = CountryState(2).toJson();
-  CountryState read(const char* key, const char* valueJson) { return CountryState::fromJson(withKey(fresh, key, valueJson)); }
+  CountryState read(const char* key, const char* valueJson) {
+    return CountryState::fromJson(withKey(fresh, key, valueJson));
+  }
 };
 
 TEST_F(CountryReading, RequiredKeysFailWhenMissingOrNull) {
-  const char* required[] = {"i",          "alive",     "treasury",   "debt",         "gdp",         "growth",
-                            "baseGrowth", "inflation", "unemp",      "baseUnemp",    "tax",         "interest",
-                            "budget",     "export",    "pop",        "approval",     "stability",   "legitimacy",
-                            "corruption", "influence", "prestige",   "reputation",   "exhaustion",  "factions",
-                            "gov",        "leader",    "election",   "laws",         "traits",      "temp",
-                            "production", "training",  "deliveries", "construction", "research",    "history",
-                            "readiness",  "armsImport", "manpowerUsed", "tech",      "personality", "aiPlan",
-                            "aiArmy",     "aiPrep",    "cooldown",   "score",        "rank"};
+  const char* required[] = {
+      "i",          "alive",      "treasury",   "debt",         "gdp",        "growth",       "baseGrowth",
+      "inflation",  "unemp",      "baseUnemp",  "tax",          "interest",   "budget",       "export",
+      "pop",        "approval",   "stability",  "legitimacy",   "corruption", "influence",    "prestige",
+      "reputation", "exhaustion", "factions",   "gov",          "leader",     "election",     "laws",
+      "traits",     "temp",       "production", "training",     "deliveries", "construction", "research",
+      "history",    "readiness",  "armsImport", "manpowerUsed", "tech",       "personality",  "aiPlan",
+      "aiArmy",     "aiPrep",     "cooldown",   "score",        "rank"};
   for (const char* key : required) {
     EXPECT_THROW(read(key, nullptr), JsonFormatError) << key;
     EXPECT_THROW(read(key, "null"), JsonFormatError) << key;
@@ -502,7 +626,7 @@ TEST(CountryState, UnsavedFieldsReadBackEmpty) {
   EXPECT_EQ(back.ministerLog, c.ministerLog);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik
 
 namespace dravik {
@@ -633,5 +757,5 @@ TEST(ModifierTotals, StampsAreUniqueAcrossTables) {
   EXPECT_EQ(country.mod("x"), 1);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -157,5 +157,5 @@ TEST(Crises, UnknownKindFails) {
   EXPECT_THROW(crisisDef(static_cast<CrisisKind>(enumCount<CrisisKind>)), std::out_of_range);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -129,5 +129,5 @@ TEST(Doctrines, UnknownDoctrineFails) {
   EXPECT_THROW(doctrineDef(static_cast<Doctrine>(enumCount<Doctrine>)), std::out_of_range);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -56,13 +56,15 @@ TEST(Enums, CountsAndEnds) {
     std::string_view first, expectedFirst, last, expectedLast;
   };
   const Case cases[] = {
-      {enumCount<BuildingType>, 82, toName(BuildingType::oilField), "oilField", toName(BuildingType::laserDefense),
-       "laserDefense"},
-      {enumCount<UnitType>, 50, toName(UnitType::infantry), "infantry", toName(UnitType::aaVehicle), "aaVehicle"},
+      {enumCount<BuildingType>, 82, toName(BuildingType::oilField), "oilField",
+       toName(BuildingType::laserDefense), "laserDefense"},
+      {enumCount<UnitType>, 50, toName(UnitType::infantry), "infantry", toName(UnitType::aaVehicle),
+       "aaVehicle"},
       {enumCount<Good>, 25, toName(Good::oil), "oil", toName(Good::medicine), "medicine"},
       {enumCount<TreatyType>, 17, toName(TreatyType::freeTrade), "freeTrade", toName(TreatyType::navalPort),
        "navalPort"},
-      {enumCount<TechBranch>, 12, toName(TechBranch::economy), "economy", toName(TechBranch::society), "society"},
+      {enumCount<TechBranch>, 12, toName(TechBranch::economy), "economy", toName(TechBranch::society),
+       "society"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.count, c.expectedCount) << c.expectedFirst;
@@ -78,7 +80,8 @@ TEST(Enums, TextFormAndExactNames) {
   EXPECT_EQ(enumText(Terrain::plains), "Terrain.plains");
   EXPECT_EQ(enumText(BuildingType::oilField), "BuildingType.oilField");
   // "inxxnxxy" has the length and the first, middle and last letters of "infantry".
-  const char* unknown[] = {"Infantry", "INFANTRY", "infantry ", "", "0", "UnitType.infantry", "inxxnxxy", "i"};
+  const char* unknown[] = {"Infantry", "INFANTRY",          "infantry ", "",
+                           "0",        "UnitType.infantry", "inxxnxxy",  "i"};
   for (const char* name : unknown) EXPECT_FALSE(fromName<UnitType>(name).has_value()) << name;
   EXPECT_EQ(enumAt<Good>(24), Good::medicine);
   EXPECT_FALSE(enumAt<Good>(25).has_value());
@@ -95,5 +98,5 @@ TEST(Enums, SharedNamesBelongToTheirOwnEnumeration) {
   EXPECT_FALSE(fromName<TreatyType>("annexProvinces").has_value());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -11,8 +11,9 @@ using namespace std::chrono;
 
 TEST(Era, ScenarioIds) {
   const std::pair<const char*, Era> cases[] = {
-      {"medieval1200", Era::medieval}, {"world2026", Era::modern}, {"random_world", Era::modern},
-      {"", Era::modern},               {"Medieval1200", Era::modern},
+      {"medieval1200", Era::medieval}, {"world2026", Era::modern},
+      {"random_world", Era::modern},   {"", Era::modern},
+      {"Medieval1200", Era::modern},
   };
   for (const auto& [id, era] : cases) EXPECT_EQ(eraOfScenario(id), era) << id;
 }
@@ -35,10 +36,8 @@ TEST(Era, Calendar) {
     year_month_day date;
   };
   const Case cases[] = {
-      {Era::modern, 0, year{2026} / January / 1},
-      {Era::modern, 31, year{2026} / February / 1},
-      {Era::modern, 365, year{2027} / January / 1},
-      {Era::medieval, 0, year{1200} / January / 1},
+      {Era::modern, 0, year{2026} / January / 1},      {Era::modern, 31, year{2026} / February / 1},
+      {Era::modern, 365, year{2027} / January / 1},    {Era::medieval, 0, year{1200} / January / 1},
       {Era::medieval, 59, year{1200} / February / 29},  // 1200 is a leap year
       {Era::medieval, 366, year{1201} / January / 1},
   };
@@ -57,5 +56,5 @@ TEST(Era, EachThreadKeepsItsOwn) {
   EXPECT_EQ(currentEra(), Era::medieval);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -49,8 +49,7 @@ TEST(PendingEvent, SaveFormAndReading) {
 TEST(Crisis, SaveFormAndRoundTrip) {
   Crisis fresh{12, CrisisKind::financialCrash, 300, 420, 1.15};
   EXPECT_TRUE(fresh.responses.empty());
-  EXPECT_EQ(writeJson(fresh.toJson()),
-            R"({"id":12,"k":"financialCrash","s":300,"u":420,"sv":1.15,"r":{}})");
+  EXPECT_EQ(writeJson(fresh.toJson()), R"({"id":12,"k":"financialCrash","s":300,"u":420,"sv":1.15,"r":{}})");
   expectRoundTrip(fresh);
 
   Crisis answered = fresh;
@@ -113,5 +112,5 @@ TEST(NewsItem, Reading) {
   });
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

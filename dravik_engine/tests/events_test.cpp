@@ -200,5 +200,5 @@ TEST(EventCatalog, FixtureCatalogues) {
   EXPECT_EQ(medieval.find("wedding_feast")->minYear, 2026);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

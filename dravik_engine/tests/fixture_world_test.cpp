@@ -92,5 +92,5 @@ TEST(FixtureWorld, MedievalWorld) {
   EXPECT_EQ(m.countries[fk::varen].resources.valueOr("iron", 0), 3);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -292,5 +292,5 @@ TEST(AirWingJson, FormsAndReader) {
   expectReadFails([&] { AirWing::fromJson(with(full, "m", "bombing")); }, "m");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -14,8 +14,8 @@
 #include "model/json_util.h"
 #include "model/state_ranges.h"
 #include "rules/buildings.h"
-#include "rules/goods.h"
 #include "rules/era.h"
+#include "rules/goods.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
 #include "support/fixture_world.h"
@@ -25,7 +25,9 @@ inline namespace DRAVIK_UNITY_ID {
 
 using namespace std::chrono;
 
-std::string saved(const GameState& s) { return writeJson(s.toJson()); }
+std::string saved(const GameState& s) {
+  return writeJson(s.toJson());
+}
 
 GameState reread(const GameState& s, std::shared_ptr<const WorldAtlas> atlas = nullptr) {
   json::value v = parseJson(saved(s));
@@ -89,8 +91,9 @@ TEST(GameState, News) {
     bool kept;
   };
   const Case cases[] = {
-      {true, NewsKind::economy, 1, false}, {true, NewsKind::economy, 2, true}, {true, NewsKind::science, 1, false},
-      {true, NewsKind::politics, 1, false}, {true, NewsKind::war, 1, true},   {false, NewsKind::economy, 1, true},
+      {true, NewsKind::economy, 1, false}, {true, NewsKind::economy, 2, true},
+      {true, NewsKind::science, 1, false}, {true, NewsKind::politics, 1, false},
+      {true, NewsKind::war, 1, true},      {false, NewsKind::economy, 1, true},
   };
   for (const Case& c : cases) {
     GameState w = fixtureState();
@@ -114,9 +117,22 @@ TEST(GameState, Calendar) {
 // A drifted cell is the double its float's shortest text reads as, for
 // floats of every size and kind: tiny, huge, negative and not finite.
 TEST(GameState, DriftedMatrixCellsAreTheirFloatsShortestText) {
-  std::vector<float> floats = {0.1f,     -0.3f,         1e-5f,      0.00012345f, 1.5e-7f,  1e-30f,
-                               1e-45f,   -2.5e-38f,     99.99f,     12345.678f,  1234567.9f, 8388607.5f,
-                               0.33333334f, 17.000002f, 4.2e-23f,   -1.1754944e-38f,
+  std::vector<float> floats = {0.1f,
+                               -0.3f,
+                               1e-5f,
+                               0.00012345f,
+                               1.5e-7f,
+                               1e-30f,
+                               1e-45f,
+                               -2.5e-38f,
+                               99.99f,
+                               12345.678f,
+                               1234567.9f,
+                               8388607.5f,
+                               0.33333334f,
+                               17.000002f,
+                               4.2e-23f,
+                               -1.1754944e-38f,
                                std::numeric_limits<float>::quiet_NaN()};
   // Bit patterns spread over every exponent, both signs.
   for (std::uint32_t i = 1; i < 5000; ++i) {
@@ -162,7 +178,7 @@ TEST(GameState, RelationsAndKnowledgeAreKeptExactly) {
   EXPECT_EQ(o.at("relations").as_array().size(), n * n);
   EXPECT_EQ(o.at("knowledge").as_array()[1].as_double(), 49.5);
   EXPECT_EQ(o.at("knowledge").as_array()[2].as_double(), 0.4);  // the float's shortest text
-  EXPECT_EQ(o.at("knowledge").as_array()[n].as_int64(), 60);     // whole cells stay whole numbers
+  EXPECT_EQ(o.at("knowledge").as_array()[n].as_int64(), 60);    // whole cells stay whole numbers
   const GameState back = GameState::fromJson(parseJson(writeJson(o)), s.atlas);
   EXPECT_EQ(back.relations, s.relations);
   EXPECT_EQ(back.knowledge, s.knowledge);
@@ -194,13 +210,14 @@ TEST(GameState, KeysWrittenOnlyWhenNeeded) {
 
 TEST(GameState, EveryContainerFilledWritesTheSixtyFourKeysAndRoundTrips) {
   const std::vector<std::string> order = {
-      "v",        "seed",      "rng",       "scenario", "difficulty", "player",  "day",     "nextId",   "countries",
-      "provinces", "relations", "knowledge", "armies",   "air",        "fleets",  "battles", "fought",  "strikes",  "blog",
-      "wars",     "treaties",  "blocs",     "proposals", "messages",  "cnotes",  "bases",   "debts",    "mtx",
-      "htx",      "bnd",       "fut",       "crt",      "prs",        "hon",     "ah",      "mops",     "crises",
-      "offers",   "lands",     "winf",      "season",   "wnd",        "operations", "council", "market", "news",
-      "pending",  "scheduled", "intel",     "straits",  "mban",       "amail",   "madd",    "srules",   "sbf",
-      "sanctions", "visits",   "settings",  "outcome",  "stats",      "humans",  "aprot",   "players",  "med"};
+      "v",         "seed",      "rng",        "scenario",  "difficulty", "player", "day",       "nextId",
+      "countries", "provinces", "relations",  "knowledge", "armies",     "air",    "fleets",    "battles",
+      "fought",    "strikes",   "blog",       "wars",      "treaties",   "blocs",  "proposals", "messages",
+      "cnotes",    "bases",     "debts",      "mtx",       "htx",        "bnd",    "fut",       "crt",
+      "prs",       "hon",       "ah",         "mops",      "crises",     "offers", "lands",     "winf",
+      "season",    "wnd",       "operations", "council",   "market",     "news",   "pending",   "scheduled",
+      "intel",     "straits",   "mban",       "amail",     "madd",       "srules", "sbf",       "sanctions",
+      "visits",    "settings",  "outcome",    "stats",     "humans",     "aprot",  "players",   "med"};
   for (const char* scenario : {"world2026", "medieval1200"}) {
     GameState s = fixtureState(scenario);
     fillEveryContainer(s);
@@ -229,7 +246,8 @@ TEST(GameState, FromTextRefusesWhatIsNotAWorld) {
   GameState s = fixtureState();
   giveStartGdp(s);
   const std::string text = s.toText();
-  for (const std::string& bad : {std::string("{"), text.substr(0, text.size() / 2), text + "x", std::string("[]")}) {
+  for (const std::string& bad :
+       {std::string("{"), text.substr(0, text.size() / 2), text + "x", std::string("[]")}) {
     EXPECT_THROW(GameState::fromText(bad, s.atlas), JsonFormatError) << bad.substr(0, 40);
   }
   EXPECT_EQ(saved(GameState::fromText(text, s.atlas)), text);
@@ -244,10 +262,11 @@ TEST(GameState, ReaderTolerance) {
     bool fails;
   };
   const Case cases[] = {
-      {"messages", false}, {"bases", false},      {"season", false},  {"humans", false}, {"mops", false},
-      {"crises", false},   {"offers", false},     {"winf", false},    {"sanctions", false}, {"visits", false},
-      {"countries", true}, {"strikes", true},     {"council", true},  {"stats", true},   {"operations", true},
-      {"relations", true}, {"knowledge", true},   {"settings", true}, {"rng", true},     {"difficulty", true},
+      {"messages", false},  {"bases", false},   {"season", false},    {"humans", false},
+      {"mops", false},      {"crises", false},  {"offers", false},    {"winf", false},
+      {"sanctions", false}, {"visits", false},  {"countries", true},  {"strikes", true},
+      {"council", true},    {"stats", true},    {"operations", true}, {"relations", true},
+      {"knowledge", true},  {"settings", true}, {"rng", true},        {"difficulty", true},
   };
   for (const Case& c : cases) {
     json::object broken = full;
@@ -303,7 +322,10 @@ TEST(GameState, ReferencesOutsideTheAtlasFailTheRead) {
       {"army owner", [&](json::object& o) { o["armies"].as_array()[0].as_object()["o"] = n; }, "armies[0].o"},
       {"army province", [&](json::object& o) { o["armies"].as_array()[0].as_object()["p"] = provinces; },
        "armies[0].p"},
-      {"army path", [&](json::object& o) { o["armies"].as_array()[0].as_object()["path"] = json::array{0, -4}; },
+      {"army path",
+       [&](json::object& o) {
+         o["armies"].as_array()[0].as_object()["path"] = json::array{0, -4};
+       },
        "armies[0].path[1]"},
       {"war side", [&](json::object& o) { o["wars"].as_array()[0].as_object()["d"] = json::array{-1}; },
        "wars[0].d[0]"},
@@ -312,12 +334,13 @@ TEST(GameState, ReferencesOutsideTheAtlasFailTheRead) {
       {"province owner", [&](json::object& o) { o["provinces"].as_array()[3].as_object()["o"] = -2; },
        "provinces[3].o"},
       {"human", [&](json::object& o) { o["humans"] = json::array{n + 5}; }, "humans[0]"},
-      {"sanction key", [&](json::object& o) { o["sanctions"].as_object()["77"] = json::array{}; }, "sanctions.77"},
+      {"sanction key", [&](json::object& o) { o["sanctions"].as_object()["77"] = json::array{}; },
+       "sanctions.77"},
       // An event's effects write the neighbour's relations and capital.
       {"pending event neighbour", [&](json::object& o) { o["pending"].as_array()[0].as_object()["n"] = n; },
        "pending[0].n"},
-      {"scheduled event neighbour", [&](json::object& o) { o["scheduled"].as_array()[0].as_object()["n"] = -1; },
-       "scheduled[0].n"},
+      {"scheduled event neighbour",
+       [&](json::object& o) { o["scheduled"].as_array()[0].as_object()["n"] = -1; }, "scheduled[0].n"},
       {"relations size", [&](json::object& o) { o["relations"].as_array().pop_back(); }, "relations"},
       {"countries length", [&](json::object& o) { o["countries"].as_array().pop_back(); }, "countries"},
   };
@@ -350,8 +373,12 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
     std::function<void(json::object&)> breakIt;
     std::string path;
   };
-  auto country = [](json::object& o, int i) -> json::object& { return o["countries"].as_array()[i].as_object(); };
-  auto province = [](json::object& o, int i) -> json::object& { return o["provinces"].as_array()[i].as_object(); };
+  auto country = [](json::object& o, int i) -> json::object& {
+    return o["countries"].as_array()[i].as_object();
+  };
+  auto province = [](json::object& o, int i) -> json::object& {
+    return o["provinces"].as_array()[i].as_object();
+  };
   const std::string secondArmy = "armies[" + std::to_string(s.armies.size()) + "].id";
   const auto firstProvinceOf = [&](int c) {
     for (std::size_t p = 0; p < s.provinces.size(); ++p)
@@ -375,34 +402,45 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
       {"knowledge of 1e30", [](json::object& o) { o["knowledge"].as_array()[1] = 1e30; }, "knowledge[1]"},
       {"knowledge below 0", [](json::object& o) { o["knowledge"].as_array()[2] = -1; }, "knowledge[2]"},
       {"relation of 1e300", [](json::object& o) { o["relations"].as_array()[1] = 1e300; }, "relations[1]"},
-      {"relation just above 100", [](json::object& o) { o["relations"].as_array()[1] = 100.5; }, "relations[1]"},
-      {"negative army", [](json::object& o) { o["armies"].as_array()[0].as_object()["u"] = parseJson(R"({"infantry":-3})"); },
+      {"relation just above 100", [](json::object& o) { o["relations"].as_array()[1] = 100.5; },
+       "relations[1]"},
+      {"negative army",
+       [](json::object& o) { o["armies"].as_array()[0].as_object()["u"] = parseJson(R"({"infantry":-3})"); },
        "armies[0].u.infantry"},
-      {"negative depot", [](json::object& o) { o["countries"].as_array()[1].as_object()["depot"] = parseJson(R"({"tankGen4":-1})"); },
+      {"negative depot",
+       [](json::object& o) {
+         o["countries"].as_array()[1].as_object()["depot"] = parseJson(R"({"tankGen4":-1})");
+       },
        "countries[1].depot.tankGen4"},
       {"level 2^63", [&](json::object& o) { building(o) = std::uint64_t{1} << 63; }, "provinces[0].b[0].l"},
       {"level 2^63 - 1", [&](json::object& o) { building(o) = std::numeric_limits<std::int64_t>::max(); },
        "provinces[0].b[0].l"},
-      {"level above the top any country reaches", [&](json::object& o) { building(o) = maxLevel + 1; }, "provinces[0].b[0].l"},
+      {"level above the top any country reaches", [&](json::object& o) { building(o) = maxLevel + 1; },
+       "provinces[0].b[0].l"},
       {"level 0", [&](json::object& o) { building(o) = 0; }, "provinces[0].b[0].l"},
-      {"treasury of 1e300", [](json::object& o) { o["countries"].as_array()[2].as_object()["treasury"] = 1e300; },
+      {"treasury of 1e300",
+       [](json::object& o) { o["countries"].as_array()[2].as_object()["treasury"] = 1e300; },
        "countries[2].treasury"},
       {"debt of 1e13", [](json::object& o) { o["countries"].as_array()[0].as_object()["debt"] = 1e13; },
        "countries[0].debt"},
       {"gdp of -1e20", [](json::object& o) { o["countries"].as_array()[3].as_object()["gdp"] = -1e20; },
        "countries[3].gdp"},
-      {"price of 1e308", [](json::object& o) { o["market"].as_object()["p"].as_array()[0] = 1e308; }, "market.p[0]"},
-      {"negative price", [](json::object& o) { o["market"].as_object()["p"].as_array()[4] = -0.5; }, "market.p[4]"},
+      {"price of 1e308", [](json::object& o) { o["market"].as_object()["p"].as_array()[0] = 1e308; },
+       "market.p[0]"},
+      {"negative price", [](json::object& o) { o["market"].as_object()["p"].as_array()[4] = -0.5; },
+       "market.p[4]"},
       // Hand-made saves that once loaded and played on with figures no world reaches.
       {"tax rate of 1e300", [&](json::object& o) { country(o, 0)["tax"] = 1e300; }, "countries[0].tax"},
       {"negative tax rate", [&](json::object& o) { country(o, 0)["tax"] = -0.1; }, "countries[0].tax"},
       {"negative gdp", [&](json::object& o) { country(o, 1)["gdp"] = -5; }, "countries[1].gdp"},
       // Growth multiplies the output: a living country at 0 earns nothing for the rest of the game.
       {"living country of no output", [&](json::object& o) { country(o, 1)["gdp"] = 0; }, "countries[1].gdp"},
-      {"living country of output -0", [&](json::object& o) { country(o, 4)["gdp"] = -0.0; }, "countries[4].gdp"},
+      {"living country of output -0", [&](json::object& o) { country(o, 4)["gdp"] = -0.0; },
+       "countries[4].gdp"},
       {"province of 1e300 people", [&](json::object& o) { province(o, 1)["p"] = 1e300; }, "provinces[1].p"},
       {"province of fewer than none", [&](json::object& o) { province(o, 1)["p"] = -1; }, "provinces[1].p"},
-      {"negative stock", [&](json::object& o) { country(o, 2)["stock"].as_array()[3] = -1; }, "countries[2].stock[3]"},
+      {"negative stock", [&](json::object& o) { country(o, 2)["stock"].as_array()[3] = -1; },
+       "countries[2].stock[3]"},
       {"stock of 1e308", [&](json::object& o) { country(o, 2)["stock"].as_array()[0] = 1e308; },
        "countries[2].stock[0]"},
       {"reserve of 1e300 days", [&](json::object& o) { country(o, 1)["reserveDays"].as_array()[2] = 1e300; },
@@ -421,8 +459,10 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
        "treaties[0].b"},
       {"two armies with one id",
        [](json::object& o) { o["armies"].as_array().push_back(o["armies"].as_array()[0]); }, secondArmy},
-      {"negative army id", [](json::object& o) { o["armies"].as_array()[0].as_object()["id"] = -4; }, "armies[0].id"},
-      {"negative protection days", [](json::object& o) { o["settings"].as_object()["pd"] = -1; }, "settings.pd"},
+      {"negative army id", [](json::object& o) { o["armies"].as_array()[0].as_object()["id"] = -4; },
+       "armies[0].id"},
+      {"negative protection days", [](json::object& o) { o["settings"].as_object()["pd"] = -1; },
+       "settings.pd"},
       // Hand edits that loaded and did harm: a war that never ends, a dead realm that goes on
       // ruling, figures that pin growth or inflation, a name carried into every later save.
       {"war of a country with itself",
@@ -440,19 +480,27 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
            if (p.as_object()["o"] == armyOwner) p.as_object()["o"] = heir;
        },
        "armies[0].o"},
-      {"world inflation of 1e308", [](json::object& o) { o["winf"] = json::array{0.0273, 1e308}; }, "winf[1]"},
+      {"world inflation of 1e308",
+       [](json::object& o) {
+         o["winf"] = json::array{0.0273, 1e308};
+       },
+       "winf[1]"},
       {"negative world inflation of -5", [](json::object& o) { o["winf"] = json::array{-5.0}; }, "winf[0]"},
-      {"inflation of 1e308", [&](json::object& o) { country(o, 0)["inflation"] = 1e308; }, "countries[0].inflation"},
+      {"inflation of 1e308", [&](json::object& o) { country(o, 0)["inflation"] = 1e308; },
+       "countries[0].inflation"},
       {"modifier of 1e300",
        [&](json::object& o) {
-         country(o, 1)["temp"] =
-             parseJson(R"([{"k":"tourism","v":0.1,"u":90,"n":"x"},{"k":"gdpGrowth","v":1e300,"u":90,"n":"x"}])");
+         country(o, 1)["temp"] = parseJson(
+             R"([{"k":"tourism","v":0.1,"u":90,"n":"x"},{"k":"gdpGrowth","v":1e300,"u":90,"n":"x"}])");
        },
        "countries[1].temp[1].v"},
       {"modifier of -101",
-       [&](json::object& o) { country(o, 1)["temp"] = parseJson(R"([{"k":"gdpGrowth","v":-101,"u":90,"n":"x"}])"); },
+       [&](json::object& o) {
+         country(o, 1)["temp"] = parseJson(R"([{"k":"gdpGrowth","v":-101,"u":90,"n":"x"}])");
+       },
        "countries[1].temp[0].v"},
-      {"negative country population", [&](json::object& o) { country(o, 2)["pop"] = -1; }, "countries[2].pop"},
+      {"negative country population", [&](json::object& o) { country(o, 2)["pop"] = -1; },
+       "countries[2].pop"},
       {"leader's name past the longest text", [&](json::object& o) { country(o, 0)["leader"] = tooLong; },
        "countries[0].leader"},
       {"letter past the longest text",
@@ -461,8 +509,9 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
        "stats." + tooLong.substr(0, 16)},
   };
   // Every kind of record that commands name by id: a second record with the first one's id.
-  for (const char* list : {"air", "fleets", "wars", "treaties", "blocs", "proposals", "bases", "mops", "debts",
-                           "htx", "bnd", "fut", "crt", "prs", "crises", "offers", "lands", "operations", "intel"}) {
+  for (const char* list :
+       {"air", "fleets", "wars", "treaties", "blocs", "proposals", "bases", "mops", "debts", "htx", "bnd",
+        "fut", "crt", "prs", "crises", "offers", "lands", "operations", "intel"}) {
     SCOPED_TRACE(list);
     ASSERT_FALSE(full.at(list).as_array().empty());
     json::object broken = full;
@@ -538,7 +587,8 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
   country(edges, 3)["gdp"] = 0;
   for (json::value& p : edges["provinces"].as_array())
     if (p.as_object()["o"] == fixture::country::sundar) p.as_object()["o"] = -1;
-  country(edges, 1)["temp"] = parseJson(R"([{"k":"gdpGrowth","v":-100,"u":90,"n":"x"},{"k":"tourism","v":100,"u":9,"n":"y"}])");
+  country(edges, 1)["temp"] =
+      parseJson(R"([{"k":"gdpGrowth","v":-100,"u":90,"n":"x"},{"k":"tourism","v":100,"u":9,"n":"y"}])");
   country(edges, 0)["leader"] = std::string(kMaxSavedText, 'x');
   country(edges, 2)["pop"] = 0;
   edges["winf"] = json::array{kMinSavedInflation, kMaxSavedInflation};
@@ -566,7 +616,7 @@ TEST(GameState, FailedReadLeavesTheEraAsItWas) {
   setCurrentEra(Era::modern);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik
 
 #include "support/synthetic_world.h"
@@ -576,7 +626,8 @@ inline namespace DRAVIK_UNITY_ID {
 
 TEST(SyntheticWorld, NoWarSetsACountryAgainstItself) {
   // Three countries and ten wars a world: a draw of the same country for both sides is likely in each.
-  const SyntheticWorldSize small{.countries = 3, .provincesPerCountry = 2, .wars = 10, .treaties = 0, .news = 0};
+  const SyntheticWorldSize small{
+      .countries = 3, .provincesPerCountry = 2, .wars = 10, .treaties = 0, .news = 0};
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
     const GameState s = syntheticWorld(small, seed);
     ASSERT_EQ(s.wars.size(), 10u);
@@ -589,11 +640,12 @@ TEST(SyntheticWorld, NoWarSetsACountryAgainstItself) {
 }
 
 TEST(SyntheticWorld, IsValidAndRoundTrips) {
-  GameState s = syntheticWorld({.countries = 12, .provincesPerCountry = 4, .wars = 3, .treaties = 20, .news = 10});
+  GameState s =
+      syntheticWorld({.countries = 12, .provincesPerCountry = 4, .wars = 3, .treaties = 20, .news = 10});
   const std::string first = writeJson(s.toJson());
   json::value v = parseJson(first);
   EXPECT_EQ(writeJson(GameState::fromJson(v, s.atlas).toJson()), first);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -226,5 +226,5 @@ TEST(Goods, EachThreadSeesTheCatalogueOfItsOwnEra) {
   EXPECT_EQ(goodDef(Good::lithium).name, "ليثيوم");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -17,11 +17,11 @@ TEST(GuideRewards, ScaleWithGdpWithinTheirBounds) {
   const Case cases[] = {
       {0, 50, 500},
       {-5000, 50, 500},
-      {1000, 50, 500},             // 2 raised to 50, 10 raised to 500
-      {25000, 50, 500},            // exactly at the lower bounds
+      {1000, 50, 500},   // 2 raised to 50, 10 raised to 500
+      {25000, 50, 500},  // exactly at the lower bounds
       {100000, 200, 1000},
-      {10000000, 20000, 100000},   // exactly at the step's upper bound
-      {20000000, 20000, 200000},   // 40,000 clamped; the finale has no upper bound
+      {10000000, 20000, 100000},  // exactly at the step's upper bound
+      {20000000, 20000, 200000},  // 40,000 clamped; the finale has no upper bound
       {std::numeric_limits<double>::quiet_NaN(), 50, 500},
   };
   for (const Case& c : cases) {
@@ -32,5 +32,5 @@ TEST(GuideRewards, ScaleWithGdpWithinTheirBounds) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -9,7 +9,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-std::string bytes(std::initializer_list<unsigned char> b) { return std::string(b.begin(), b.end()); }
+std::string bytes(std::initializer_list<unsigned char> b) {
+  return std::string(b.begin(), b.end());
+}
 
 std::string randomBytes(std::uint64_t seed, std::size_t size) {
   GameRng rng(seed);
@@ -19,8 +21,9 @@ std::string randomBytes(std::uint64_t seed, std::size_t size) {
 }
 
 // "hello\n" as written by `gzip -6n`.
-const std::string kToolMember = bytes({0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0xcb, 0x48, 0xcd,
-                                       0xc9, 0xc9, 0xe7, 0x02, 0x00, 0x20, 0x30, 0x3a, 0x36, 0x06, 0x00, 0x00, 0x00});
+const std::string kToolMember =
+    bytes({0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0xcb, 0x48, 0xcd,
+           0xc9, 0xc9, 0xe7, 0x02, 0x00, 0x20, 0x30, 0x3a, 0x36, 0x06, 0x00, 0x00, 0x00});
 
 TEST(Gzip, RoundTripsEmptyTextAndBinary) {
   const std::string noise = randomBytes(5, 200000);
@@ -49,7 +52,9 @@ TEST(Gzip, EachMemberIsItsOwnAfterBiggerAndSmallerOnes) {
   }
 }
 
-TEST(Gzip, ReadsWhatTheGzipToolWrote) { EXPECT_EQ(gzipDecompress(kToolMember), "hello\n"); }
+TEST(Gzip, ReadsWhatTheGzipToolWrote) {
+  EXPECT_EQ(gzipDecompress(kToolMember), "hello\n");
+}
 
 TEST(Gzip, RefusesWhatIsNotOneIntactMember) {
   const std::string good = gzipCompress(std::string(5000, 'a'));
@@ -58,13 +63,7 @@ TEST(Gzip, RefusesWhatIsNotOneIntactMember) {
   std::string lyingTrailer = kToolMember;
   lyingTrailer[lyingTrailer.size() - 4] = 1;  // claims 1 byte of data
   const std::string cases[] = {
-      "",
-      "{\"v\":1}",
-      good.substr(0, good.size() - 1),
-      good.substr(0, 10),
-      flipped,
-      good + "x",
-      lyingTrailer,
+      "", "{\"v\":1}", good.substr(0, good.size() - 1), good.substr(0, 10), flipped, good + "x", lyingTrailer,
   };
   for (const std::string& c : cases) EXPECT_THROW(gzipDecompress(c), GzipError) << c.size();
 }
@@ -124,5 +123,5 @@ TEST(Gzip, BigDataIsCutInPiecesOfTheirSize) {
   EXPECT_EQ(gzipPieceCount(std::size_t{1} << 30), kGzipMaxPieces);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

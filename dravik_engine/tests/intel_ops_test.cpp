@@ -99,5 +99,5 @@ TEST(IntelOps, CyberOperationsDoNotExistInTheMedievalEra) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -16,7 +16,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-json::value parse(std::string_view text) { return parseJson(text); }
+json::value parse(std::string_view text) {
+  return parseJson(text);
+}
 
 json::array numbers(int from, int to) {
   json::array a;
@@ -61,13 +63,17 @@ TEST(JsonDiff, WritesTheSmallestDeltaForEachChange) {
       {"one entry appended to 100", hundred, appended, R"({"l":{"n":101,"i":{"100":{"=":"new"}}}})"},
       {"the last of 100 removed", hundred, shortened, R"({"l":{"n":99,"i":{}}})"},
       {"a map that lost a key", parse(R"({"a":1,"b":2})"), parse(R"({"a":1})"), R"({"m":{},"x":["b"]})"},
-      {"a value 5 that became 6", parse(R"({"a":1,"k":5})"), parse(R"({"a":1,"k":6})"), R"({"m":{"k":{"=":6}}})"},
+      {"a value 5 that became 6", parse(R"({"a":1,"k":5})"), parse(R"({"a":1,"k":6})"),
+       R"({"m":{"k":{"=":6}}})"},
       {"a key added, a key removed, one nested change", parse(R"({"a":{"b":[1,2]},"gone":true})"),
-       parse(R"({"a":{"b":[1,3]},"new":null})"), R"({"m":{"a":{"m":{"b":{"l":{"n":2,"i":{"1":{"=":3}}}}}},"new":{"=":null}},"x":["gone"]})"},
-      {"a capped log: 2 dropped at the head, 2 appended", twenty, shiftedBy2, "{\"=\":" + writeJson(shiftedBy2) + "}"},
+       parse(R"({"a":{"b":[1,3]},"new":null})"),
+       R"({"m":{"a":{"m":{"b":{"l":{"n":2,"i":{"1":{"=":3}}}}}},"new":{"=":null}},"x":["gone"]})"},
+      {"a capped log: 2 dropped at the head, 2 appended", twenty, shiftedBy2,
+       "{\"=\":" + writeJson(shiftedBy2) + "}"},
       {"a capped log shifted by 4, the most the rule looks for", twenty, shiftedBy4,
        "{\"=\":" + writeJson(shiftedBy4) + "}"},
-      {"9 entries of a log of 9 shifted by 1", numbers(0, 9), numbers(1, 10), "{\"=\":" + writeJson(numbers(1, 10)) + "}"},
+      {"9 entries of a log of 9 shifted by 1", numbers(0, 9), numbers(1, 10),
+       "{\"=\":" + writeJson(numbers(1, 10)) + "}"},
       {"only 8 entries of a log of 8 shifted by 1", numbers(0, 8), numbers(1, 9),
        R"({"l":{"n":8,"i":{"0":{"=":1},"1":{"=":2},"2":{"=":3},"3":{"=":4},"4":{"=":5},"5":{"=":6},"6":{"=":7},"7":{"=":8}}}})"},
       {"a log emptied", twenty, json::array(), R"({"l":{"n":0,"i":{}}})"},
@@ -146,16 +152,20 @@ TEST(JsonDelta, APatchedMapWritesItsKeysInTheNewTreesOrder) {
     const char* delta;
   };
   const Case cases[] = {
-      {"a key added at the end stays an edit", R"({"a":1,"b":2})", R"({"a":1,"b":2,"c":3})", R"({"m":{"c":{"=":3}}})"},
-      {"a key added at the front", R"({"a":1,"b":2})", R"({"c":3,"a":1,"b":2})", R"({"=":{"c":3,"a":1,"b":2}})"},
-      {"a key added between two", R"({"a":1,"b":2})", R"({"a":1,"c":3,"b":2})", R"({"=":{"a":1,"c":3,"b":2}})"},
+      {"a key added at the end stays an edit", R"({"a":1,"b":2})", R"({"a":1,"b":2,"c":3})",
+       R"({"m":{"c":{"=":3}}})"},
+      {"a key added at the front", R"({"a":1,"b":2})", R"({"c":3,"a":1,"b":2})",
+       R"({"=":{"c":3,"a":1,"b":2}})"},
+      {"a key added between two", R"({"a":1,"b":2})", R"({"a":1,"c":3,"b":2})",
+       R"({"=":{"a":1,"c":3,"b":2}})"},
       {"a key added in the middle while one goes", R"({"a":1,"b":2,"d":4})", R"({"a":1,"c":3,"d":4})",
        R"({"=":{"a":1,"c":3,"d":4}})"},
       {"a key removed from the middle stays an edit", R"({"a":1,"b":2,"c":3})", R"({"a":1,"c":3})",
        R"({"m":{},"x":["b"]})"},
-      {"two keys swapped with a value changed", R"({"a":1,"b":2})", R"({"b":3,"a":1})", R"({"=":{"b":3,"a":1}})"},
-      {"only the inner map travels whole", R"({"k":{"a":1,"b":2},"z":0})", R"({"k":{"n":0,"a":1,"b":2},"z":1})",
-       R"({"m":{"k":{"=":{"n":0,"a":1,"b":2}},"z":{"=":1}}})"},
+      {"two keys swapped with a value changed", R"({"a":1,"b":2})", R"({"b":3,"a":1})",
+       R"({"=":{"b":3,"a":1}})"},
+      {"only the inner map travels whole", R"({"k":{"a":1,"b":2},"z":0})",
+       R"({"k":{"n":0,"a":1,"b":2},"z":1})", R"({"m":{"k":{"=":{"n":0,"a":1,"b":2}},"z":{"=":1}}})"},
       {"a list entry gains a key before the others", R"([{"a":1},{"a":2}])", R"([{"a":1},{"x":0,"a":2}])",
        R"({"l":{"n":2,"i":{"1":{"=":{"x":0,"a":2}}}}})"},
   };
@@ -179,16 +189,31 @@ TEST(JsonDiffSteps, SendOnlyWhatFollowsAKeyOutOfPlaceWhole) {
   };
   const Case cases[] = {
       {"equal maps", R"({"a":1,"b":2})", R"({"b":2,"a":1})", {}},
-      {"a changed value stays jsonDiff's", R"({"a":1,"b":2})", R"({"a":1,"b":3})", {R"({"m":{"b":{"=":3}}})"}},
+      {"a changed value stays jsonDiff's",
+       R"({"a":1,"b":2})",
+       R"({"a":1,"b":3})",
+       {R"({"m":{"b":{"=":3}}})"}},
       {"a key added at the end", R"({"a":1,"b":2})", R"({"a":1,"b":2,"c":3})", {R"({"m":{"c":{"=":3}}})"}},
-      {"a key removed from the middle", R"({"a":1,"b":2,"c":3})", R"({"a":1,"c":3})", {R"({"m":{},"x":["b"]})"}},
-      {"a key back in the middle", R"({"big":{"k":[1,2,3]},"a":1,"d":4})", R"({"big":{"k":[1,2,4]},"a":1,"c":3,"d":4})",
-       {R"({"m":{"big":{"m":{"k":{"l":{"n":3,"i":{"2":{"=":4}}}}}}},"x":["d"]})", R"({"m":{"c":{"=":3},"d":{"=":4}}})"}},
-      {"a key back in the middle while one goes", R"({"a":1,"b":2,"d":4})", R"({"a":1,"c":3,"d":4})",
+      {"a key removed from the middle",
+       R"({"a":1,"b":2,"c":3})",
+       R"({"a":1,"c":3})",
+       {R"({"m":{},"x":["b"]})"}},
+      {"a key back in the middle",
+       R"({"big":{"k":[1,2,3]},"a":1,"d":4})",
+       R"({"big":{"k":[1,2,4]},"a":1,"c":3,"d":4})",
+       {R"({"m":{"big":{"m":{"k":{"l":{"n":3,"i":{"2":{"=":4}}}}}}},"x":["d"]})",
+        R"({"m":{"c":{"=":3},"d":{"=":4}}})"}},
+      {"a key back in the middle while one goes",
+       R"({"a":1,"b":2,"d":4})",
+       R"({"a":1,"c":3,"d":4})",
        {R"({"m":{},"x":["b","d"]})", R"({"m":{"c":{"=":3},"d":{"=":4}}})"}},
-      {"a key added at the front", R"({"a":1,"b":2})", R"({"c":3,"a":1,"b":2})",
+      {"a key added at the front",
+       R"({"a":1,"b":2})",
+       R"({"c":3,"a":1,"b":2})",
        {R"({"m":{},"x":["a","b"]})", R"({"m":{"c":{"=":3},"a":{"=":1},"b":{"=":2}}})"}},
-      {"the first key moved to the end", R"({"v":1,"a":{"q":1},"b":2})", R"({"a":{"q":2},"b":2,"v":1})",
+      {"the first key moved to the end",
+       R"({"v":1,"a":{"q":1},"b":2})",
+       R"({"a":{"q":2},"b":2,"v":1})",
        {R"({"m":{"a":{"m":{"q":{"=":2}}}},"x":["v"]})", R"({"m":{"v":{"=":1}}})"}},
   };
   for (const Case& c : cases) {
@@ -217,13 +242,17 @@ TEST(JsonPatchAll, AppliesEveryDeltaOrNone) {
   };
   const Case cases[] = {
       {"no delta", {}, R"({"a":1,"l":[1,2]})"},
-      {"two that fit anything", {R"({"m":{"a":{"=":2}}})", R"({"m":{"b":{"=":3}},"x":["l"]})"}, R"({"a":2,"b":3})"},
+      {"two that fit anything",
+       {R"({"m":{"a":{"=":2}}})", R"({"m":{"b":{"=":3}},"x":["l"]})"},
+       R"({"a":2,"b":3})"},
       {"a later one that needs the list the first wrote",
-       {R"({"m":{"l":{"=":[5,6]}}})", R"({"m":{"l":{"l":{"n":3,"i":{"2":{"=":7}}}}}})"}, R"({"a":1,"l":[5,6,7]})"},
+       {R"({"m":{"l":{"=":[5,6]}}})", R"({"m":{"l":{"l":{"n":3,"i":{"2":{"=":7}}}}}})"},
+       R"({"a":1,"l":[5,6,7]})"},
       {"the first refused", {R"({"m":{"l":{"l":{"n":9,"i":{}}}}})", R"({"m":{"a":{"=":2}}})"}, nullptr},
       {"a later one malformed", {R"({"m":{"a":{"=":2}}})", R"({"m":{"a":{"q":1}}})"}, nullptr},
       {"a later one that does not fit what the first wrote",
-       {R"({"m":{"l":{"=":[5]}}})", R"({"m":{"l":{"l":{"n":3,"i":{"2":{"=":7}}}}}})"}, nullptr},
+       {R"({"m":{"l":{"=":[5]}}})", R"({"m":{"l":{"l":{"n":3,"i":{"2":{"=":7}}}}}})"},
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,11 +321,13 @@ TEST(JsonPatch, ARefusedDeltaChangesNothing) {
       {"a length of 10^18", R"({"m":{"log":{"l":{"n":1000000000000000000,"i":{}}}}})", K::range, "log"},
       {"a length of 2^64 - 1", R"({"m":{"log":{"l":{"n":18446744073709551615,"i":{}}}}})", K::range, "log"},
       {"a length of 1e300", R"({"m":{"log":{"l":{"n":1e300,"i":{}}}}})", K::range, "log"},
-      {"a list edit lengthening a value that is no list", R"({"m":{"a":{"l":{"n":2,"i":{}}}}})", K::range, "a"},
-      {"a fault after good edits", R"({"m":{"a":{"=":2},"log":{"l":{"n":3,"i":{"0":{"=":9},"1":{"m":5}}}}},"x":["b"]})",
-       K::type, "log[1]"},
-      {"a fault inside a new list entry", R"({"m":{"log":{"l":{"n":4,"i":{"3":{"m":{"q":{"l":{"n":1,"i":{}}}}}}}}}})",
-       K::range, "log[3].q"},
+      {"a list edit lengthening a value that is no list", R"({"m":{"a":{"l":{"n":2,"i":{}}}}})", K::range,
+       "a"},
+      {"a fault after good edits",
+       R"({"m":{"a":{"=":2},"log":{"l":{"n":3,"i":{"0":{"=":9},"1":{"m":5}}}}},"x":["b"]})", K::type,
+       "log[1]"},
+      {"a fault inside a new list entry",
+       R"({"m":{"log":{"l":{"n":4,"i":{"3":{"m":{"q":{"l":{"n":1,"i":{}}}}}}}}}})", K::range, "log[3].q"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -381,7 +412,7 @@ TEST(JsonDelta, PatchOfTheDiffRebuildsEveryGeneratedTree) {
     const int length = 20 + trees.below(60);
     const json::value bottom = trees.tree(2);
     const json::value old = deep ? trees.chain(length, bottom) : trees.tree(5);
-    const json::value now = trees.chance(0.1)             ? old
+    const json::value now = trees.chance(0.1)           ? old
                             : deep && trees.chance(0.5) ? trees.chain(length, trees.changed(bottom, 2))
                                                         : trees.changed(old, 5);
     const json::value delta = jsonDiff(old, now);
@@ -418,7 +449,8 @@ TEST(JsonDiff, ADeltaJoinedFromItsEntriesIsTheDiffsOwn) {
     if (old.is_object() && now.is_object()) {
       const json::object& a = old.get_object();
       const json::object& b = now.get_object();
-      return jsonDiffFrom(a, b, [&](std::size_t i) { return entry(a.at(b.begin()[i].key()), b.begin()[i].value()); });
+      return jsonDiffFrom(
+          a, b, [&](std::size_t i) { return entry(a.at(b.begin()[i].key()), b.begin()[i].value()); });
     }
     if (old.is_array() && now.is_array()) {
       const json::array& a = old.get_array();
@@ -433,10 +465,13 @@ TEST(JsonDiff, ADeltaJoinedFromItsEntriesIsTheDiffsOwn) {
         changed += same ? 0 : 1;
       }
       bool asked = false;
-      const json::value counted = jsonDiffFrom(a, b, [&](std::size_t j) {
-        asked = true;
-        return entry(a[j], b[j]);
-      }, changed);
+      const json::value counted = jsonDiffFrom(
+          a, b,
+          [&](std::size_t j) {
+            asked = true;
+            return entry(a[j], b[j]);
+          },
+          changed);
       EXPECT_EQ(writeJson(counted), writeJson(plain));
       const bool edits = counted.is_object() && counted.get_object().contains("l");
       EXPECT_TRUE(edits || !asked) << writeJson(counted);
@@ -462,20 +497,22 @@ TEST(JsonDiff, ADeltaJoinedFromItsEntriesIsTheDiffsOwn) {
     const json::object& a = old.get_object();
     const json::object& b = now.get_object();
     json::array steps = jsonDiffSteps(a, b);
-    ASSERT_EQ(writeJson(jsonDiffStepsFrom(a, b, [&](std::size_t i) {
-                return jsonDiffAt(a.at(b.begin()[i].key()), b.begin()[i].value(), 2);
-              })),
-              writeJson(steps));
+    ASSERT_EQ(
+        writeJson(jsonDiffStepsFrom(
+            a, b,
+            [&](std::size_t i) { return jsonDiffAt(a.at(b.begin()[i].key()), b.begin()[i].value(), 2); })),
+        writeJson(steps));
     json::value rebuilt = old;
     jsonPatchAll(rebuilt, std::move(steps));
     ASSERT_EQ(writeJson(rebuilt), writeJson(now));
   }
   const json::array twenty = numbers(0, 20);
   EXPECT_EQ(writeJson(*joined(twenty, numbers(2, 22))), writeJson(jsonDiff(twenty, numbers(2, 22))));
-  EXPECT_EQ(writeJson(*joined(parse(R"({"a":1,"b":2})"), parse(R"({"b":2,"a":3})"))), R"({"=":{"b":2,"a":3}})");
+  EXPECT_EQ(writeJson(*joined(parse(R"({"a":1,"b":2})"), parse(R"({"b":2,"a":3})"))),
+            R"({"=":{"b":2,"a":3}})");
   EXPECT_GT(maps, 100);
   EXPECT_GT(lists, 50);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

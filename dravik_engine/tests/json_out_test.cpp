@@ -33,9 +33,8 @@ std::pair<std::string, std::string> bothWays(const T& x) {
   json::object tree;
   TreeObject sink(tree);
   sink["k"] = x;
-  const std::string streamed = jsonText([&](JsonText& text) {
-    TextSlot(text).object([&](TextObject& o) { o["k"] = x; });
-  });
+  const std::string streamed =
+      jsonText([&](JsonText& text) { TextSlot(text).object([&](TextObject& o) { o["k"] = x; }); });
   return {writeJson(tree), streamed};
 }
 
@@ -46,8 +45,8 @@ std::string streamed(const R& r) {
 
 TEST(JsonOut, ScalarsAreWrittenAsTheTreeHoldsThem) {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  const double reals[] = {0.0,   -0.0,  1.0,     -3.5,   0.1,     99999.0, 100000.0, 123456789.0, 1e21,
-                          1e-7,  -1e300, 5e-324, inf,    -inf,    std::nan(""), 1.0 / 3};
+  const double reals[] = {0.0,  -0.0, 1.0,    -3.5,   0.1, 99999.0, 100000.0,     123456789.0,
+                          1e21, 1e-7, -1e300, 5e-324, inf, -inf,    std::nan(""), 1.0 / 3};
   for (double x : reals) {
     const auto [tree, text] = bothWays(x);
     EXPECT_EQ(text, tree) << x;
@@ -71,7 +70,8 @@ TEST(JsonOut, ScalarsAreWrittenAsTheTreeHoldsThem) {
     const auto [tree, text] = bothWays(b);
     EXPECT_EQ(text, tree) << b;
   }
-  const std::string texts[] = {"", "plain", "قُبلت", "quote \" backslash \\ tab \t line \n", std::string("\x01\x1f\0z", 4)};
+  const std::string texts[] = {"", "plain", "قُبلت", "quote \" backslash \\ tab \t line \n",
+                               std::string("\x01\x1f\0z", 4)};
   for (const std::string& s : texts) {
     const auto [tree, text] = bothWays(s);
     EXPECT_EQ(text, tree) << s;
@@ -81,7 +81,8 @@ TEST(JsonOut, ScalarsAreWrittenAsTheTreeHoldsThem) {
     EXPECT_EQ(text, R"({"k":null})");
     EXPECT_EQ(text, tree);
   }
-  for (const std::optional<std::int64_t>& o : {std::optional<std::int64_t>(), std::optional<std::int64_t>(7)}) {
+  for (const std::optional<std::int64_t>& o :
+       {std::optional<std::int64_t>(), std::optional<std::int64_t>(7)}) {
     const auto [tree, text] = bothWays(orNull(o));
     EXPECT_EQ(text, tree);
   }
@@ -152,11 +153,13 @@ TEST(JsonOut, NestedListsObjectsAndEmptyOnes) {
   json::object tree;
   TreeObject sink(tree);
   write(sink);
-  const std::string text = jsonText([&](JsonText& t) { TextSlot(t).object([&](TextObject& o) { write(o); }); });
+  const std::string text =
+      jsonText([&](JsonText& t) { TextSlot(t).object([&](TextObject& o) { write(o); }); });
   EXPECT_EQ(text, writeJson(tree));
-  EXPECT_EQ(text,
-            R"({"empty":[],"none":{},"rows":[[1,2.0],{"x":"y"},null],"m":{"-1":4,"12":-7},"d":{"3":0.25,"-9":0.0},)"
-            R"("u":{"infantry":5,"frigate":1},"t":["a","\"b\""],"i":[3,-4],"r":[1.5,0.0]})");
+  EXPECT_EQ(
+      text,
+      R"({"empty":[],"none":{},"rows":[[1,2.0],{"x":"y"},null],"m":{"-1":4,"12":-7},"d":{"3":0.25,"-9":0.0},)"
+      R"("u":{"infantry":5,"frigate":1},"t":["a","\"b\""],"i":[3,-4],"r":[1.5,0.0]})");
 }
 
 // Every key a record writes only on a condition is written, with values the
@@ -321,9 +324,26 @@ TEST(JsonOut, MatrixCellsTextIsTheTreesText) {
   GameState s = fixtureState("world2026");
   ASSERT_GE(s.relations.size(), 16u);
   ASSERT_EQ(s.knowledge.size(), s.relations.size());
-  const float awkward[] = {0.0f,    -0.0f,   1.0f,     -100.0f, 0.1f,       -0.1f,    33.33f,  99.99f,
-                           1e-5f,   1e-7f,   -2.5e-3f, 1e-45f,  1.17549e-38f, 16777216.0f, 8388607.5f, 1e10f,
-                           3.4e38f, 1.0f / 3, std::numeric_limits<float>::infinity(), std::nanf("")};
+  const float awkward[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           -100.0f,
+                           0.1f,
+                           -0.1f,
+                           33.33f,
+                           99.99f,
+                           1e-5f,
+                           1e-7f,
+                           -2.5e-3f,
+                           1e-45f,
+                           1.17549e-38f,
+                           16777216.0f,
+                           8388607.5f,
+                           1e10f,
+                           3.4e38f,
+                           1.0f / 3,
+                           std::numeric_limits<float>::infinity(),
+                           std::nanf("")};
   std::vector<float> cells(std::begin(awkward), std::end(awkward));
   // Then floats from every binade, by bit pattern, and the small steps
   // relations drift by.
@@ -333,7 +353,8 @@ TEST(JsonOut, MatrixCellsTextIsTheTreesText) {
     cells.push_back(x);
     cells.push_back(-x);
   }
-  for (int k = -1000; k <= 1000; k += 7) cells.push_back(static_cast<float>(k) * 0.1f + 0.05f * static_cast<float>(k % 3));
+  for (int k = -1000; k <= 1000; k += 7)
+    cells.push_back(static_cast<float>(k) * 0.1f + 0.05f * static_cast<float>(k % 3));
   const std::size_t n = s.relations.size();
   for (std::size_t from = 0; from < cells.size(); from += n) {
     for (std::size_t j = 0; j < n; ++j) {
@@ -346,5 +367,5 @@ TEST(JsonOut, MatrixCellsTextIsTheTreesText) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -14,7 +14,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-json::value parse(const char* text) { return parseJson(text); }
+json::value parse(const char* text) {
+  return parseJson(text);
+}
 
 TEST(JsonConverters, IntIntMapKeepsOrderAndRoundTrips) {
   IntIntMap map;
@@ -98,10 +100,13 @@ TEST(JsonRounding, HalvesAwayFromZeroOnTheExactValue) {
     double expected;
   };
   const Case cases[] = {
-      {33.33, 1, 33.3},          {0.25, 1, 0.3},    {-0.25, 1, -0.3},  {0.35, 1, 0.3},  // 0.35 is stored below
-      {0.030049999, 4, 0.03},    {1234.5678, 2, 1234.57},              {0.9996, 3, 1.0},
-      {2.5, 0, 3.0},             {-2.5, 0, -3.0},   {0.0004, 3, 0.0},  {-0.0004, 3, -0.0},
-      {1e21, 2, 1e21},           {-3e22, 1, -3e22}, {123456789012.345, 2, 123456789012.35},
+      {33.33, 1, 33.3},       {0.25, 1, 0.3},
+      {-0.25, 1, -0.3},       {0.35, 1, 0.3},  // 0.35 is stored below
+      {0.030049999, 4, 0.03}, {1234.5678, 2, 1234.57},
+      {0.9996, 3, 1.0},       {2.5, 0, 3.0},
+      {-2.5, 0, -3.0},        {0.0004, 3, 0.0},
+      {-0.0004, 3, -0.0},     {1e21, 2, 1e21},
+      {-3e22, 1, -3e22},      {123456789012.345, 2, 123456789012.35},
       {9.995, 2, 9.99},  // stored just below the half
       {1.005, 2, 1.0},   // likewise
       {0.125, 2, 0.13},  // an exact half
@@ -152,11 +157,13 @@ TEST(JsonRounding, ValuesAFloatHoldsAgreeWithTheFullDecimalExpansion) {
     } else {
       const double mid = (static_cast<double>(next() % 1000000) + 0.5) / std::pow(10.0, decimals);
       f = static_cast<float>(mid);
-      for (int k = static_cast<int>(next() % 3); k > 0; --k) f = std::nextafter(f, next() % 2 ? 1e30f : -1e30f);
+      for (int k = static_cast<int>(next() % 3); k > 0; --k)
+        f = std::nextafter(f, next() % 2 ? 1e30f : -1e30f);
     }
     if (next() % 2) f = -f;
     const double x = f;
-    ASSERT_EQ(roundTo(x, decimals), roundedByItsDigits(x, decimals)) << std::hexfloat << x << " to " << decimals;
+    ASSERT_EQ(roundTo(x, decimals), roundedByItsDigits(x, decimals))
+        << std::hexfloat << x << " to " << decimals;
   }
 }
 
@@ -170,7 +177,8 @@ TEST(JsonRounding, FastPathAgreesWithTheFullDecimalExpansion) {
     double x = mid * scale / scale;
     if (next() % 2) x = std::nextafter(x, next() % 2 ? 1e300 : -1e300);
     if (next() % 2) x = -x;
-    ASSERT_EQ(roundTo(x, decimals), roundedByItsDigits(x, decimals)) << std::hexfloat << x << " to " << decimals;
+    ASSERT_EQ(roundTo(x, decimals), roundedByItsDigits(x, decimals))
+        << std::hexfloat << x << " to " << decimals;
   }
 }
 
@@ -256,7 +264,8 @@ TEST(JsonText, SyntaxErrorsNameTheirLineAndColumn) {
       parseJson(c.text);
       ADD_FAILURE() << c.what;
     } catch (const JsonFormatError& e) {
-      EXPECT_NE(std::string(e.what()).find(std::string("invalid JSON at ") + c.place + ": "), std::string::npos)
+      EXPECT_NE(std::string(e.what()).find(std::string("invalid JSON at ") + c.place + ": "),
+                std::string::npos)
           << c.what << ": " << e.what();
     }
   }
@@ -266,9 +275,25 @@ TEST(JsonText, SyntaxErrorsNameTheirLineAndColumn) {
 // are read again: either way each must be the real nearest to its text.
 TEST(JsonText, DecimalsReadAsTheNearestReal) {
   std::vector<std::string> texts = {
-      "0.1", "-0.0", "0.5", "2.675", "1234.5678", "-1234.5678", "99999999999999.9", "999999999999999.9",
-      "0.000000000000001", "0.0000000000000001", "123456789012345.6", "-12345678901234.5", "9007199254740993.0",
-      "0.30000000000000004", "1.1400000000000001", "1e-7", "1.5E3", "-2.5e-300", "1.7976931348623157e308",
+      "0.1",
+      "-0.0",
+      "0.5",
+      "2.675",
+      "1234.5678",
+      "-1234.5678",
+      "99999999999999.9",
+      "999999999999999.9",
+      "0.000000000000001",
+      "0.0000000000000001",
+      "123456789012345.6",
+      "-12345678901234.5",
+      "9007199254740993.0",
+      "0.30000000000000004",
+      "1.1400000000000001",
+      "1e-7",
+      "1.5E3",
+      "-2.5e-300",
+      "1.7976931348623157e308",
   };
   std::uint64_t seed = 11;
   for (int i = 0; i < 50000; ++i) {
@@ -283,7 +308,8 @@ TEST(JsonText, DecimalsReadAsTheNearestReal) {
       if (d == whole) t += '.';
       draw = draw * 6364136223846793005ull + 1442695040888963407ull;
       const int lowest = d == 0 && whole > 0 ? 1 : 0;  // JSON has no leading zeros
-      t += static_cast<char>('0' + lowest + static_cast<int>((draw >> 60) % static_cast<std::uint64_t>(10 - lowest)));
+      t += static_cast<char>('0' + lowest +
+                             static_cast<int>((draw >> 60) % static_cast<std::uint64_t>(10 - lowest)));
     }
     texts.push_back(std::move(t));
   }
@@ -349,7 +375,8 @@ TEST(JsonText, WriterGrowsAndCutsItsBuffer) {
 }
 
 TEST(JsonIn, FailuresNameTheKeyPath) {
-  json::value doc = parse(R"({"countries":[{"tr":1},{"tr":2},{"tr":3},{"tr":"x"}],"n":null,"f":1,"e":"Infantry"})");
+  json::value doc =
+      parse(R"({"countries":[{"tr":1},{"tr":2},{"tr":3},{"tr":"x"}],"n":null,"f":1,"e":"Infantry"})");
   JsonIn in(doc);
   try {
     in.records<Inner>("countries");
@@ -436,5 +463,5 @@ TEST(JsonIn, OptionalKeysAndFlags) {
   EXPECT_THROW(parseJson("{"), JsonFormatError);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -175,5 +175,5 @@ TEST(LawsCatalogue, Doctrine) {
   EXPECT_EQ(doctrine.options.at(2).influenceCost, 25);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -186,8 +186,7 @@ TEST(TradeOffer, KeyAndWeapon) {
 
 TEST(TradeOffer, SaveForm) {
   TradeOffer t{41, 3, "u:tankGen4", 12, 4.125, 200, 230};
-  EXPECT_EQ(writeJson(t.toJson()),
-            R"({"id":41,"s":3,"i":"u:tankGen4","q":12.0,"p":4.125,"d":200,"u":230})");
+  EXPECT_EQ(writeJson(t.toJson()), R"({"id":41,"s":3,"i":"u:tankGen4","q":12.0,"p":4.125,"d":200,"u":230})");
   EXPECT_EQ(TradeOffer::fromJson(t.toJson()), t);
 
   TradeOffer read =
@@ -202,5 +201,5 @@ TEST(TradeOffer, SaveForm) {
   EXPECT_THROW(TradeOffer::fromJson(wrong), JsonFormatError);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -57,11 +57,11 @@ const KingdomInfo& infoOf(std::string_view id) {
 // The ids the campaign build and the calendar of 1200 look up by value: the faith
 // groups, the two opening wars and the steppe calendar.
 const std::vector<std::string> kNamedIds = {
-    "AYY", "AYH", "YAY", "MEC", "ABB", "ZNG", "ART", "RUM", "ELD", "KHW", "TAB", "NIZ", "SAL", "GHU", "DEL", "ALM",
-    "BGH", "ARB", "BHR", "OMA", "KRK", "SHW", "MOG", "KAN", "KIL", "TAK", "VBU", "FRA", "ENG", "TOU", "SCO", "WAL",
-    "IRE", "HRE", "BOH", "POL", "DEN", "NOR", "SWE", "ICE", "CAS", "LEO", "ARA", "POR", "SIC", "PAP", "VEN", "HUN",
-    "BOS", "JER", "BYZ", "BUL", "SRB", "GEO", "VLA", "NOV", "KIE", "GAL", "POT", "ARM", "MAK", "ALW", "ZAG", "MON",
-    "KER", "NAI", "XIA", "JIN"};
+    "AYY", "AYH", "YAY", "MEC", "ABB", "ZNG", "ART", "RUM", "ELD", "KHW", "TAB", "NIZ", "SAL", "GHU",
+    "DEL", "ALM", "BGH", "ARB", "BHR", "OMA", "KRK", "SHW", "MOG", "KAN", "KIL", "TAK", "VBU", "FRA",
+    "ENG", "TOU", "SCO", "WAL", "IRE", "HRE", "BOH", "POL", "DEN", "NOR", "SWE", "ICE", "CAS", "LEO",
+    "ARA", "POR", "SIC", "PAP", "VEN", "HUN", "BOS", "JER", "BYZ", "BUL", "SRB", "GEO", "VLA", "NOV",
+    "KIE", "GAL", "POT", "ARM", "MAK", "ALW", "ZAG", "MON", "KER", "NAI", "XIA", "JIN"};
 
 TEST(MedievalAssets, BuildsOverTheCommittedMapWithoutFaults) {
   const WorldAtlas& m = medieval();
@@ -80,7 +80,7 @@ TEST(MedievalAssets, EveryIdTheRulesNameIsAKingdomWithLand) {
 }
 
 TEST(MedievalAssets, KingdomsHoldTheirCapitalsAndUseMedievalFormsAndKnownPersonalities) {
-  const std::vector<std::string> forms = {"kingdom", "sultanate", "caliphate", "empire",
+  const std::vector<std::string> forms = {"kingdom", "sultanate",         "caliphate", "empire",
                                           "khanate", "merchant_republic", "theocracy", "tribal"};
   for (const CountryDef& c : medieval().countries) {
     SCOPED_TRACE(c.id);
@@ -123,38 +123,80 @@ TEST(MedievalAssets, CitiesLieInTheRealmsThatHeldThem) {
     const char* realm;
   } cases[] = {
       // The Angevin lands, Brittany and Flanders under the French crown; Ireland of the English lordship.
-      {"روان", "ENG"}, {"باريس", "FRA"}, {"رين", "BRI"}, {"بروج", "FLA"}, {"غنت", "FLA"},
-      {"دبلن", "ENG"}, {"توام", "IRE"}, {"كيلارني", "DES"},
+      {"روان", "ENG"},
+      {"باريس", "FRA"},
+      {"رين", "BRI"},
+      {"بروج", "FLA"},
+      {"غنت", "FLA"},
+      {"دبلن", "ENG"},
+      {"توام", "IRE"},
+      {"كيلارني", "DES"},
       // Wales of several princes; Norway's isles and its vassal kingdom of Mann and the Isles.
-      {"أبرفراو", "WAL"}, {"ويلشبول", "POW"}, {"دينفور", "DEH"}, {"كيركوول", "NOR"}, {"كاسلتاون", "MNS"},
+      {"أبرفراو", "WAL"},
+      {"ويلشبول", "POW"},
+      {"دينفور", "DEH"},
+      {"كيركوول", "NOR"},
+      {"كاسلتاون", "MNS"},
       // The Piast duchies and Pomerania.
-      {"كراكوف", "POL"}, {"فروتسواف", "SIL"}, {"ساندومير", "SAN"}, {"شتشيتسين", "POM"},
+      {"كراكوف", "POL"},
+      {"فروتسواف", "SIL"},
+      {"ساندومير", "SAN"},
+      {"شتشيتسين", "POM"},
       {"القسطنطينية", "BYZ"},
       // The Crusader states among the Ayyubid realms.
-      {"عكا", "JER"}, {"طرابلس الشام", "TRI"}, {"أنطاكية", "ANT"}, {"القدس", "AYY"}, {"دمشق", "AYY"},
-      {"حلب", "AYH"}, {"الموصل", "ZNG"}, {"بغداد", "ABB"},
+      {"عكا", "JER"},
+      {"طرابلس الشام", "TRI"},
+      {"أنطاكية", "ANT"},
+      {"القدس", "AYY"},
+      {"دمشق", "AYY"},
+      {"حلب", "AYH"},
+      {"الموصل", "ZNG"},
+      {"بغداد", "ABB"},
       // Gökböri's Erbil apart from Mosul, Saltukid Erzurum until 1202, Lesser and Greater Lur under their
       // atabegs, Shiraz the Salghurids'.
-      {"أربيل", "BGT"}, {"أرضروم", "SLT"}, {"خرم آباد", "LUR"}, {"ده كرد", "HZR"}, {"شيراز", "SAL"},
+      {"أربيل", "BGT"},
+      {"أرضروم", "SLT"},
+      {"خرم آباد", "LUR"},
+      {"ده كرد", "HZR"},
+      {"شيراز", "SAL"},
       // Arabia: Medina under its Husaynid emirs, not the sharifs of Mecca.
-      {"مكة", "MEC"}, {"المدينة المنورة", "MED"}, {"الأحساء", "BHR"}, {"حجر اليمامة", "ARB"}, {"صنعاء", "YAY"},
+      {"مكة", "MEC"},
+      {"المدينة المنورة", "MED"},
+      {"الأحساء", "BHR"},
+      {"حجر اليمامة", "ARB"},
+      {"صنعاء", "YAY"},
       {"صعدة", "ZAY"},
       // Africa.
-      {"مراكش", "ALM"}, {"تونس", "ALM"}, {"قابس", "BGH"}, {"ميورقة", "BGH"}, {"دنقلة", "MAK"}, {"سوبا", "ALW"},
-      {"مقديشو", "MOG"}, {"صوصو", "SOS"}, {"نياني", "MAN"},
+      {"مراكش", "ALM"},
+      {"تونس", "ALM"},
+      {"قابس", "BGH"},
+      {"ميورقة", "BGH"},
+      {"دنقلة", "MAK"},
+      {"سوبا", "ALW"},
+      {"مقديشو", "MOG"},
+      {"صوصو", "SOS"},
+      {"نياني", "MAN"},
       // Asia: Tibet of many lords, the Kalachuris beside the Chandelas, Champa against Dai Viet and Angkor.
-      {"ساكيا", "TIB"}, {"لاسا", "DRI"}, {"تريبوري", "KAL"}, {"مهوبا", "CND"}, {"كاشغر", "QKH"},
-      {"فيجايا", "CMP"}, {"ثانغ لونغ", "DVT"}, {"أنغكور", "KHM"},
+      {"ساكيا", "TIB"},
+      {"لاسا", "DRI"},
+      {"تريبوري", "KAL"},
+      {"مهوبا", "CND"},
+      {"كاشغر", "QKH"},
+      {"فيجايا", "CMP"},
+      {"ثانغ لونغ", "DVT"},
+      {"أنغكور", "KHM"},
       // Mithila of the Karnats beside the Sena's Bengal.
-      {"دربهنغا", "MIT"}, {"نوديا", "SNA"},
+      {"دربهنغا", "MIT"},
+      {"نوديا", "SNA"},
   };
   const WorldAtlas& m = medieval();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.city);
-    const auto city = std::find_if(m.cities.begin(), m.cities.end(),
-                                   [&](const CityDef& d) { return d.nameAr == c.city; });
+    const auto city =
+        std::find_if(m.cities.begin(), m.cities.end(), [&](const CityDef& d) { return d.nameAr == c.city; });
     ASSERT_NE(city, m.cities.end());
-    EXPECT_EQ(m.provinces.at(static_cast<std::size_t>(city->province)).country, std::optional<std::string>(c.realm));
+    EXPECT_EQ(m.provinces.at(static_cast<std::size_t>(city->province)).country,
+              std::optional<std::string>(c.realm));
   }
 }
 
@@ -166,23 +208,40 @@ TEST(MedievalAssets, BorderProvincesLieInTheRealmsThatHeldThem) {
     std::optional<std::string> realm;
   } cases[] = {
       // Templar Tortosa in the County of Tripoli; Ayyubid Baalbek, Beaufort and Toron.
-      {"SYR.tartus", "TRI"}, {"LBN.beqaa", "AYY"}, {"LBN.an_nabatiyah", "AYY"}, {"LBN.south_lebanon", "JER"},
+      {"SYR.tartus", "TRI"},
+      {"LBN.beqaa", "AYY"},
+      {"LBN.an_nabatiyah", "AYY"},
+      {"LBN.south_lebanon", "JER"},
       // The Konkan and Goa before the Yadavas came, about 1212.
-      {"IND.maharashtra_mumbai", "SHN"}, {"IND.maharashtra_sangli", "SHK"}, {"IND.goa_mormugao", "KDG"},
+      {"IND.maharashtra_mumbai", "SHN"},
+      {"IND.maharashtra_sangli", "SHK"},
+      {"IND.goa_mormugao", "KDG"},
       {"IND.maharashtra_aurangabad", "YAD"},
       // Byzantine Thrace and Bulgarian Sofia before 1201; Zeta's Shkodër.
-      {"BGR.plovdiv", "BYZ"}, {"BGR.sofia_capital", "BUL"}, {"ALB.durres_2", "SRB"},
+      {"BGR.plovdiv", "BYZ"},
+      {"BGR.sofia_capital", "BUL"},
+      {"ALB.durres_2", "SRB"},
       // The Huai between Jin and Song; Gilan of its own chiefs; Racibórz apart from Kraków.
-      {"CHN.henan_zhumadian", "JIN"}, {"CHN.henan_xinyang", "SNG"}, {"IRN.gilan", std::nullopt},
-      {"IRN.mazandaran", "TAB"}, {"POL.silesian", "RAC"}, {"POL.lesser_poland", "POL"},
+      {"CHN.henan_zhumadian", "JIN"},
+      {"CHN.henan_xinyang", "SNG"},
+      {"IRN.gilan", std::nullopt},
+      {"IRN.mazandaran", "TAB"},
+      {"POL.silesian", "RAC"},
+      {"POL.lesser_poland", "POL"},
       // Belgrade back in Byzantine hands since 1185; Jaffa Ayyubid from 1197 to 1204; Hangal's Kadambas
       // under the Hoysalas; Dagestan of its own princes; Mangyshlak Khwarazm's.
-      {"SRB.grad_beograd", "BYZ"}, {"ISR.hamerkaz", "AYY"}, {"IND.karnataka_karwar", "HOY"},
-      {"RUS.dagestan", std::nullopt}, {"KAZ.mangghystau_aktau", "KHW"},
+      {"SRB.grad_beograd", "BYZ"},
+      {"ISR.hamerkaz", "AYY"},
+      {"IND.karnataka_karwar", "HOY"},
+      {"RUS.dagestan", std::nullopt},
+      {"KAZ.mangghystau_aktau", "KHW"},
       // Mithila north of the Ganges the Karnats', not the Sena's; Greater Lur the Hazaraspids', Fars the
       // Salghurids'.
-      {"IND.bihar_muzaffarpur", "MIT"}, {"IND.bihar_bettiah", "MIT"}, {"IND.bihar_bhagalpur", "SNA"},
-      {"IRN.chahar_mahall_and_bakhtiari", "HZR"}, {"IRN.fars_shiraz", "SAL"},
+      {"IND.bihar_muzaffarpur", "MIT"},
+      {"IND.bihar_bettiah", "MIT"},
+      {"IND.bihar_bhagalpur", "SNA"},
+      {"IRN.chahar_mahall_and_bakhtiari", "HZR"},
+      {"IRN.fars_shiraz", "SAL"},
   };
   const WorldAtlas& m = medieval();
   for (const auto& c : cases) {
@@ -196,12 +255,11 @@ TEST(MedievalAssets, BorderProvincesLieInTheRealmsThatHeldThem) {
 
 TEST(MedievalAssets, LandWithoutARealmStaysOwnerless) {
   const auto& provinces = medieval().provinces;
-  const auto owned = std::count_if(provinces.begin(), provinces.end(), [](const ProvinceDef& p) {
-    return p.country.has_value();
-  });
+  const auto owned = std::count_if(provinces.begin(), provinces.end(),
+                                   [](const ProvinceDef& p) { return p.country.has_value(); });
   EXPECT_GT(owned, 0);
   EXPECT_LT(static_cast<std::size_t>(owned), provinces.size());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

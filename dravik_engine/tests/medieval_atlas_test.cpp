@@ -351,5 +351,5 @@ TEST(MedievalAtlas, FailsAsAWhole) {
   EXPECT_THROW(buildMedievalAtlas(modern(), "[]"), JsonFormatError);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

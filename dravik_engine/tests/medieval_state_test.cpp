@@ -134,5 +134,5 @@ TEST(MedievalState, MarriageQueries) {
   for (const Married& c : married) EXPECT_EQ(s.married(c.a, c.b), c.expected) << c.a << "," << c.b;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -303,5 +303,5 @@ TEST(LandSale, Reading) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

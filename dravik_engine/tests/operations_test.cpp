@@ -172,5 +172,5 @@ TEST(CoalitionOperationJson, Reader) {
             (std::vector<std::int64_t>{21, 17}));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

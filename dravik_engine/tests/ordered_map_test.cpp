@@ -63,5 +63,5 @@ TEST(OrderedMap, AgreesWithAPlainListAcrossTheIndexThreshold) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -138,5 +138,5 @@ TEST(AdminLetter, OnlyTheNumberOneMarksALetterFromThePlayer) {
   expectMissingKeysFail<AdminLetter>(fromPlayer.toJson(), {"id", "d", "to", "x"});
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -35,20 +35,23 @@ ProvinceState populated() {
 
 TEST(ProvinceState, NewProvinceHasTheDefaults) {
   ProvinceState p(2, -1, 1000);
-  EXPECT_EQ(writeJson(p.toJson()),
-            R"({"i":2,"o":-1,"oc":-1,"p":1000.0,"u":0.0,"inf":1,"s":6,"b":[],"d":{},"sd":0.0,"sb":-1,"lc":-9999,"g":0.0})");
+  EXPECT_EQ(
+      writeJson(p.toJson()),
+      R"({"i":2,"o":-1,"oc":-1,"p":1000.0,"u":0.0,"inf":1,"s":6,"b":[],"d":{},"sd":0.0,"sb":-1,"lc":-9999,"g":0.0})");
 }
 
 TEST(ProvinceState, FullyPopulatedProvinceWritesEveryKeyInOrderAndRoundTrips) {
   ProvinceState p = populated();
-  EXPECT_EQ(keysOf(p.toJson()), (std::vector<std::string>{"i", "o", "oc", "p", "u", "inf", "s", "b", "d", "sd",
-                                                           "slb", "su", "sb", "lc", "g", "nz", "tf", "tk"}));
+  EXPECT_EQ(keysOf(p.toJson()),
+            (std::vector<std::string>{"i", "o", "oc", "p", "u", "inf", "s", "b", "d", "sd", "slb", "su", "sb",
+                                      "lc", "g", "nz", "tf", "tk"}));
   expectStableRoundTrip(p);
   ProvinceState back = ProvinceState::fromJson(p.toJson());
   EXPECT_EQ(back.buildings, p.buildings);
   EXPECT_EQ(back.nuclearScar, p.nuclearScar);
   EXPECT_EQ(back.takenBuildings, p.takenBuildings);
-  EXPECT_EQ(writeJson(p.toJson().at("b")), R"([{"t":"coalMine","l":2,"c":0.75},{"t":"oilField","l":1,"c":1.0}])");
+  EXPECT_EQ(writeJson(p.toJson().at("b")),
+            R"([{"t":"coalMine","l":2,"c":0.75},{"t":"oilField","l":1,"c":1.0}])");
   EXPECT_EQ(writeJson(p.nuclearScar->toJson()), R"({"a":4,"d":15,"k":120000.5,"b":370500.0})");
 }
 
@@ -69,7 +72,8 @@ TEST(ProvinceState, Controller) {
 TEST(ProvinceState, FindGivesTheFirstBuildingOfTheType) {
   ProvinceState p(0, 1, 0);
   EXPECT_EQ(p.find(BuildingType::coalMine), nullptr);
-  p.buildings = {{BuildingType::oilField, 1, 1}, {BuildingType::coalMine, 2, 0.5}, {BuildingType::coalMine, 3, 1}};
+  p.buildings = {
+      {BuildingType::oilField, 1, 1}, {BuildingType::coalMine, 2, 0.5}, {BuildingType::coalMine, 3, 1}};
   ASSERT_NE(p.find(BuildingType::coalMine), nullptr);
   EXPECT_EQ(p.find(BuildingType::coalMine)->level, 2);
   const std::uint64_t stamp = p.buildings.stamp();
@@ -164,7 +168,7 @@ TEST_F(ProvinceReading, NumbersAndSkippedCategories) {
   EXPECT_EQ(read("b", R"([{"t":"coalMine","l":2.9,"c":1}])").buildings[0].level, 2);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik
 
 namespace dravik {
@@ -180,5 +184,5 @@ TEST(ProvinceState, EffectSumsValueTimesLevelTimesCondition) {
   EXPECT_EQ(p.effect("pollution"), 5);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -15,7 +15,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-json::object obj(std::string_view text) { return json::object(parseJson(text).get_object(), json::storage_ptr()); }
+json::object obj(std::string_view text) {
+  return json::object(parseJson(text).get_object(), json::storage_ptr());
+}
 
 // A full state with n bare countries and the required lists, and extra keys.
 json::object fullWith(int n, std::string_view extra = "") {
@@ -71,7 +73,8 @@ TEST(PublicWorld, OptionalListsFollowTheFullStateAndPrivatePartsAlwaysHoldThem) 
     }
   }
   // The records of the player themselves come in whole.
-  const json::object full = fullWith(2, R"("amail":[{"to":0,"t":"x"},{"to":1,"t":"y"}],"fut":[{"c":1,"id":4}])");
+  const json::object full =
+      fullWith(2, R"("amail":[{"to":0,"t":"x"},{"to":1,"t":"y"}],"fut":[{"c":1,"id":4}])");
   EXPECT_EQ(privatePart(full, 0).at("amail"), parseJson(R"([{"to":0,"t":"x"}])"));
   EXPECT_EQ(privatePart(full, 1).at("fut"), parseJson(R"([{"c":1,"id":4}])"));
   EXPECT_EQ(privatePart(full, 0).at("fut"), json::array());
@@ -91,8 +94,8 @@ TEST(PublicWorld, CountriesLoseTheirPrivateKeysAndTheLedgerBringsThemBack) {
       "readiness":0,"armsImport":0,"suppliers":{},"manpowerUsed":0,"aiArmy":0,"aiPrep":0})");
   for (const json::value& c : pub.at("countries").as_array()) {
     const json::object& country = c.as_object();
-    for (std::string_view gone : {"led", "ldb", "pg", "cg", "tg", "sg", "ps", "pd", "pr", "te", "rpt", "mf", "mlog",
-                                  "nw", "aiTarget"})
+    for (std::string_view gone : {"led", "ldb", "pg", "cg", "tg", "sg", "ps", "pd", "pr", "te", "rpt", "mf",
+                                  "mlog", "nw", "aiTarget"})
       EXPECT_FALSE(country.contains(gone)) << gone;
     for (const auto& kv : neutral.as_object()) {
       EXPECT_EQ(country.at(kv.key()), kv.value()) << kv.key();
@@ -107,10 +110,11 @@ TEST(PublicWorld, CountriesLoseTheirPrivateKeysAndTheLedgerBringsThemBack) {
   const json::object ledger = privatePart(full, 0).at("ledger").as_object();
   std::vector<std::string> keys;
   for (const auto& kv : ledger) keys.emplace_back(kv.key());
-  const std::vector<std::string> order = {"led",  "ldb",     "pg",   "cg",       "tg",         "sg",         "ps",
-                                          "pd",   "pr",      "te",   "rpt",      "mf",         "history",    "mlog",
-                                          "depot", "production", "training", "deliveries", "readiness", "armsImport",
-                                          "suppliers", "manpowerUsed", "aiArmy", "aiPrep", "nw", "aiTarget"};
+  const std::vector<std::string> order = {
+      "led",          "ldb",        "pg",       "cg",         "tg",        "sg",         "ps",
+      "pd",           "pr",         "te",       "rpt",        "mf",        "history",    "mlog",
+      "depot",        "production", "training", "deliveries", "readiness", "armsImport", "suppliers",
+      "manpowerUsed", "aiArmy",     "aiPrep",   "nw",         "aiTarget"};
   EXPECT_EQ(keys, order);
   for (const auto& kv : ledger) EXPECT_EQ(kv.value(), full.at("countries").at(0).at(kv.key())) << kv.key();
 
@@ -141,12 +145,15 @@ TEST(PublicWorld, ASecretTreatyIsToldByItsTermsWhereverItsRecordHoldsThem) {
     bool secret;
   };
   const Case cases[] = {
-      {R"({"id":1,"t":"a","a":0,"b":1,"s":0,"e":null,"x":{"secret":true},"act":true})", true},  // the record's own order
+      {R"({"id":1,"t":"a","a":0,"b":1,"s":0,"e":null,"x":{"secret":true},"act":true})",
+       true},  // the record's own order
       {R"({"id":2,"t":"a","a":0,"b":1,"s":0,"e":null,"x":{},"act":true})", false},
       {R"({"id":3,"t":"a","a":0,"b":1,"s":0,"e":null,"x":{"secret":false}})", false},
       {R"({"x":{"secret":true},"id":4,"t":"a","a":0,"b":1,"s":0,"e":null})", true},  // terms first
-      {R"({"id":5,"t":"a","a":0,"b":1,"s":0,"e":null,"act":true,"x":{"secret":true}})", true},  // another key seventh
-      {R"({"id":6,"t":"a","a":0,"b":1,"s":0,"e":null,"xx":{"secret":true},"act":true})", false},  // a longer key seventh
+      {R"({"id":5,"t":"a","a":0,"b":1,"s":0,"e":null,"act":true,"x":{"secret":true}})",
+       true},  // another key seventh
+      {R"({"id":6,"t":"a","a":0,"b":1,"s":0,"e":null,"xx":{"secret":true},"act":true})",
+       false},                                                    // a longer key seventh
       {R"({"id":7,"t":"a","a":0,"b":1,"s":0,"e":null})", false},  // no seventh key
       {R"({"id":8,"a":0,"b":1,"x":{"secret":true}})", true},
   };
@@ -173,7 +180,8 @@ TEST(PublicWorld, PlayerCountersReachTheirOwnPlayerOnly) {
 
 TEST(PublicWorld, LettersGoWhereTheyAreAddressed) {
   // Two blocs share the id "b1", and country 5 is in both; bloc 12's id is a number, bloc "12"'s a text.
-  const json::object full = fullWith(10, R"("blocs":[{"id":"b1","m":[3,5]},{"id":"b2","m":[9,9]},{"id":"b1","m":[6,5]},
+  const json::object full =
+      fullWith(10, R"("blocs":[{"id":"b1","m":[3,5]},{"id":"b2","m":[9,9]},{"id":"b1","m":[6,5]},
       {"id":12,"m":[2]},{"id":"12","m":[1]}],"messages":[
       {"id":1,"f":0,"to":-1},{"id":2,"f":1,"to":-4},{"id":3,"f":0,"to":7},{"id":4,"f":3,"to":-3,"bl":"b1"},
       {"id":5,"f":9,"to":-3,"bl":"b2"},{"id":6,"f":4,"to":-5},{"id":7,"f":8,"to":-3,"bl":"b1"},
@@ -210,7 +218,7 @@ TEST(PublicWorld, APublicLetterIsToldByItsToWhereverItsRecordHoldsIt) {
     bool isPublic;
   };
   const Case cases[] = {
-      {R"({"id":1,"d":0,"f":0,"to":-1,"x":"a"})", true},    // the record's own order
+      {R"({"id":1,"d":0,"f":0,"to":-1,"x":"a"})", true},  // the record's own order
       {R"({"id":2,"d":0,"f":0,"to":-4})", true},
       {R"({"id":3,"d":0,"f":0,"to":7,"x":"a"})", false},
       {R"({"to":-1,"id":4,"d":0,"f":0})", true},            // "to" first
@@ -230,7 +238,8 @@ TEST(PublicWorld, APublicLetterIsToldByItsToWhereverItsRecordHoldsIt) {
 }
 
 TEST(PublicWorld, PrivateListsFollowTheirPlayer) {
-  const json::object full = fullWith(3, R"("proposals":[{"id":1,"f":0,"to":1},{"id":2,"f":2,"to":0},{"id":3,"f":1,"to":2}],
+  const json::object full =
+      fullWith(3, R"("proposals":[{"id":1,"f":0,"to":1},{"id":2,"f":2,"to":0},{"id":3,"f":1,"to":2}],
       "pending":[{"id":4,"c":0},{"id":5,"c":1}],"intel":[{"id":6,"o":1},{"id":7,"o":0}])");
   const json::object pub = publicWorld(full);
   for (std::string_view key : {"proposals", "pending", "intel"}) EXPECT_EQ(pub.at(key), json::array()) << key;
@@ -240,8 +249,8 @@ TEST(PublicWorld, PrivateListsFollowTheirPlayer) {
   EXPECT_EQ(ids(part.at("intel")), std::vector<std::int64_t>{7});
   std::vector<std::string> keys;
   for (const auto& kv : part) keys.emplace_back(kv.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"player", "ledger", "forces", "proposals", "pending", "intel", "messages",
-                                            "tally", "blog", "amail", "fut", "streaty"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"player", "ledger", "forces", "proposals", "pending", "intel",
+                                            "messages", "tally", "blog", "amail", "fut", "streaty"}));
 }
 
 const char* const kForces = R"("armies":[{"id":1,"o":0,"p":3,"u":{"infantry":5},"xp":12.5,"pv":3.0},
@@ -296,8 +305,9 @@ TEST(PublicWorld, ForcesHideTheirCompositionAndTheOwnOnesComeBack) {
   }
 
   // An empty forces map, and entries without a public counterpart, change nothing.
-  for (const char* extras : {"{}", R"({"armies":{},"battles":[],"mops":[]})",
-                             R"({"armies":{"99":{"u":{}}, "2":7},"battles":[{"p":1,"a":0,"d":1}],"mops":[{"id":99}]})"}) {
+  for (const char* extras :
+       {"{}", R"({"armies":{},"battles":[],"mops":[]})",
+        R"({"armies":{"99":{"u":{}}, "2":7},"battles":[{"p":1,"a":0,"d":1}],"mops":[{"id":99}]})"}) {
     json::object same = pub;
     _restoreForces(same, obj(extras));
     EXPECT_EQ(same, pub) << extras;
@@ -305,7 +315,8 @@ TEST(PublicWorld, ForcesHideTheirCompositionAndTheOwnOnesComeBack) {
 }
 
 TEST(PublicWorld, TheCutLeavesItsInputAsItWas) {
-  const json::object full = fullWith(3, std::string(kForces) + R"(,"stats":{"t:a:1":1},"messages":[{"id":1,"f":0,"to":1}],
+  const json::object full =
+      fullWith(3, std::string(kForces) + R"(,"stats":{"t:a:1":1},"messages":[{"id":1,"f":0,"to":1}],
       "treaties":[{"a":0,"b":1,"x":{"secret":true}}],"blog":[{"a":0,"f":1,"d":1,"af":{}}])");
   const json::object before = full;
   (void)publicWorld(full);
@@ -328,11 +339,12 @@ TEST(PublicWorld, MalformedStatesFailWhole) {
       {"no proposals", R"({"countries":[{}],"pending":[],"intel":[]})", 0, false, false},
       {"pending not a list", R"({"countries":[{}],"proposals":[],"pending":{},"intel":[]})", 0, false, false},
       {"no intel", R"({"countries":[{}],"proposals":[],"pending":[]})", 0, false, false},
-      {"a bloc without members", R"({"countries":[{}],"proposals":[],"pending":[],"intel":[],"blocs":[{"id":"b"}]})",
-       0, false, false},
-      {"the player's record not a map", R"({"countries":[3],"proposals":[],"pending":[],"intel":[]})", 0, true,
-       false},
-      {"player past the countries", R"({"countries":[{}],"proposals":[],"pending":[],"intel":[]})", 1, false, true},
+      {"a bloc without members",
+       R"({"countries":[{}],"proposals":[],"pending":[],"intel":[],"blocs":[{"id":"b"}]})", 0, false, false},
+      {"the player's record not a map", R"({"countries":[3],"proposals":[],"pending":[],"intel":[]})", 0,
+       true, false},
+      {"player past the countries", R"({"countries":[{}],"proposals":[],"pending":[],"intel":[]})", 1, false,
+       true},
       {"negative player", R"({"countries":[{}],"proposals":[],"pending":[],"intel":[]})", -1, false, true},
   };
   for (const Case& c : cases) {

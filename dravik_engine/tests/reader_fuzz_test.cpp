@@ -24,18 +24,42 @@ const char* const kRoundText =
     R"("mode":"blocs","ng":true,"nm":{"EGY":"سارة","SAU":"Omar"}})";
 
 // Pieces that make a mutated text interesting to the readers.
-const char* const kSplices[] = {"null", "true", "-1", "1e999", "2.5", "18446744073709551616", "\"\"", "[]", "{}",
-                                "\"2026-02-29T00:00:00Z\"", "\"+999999-01-01\"", "\"\\u0000\"", "\xff", ",", ":", "\""};
+const char* const kSplices[] = {"null",
+                                "true",
+                                "-1",
+                                "1e999",
+                                "2.5",
+                                "18446744073709551616",
+                                "\"\"",
+                                "[]",
+                                "{}",
+                                "\"2026-02-29T00:00:00Z\"",
+                                "\"+999999-01-01\"",
+                                "\"\\u0000\"",
+                                "\xff",
+                                ",",
+                                ":",
+                                "\""};
 
 std::string mutated(test::JsonTrees& r, std::string text) {
   for (int k = 1 + r.below(4); k > 0 && !text.empty(); --k) {
     const auto at = static_cast<std::size_t>(r.below(static_cast<int>(text.size())));
     switch (r.below(5)) {
-      case 0: text[at] = static_cast<char>(r.below(256)); break;
-      case 1: text.erase(at, 1 + static_cast<std::size_t>(r.below(8))); break;
-      case 2: text.insert(at, kSplices[r.below(static_cast<int>(std::size(kSplices)))]); break;
-      case 3: text.resize(at); break;
-      default: text.insert(at, text.substr(at, static_cast<std::size_t>(r.below(12)))); break;
+      case 0:
+        text[at] = static_cast<char>(r.below(256));
+        break;
+      case 1:
+        text.erase(at, 1 + static_cast<std::size_t>(r.below(8)));
+        break;
+      case 2:
+        text.insert(at, kSplices[r.below(static_cast<int>(std::size(kSplices)))]);
+        break;
+      case 3:
+        text.resize(at);
+        break;
+      default:
+        text.insert(at, text.substr(at, static_cast<std::size_t>(r.below(12))));
+        break;
     }
   }
   return text;
@@ -126,5 +150,5 @@ TEST(ReaderFuzz, JsonPatchOfBentDeltas) {
   EXPECT_GT(refused, 300);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

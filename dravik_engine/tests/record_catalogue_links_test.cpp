@@ -3,10 +3,10 @@
 
 #include "model/events_state.h"
 #include "model/operations.h"
+#include "rules/buildings.h"
 #include "rules/crises.h"
 #include "rules/doctrines.h"
 #include "rules/research_branches.h"
-#include "rules/buildings.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -53,5 +53,5 @@ TEST(ResearchBranches, BuildingBranchTakesTheCategoryFromTheCatalogue) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

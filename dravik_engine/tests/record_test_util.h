@@ -57,7 +57,9 @@ inline json::value withKey(json::object o, const std::string& key, const char* v
 }
 
 /// The JSON text of one value, so that 0 and 0.0 differ as they do on disk.
-inline std::string text(const json::value& v) { return writeJson(v); }
+inline std::string text(const json::value& v) {
+  return writeJson(v);
+}
 
 /// The object with one key removed.
 inline json::object without(json::object o, std::string_view key) {

@@ -134,5 +134,5 @@ TEST(BuildingBranch, FixedBranchesOverrideTheCategory) {
   for (const Case& c : cases) EXPECT_EQ(buildingBranch(c.type, c.category), c.branch) << enumText(c.type);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -185,5 +185,5 @@ TEST(Research, EachThreadReadsItsOwnEra) {
   EXPECT_EQ(techDef(TechBranch::land, 4).name, "الحماية النشطة");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -35,9 +35,21 @@ TEST(GameRng, CallsThatDoNotDraw) {
       {"pick of one", [](GameRng& r) { return r.pick(std::vector<int>{7}) == 7; }, false},
       {"chance(0)", [](GameRng& r) { return !r.chance(0); }, true},
       {"chance(1)", [](GameRng& r) { return r.chance(1); }, true},
-      {"weighted 0,0", [](GameRng& r) { return r.weighted(std::vector<double>{0, 0}) == -1; }, false},
-      {"weighted 0,-3", [](GameRng& r) { return r.weighted(std::vector<double>{0, -3}) == -1; }, false},
-      {"weighted -1,0.5,-2", [](GameRng& r) { return r.weighted(std::vector<double>{-1, 0.5, -2}) == 1; }, true},
+      {"weighted 0,0",
+       [](GameRng& r) {
+         return r.weighted(std::vector<double>{0, 0}) == -1;
+       },
+       false},
+      {"weighted 0,-3",
+       [](GameRng& r) {
+         return r.weighted(std::vector<double>{0, -3}) == -1;
+       },
+       false},
+      {"weighted -1,0.5,-2",
+       [](GameRng& r) {
+         return r.weighted(std::vector<double>{-1, 0.5, -2}) == 1;
+       },
+       true},
   };
   for (const Case& c : cases) {
     GameRng rng(12345);
@@ -86,13 +98,13 @@ TEST(StableHash, Fnv1aOverUtf16CodeUnits) {
   };
   const Case cases[] = {
       {"", 2166136261u},
-      {"Dravik", 2399793152u},          // ASCII: the same as FNV-1a over the bytes
-      {"مصر", 1537052538u},             // three UTF-16 units, not six UTF-8 bytes
+      {"Dravik", 2399793152u},            // ASCII: the same as FNV-1a over the bytes
+      {"مصر", 1537052538u},               // three UTF-16 units, not six UTF-8 bytes
       {"a\xF0\x9F\x98\x80", 479120377u},  // U+1F600 counts as two surrogates
   };
   for (const Case& c : cases) EXPECT_EQ(stableHash(c.text), c.hash) << c.text;
   EXPECT_NE(stableHash("مصر"), 2521599431u);  // FNV-1a over the UTF-8 bytes
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -18,15 +18,16 @@ TEST(WonderState, FormAndRoundTrip) {
   WonderState w;
   EXPECT_TRUE(w.isEmpty());
   w.completedOn[WonderType::canal] = 40;
-  EXPECT_TRUE(w.isEmpty());  // completion days alone do not count
+  EXPECT_TRUE(w.isEmpty());          // completion days alone do not count
   w.owners[WonderType::fusion] = 3;  // no completion day: written as 0
   w.owners[WonderType::canal] = 1;
   w.projects.push_back({2, WonderType::space, 10, 300, 250000, 12.5, true});
   w.projects.push_back({4, WonderType::space, 11, 300, 250000, 0, false});
   EXPECT_FALSE(w.isEmpty());
-  EXPECT_EQ(writeJson(w.toJson()),
-            R"({"o":{"fusion":[3,0],"canal":[1,40]},"p":[{"c":2,"w":"space","sd":10,"n":300,"pd":250000.0,"p":12.5,"h":true},)"
-            R"({"c":4,"w":"space","sd":11,"n":300,"pd":250000.0,"p":0.0}]})");
+  EXPECT_EQ(
+      writeJson(w.toJson()),
+      R"({"o":{"fusion":[3,0],"canal":[1,40]},"p":[{"c":2,"w":"space","sd":10,"n":300,"pd":250000.0,"p":12.5,"h":true},)"
+      R"({"c":4,"w":"space","sd":11,"n":300,"pd":250000.0,"p":0.0}]})");
   json::value saved = w.toJson();
   WonderState back = WonderState::fromJson(saved);
   EXPECT_EQ(writeJson(back.toJson()), writeJson(saved));
@@ -59,7 +60,8 @@ TEST(WonderState, Reading) {
     EXPECT_EQ(w.owners.size(), c.owners) << c.json;
     EXPECT_EQ(w.projects.size(), c.projects) << c.json;
   }
-  json::value truncated = parseJson(R"({"o":{"canal":[2.9,7.5]},"p":[{"c":1,"w":"arsenal","sd":0,"n":5,"pd":1,"p":0,"h":1}]})");
+  json::value truncated =
+      parseJson(R"({"o":{"canal":[2.9,7.5]},"p":[{"c":1,"w":"arsenal","sd":0,"n":5,"pd":1,"p":0,"h":1}]})");
   WonderState w = WonderState::fromJson(truncated);
   EXPECT_EQ(w.owners.at(WonderType::canal), 2);
   EXPECT_EQ(w.completedOn.at(WonderType::canal), 7);
@@ -125,5 +127,5 @@ TEST(SeasonRecord, ReadingDefaultsAndRoundTrip) {
   EXPECT_EQ(SeasonRecord::fromJson(saved), full);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -116,7 +116,8 @@ TEST(UtcTime, WritesMillisecondsOrMicrosecondsWithZ) {
 TEST(RoundInfo, WithEveryFlagOffWritesOnlyTheAlwaysKeys) {
   const RoundInfo r = plainRound();
   const json::object o = r.toJson();
-  EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "start", "end", "day", "players", "max", "mpd", "next", "board"}));
+  EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "start", "end", "day", "players", "max", "mpd", "next",
+                                                 "board"}));
   EXPECT_EQ(writeJson(o),
             R"({"id":42,"start":"2026-03-01T08:00:00.000Z","end":"2026-03-15T08:00:00.000Z","day":12,)"
             R"("players":30,"max":200,"mpd":10.0,"next":"2026-03-01T10:10:00.000Z","board":[]})");
@@ -145,9 +146,9 @@ TEST(RoundInfo, WritesEachFlagOnlyWhenSetAndReadsItBack) {
   full.nm.insertOrAssign("EGY", "سارة");
   full.prot = 9.5;
   const json::object o = full.toJson();
-  EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "start", "end", "day", "players", "max", "mpd", "next", "board",
-                                                 "friends", "reg", "regd", "taken", "regEnd", "mode", "ng", "fin", "nm",
-                                                 "prot"}));
+  EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "start", "end", "day", "players", "max", "mpd", "next",
+                                                 "board", "friends", "reg", "regd", "taken", "regEnd", "mode",
+                                                 "ng", "fin", "nm", "prot"}));
   EXPECT_EQ(writeJson(o.at("regEnd")), R"("2026-03-02T08:00:00.123456Z")");
   EXPECT_EQ(writeJson(o.at("nm")), R"({"SAU":"Omar","EGY":"سارة"})");
   EXPECT_EQ(RoundInfo::fromJson(o), full);
@@ -217,7 +218,8 @@ TEST(RoundInfo, AMissingOrMistypedKeyFailsNamingIt) {
       {"next", nullptr, "next"},
       {"board", R"({})", "board"},
       {"board", R"([{"n":"a","c":"EGY","ca":"مصر","s":1}])", "board[0].r"},
-      {"board", R"([{"n":"a","c":"EGY","ca":"مصر","s":1,"r":1},{"c":"EGY","ca":"مصر","s":1,"r":1}])", "board[1].n"},
+      {"board", R"([{"n":"a","c":"EGY","ca":"مصر","s":1,"r":1},{"c":"EGY","ca":"مصر","s":1,"r":1}])",
+       "board[1].n"},
       {"board", R"([{"n":"a","c":"EGY","ca":"مصر","s":"1","r":1}])", "board[0].s"},
       {"taken", R"(["EGY",3])", "taken[1]"},
       {"regEnd", R"("tomorrow")", "regEnd"},
@@ -262,15 +264,18 @@ TEST(LeaderEntry, WritesPointsRoundedAndEligibilityInverted) {
   EXPECT_EQ(writeJson(e.toJson()), R"({"n":"سارة","c":"EGY","ca":"مصر","s":10,"r":3,"o":true})");
   e.supporter = true;
   e.eligible = false;
-  EXPECT_EQ(writeJson(e.toJson()), R"({"n":"سارة","c":"EGY","ca":"مصر","s":10,"r":3,"o":true,"g":true,"ne":true})");
+  EXPECT_EQ(writeJson(e.toJson()),
+            R"({"n":"سارة","c":"EGY","ca":"مصر","s":10,"r":3,"o":true,"g":true,"ne":true})");
   EXPECT_EQ(LeaderEntry::fromJson(e.toJson()), e);
 
-  const LeaderEntry bare = LeaderEntry::fromJson(parseJson(R"({"n":"a","c":"EGY","ca":"مصر","s":7,"r":2.7})"));
+  const LeaderEntry bare =
+      LeaderEntry::fromJson(parseJson(R"({"n":"a","c":"EGY","ca":"مصر","s":7,"r":2.7})"));
   EXPECT_FALSE(bare.online);
   EXPECT_FALSE(bare.supporter);
   EXPECT_TRUE(bare.eligible);
   EXPECT_EQ(bare.rank, 2);
-  EXPECT_TRUE(LeaderEntry::fromJson(parseJson(R"({"n":"a","c":"E","ca":"م","s":7,"r":2,"ne":false})")).eligible);
+  EXPECT_TRUE(
+      LeaderEntry::fromJson(parseJson(R"({"n":"a","c":"E","ca":"م","s":7,"r":2,"ne":false})")).eligible);
 }
 
 TEST(RoundInfo, RemainingAndRegistration) {
@@ -329,5 +334,5 @@ TEST(RoundReward, PlacesGoDownTheEligiblePlayersOnly) {
   EXPECT_TRUE(roundRewards({}).empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -186,5 +186,5 @@ TEST(Outcome, ReadFailures) {
   EXPECT_EQ(Outcome::fromJson(parseJson(R"({"s":"ended","d":4.8,"c":1.2})")).day, 4);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

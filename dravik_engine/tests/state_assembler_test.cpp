@@ -44,11 +44,14 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-json::object parsed(std::string_view text) { return json::object(parseJson(text).get_object(), json::storage_ptr()); }
+json::object parsed(std::string_view text) {
+  return json::object(parseJson(text).get_object(), json::storage_ptr());
+}
 
 // A public world of two countries whose "day" tells the worlds apart.
 json::object worldAt(int day) {
-  return parsed(R"({"day":)" + std::to_string(day) + R"(,"countries":[{"n":0,"history":[]},{"n":1,"history":[]}],
+  return parsed(R"({"day":)" + std::to_string(day) +
+                R"(,"countries":[{"n":0,"history":[]},{"n":1,"history":[]}],
       "stats":{"gold":1},"messages":[{"id":1,"f":0,"to":-1},{"id":4,"f":1,"to":-4}],"treaties":[{"id":9,"a":0,"b":1}],
       "proposals":[],"pending":[],"intel":[],"armies":[{"id":1,"o":1,"xp":0},{"id":2,"o":0,"xp":0}],
       "air":[],"fleets":[],"bases":[],"battles":[],"mops":[],"blog":[{"a":0,"f":0,"d":2},{"a":1,"f":0,"d":9}]})");
@@ -75,13 +78,16 @@ json::object wdMessage(std::int64_t from, std::int64_t seq, std::vector<json::va
   return m;
 }
 
-json::value dayDelta(int from, int to) { return jsonDiff(worldAt(from), worldAt(to)); }
+json::value dayDelta(int from, int to) {
+  return jsonDiff(worldAt(from), worldAt(to));
+}
 
 json::object mineMessage(std::int64_t seq, int player = 1) {
   json::object m;
   m["op"] = "mine";
   m["seq"] = seq;
-  m["mine"] = parsed(R"({"player":)" + std::to_string(player) + R"(,"ledger":{"history":[{"d":30}],"led":{"tax":2.5}},
+  m["mine"] =
+      parsed(R"({"player":)" + std::to_string(player) + R"(,"ledger":{"history":[{"d":30}],"led":{"tax":2.5}},
       "forces":{"armies":{"1":{"u":{"infantry":4},"xp":7.5}},"air":{},"fleets":{},"bases":{},"battles":[],"mops":[]},
       "proposals":[{"id":5,"f":0,"to":1}],"pending":[],"intel":[],"messages":[{"id":3,"f":0,"to":1},{"id":2,"f":1,"to":0}],
       "tally":{"t:won:1":2},"blog":[{"a":1,"f":0,"d":5}],"amail":[],"fut":[],
@@ -106,7 +112,9 @@ TEST(StateAssembler, GivesOneStatePerSequenceNumberWhicheverPartComesLast) {
       {"world then mine, a second mine",
        {{worldMessage(5, 5), {}, false}, {mineMessage(5), 5, false}, {mineMessage(5), {}, false}}},
       {"a delta brings the world to the mine",
-       {{worldMessage(5, 5), {}, false}, {mineMessage(6), {}, false}, {wdMessage(5, 6, {dayDelta(5, 6)}), 6, false}}},
+       {{worldMessage(5, 5), {}, false},
+        {mineMessage(6), {}, false},
+        {wdMessage(5, 6, {dayDelta(5, 6)}), 6, false}}},
       {"a misfit delta raises the gap, a fitting one keeps it, a world clears it",
        {{worldMessage(5, 5), {}, false},
         {wdMessage(4, 6, {dayDelta(4, 6)}), {}, true},
@@ -124,8 +132,10 @@ TEST(StateAssembler, GivesOneStatePerSequenceNumberWhicheverPartComesLast) {
         {mineMessage(4), {}, false},
         {worldMessage(6, 6), {}, false},
         {mineMessage(6), 6, false}}},
-      {"an unknown op", {{worldMessage(5, 5), {}, false}, {parsed(R"({"op":"hello","seq":5})"), {}, false},
-                         {mineMessage(5), 5, false}}},
+      {"an unknown op",
+       {{worldMessage(5, 5), {}, false},
+        {parsed(R"({"op":"hello","seq":5})"), {}, false},
+        {mineMessage(5), 5, false}}},
       {"several deltas at once",
        {{worldMessage(5, 5), {}, false},
         {mineMessage(8), {}, false},
@@ -212,9 +222,11 @@ TEST(StateAssembler, LaysThePrivatePartOverTheWorldAndTakesItOffAgain) {
   std::vector<std::int64_t> letters;
   for (const json::value& m : state.at("messages").as_array()) letters.push_back(jsonInt(m.at("id")));
   EXPECT_EQ(letters, (std::vector<std::int64_t>{1, 2, 3, 4}));
-  EXPECT_EQ(state.at("treaties"), parseJson(R"([{"id":9,"a":0,"b":1},{"id":10,"a":0,"b":1,"x":{"secret":true}}])"));
+  EXPECT_EQ(state.at("treaties"),
+            parseJson(R"([{"id":9,"a":0,"b":1},{"id":10,"a":0,"b":1,"x":{"secret":true}}])"));
   EXPECT_EQ(state.at("blog"), parseJson(R"([{"a":0,"f":0,"d":2},{"a":1,"f":0,"d":5}])"));
-  EXPECT_EQ(state.at("armies"), parseJson(R"([{"id":1,"o":1,"xp":7.5,"u":{"infantry":4}},{"id":2,"o":0,"xp":0}])"));
+  EXPECT_EQ(state.at("armies"),
+            parseJson(R"([{"id":1,"o":1,"xp":7.5,"u":{"infantry":4}},{"id":2,"o":0,"xp":0}])"));
   EXPECT_EQ(state.at("proposals"), parseJson(R"([{"id":5,"f":0,"to":1}])"));
   EXPECT_EQ(out->at("notices"), parseJson(R"([{"k":"war","t":"حرب","p":null}])"));
   EXPECT_EQ(out->at("round"), parseJson(R"({"id":1})"));
@@ -420,7 +432,8 @@ TEST(PrivateParts, AMinesLedgerIsReadWhateverOrderItsCountrysKeysStandIn) {
 TEST(PrivateParts, HistoriesKeptApartWriteAsTheRecordsOwn) {
   GameState s = onlineFixture();
   for (CountryState& c : s.countries)
-    for (std::int64_t m = 0; m < 3; ++m) c.history.push_back({m * 30, 100.0 + m + c.index, -0.0, 60, 10, 3, m + 1});
+    for (std::int64_t m = 0; m < 3; ++m)
+      c.history.push_back({m * 30, 100.0 + m + c.index, -0.0, 60, 10, 3, m + 1});
   const json::object full = s.toJson();
   json::object apart = full;
   HistoryLists lists;
@@ -441,7 +454,8 @@ TEST(PrivateParts, HistoriesKeptApartWriteAsTheRecordsOwn) {
   json::array notices;
   for (const bool withMemo : {false, true, true}) {  // the second memo day writes from its texts
     SCOPED_TRACE(withMemo ? "with a memo" : "without one");
-    const PrivateParts parts(apart, withMemo ? &memo : nullptr, withMemo ? &marks.marks() : nullptr, RunJobs(), &lists);
+    const PrivateParts parts(apart, withMemo ? &memo : nullptr, withMemo ? &marks.marks() : nullptr,
+                             RunJobs(), &lists);
     for (int player = 0; player < s.n(); ++player) {
       SCOPED_TRACE(player);
       EXPECT_EQ(parts.mineText(player, notices, 7), encodeMineMessage(privatePart(full, player), notices, 7));
@@ -546,14 +560,16 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
       {"first write", [] {}},
       {"unchanged", [] {}},
       {"a new month at the end", [&] { history.push_back(withGdp(200)); }},
-      {"the oldest dropped at the cap", [&] {
+      {"the oldest dropped at the cap",
+       [&] {
          history.erase(history.begin());
          history.push_back(withGdp(201));
        }},
       {"an entry changed in the middle", [&] { history[2].as_object()["treasury"] = 7.25; }},
       {"zero turned to minus zero", [&] { history[1].as_object()["approval"] = -0.0; }},
       {"an integer turned real", [&] { history[3].as_object()["rank"] = 4.0; }},
-      {"the same fields in another order", [&] {
+      {"the same fields in another order",
+       [&] {
          json::object reordered;
          const json::object& e = history[0].as_object();
          for (auto it = e.end(); it != e.begin();) {
@@ -576,22 +592,39 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
       {"its seventh byte changed", [&] { letters.back().as_object()["x"] = "abcdefXhijkl"; }},
       {"a twenty-byte text", [&] { letters.back().as_object()["x"] = "abcdefghijklmnopqrst"; }},
       {"its eleventh byte changed", [&] { letters.back().as_object()["x"] = "abcdefghijXlmnopqrst"; }},
-      {"a history key renamed to another of its length", [&] {
+      {"a history key renamed to another of its length",
+       [&] {
          json::object renamed;
-         for (const auto& kv : history[0].as_object()) renamed.emplace(kv.key() == "g" ? "q" : kv.key(), kv.value());
+         for (const auto& kv : history[0].as_object())
+           renamed.emplace(kv.key() == "g" ? "q" : kv.key(), kv.value());
          history[0] = std::move(renamed);
        }},
       // Values of other kinds in a record, each changed within its kind.
       {"a flag set", [&] { letters.back().as_object()["flag"] = true; }},
       {"the flag cleared", [&] { letters.back().as_object()["flag"] = false; }},
-      {"a nested list", [&] { letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "v"}}}; }},
-      {"its inner map's text changed", [&] { letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "w"}}}; }},
-      {"the list grown", [&] { letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "w"}}, nullptr}; }},
-      {"its null turned to an empty text", [&] { letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "w"}}, ""}; }},
-      {"a large whole number", [&] { letters.back().as_object()["flag"] = std::uint64_t{18446744073709551615ull}; }},
+      {"a nested list",
+       [&] {
+         letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "v"}}};
+       }},
+      {"its inner map's text changed",
+       [&] {
+         letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "w"}}};
+       }},
+      {"the list grown",
+       [&] {
+         letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "w"}}, nullptr};
+       }},
+      {"its null turned to an empty text",
+       [&] {
+         letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "w"}}, ""};
+       }},
+      {"a large whole number",
+       [&] { letters.back().as_object()["flag"] = std::uint64_t{18446744073709551615ull}; }},
       {"a new letter", [&] { letters.push_back(withText(901, "ثانية")); }},
-      {"a mine several times its last size", [&] {
-         for (std::int64_t id = 2000; id < 2200; ++id) letters.push_back(withText(id, "رسالة أطول من سابقاتها بكثير"));
+      {"a mine several times its last size",
+       [&] {
+         for (std::int64_t id = 2000; id < 2200; ++id)
+           letters.push_back(withText(id, "رسالة أطول من سابقاتها بكثير"));
        }},
       {"and back to its size", [&] { letters.erase(letters.end() - 200, letters.end()); }},
       {"a letter given twice, both as the memo has it", [&] { letters.push_back(letters.back()); }},
@@ -628,13 +661,15 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
       const PrivateParts parts(full, &memos[w], nullptr, ways[w]);
       if (ways[w]) parts.writeLetters(ways[w]);
       for (int player = 0; player < s.n(); ++player)
-        EXPECT_EQ(parts.mineText(player, notices, 9), encodeMineMessage(privatePart(full, player), notices, 9))
+        EXPECT_EQ(parts.mineText(player, notices, 9),
+                  encodeMineMessage(privatePart(full, player), notices, 9))
             << "player " << player << ", letters written " << w;
     }
   }
   // A history that is no list is written as it is.
   full.at("countries").as_array()[1].as_object()["history"] = "x";
-  EXPECT_EQ(PrivateParts(full, &memos[0]).mineText(1, notices, 9), encodeMineMessage(privatePart(full, 1), notices, 9));
+  EXPECT_EQ(PrivateParts(full, &memos[0]).mineText(1, notices, 9),
+            encodeMineMessage(privatePart(full, 1), notices, 9));
 }
 
 // A history's mark stays while the history is the same to the bit, and a
@@ -650,38 +685,58 @@ TEST(PrivateParts, HistoryMarksFollowEachChangeOfAHistory) {
   const struct {
     const char* what;
     std::function<void()> change;
-    bool marked;  // whether country 1's mark is new
+    bool marked;                            // whether country 1's mark is new
     std::size_t dropped = kNone, kept = 0;  // how the new mark follows the last; kNone: it does not
-    bool mines = true;  // whether the mines are written after the take
+    bool mines = true;                      // whether the mines are written after the take
   } steps[] = {
       {"first take", [] {}, true},
       {"unchanged", [] {}, false},
-      {"a new month at the end", [&] { history.push_back({120, 105, 5.5, 60, 10, 3, 5}); }, true, 0, 4},
+      {"a new month at the end",
+       [&] {
+         history.push_back({120, 105, 5.5, 60, 10, 3, 5});
+       },
+       true, 0, 4},
       {"the oldest dropped", [&] { history.erase(history.begin()); }, true, 1, 4},
-      {"the oldest dropped and a month added", [&] {
+      {"the oldest dropped and a month added",
+       [&] {
          history.erase(history.begin());
          history.push_back({150, 106, 5.5, 60, 10, 3, 6});
-       }, true, 1, 3},
-      {"a month at the cap with no mine written", [&] {
+       },
+       true, 1, 3},
+      {"a month at the cap with no mine written",
+       [&] {
          history.erase(history.begin());
          history.push_back({180, 107, 5.5, 60, 10, 3, 7});
-       }, true, 1, 3, false},
-      {"another month at the cap, the memo a month behind", [&] {
+       },
+       true, 1, 3, false},
+      {"another month at the cap, the memo a month behind",
+       [&] {
          history.erase(history.begin());
          history.push_back({210, 108, 5.5, 60, 10, 3, 8});
-       }, true, 1, 3},
-      {"a month added", [&] { history.push_back({240, 109, 5.5, 60, 10, 3, 9}); }, true, 0, 4},
+       },
+       true, 1, 3},
+      {"a month added",
+       [&] {
+         history.push_back({240, 109, 5.5, 60, 10, 3, 9});
+       },
+       true, 0, 4},
       {"a figure in the middle changed", [&] { history[1].treasury = 7.25; }, true},
       {"a figure set to zero", [&] { history[2].approval = 0.0; }, true},
       {"zero turned to minus zero, equal but written apart", [&] { history[2].approval = -0.0; }, true},
       {"set to what it was", [&] { history[2].approval = -0.0; }, false},
-      {"two months added and the five oldest dropped, more than months drop", [&] {
+      {"two months added and the five oldest dropped, more than months drop",
+       [&] {
          history.push_back({270, 110, 5.5, 60, 10, 3, 10});
          history.push_back({300, 111, 5.5, 60, 10, 3, 11});
          history.erase(history.begin(), history.begin() + 5);
-       }, true},
+       },
+       true},
       {"emptied", [&] { history.clear(); }, true},
-      {"filled again", [&] { history.push_back({150, 1, 2, 3, 4, 5, 6}); }, true},
+      {"filled again",
+       [&] {
+         history.push_back({150, 1, 2, 3, 4, 5, 6});
+       },
+       true},
   };
   HistoryMarks marks;
   MineMemo memo;
@@ -708,7 +763,9 @@ TEST(PrivateParts, HistoryMarksFollowEachChangeOfAHistory) {
     if (step.mines) {
       const PrivateParts parts(full, &memo, &now);
       for (int player = 0; player < s.n(); ++player)
-        EXPECT_EQ(parts.mineText(player, notices, 4), encodeMineMessage(privatePart(full, player), notices, 4)) << player;
+        EXPECT_EQ(parts.mineText(player, notices, 4),
+                  encodeMineMessage(privatePart(full, player), notices, 4))
+            << player;
     }
     before = now;
   }
@@ -731,7 +788,8 @@ TEST(PrivateParts, AMinesForcesWriteAsThePrivatePartWhateverTheIds) {
     const char* what;
     const char* records;
   } cases[] = {
-      {"rising ids", R"([{"id":1,"o":0,"u":{"a":1},"xp":2.5,"pv":3,"air":[1],"mi":{"m":2}},{"id":2,"o":1,"u":{}},
+      {"rising ids",
+       R"([{"id":1,"o":0,"u":{"a":1},"xp":2.5,"pv":3,"air":[1],"mi":{"m":2}},{"id":2,"o":1,"u":{}},
                          {"id":7,"o":0,"xp":null,"u":null,"air":null,"mi":null}])"},
       {"an id given twice", R"([{"id":3,"o":0,"u":{"a":1},"air":[2]},{"id":3,"o":0,"u":{"b":2},"mi":1}])"},
       {"falling ids", R"([{"id":9,"o":0,"u":1},{"id":4,"o":0,"u":2}])"},
@@ -750,7 +808,8 @@ TEST(PrivateParts, AMinesForcesWriteAsThePrivatePartWhateverTheIds) {
     for (std::string_view list : {"armies", "air", "fleets", "bases"}) full[list] = records;
     const PrivateParts parts(full);
     for (int player : {0, 1, 2}) {
-      EXPECT_EQ(parts.mineText(player, notices, 3), encodeMineMessage(privatePart(full, player), notices, 3)) << player;
+      EXPECT_EQ(parts.mineText(player, notices, 3), encodeMineMessage(privatePart(full, player), notices, 3))
+          << player;
       EXPECT_EQ(parts.part(player), privatePart(full, player)) << player;
     }
   }
@@ -766,8 +825,7 @@ TEST(StateMessages, AnAssembledStateReadsBackWithThePlayersOwnRecordsWhole) {
     RoundInfo round;
     assembler.add(decodeStateMessage(encodeWorldMessage(pub, round, 3)));
     json::array notices;
-    const json::object* out =
-        assembler.add(parsed(encodeMineMessage(privatePart(full, player), notices, 3)));
+    const json::object* out = assembler.add(parsed(encodeMineMessage(privatePart(full, player), notices, 3)));
     ASSERT_NE(out, nullptr);
     const GameState mirror = readState(*out, world.atlas);
     const auto p = static_cast<std::size_t>(player);
@@ -785,7 +843,8 @@ TEST(StateMessages, AnAssembledStateReadsBackWithThePlayersOwnRecordsWhole) {
     EXPECT_TRUE(mirror.countries[other].history.empty());
     EXPECT_FALSE(mirror.countries[other].aiTarget.has_value());
     EXPECT_EQ(mirror.countries[other].warheads, 0);
-    EXPECT_EQ(mirror.messages.size(), world.messages.size()) << "the fixture's one letter is between the players";
+    EXPECT_EQ(mirror.messages.size(), world.messages.size())
+        << "the fixture's one letter is between the players";
   }
 }
 
@@ -797,7 +856,8 @@ std::uint64_t frameHash(std::string_view bytes) {
 
 bool allFinite(const json::value& v) {
   switch (v.kind()) {
-    case json::kind::double_: return std::isfinite(v.get_double());
+    case json::kind::double_:
+      return std::isfinite(v.get_double());
     case json::kind::object:
       for (const auto& kv : v.get_object())
         if (!allFinite(kv.value())) return false;
@@ -806,7 +866,8 @@ bool allFinite(const json::value& v) {
       for (const json::value& e : v.get_array())
         if (!allFinite(e)) return false;
       return true;
-    default: return true;
+    default:
+      return true;
   }
 }
 
@@ -907,7 +968,9 @@ constexpr int kRoundDays = 120;
 constexpr int kReplayDays = 120;
 #endif
 
-bool checkDay(std::int64_t seq) { return seq > 0 && seq % 10 == 0; }
+bool checkDay(std::int64_t seq) {
+  return seq > 0 && seq % 10 == 0;
+}
 
 // Plays the round for days; with checks, runs the three receivers beside the
 // sender. Gives a hash of every frame sent on the check days, in order.
@@ -980,7 +1043,8 @@ void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
       // The server writes the same text around the patches in place.
       std::vector<const json::value*> inPlace;
       for (const json::value& p : patches) inPlace.push_back(&p);
-      EXPECT_EQ(wdMessageBytes(seq - 1, seq, inPlace, round.toJson()), gzipDecompress(dayBytes)) << "day " << seq;
+      EXPECT_EQ(wdMessageBytes(seq - 1, seq, inPlace, round.toJson()), gzipDecompress(dayBytes))
+          << "day " << seq;
       // And with the long lists of both frames written by jobs, run last first.
       const RunJobs lastFirst = [](std::size_t count, const std::function<void(std::size_t)>& job) {
         for (std::size_t i = count; i-- > 0;) job(i);
@@ -991,9 +1055,10 @@ void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
     }
     // Armenia's part every day, the others' on the check days; the index and
     // the letters by jobs on even days, on this thread on odd ones.
-    const RunJobs evenDays = seq % 2 != 0 ? RunJobs() : [](std::size_t count, const std::function<void(std::size_t)>& job) {
-      for (std::size_t i = count; i-- > 0;) job(i);
-    };
+    const RunJobs evenDays =
+        seq % 2 != 0 ? RunJobs() : [](std::size_t count, const std::function<void(std::size_t)>& job) {
+          for (std::size_t i = count; i-- > 0;) job(i);
+        };
     const PrivateParts parts(full, &memo, &snap.historyMarks(), evenDays);
     if (evenDays) parts.writeLetters(evenDays);
     std::vector<std::string> mines;
@@ -1088,7 +1153,8 @@ TEST(StateProtocolRealWorld, ThreeReceiversMirrorAnOnlineRound) {
   // Five frames on each check day: the world, the day's delta and three mines.
   ASSERT_EQ(first.size(), static_cast<std::size_t>(kRoundDays / 10) * 5);
   ASSERT_EQ(second.size(), static_cast<std::size_t>(kReplayDays / 10) * 5);
-  EXPECT_TRUE(std::equal(second.begin(), second.end(), first.begin())) << "the same round sends the same frames";
+  EXPECT_TRUE(std::equal(second.begin(), second.end(), first.begin()))
+      << "the same round sends the same frames";
 }
 
 TEST(ReadState, AStateMissingWhatASaveMustHoldStillFails) {

@@ -130,5 +130,5 @@ TEST(TeamRoles, NamesAndDescriptionsFollowRoleOrder) {
             "ليس من صلاحياتك: يحتاج صلاحية \"المال والقروض\". اطلبها من صاحب الدولة");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

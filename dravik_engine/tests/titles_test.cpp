@@ -250,5 +250,5 @@ TEST(PlayerTitles, AwayPlayerStillBearsTitles) {
   EXPECT_EQ(r.titles(), (Titles{{"permanent", 90}}));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -89,5 +89,5 @@ TEST(TraitsAndGovernments, UnknownIdsFindNothing) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

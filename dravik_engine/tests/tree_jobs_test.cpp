@@ -151,7 +151,8 @@ TEST(TreeJobs, TheSaveFormAndPublicWorldAreTheOneThreadTrees) {
     const char* country;
     const char* scenario;
   };
-  for (const World& w : {World{realWorldAtlas(), "USA", "world2026"}, World{realMedievalAtlas(), "FRA", "medieval1200"}}) {
+  for (const World& w :
+       {World{realWorldAtlas(), "USA", "world2026"}, World{realMedievalAtlas(), "FRA", "medieval1200"}}) {
     ScenarioBuilder builder(w.atlas, nullptr);
     std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, w.country, w.scenario, 7);
     const ScopedEra era(sim->state.era);
@@ -193,7 +194,9 @@ TEST(TreeJobs, AStateReadOnJobsFailsWhereTheReadingInOrderFails) {
   ASSERT_FALSE(save.at("treaties").as_array().empty());
   ASSERT_FALSE(save.at("armies").as_array().empty());
 
-  const auto breakEntry = [](json::object& o, const char* key, std::size_t i) { o.at(key).as_array().at(i) = 17; };
+  const auto breakEntry = [](json::object& o, const char* key, std::size_t i) {
+    o.at(key).as_array().at(i) = 17;
+  };
   const std::size_t lastTreaty = save.at("treaties").as_array().size() - 1;
   struct Case {
     const char* name;
@@ -201,19 +204,39 @@ TEST(TreeJobs, AStateReadOnJobsFailsWhereTheReadingInOrderFails) {
     const char* failure;  // how the message starts
   };
   const std::vector<Case> cases = {
-      {"two broken countries", [&](json::object& o) { breakEntry(o, "countries", 40); breakEntry(o, "countries", 3); },
+      {"two broken countries",
+       [&](json::object& o) {
+         breakEntry(o, "countries", 40);
+         breakEntry(o, "countries", 3);
+       },
        "countries[3]: "},
       {"broken provinces in two jobs, the later first in the list order of jobs",
-       [&](json::object& o) { breakEntry(o, "provinces", 390); breakEntry(o, "provinces", 130); }, "provinces[130]: "},
+       [&](json::object& o) {
+         breakEntry(o, "provinces", 390);
+         breakEntry(o, "provinces", 130);
+       },
+       "provinces[130]: "},
       {"a broken country before missing provinces",
-       [&](json::object& o) { breakEntry(o, "countries", 50); o.erase("provinces"); }, "countries[50]: "},
+       [&](json::object& o) {
+         breakEntry(o, "countries", 50);
+         o.erase("provinces");
+       },
+       "countries[50]: "},
       {"missing provinces", [](json::object& o) { o.erase("provinces"); }, "provinces: "},
       {"provinces not a list", [](json::object& o) { o["provinces"] = 4; }, "provinces: "},
       {"a broken army before a broken treaty",
-       [&](json::object& o) { breakEntry(o, "treaties", 0); breakEntry(o, "armies", 0); }, "armies[0]: "},
+       [&](json::object& o) {
+         breakEntry(o, "treaties", 0);
+         breakEntry(o, "armies", 0);
+       },
+       "armies[0]: "},
       {"the last treaty broken", [&](json::object& o) { breakEntry(o, "treaties", lastTreaty); },
        "treaties["},
-      {"no scenario and a broken treaty", [&](json::object& o) { o.erase("scenario"); breakEntry(o, "treaties", 0); },
+      {"no scenario and a broken treaty",
+       [&](json::object& o) {
+         o.erase("scenario");
+         breakEntry(o, "treaties", 0);
+       },
        "scenario: "},
   };
   const auto failureOf = [&](const json::value& v, const RunJobs& run) -> std::string {
@@ -231,7 +254,8 @@ TEST(TreeJobs, AStateReadOnJobsFailsWhereTheReadingInOrderFails) {
     c.damage(broken.as_object());
     const std::string inOrder = failureOf(broken, RunJobs());
     EXPECT_EQ(inOrder.rfind(c.failure, 0), 0u) << c.name << ": " << inOrder;
-    for (const RunJobs& run : {onThreads(4), RunJobs(backwards)}) EXPECT_EQ(failureOf(broken, run), inOrder) << c.name;
+    for (const RunJobs& run : {onThreads(4), RunJobs(backwards)})
+      EXPECT_EQ(failureOf(broken, run), inOrder) << c.name;
   }
 }
 
@@ -242,22 +266,29 @@ TEST(TreeJobs, AStateReadOnJobsFailsWhereTheReadingInOrderFails) {
 TEST(TextJobs, ATreeWithLongListsAndMapsIsWrittenAsOneThreadWritesIt) {
   const auto numbers = [](std::size_t n) {
     json::array a;
-    for (std::size_t j = 0; j < n; ++j) a.push_back(j % 3 == 0 ? json::value(0.1 * static_cast<double>(j)) : json::value(j));
+    for (std::size_t j = 0; j < n; ++j)
+      a.push_back(j % 3 == 0 ? json::value(0.1 * static_cast<double>(j)) : json::value(j));
     return a;
   };
   json::array mixed;
   for (int j = 0; j < 300; ++j) {
-    if (j % 5 == 0) mixed.push_back(json::object{{"k", j}, {"s", "نص \"مقتبس\"\n"}, {"l", numbers(70)}});
-    else if (j % 5 == 1) mixed.push_back(nullptr);
-    else if (j % 5 == 2) mixed.push_back(j % 2 == 0);
-    else if (j % 5 == 3) mixed.push_back(-1e300);
-    else mixed.push_back(json::array{numbers(2), json::array{}});
+    if (j % 5 == 0)
+      mixed.push_back(json::object{{"k", j}, {"s", "نص \"مقتبس\"\n"}, {"l", numbers(70)}});
+    else if (j % 5 == 1)
+      mixed.push_back(nullptr);
+    else if (j % 5 == 2)
+      mixed.push_back(j % 2 == 0);
+    else if (j % 5 == 3)
+      mixed.push_back(-1e300);
+    else
+      mixed.push_back(json::array{numbers(2), json::array{}});
   }
   const std::size_t edge = TextSpread::kSpreadFrom;
   // A delta's edits by index: {"0": {"=": …}, "1": …}, as many as asked.
   const auto edits = [](std::size_t n) {
     json::object o;
-    for (std::size_t j = 0; j < n; ++j) o[std::to_string(j * 7)] = json::object{{"=", 0.5 + static_cast<double>(j)}};
+    for (std::size_t j = 0; j < n; ++j)
+      o[std::to_string(j * 7)] = json::object{{"=", 0.5 + static_cast<double>(j)}};
     return o;
   };
   const std::size_t mapEdge = TextSpread::kSpreadMapsFrom;
@@ -265,26 +296,47 @@ TEST(TextJobs, ATreeWithLongListsAndMapsIsWrittenAsOneThreadWritesIt) {
     const char* name;
     json::value tree;
   };
-  const std::vector<Case> cases = {
-      {"a scalar", json::value(12.5)},
-      {"an empty list", json::array{}},
-      {"one short of spread", numbers(edge - 1)},
-      {"just spread", numbers(edge)},
-      {"one run and a little more", numbers(edge * 33 + 1)},
-      {"long lists in an object", json::object{{"a", numbers(5000)}, {"b", json::object{{"c", numbers(edge)}}}, {"d", 1}}},
-      {"a long list in a short one", json::array{json::array{}, numbers(edge * 2), json::object{}}},
-      {"entries of every kind, one holding long lists", json::array{mixed, json::object{{"m", mixed}}}},
-      {"a map one short of spread", edits(mapEdge - 1)},
-      {"a spread map in a delta", json::object{{"m", json::object{{"knowledge", json::object{{"l", json::object{
-                                                                                   {"n", 40401}, {"i", edits(mapEdge * 40 + 3)}}}}}}}}},
-      {"a spread map holding long lists, and one in a long list",
-       json::array{json::object{{"i", [&] {
-                      json::object o = edits(mapEdge);
-                      o["last"] = numbers(edge * 3);
-                      return o;
-                    }()}},
-                   numbers(edge), json::array(edge, json::value(edits(mapEdge)))}},
-  };
+  const std::
+      vector<Case>
+          cases =
+              {
+                  {"a scalar", json::value(12.5)},
+                  {"an empty list", json::array{}},
+                  {"one short of spread", numbers(edge - 1)},
+                  {"just spread", numbers(edge)},
+                  {"one run and a little more", numbers(edge * 33 + 1)},
+                  {"long lists in an object",
+                   json::object{{"a", numbers(5000)}, {"b", json::object{{"c", numbers(edge)}}}, {"d", 1}}},
+                  {"a long list in a short one",
+                   json::array{json::array{}, numbers(edge * 2), json::object{}}},
+                  {"entries of every kind, one holding long lists",
+                   json::array{mixed, json::object{{"m", mixed}}}},
+                  {"a map one short of spread", edits(mapEdge - 1)},
+                  {"a spread map in a delta",
+                   json::
+                       object{{"m",
+                               json::object{
+                                   {"knowledge", json::object{{"l", json::object{{"n", 40401}, {"i", edits(mapEdge * 40 + 3)}}}}}}}}},
+                  {"a spread map holding long lists, and one in a long list", json::
+                                                                                  array{json::object{{"i",
+                                                                                                      [&] {
+                                                                                                        json::object
+                                                                                                            o = edits(
+                                                                                                                mapEdge);
+                                                                                                        o["la"
+                                                                                                          "s"
+                                                                                                          "t"] =
+                                                                                                            numbers(
+                                                                                                                edge *
+                                                                                                                3);
+                                                                                                        return o;
+                                                                                                      }()}},
+                                                                                        numbers(edge),
+                                                                                        json::array(
+                                                                                            edge,
+                                                                                            json::value(edits(
+                                                                                                mapEdge)))}},
+              };
   for (const Case& c : cases) {
     const std::string expected = writeJson(c.tree);
     for (const RunJobs& run : {RunJobs(), onThreads(4), RunJobs(backwards)}) {

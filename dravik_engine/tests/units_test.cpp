@@ -412,5 +412,5 @@ TEST(CombatMatrix, RowsPresentPerEra) {
   EXPECT_TRUE(combatMatrix().at(CombatClass::aircraft).empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -283,5 +283,5 @@ TEST(NameTables, ChangingACopyLeavesTheTableAlone) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

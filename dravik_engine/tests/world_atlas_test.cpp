@@ -396,5 +396,5 @@ TEST(WorldAtlas, LoadSharesOneImmutableAtlas) {
   EXPECT_THROW(WorldAtlas::load("{}"), JsonFormatError);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

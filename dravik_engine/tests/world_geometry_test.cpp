@@ -170,5 +170,5 @@ TEST(WorldGeometry, FixtureFileMatchesTheTestWriter) {
   EXPECT_EQ(g.rivers.size(), 1u);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

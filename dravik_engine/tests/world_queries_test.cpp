@@ -14,7 +14,8 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-War warOf(std::vector<std::int64_t> attackers, std::vector<std::int64_t> defenders, std::int64_t ceasefireUntil = -1) {
+War warOf(std::vector<std::int64_t> attackers, std::vector<std::int64_t> defenders,
+          std::int64_t ceasefireUntil = -1) {
   War w;
   w.attackers = std::move(attackers);
   w.defenders = std::move(defenders);
@@ -75,7 +76,8 @@ TEST(WorldQueries, HumansPlayersAndTallies) {
     int country;
     bool human, player, away;
   };
-  const Case cases[] = {{1, false, true, true}, {3, true, true, false}, {2, false, false, false}, {0, false, false, false}};
+  const Case cases[] = {
+      {1, false, true, true}, {3, true, true, false}, {2, false, false, false}, {0, false, false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(s.isHuman(c.country), c.human) << c.country;
     EXPECT_EQ(s.isPlayer(c.country), c.player) << c.country;
@@ -204,7 +206,8 @@ TEST(WorldQueries, TheDaysTreatyCheckRedoesOnlyAStaleCache) {
          s.treaties[2].active = true;
        }},
       {"a party changed", [](GameState& s) { s.treaties[0].b = 3; }},
-      {"a treaty added unnoted", [](GameState& s) { s.treaties.push_back(treatyOf(TreatyType::defensePact, 0, 2)); }},
+      {"a treaty added unnoted",
+       [](GameState& s) { s.treaties.push_back(treatyOf(TreatyType::defensePact, 0, 2)); }},
       {"a treaty removed", [](GameState& s) { s.treaties.erase(s.treaties.begin()); }},
       {"a treaty taken out and another put last",
        [](GameState& s) {
@@ -354,11 +357,15 @@ TEST(WorldQueries, CanEnterStepByStep) {
       {"a stranger's land", [](GameState&) {}, 3, 1, false},
       {"enemy, no ceasefire", [](GameState& s) { s.wars.push_back(warOf({3}, {1})); }, 3, 1, true},
       {"enemy during a ceasefire", [](GameState& s) { s.wars.push_back(warOf({3}, {1}, 100)); }, 3, 1, false},
-      {"access granted by the owner", [](GameState& s) { s.treaties.push_back(treatyOf(TreatyType::militaryAccess, 1, 3)); },
+      {"access granted by the owner",
+       [](GameState& s) { s.treaties.push_back(treatyOf(TreatyType::militaryAccess, 1, 3)); }, 3, 1, true},
+      {"access granted by the mover",
+       [](GameState& s) { s.treaties.push_back(treatyOf(TreatyType::militaryAccess, 3, 1)); }, 3, 1, true},
+      {"co-belligerents in a ceasefire",
+       [](GameState& s) {
+         s.wars.push_back(warOf({3, 1}, {2}, 100));
+       },
        3, 1, true},
-      {"access granted by the mover", [](GameState& s) { s.treaties.push_back(treatyOf(TreatyType::militaryAccess, 3, 1)); },
-       3, 1, true},
-      {"co-belligerents in a ceasefire", [](GameState& s) { s.wars.push_back(warOf({3, 1}, {2}, 100)); }, 3, 1, true},
       {"co-belligerents of an ended war",
        [](GameState& s) {
          s.wars.push_back(warOf({3, 1}, {2}));
@@ -384,5 +391,5 @@ TEST(WorldQueries, BaseAtIgnoresBasesNotYetReady) {
   EXPECT_EQ(s.baseAt(1, 7), nullptr);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -39,7 +39,9 @@ void _rcDrop(json::array& list, Pred pred) {
   list.erase(std::remove_if(list.begin(), list.end(), pred), list.end());
 }
 
-std::size_t _rcRecent(TryCounts& tries, const std::string& key, UtcTime now) { return tries.recent(key, now); }
+std::size_t _rcRecent(TryCounts& tries, const std::string& key, UtcTime now) {
+  return tries.recent(key, now);
+}
 
 }  // namespace
 
@@ -76,7 +78,8 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (charCount(ask.device) < kRcShortestDevice || ask.code.size() != kRcCodeLength || ask.phone.empty())
     return refuse("أدخل رقم الجوال ورمز الاسترجاع", 400);
-  if (w_.seating.banOf(ask.device, ask.phone)) return refuse("هذا الجهاز محظور من اللعبة من قبل الإدارة", 403);
+  if (w_.seating.banOf(ask.device, ask.phone))
+    return refuse("هذا الجهاز محظور من اللعبة من قبل الإدارة", 403);
   // A recovery moves the account: none is made that the disk cannot keep.
   if (refusedUnkept(w_.keeping, reply, done)) return;
   // Per address, and per phone so that many addresses cannot guess one account's code.
@@ -100,9 +103,11 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
     w_.players->save();
     w_.log(account.name + " recovered their account on a new phone (" + how + ")");
     // The new phone holds the account only once the disk does.
-    w_.answers.answerWhenWritten(since, std::move(reply), done,
-                                 json::object{{"token", account.token}, {"name", account.name}, {"round", w_.status.roundInfo().toJson()}},
-                                 "the recovery of " + account.name);
+    w_.answers.answerWhenWritten(
+        since, std::move(reply), done,
+        json::object{
+            {"token", account.token}, {"name", account.name}, {"round", w_.status.roundInfo().toJson()}},
+        "the recovery of " + account.name);
   };
   for (const auto& a : w_.players->all())
     if (RoundSeating::samePhone(a->ph, ask.phone)) ask.candidates.push_back(a.get());
@@ -117,7 +122,8 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
     case Outcome::pending:
       attempt();
       return refuse(
-          "الرمز غير صحيح، وطلب استرجاع حسابك قيد مراجعة الإدارة. اكتب رمزك الصحيح ليُسترجع فوراً، أو انتظر موافقة "
+          "الرمز غير صحيح، وطلب استرجاع حسابك قيد مراجعة الإدارة. اكتب رمزك الصحيح ليُسترجع فوراً، أو انتظر "
+          "موافقة "
           "الإدارة ثم اضغط «استرجاع» مرة أخرى بنفس الرقم",
           403);
     case Outcome::rejected:
@@ -126,7 +132,8 @@ void AccountRecovery::_recover(const HttpRequest& request, HttpReply reply, Repl
       attempt();
       w_.log("recovery request for " + ask.candidates.front()->name + " (wrong code)");
       return refuse(
-          "رمز الاسترجاع غير صحيح. إن كان رمزك صحيحاً فتأكد منه وجرّب مرة أخرى ليُسترجع حسابك فوراً. وإن فقدت الرمز، "
+          "رمز الاسترجاع غير صحيح. إن كان رمزك صحيحاً فتأكد منه وجرّب مرة أخرى ليُسترجع حسابك فوراً. وإن فقدت "
+          "الرمز، "
           "فقد أُرسل طلبك إلى إدارة اللعبة: حين توافق عليه، اضغط «استرجاع» مرة أخرى بنفس الرقم",
           403);
     case Outcome::none:
@@ -166,8 +173,9 @@ std::pair<AccountRecovery::Outcome, PlayerRecord*> AccountRecovery::_settle(cons
       list.erase(approved);
       return true;
     }
-    const auto right = std::find_if(ask.candidates.begin(), ask.candidates.end(),
-                                    [&](const PlayerRecord* a) { return !a->rec.empty() && a->rec == ask.code; });
+    const auto right = std::find_if(ask.candidates.begin(), ask.candidates.end(), [&](const PlayerRecord* a) {
+      return !a->rec.empty() && a->rec == ask.code;
+    });
     if (right != ask.candidates.end()) {
       recovered = *right;
       outcome = Outcome::rightCode;
@@ -206,17 +214,18 @@ std::pair<AccountRecovery::Outcome, PlayerRecord*> AccountRecovery::_settle(cons
 
 void AccountRecovery::_notHere(const std::string& phone, HttpReply reply, ReplyTo done) {
   auto shared = std::make_shared<HttpReply>(std::move(reply));
-  w_.records->registeredElsewhere(json::object{{"phone", phone}, {"device", ""}},
-                         [this, shared, done](std::optional<std::string> where) {
-                           w_.answers.guard(done, [&] {
-                             const std::string text =
-                                 where ? "هذا الرقم مسجل في «" + *where + "» وليس في هذه الجولة: ارجع إلى قائمة الجولات واختر «" +
-                                             *where + "» ثم استرجع حسابك منها"
-                                       : "هذا الرقم غير مسجل في هذه الجولة. تأكد من الرقم ومن الجولة التي سجلت فيها";
-                             setJsonBody(*shared, json::object{{"error", text}}, 404);
-                             done(std::move(*shared));
-                           });
-                         });
+  w_.records->registeredElsewhere(
+      json::object{{"phone", phone}, {"device", ""}}, [this, shared, done](std::optional<std::string> where) {
+        w_.answers.guard(done, [&] {
+          const std::string text =
+              where
+                  ? "هذا الرقم مسجل في «" + *where + "» وليس في هذه الجولة: ارجع إلى قائمة الجولات واختر «" +
+                        *where + "» ثم استرجع حسابك منها"
+                  : "هذا الرقم غير مسجل في هذه الجولة. تأكد من الرقم ومن الجولة التي سجلت فيها";
+          setJsonBody(*shared, json::object{{"error", text}}, 404);
+          done(std::move(*shared));
+        });
+      });
 }
 
 }  // namespace dravik

@@ -20,11 +20,11 @@
 
 #include "model/json_fwd.h"
 #include "net/route_table.h"
+#include "round_interfaces.h"
 #include "route_answers.h"
 #include "security/try_counts.h"
 #include "server_clock.h"
 #include "server_log.h"
-#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>

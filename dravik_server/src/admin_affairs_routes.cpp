@@ -50,7 +50,8 @@ bool _isTrue(const json::object& body, std::string_view key) {
 
 // Hours for the English log: whole ones without decimals.
 std::string _hoursFigure(double x) {
-  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9e15) return std::to_string(static_cast<std::int64_t>(x));
+  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9e15)
+    return std::to_string(static_cast<std::int64_t>(x));
   char text[32];
   std::snprintf(text, sizeof text, "%g", x);
   return text;
@@ -110,13 +111,13 @@ void AffairsRoutes::_roundView(const HttpRequest&, HttpReply reply, ReplyTo done
     playing.push_back(std::move(entry));
   }
   replyJson(reply, done,
-         json::object{{"id", w_.round->id},
-                      {"registration", w_.round->registration},
-                      {"start", writeUtcTime(w_.round->start)},
-                      {"end", writeUtcTime(w_.round->end)},
-                      {"max", w_.round->maxPlayers},
-                      {"registered", std::move(registered)},
-                      {"playing", std::move(playing)}});
+            json::object{{"id", w_.round->id},
+                         {"registration", w_.round->registration},
+                         {"start", writeUtcTime(w_.round->start)},
+                         {"end", writeUtcTime(w_.round->end)},
+                         {"max", w_.round->maxPlayers},
+                         {"registered", std::move(registered)},
+                         {"playing", std::move(playing)}});
 }
 
 void AffairsRoutes::_cleanRound(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -132,7 +133,8 @@ void AffairsRoutes::_cleanRound(const HttpRequest& request, HttpReply reply, Rep
   const std::uint64_t since = w_.keeping.failedWrites();
   w_.keeping.save();
   w_.log("owner cleaned the running round: no blocs, treaties or wars");
-  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/round/clean");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(),
+                               "the owner's /admin/round/clean");
 }
 
 void AffairsRoutes::_warsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -173,8 +175,8 @@ void AffairsRoutes::_makePeace(const HttpRequest& request, HttpReply reply, Repl
   w_.broadcast.request();
   w_.log("owner ended " + name + " with a white peace (" + std::to_string(returned) + " provinces returned)");
   w_.answers.answerWhenWritten(since, std::move(reply), done,
-                     json::object{{"ok", true}, {"name", name}, {"returned", returned}},
-                     "the owner's /admin/war/peace");
+                               json::object{{"ok", true}, {"name", name}, {"returned", returned}},
+                               "the owner's /admin/war/peace");
 }
 
 void AffairsRoutes::_oneBloc(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -196,8 +198,8 @@ void AffairsRoutes::_oneBloc(const HttpRequest&, HttpReply reply, ReplyTo done) 
     players.push_back(json::object{{"country", world.nameOf(e.country)}, {"left", std::move(left)}});
   }
   w_.answers.answerWhenWritten(since, std::move(reply), done,
-                     json::object{{"ok", true}, {"players", std::move(players)}},
-                     "the owner's /admin/blocs/one");
+                               json::object{{"ok", true}, {"players", std::move(players)}},
+                               "the owner's /admin/blocs/one");
 }
 
 void AffairsRoutes::_seatCouncil(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -227,7 +229,7 @@ void AffairsRoutes::_seatCouncil(const HttpRequest& request, HttpReply reply, Re
   std::string named;
   for (const std::int64_t c : seats) named += (named.empty() ? "" : ", ") + world.nameOf(static_cast<int>(c));
   w_.log("council seats: " + (seats.empty() ? std::string("automatic") : named) + "; president: " +
-       (president < 0 ? std::string("rotating") : world.nameOf(static_cast<int>(president))));
+         (president < 0 ? std::string("rotating") : world.nameOf(static_cast<int>(president))));
   replyJson(reply, done, w_.overview.view());
 }
 
@@ -245,9 +247,10 @@ void AffairsRoutes::_dissolveCouncil(const HttpRequest& request, HttpReply reply
   w_.notices.routeNotices();
   w_.broadcast.request();
   w_.log("owner dissolved the council; elections in " + _hoursFigure(hours) + "h (day " +
-       std::to_string(election) + ")");
-  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"electionDay", election}},
-                     "the owner's /admin/council/dissolve");
+         std::to_string(election) + ")");
+  w_.answers.answerWhenWritten(since, std::move(reply), done,
+                               json::object{{"ok", true}, {"electionDay", election}},
+                               "the owner's /admin/council/dissolve");
 }
 
 void AffairsRoutes::_setOwnerTruce(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -269,8 +272,8 @@ void AffairsRoutes::_setOwnerTruce(const HttpRequest& request, HttpReply reply, 
     council.setOwnerTruce(from, until);
     std::string shown = writeUtcTime(std::chrono::time_point_cast<std::chrono::milliseconds>(start));
     shown[10] = ' ';
-    w_.log("owner forced a truce from day " + std::to_string(from) + " to day " + std::to_string(until) + " (" +
-         _hoursFigure(hours) + "h from " + shown + ")");
+    w_.log("owner forced a truce from day " + std::to_string(from) + " to day " + std::to_string(until) +
+           " (" + _hoursFigure(hours) + "h from " + shown + ")");
     w_.actions.ownerAct("إيقاف إجباري للحرب " + hoursAr(hours) + " يبدأ " + writeUtcTime(start));
   } else {
     council.setOwnerTruce(-1, -1);
@@ -283,8 +286,8 @@ void AffairsRoutes::_setOwnerTruce(const HttpRequest& request, HttpReply reply, 
   w_.notices.routeNotices();
   w_.broadcast.request();
   w_.answers.answerWhenWritten(since, std::move(reply), done,
-                     json::object{{"ok", true}, {"ownerTruce", w_.views.ownerTruce()}},
-                     "the owner's /admin/owner-truce");
+                               json::object{{"ok", true}, {"ownerTruce", w_.views.ownerTruce()}},
+                               "the owner's /admin/owner-truce");
 }
 
 void AffairsRoutes::_liftAllSanctions(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -298,7 +301,7 @@ void AffairsRoutes::_liftAllSanctions(const HttpRequest&, HttpReply reply, Reply
   w_.log("owner lifted every sanction (" + std::to_string(freed) + " countries)");
   w_.actions.ownerAct("رفع كل العقوبات عن كل الدول (" + std::to_string(freed) + " دولة)");
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"freed", freed}},
-                     "the owner's /admin/sanctions/lift-all");
+                               "the owner's /admin/sanctions/lift-all");
 }
 
 }  // namespace dravik

@@ -14,11 +14,11 @@
 #include "game_round.h"
 #include "model/json_fwd.h"
 #include "net/route_table.h"
+#include "round_interfaces.h"
 #include "round_settings.h"
 #include "route_answers.h"
 #include "server_clock.h"
 #include "server_log.h"
-#include "round_interfaces.h"
 
 namespace dravik {
 
@@ -33,7 +33,7 @@ struct PlayerRecord;
 struct WorldAtlas;
 
 struct AdminDesk {
-  const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
+  const std::unique_ptr<GameRound>& round;         // the current round; a reset replaces it
   const std::shared_ptr<const WorldAtlas>& atlas;  // the current round's world
   const RoundSettings& settings;
   RoundSeating& seating;

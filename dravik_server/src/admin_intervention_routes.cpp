@@ -54,13 +54,16 @@ const char* const kWelcomeIds = "اكتب رموز دول صحيحة (مثل POL
 
 // Numbers for the English log: whole ones without decimals.
 std::string _logFigure(double x) {
-  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9e15) return std::to_string(static_cast<std::int64_t>(x));
+  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9e15)
+    return std::to_string(static_cast<std::int64_t>(x));
   char text[32];
   std::snprintf(text, sizeof text, "%g", x);
   return text;
 }
 
-std::int64_t _nearestWhole(double x) { return std::isfinite(x) ? static_cast<std::int64_t>(std::llround(x)) : 0; }
+std::int64_t _nearestWhole(double x) {
+  return std::isfinite(x) ? static_cast<std::int64_t>(std::llround(x)) : 0;
+}
 
 bool _bodyIs(const json::object& body, std::string_view key, bool value) {
   const json::value* v = body.if_contains(key);
@@ -76,7 +79,8 @@ std::string _trimUpper(std::string s) {
   const auto first = s.find_first_not_of(" \t\r\n\f\v");
   if (first == std::string::npos) return {};
   s = s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1);
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
 }
 
@@ -145,7 +149,7 @@ void InterventionRoutes::_armNukes(const HttpRequest& request, HttpReply reply, 
   const std::uint64_t since = w_.keeping.failedWrites();
   w_.keeping.save();
   w_.log("owner gave " + _countryId(*w_.atlas, *country) + " " + std::to_string(warheads) +
-       " nuclear warheads and ICBMs");
+         " nuclear warheads and ICBMs");
   w_.actions.ownerAct("سلاح نووي لـ" + world.nameOf(*country) + ": " + std::to_string(warheads) + " رأس");
   w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/nukes");
 }
@@ -163,9 +167,10 @@ void InterventionRoutes::_liftNukes(const HttpRequest& request, HttpReply reply,
   w_.notices.routeNotices();
   w_.broadcast.request();
   w_.log("owner lifted the nuclear sanctions on " + _countryId(*w_.atlas, *country) +
-       " and cancelled its program");
+         " and cancelled its program");
   w_.actions.ownerAct("رفع عقوبات النووي عن " + world.nameOf(*country) + " وإلغاء برنامجها");
-  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/nukes/lift");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(),
+                               "the owner's /admin/nukes/lift");
 }
 
 // ---- output boosts -------------------------------------------------------------------------
@@ -184,11 +189,12 @@ void InterventionRoutes::_boostOutput(const HttpRequest& request, HttpReply repl
   w_.keeping.markChanged();
   const std::uint64_t since = w_.keeping.failedWrites();
   w_.keeping.save();
-  w_.log("owner boosted " + _countryId(*w_.atlas, *country) + " " + key + " by " + _logFigure(pct) + "% for " +
-       (hours > 0 ? _logFigure(hours) + " h" : std::string("the round")));
-  w_.actions.ownerAct("دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key) + ": " +
-            (pct > 0 ? "+" : "") + std::to_string(_nearestWhole(pct)) + "% " +
-            (hours > 0 ? "لمدة " + hoursAr(hours) : std::string("حتى نهاية الجولة")));
+  w_.log("owner boosted " + _countryId(*w_.atlas, *country) + " " + key + " by " + _logFigure(pct) +
+         "% for " + (hours > 0 ? _logFigure(hours) + " h" : std::string("the round")));
+  w_.actions.ownerAct("دعم إنتاج " + world.nameOf(*country) + " من " +
+                      OwnerBoost::labelOf(key).value_or(key) + ": " + (pct > 0 ? "+" : "") +
+                      std::to_string(_nearestWhole(pct)) + "% " +
+                      (hours > 0 ? "لمدة " + hoursAr(hours) : std::string("حتى نهاية الجولة")));
   w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/boost");
 }
 
@@ -204,8 +210,10 @@ void InterventionRoutes::_endBoost(const HttpRequest& request, HttpReply reply, 
   const std::uint64_t since = w_.keeping.failedWrites();
   w_.keeping.save();
   w_.log("owner ended the " + _countryId(*w_.atlas, *country) + " " + key + " boost");
-  w_.actions.ownerAct("إيقاف دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key));
-  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(), "the owner's /admin/boost/remove");
+  w_.actions.ownerAct("إيقاف دعم إنتاج " + world.nameOf(*country) + " من " +
+                      OwnerBoost::labelOf(key).value_or(key));
+  w_.answers.answerWhenWritten(since, std::move(reply), done, w_.overview.view(),
+                               "the owner's /admin/boost/remove");
 }
 
 // ---- protection ----------------------------------------------------------------------------
@@ -227,10 +235,11 @@ void InterventionRoutes::_setProtection(const HttpRequest& request, HttpReply re
   w_.keeping.markChanged();
   const std::uint64_t since = w_.keeping.failedWrites();
   w_.keeping.save();
-  w_.log(on ? "owner restored newcomer protection for everyone (" + std::to_string(_nearestWhole(hours)) + " h)"
-          : std::string("owner lifted newcomer protection from everyone"));
+  w_.log(on ? "owner restored newcomer protection for everyone (" + std::to_string(_nearestWhole(hours)) +
+                  " h)"
+            : std::string("owner lifted newcomer protection from everyone"));
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
-                     "the owner's /admin/protection");
+                               "the owner's /admin/protection");
 }
 
 void InterventionRoutes::_shieldCountry(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -267,7 +276,7 @@ void InterventionRoutes::_shieldCountry(const HttpRequest& request, HttpReply re
     w_.actions.ownerAct("رفع الحماية الخاصة عن " + name);
   }
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
-                     "the owner's /admin/protect-country");
+                               "the owner's /admin/protect-country");
 }
 
 // ---- guardians -----------------------------------------------------------------------------
@@ -416,7 +425,7 @@ void InterventionRoutes::_undoTransfer(const HttpRequest& request, HttpReply rep
   w_.notices.routeNotices();
   w_.broadcast.request();
   w_.answers.answerWhenWritten(since, std::move(reply), done, w_.transfers.list(),
-                     "the owner's /admin/transfers/reverse");
+                               "the owner's /admin/transfers/reverse");
 }
 
 }  // namespace dravik

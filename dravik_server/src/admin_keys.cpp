@@ -11,9 +11,10 @@ namespace dravik {
 namespace {
 
 // The paths the owner's app may call with the owner key.
-const std::string_view kOwnerPaths[] = {"/admin/bloc-chats",  "/admin/forum-mute",       "/admin/sanctions/pardon",
-                                        "/admin/country-message", "/admin/country-money", "/admin/owner-log",
-                                        "/admin/owner-inbox", "/admin/owner-read",       "/admin/owner-summary"};
+const std::string_view kOwnerPaths[] = {
+    "/admin/bloc-chats",      "/admin/forum-mute",    "/admin/sanctions/pardon",
+    "/admin/country-message", "/admin/country-money", "/admin/owner-log",
+    "/admin/owner-inbox",     "/admin/owner-read",    "/admin/owner-summary"};
 
 }  // namespace
 
@@ -28,7 +29,9 @@ AdminKeys::AdminKeys(Wiring wiring, std::string& token) : w_(wiring) {
   scrub(token);
 }
 
-AdminKeys::~AdminKeys() { stopHashing(); }
+AdminKeys::~AdminKeys() {
+  stopHashing();
+}
 
 void AdminKeys::stopHashing() {
   hashers_.reset();
@@ -41,11 +44,12 @@ bool AdminKeys::isOwnerPath(std::string_view path) {
 
 void AdminKeys::setOwnerKeyHash(const std::string& keyOrHash) {
   adminChatKey = keyOrHash.empty() ? std::string() : storedSecret(keyOrHash);
-  if (!keyOrHash.empty() && !isSecretHash(keyOrHash)) adminChatTail = keyOrHash.substr(keyOrHash.size() - std::min<std::size_t>(4, keyOrHash.size()));
+  if (!keyOrHash.empty() && !isSecretHash(keyOrHash))
+    adminChatTail = keyOrHash.substr(keyOrHash.size() - std::min<std::size_t>(4, keyOrHash.size()));
 }
 
-void AdminKeys::sameKey(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
-                        std::function<void(KeyCheck, std::size_t)> done) {
+void AdminKeys::sameKey(const std::string& address, const std::string& presented,
+                        std::vector<StoredKey> stored, std::function<void(KeyCheck, std::size_t)> done) {
   credentials_->check(address, presented, std::move(stored), w_.clock(), std::move(done));
 }
 
@@ -67,7 +71,8 @@ void AdminKeys::admin(const HttpRequest& request, std::function<void(KeyCheck)> 
       done(owner);
       return;
     }
-    sameKey(address, header.substr(7), {StoredKey{tokenHash_, {}}}, [done](KeyCheck outcome, std::size_t) { done(outcome); });
+    sameKey(address, header.substr(7), {StoredKey{tokenHash_, {}}},
+            [done](KeyCheck outcome, std::size_t) { done(outcome); });
   });
 }
 

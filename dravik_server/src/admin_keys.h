@@ -28,8 +28,8 @@ class AdminKeys {
  public:
   struct Wiring {
     const ServerClock& clock;
-    StrandWork& strand;      // where the hashes' answers come back
-    RouteAnswers& answers;   // the caller's address behind the proxies
+    StrandWork& strand;     // where the hashes' answers come back
+    RouteAnswers& answers;  // the caller's address behind the proxies
   };
   /// Keeps the token's stored form, and its clear form only in the credentials' memory; the
   /// clear token is scrubbed.

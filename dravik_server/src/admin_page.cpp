@@ -32,7 +32,8 @@ std::string _sourceHashes(std::string_view page, std::string_view tag) {
     SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
     unsigned char encoded[4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1];
     const int n = EVP_EncodeBlock(encoded, digest, SHA256_DIGEST_LENGTH);
-    out += " 'sha256-" + std::string(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(n)) + "'";
+    out +=
+        " 'sha256-" + std::string(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(n)) + "'";
   }
   return out;
 }
@@ -42,7 +43,8 @@ std::string _sourceHashes(std::string_view page, std::string_view tag) {
 const std::string& adminPagePolicy() {
   static const std::string policy = [] {
     const std::string_view page = adminPage();
-    return "default-src 'none'; script-src" + _sourceHashes(page, "script") + "; style-src" + _sourceHashes(page, "style") +
+    return "default-src 'none'; script-src" + _sourceHashes(page, "script") + "; style-src" +
+           _sourceHashes(page, "style") +
            "; img-src data:; connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
   }();
   return policy;

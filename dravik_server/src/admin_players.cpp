@@ -50,13 +50,15 @@ json::array AdminPlayers::_adminPlayers() const {
     const bool ours = a.round == current;
     const bool inRound = team || (ours && (a.reg || a.country));
     if (!inRound && !a.ban) continue;
-    const std::optional<int> country = ours && a.country ? std::optional<int>(static_cast<int>(*a.country)) : std::nullopt;
+    const std::optional<int> country =
+        ours && a.country ? std::optional<int>(static_cast<int>(*a.country)) : std::nullopt;
     const bool inWorld = country && *country >= 0 && *country < world.n();
 
     json::object row{{"token", a.token}};
     for (const auto& [key, value] : a.contactJson()) row[key] = value;
     if (team)
-      row["teamAr"] = std::string(assisting ? "مساعد في" : "ينتظر قبوله في") + " " + world.nameOf(static_cast<int>(*team));
+      row["teamAr"] = std::string(assisting ? "مساعد في" : "ينتظر قبوله في") + " " +
+                      world.nameOf(static_cast<int>(*team));
     double points = -1;
     if (country) {
       row["countryAr"] = world.nameOf(*country);

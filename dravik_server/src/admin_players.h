@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "game_round.h"
+#include "round_interfaces.h"
 #include "round_settings.h"
 #include "server_clock.h"
 #include "server_log.h"
-#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>

@@ -94,11 +94,12 @@ std::pair<std::optional<json::object>, std::string> AdminPlayers::builds(const s
   for (const CapWork& work : c.capWorks()) {
     const double cost = facilities.cost(index, work.category);
     const auto label = buildingCategoryNames().find(work.category);
-    expansions.push_back(json::object{{"c", std::string(toName(work.category))},
-                                      {"name", label != buildingCategoryNames().end() ? label->second : std::string()},
-                                      {"level", facilities.level(index, work.category) + 1},
-                                      // A category at its maximum has nothing left to do, progress or none.
-                                      {"progress", cost > 0 ? _percentOf(work.progress / cost) : 100}});
+    expansions.push_back(
+        json::object{{"c", std::string(toName(work.category))},
+                     {"name", label != buildingCategoryNames().end() ? label->second : std::string()},
+                     {"level", facilities.level(index, work.category) + 1},
+                     // A category at its maximum has nothing left to do, progress or none.
+                     {"progress", cost > 0 ? _percentOf(work.progress / cost) : 100}});
   }
 
   json::object view{{"country", world.nameOf(index)},
@@ -160,7 +161,8 @@ std::optional<std::string> AdminPlayers::rushBuilds(const json::object& body) {
     WonderProject* project = sim.wonders().projectOf(index);
     if (!project) return "لا يبني مشروعاً عظيماً الآن";
     project->p = std::clamp(project->p + project->n * share, 0.0, static_cast<double>(project->n));
-    line = "owner moved the mega project of " + name + " on by " + std::to_string(std::llround(share * 100)) + "%";
+    line = "owner moved the mega project of " + name + " on by " + std::to_string(std::llround(share * 100)) +
+           "%";
   } else {
     std::vector<std::size_t> taken;
     if (all) {
@@ -179,7 +181,8 @@ std::optional<std::string> AdminPlayers::rushBuilds(const json::object& body) {
     }
     // The finished leave the queue before they are completed, so completing one sees the queue without them.
     c.construction = std::move(left);
-    for (const ConstructionProject& p : done) sim.economy().completeBuilding(index, p.province, p.type, p.level, p.cost);
+    for (const ConstructionProject& p : done)
+      sim.economy().completeBuilding(index, p.province, p.type, p.level, p.cost);
     sim.index.rebuild();
     line = "owner moved " + std::to_string(taken.size()) + " building job(s) of " + name + " on by " +
            std::to_string(std::llround(share * 100)) + "%";

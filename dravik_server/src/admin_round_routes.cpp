@@ -41,8 +41,8 @@ std::string _arTrim(std::string_view s) {
 
 // Characters as the owner counts them: code points, not bytes.
 std::size_t _arCharacters(std::string_view utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Exactly JSON true: any other value, a text "true" among them, is no.
@@ -120,12 +120,14 @@ void RoundAdminRoutes::_roundStart(const HttpRequest&, HttpReply reply, ReplyTo 
   const std::uint64_t since = w_.keeping.failedWrites();
   w_.steps.startRound();
   w_.broadcast.request();
-  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}}, "the owner's round start");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
+                               "the owner's round start");
 }
 
 void RoundAdminRoutes::_roundUpdate(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const std::uint64_t since = w_.keeping.failedWrites();
-  if (auto refused = w_.steps.updateRound(readBodyMap(request.body))) return replyError(reply, done, *refused, 400);
+  if (auto refused = w_.steps.updateRound(readBodyMap(request.body)))
+    return replyError(reply, done, *refused, 400);
   w_.broadcast.request();
   w_.answers.answerWhenWritten(since, std::move(reply), done, _ownerView(), "the owner's round change");
 }
@@ -140,7 +142,8 @@ void RoundAdminRoutes::_roundCreate(const HttpRequest& request, HttpReply reply,
   if (!w_.round->registration && !w_.members.humans().empty() && !confirmed)
     return replyError(reply, done, "الجولة الحالية جارية وفيها لاعبون: أكّد إنهاءها أولاً", 409);
   const json::value* start = body.if_contains("start");
-  const std::optional<UtcTime> at = start && start->is_string() ? parseUtcTime(start->get_string()) : std::nullopt;
+  const std::optional<UtcTime> at =
+      start && start->is_string() ? parseUtcTime(start->get_string()) : std::nullopt;
   if (at && *at < w_.clock() - std::chrono::seconds(60))
     return replyError(reply, done, "اختر موعداً في المستقبل", 400);
   if (w_.round->registration) {
@@ -161,11 +164,12 @@ void RoundAdminRoutes::_roundCreate(const HttpRequest& request, HttpReply reply,
     // confirmed creation replaces the finished round as a reset does, then opens sign-up.
     if (confirmed) {
       w_.steps.resetRound(std::nullopt, false);
-      w_.steps.openRegistration(at.value_or(w_.clock() + std::chrono::hours(w_.settings.registrationHours)), false);
+      w_.steps.openRegistration(at.value_or(w_.clock() + std::chrono::hours(w_.settings.registrationHours)),
+                                false);
     }
   }
   w_.log("owner created round " + std::to_string(w_.round->id) + ", open for sign-up: starts " +
-        writeUtcTime(w_.round->start) + ", ends " + writeUtcTime(w_.round->end));
+         writeUtcTime(w_.round->start) + ", ends " + writeUtcTime(w_.round->end));
   w_.answers.answerWhenWritten(since, std::move(reply), done, _ownerView(), "the owner's round creation");
 }
 
@@ -179,8 +183,9 @@ void RoundAdminRoutes::_roundEnd(const HttpRequest&, HttpReply reply, ReplyTo do
 void RoundAdminRoutes::_roundFinishNow(const HttpRequest&, HttpReply reply, ReplyTo done) {
   const std::uint64_t since = w_.keeping.failedWrites();
   w_.roundEnd.finish();
-  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"round", w_.round->id}},
-                       "the owner's round finish");
+  w_.answers.answerWhenWritten(since, std::move(reply), done,
+                               json::object{{"ok", true}, {"round", w_.round->id}},
+                               "the owner's round finish");
 }
 
 void RoundAdminRoutes::_settingsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -232,8 +237,9 @@ void RoundAdminRoutes::_winnersView(const HttpRequest&, HttpReply reply, ReplyTo
 
 void RoundAdminRoutes::_historyView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   w_.keeping.queue().drain();
-  replyJson(reply, done,
-            json::object{{"history", w_.roundEnd.history()}, {"winners", readJsonList(_file("winners.json"))}});
+  replyJson(
+      reply, done,
+      json::object{{"history", w_.roundEnd.history()}, {"winners", readJsonList(_file("winners.json"))}});
 }
 
 void RoundAdminRoutes::_logView(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -273,7 +279,8 @@ void RoundAdminRoutes::_actOnPlayer(const HttpRequest& request, HttpReply reply,
   if (line) w_.ownerActions.ownerAct(*line);
   json::object out{{"ok", true}};
   for (auto& [key, value] : w_.adminPlayers.playersJson()) out[key] = std::move(value);
-  w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(out), "an owner's action on a player");
+  w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(out),
+                               "an owner's action on a player");
 }
 
 void RoundAdminRoutes::_buildsView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -312,8 +319,9 @@ void RoundAdminRoutes::_giveGold(const HttpRequest& request, HttpReply reply, Re
   account->gold = std::clamp(account->gold + step, std::int64_t{0}, kAdminGoldCeiling);
   w_.players->save();
   w_.ledger.pushWallet(*account, "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة");
-  w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"gold", account->gold}},
-                       "the owner's gold to " + account->name);
+  w_.answers.answerWhenWritten(since, std::move(reply), done,
+                               json::object{{"ok", true}, {"gold", account->gold}},
+                               "the owner's gold to " + account->name);
 }
 
 void RoundAdminRoutes::_sendNotice(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -340,7 +348,7 @@ void RoundAdminRoutes::_sendNotice(const HttpRequest& request, HttpReply reply, 
   w_.ownerMessages.recordNotice(text, phone ? "round+phone" : "round", sent, std::nullopt);
   w_.ownerActions.ownerAct("إشعار للجولة: " + text);
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"sent", sent}},
-                       "the owner's notice to the round");
+                               "the owner's notice to the round");
 }
 
 void RoundAdminRoutes::_recoveriesView(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -352,7 +360,8 @@ void RoundAdminRoutes::_recoveriesView(const HttpRequest&, HttpReply reply, Repl
     const PlayerRecord* account =
         token && token->is_string() ? w_.players->byToken(token->get_string()) : nullptr;
     const json::value* device = item.if_contains("device");
-    const bool sameDevice = account && device && device->is_string() && account->device == device->get_string();
+    const bool sameDevice =
+        account && device && device->is_string() && account->device == device->get_string();
     // The device id opens the account: the owner sees only whether it matches.
     item.erase("token");
     item.erase("device");

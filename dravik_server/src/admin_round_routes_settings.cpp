@@ -183,9 +183,10 @@ void RoundAdminRoutes::_maintenanceSwitch(const HttpRequest& request, HttpReply 
   const std::string message = bodyText(body, "message");
   const std::uint64_t since = w_.keeping.failedWrites();
   setMaintenance(on, closedRound, message, minutes);
-  w_.answers.answerWhenWritten(since, std::move(reply), done,
-                       json::object{{"maintenance", w_.overview.maintenanceJson()}, {"minBuild", w_.minBuild}},
-                       "the owner's maintenance");
+  w_.answers.answerWhenWritten(
+      since, std::move(reply), done,
+      json::object{{"maintenance", w_.overview.maintenanceJson()}, {"minBuild", w_.minBuild}},
+      "the owner's maintenance");
 }
 
 void RoundAdminRoutes::_marketView(const HttpRequest&, HttpReply reply, ReplyTo done) {

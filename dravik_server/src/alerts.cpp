@@ -34,8 +34,8 @@ std::unique_ptr<PushSender> PlayerAlerts::senderOf(std::string_view text) const 
   return PushSender::parse(text, w_.http, w_.endpoints, w_.clock);
 }
 
-void PlayerAlerts::add(const std::string& token, const std::string& text, std::optional<std::int64_t> province,
-                       std::optional<std::string> topic) {
+void PlayerAlerts::add(const std::string& token, const std::string& text,
+                       std::optional<std::int64_t> province, std::optional<std::string> topic) {
   json::array& list = lists[token];
   ++seq;
   json::object alert{{"id", seq}, {"at", writeUtcTime(w_.clock())}, {"t", text}};
@@ -43,12 +43,14 @@ void PlayerAlerts::add(const std::string& token, const std::string& text, std::o
   if (topic) alert["k"] = *topic;
   alert["day"] = w_.round ? w_.round->state().day : 0;
   list.push_back(std::move(alert));
-  if (list.size() > kAlertsKept) list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - kAlertsKept));
+  if (list.size() > kAlertsKept)
+    list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - kAlertsKept));
   listsDirty = true;
   _push(token, text, topic);
 }
 
-void PlayerAlerts::_push(const std::string& token, const std::string& text, const std::optional<std::string>& topic) {
+void PlayerAlerts::_push(const std::string& token, const std::string& text,
+                         const std::optional<std::string>& topic) {
   if (!sender || w_.members.online(token)) return;
   const auto phones = devices.find(token);
   if (phones == devices.end() || phones->second.empty()) return;
@@ -67,8 +69,8 @@ void PlayerAlerts::_push(const std::string& token, const std::string& text, cons
   std::string channel = pushChannel(topic.value_or("")).id;
   // One device after the other on an outbound worker; what they answered comes back to the strand.
   ++pushesRunning;
-  w_.http.run([this, sender = sender, token, copy = phones->second, body = std::move(body), channel = std::move(channel),
-               title = std::move(title)] {
+  w_.http.run([this, sender = sender, token, copy = phones->second, body = std::move(body),
+               channel = std::move(channel), title = std::move(title)] {
     std::vector<std::string> gone;
     std::vector<std::string> failures;
     for (const std::string& device : copy) {

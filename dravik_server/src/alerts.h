@@ -17,9 +17,9 @@
 
 #include "game_round.h"
 #include "model/ordered_map.h"
-#include "round_interfaces.h"
 #include "net/route_table.h"
 #include "push_sender.h"
+#include "round_interfaces.h"
 #include "server_clock.h"
 #include "server_log.h"
 
@@ -54,7 +54,7 @@ class PlayerAlerts {
   /// The player's routes of the phones and the list.
   void addRoutes(RouteTable& routes);
 
-  std::int64_t seq = 0;  // the last alert's id
+  std::int64_t seq = 0;                                       // the last alert's id
   OrderedMap<std::string, json::array> lists;                 // by token, oldest first
   OrderedMap<std::string, std::vector<std::string>> devices;  // push devices by token
   bool listsDirty = false;

@@ -72,7 +72,8 @@ void PlayerAnnouncements::announce(PlayerRecord& account, int country, const std
   lastAnnounce_[account.token] = now;
   account.gold -= kAnnouncePrice;
   const std::string countryAr = w_.round->state().nameOf(country);
-  const json::object notice{{"k", "info"}, {"t", "📢 إعلان من " + countryAr + " (" + account.name + "): " + cleaned}};
+  const json::object notice{{"k", "info"},
+                            {"t", "📢 إعلان من " + countryAr + " (" + account.name + "): " + cleaned}};
   int count = 0;
   for (const auto& a : w_.players->all()) {
     if (a->round != w_.round->id || !(a->reg || a->country) || a->ban) continue;
@@ -89,7 +90,7 @@ void PlayerAnnouncements::announce(PlayerRecord& account, int country, const std
   w_.ownerMessages.recordNotice("[" + countryAr + "] " + cleaned, "player", count);
   // The notice is out to everyone already: a failed write leaves the account due for the next save.
   w_.keeping.whenWritten(since, [this, token = account.token, name = account.name, countryAr, cleaned, count,
-                         answer = std::move(answer)](bool) {
+                                 answer = std::move(answer)](bool) {
     // The account may have been erased meanwhile.
     if (PlayerRecord* sender = w_.players->byToken(token))
       w_.ledger.pushWallet(*sender, "أُرسل إعلانك لـ" + std::to_string(count) + " لاعب");
@@ -128,7 +129,8 @@ void PlayerAnnouncements::complain(PlayerRecord& account, int country, const std
   GameState& world = w_.round->state();
   const std::optional<int> president = w_.round->sim->council().president();
   json::array permanent;
-  for (std::int64_t member : world.council.permanent) permanent.emplace_back(world.nameOf(static_cast<int>(member)));
+  for (std::int64_t member : world.council.permanent)
+    permanent.emplace_back(world.nameOf(static_cast<int>(member)));
   const std::string countryAr = world.nameOf(country);
   json::object record{{"at", writeUtcTime(now)},
                       {"round", w_.round->id},

@@ -37,17 +37,17 @@ constexpr int kMostWaves = 12;
 constexpr std::int64_t kLargestSalvoFactor = 65'536;
 
 const std::array<std::pair<UnitType, std::int64_t>, 8> kWarships{{{U::destroyer, 300},
-                                                                   {U::frigate, 300},
-                                                                   {U::corvette, 200},
-                                                                   {U::submarine, 150},
-                                                                   {U::nuclearSubmarine, 50},
-                                                                   {U::carrier, 6},
-                                                                   {U::minesweeper, 60},
-                                                                   {U::supplyShip, 100}}};
+                                                                  {U::frigate, 300},
+                                                                  {U::corvette, 200},
+                                                                  {U::submarine, 150},
+                                                                  {U::nuclearSubmarine, 50},
+                                                                  {U::carrier, 6},
+                                                                  {U::minesweeper, 60},
+                                                                  {U::supplyShip, 100}}};
 const std::array<std::pair<UnitType, std::int64_t>, 4> kSalvo{{{U::cruiseMissile, 3'000},
-                                                                {U::mediumRangeBallistic, 1'000},
-                                                                {U::hypersonicMissile, 500},
-                                                                {U::shortRangeBallistic, 1'000}}};
+                                                               {U::mediumRangeBallistic, 1'000},
+                                                               {U::hypersonicMissile, 500},
+                                                               {U::shortRangeBallistic, 1'000}}};
 
 std::int64_t _timesSaturated(std::int64_t a, std::int64_t b) {
   std::int64_t out = 0;
@@ -55,7 +55,9 @@ std::int64_t _timesSaturated(std::int64_t a, std::int64_t b) {
   return out;
 }
 
-bool _standing(const BuildingInstance& b) { return b.condition > 0.2; }
+bool _standing(const BuildingInstance& b) {
+  return b.condition > 0.2;
+}
 
 std::string _campaignDecimal(double n, const char* unit) {
   char text[64];
@@ -73,9 +75,15 @@ void CampaignPhases::_supplyDepot(CountryState& c, UnitType type, std::int64_t n
   c.addDepot(type, std::min(n, room));
 }
 
-std::string CampaignPhases::_name(int country) const { return sim_.state.nameOf(country); }
-std::int64_t CampaignPhases::_today() const { return sim_.state.day; }
-bool CampaignPhases::_medieval() const { return sim_.state.medieval(); }
+std::string CampaignPhases::_name(int country) const {
+  return sim_.state.nameOf(country);
+}
+std::int64_t CampaignPhases::_today() const {
+  return sim_.state.day;
+}
+bool CampaignPhases::_medieval() const {
+  return sim_.state.medieval();
+}
 
 std::string CampaignPhases::fmt(double n) {
   const double a = std::fabs(n);
@@ -145,7 +153,8 @@ void CampaignPhases::_war(Campaign& c) {
     }
     s.invalidateTreaties();
     s.setRelation(c.by, c.at, std::min(s.relation(c.by, c.at), -80.0));
-    sim_.notify(c.at, SimNotice(NoticeKind::war, _name(c.by) + " أعلنت الحرب علينا!", {.pause = true, .alert = true}));
+    sim_.notify(c.at, SimNotice(NoticeKind::war, _name(c.by) + " أعلنت الحرب علينا!",
+                                {.pause = true, .alert = true}));
     s.addNews(NewsItem(_today(), NewsKind::war, "عاجل: " + _name(c.by) + " تعلن الحرب على " + _name(c.at),
                        NewsOptions{.bodyAr = "", .countries = {c.by, c.at}, .importance = 3}));
     c.note(_today(), "أُعلنت الحرب");
@@ -156,10 +165,12 @@ void CampaignPhases::_war(Campaign& c) {
   s.stats.insertOrAssign("awayLoss_" + std::to_string(c.at), -1'000'000'000.0);
 }
 
-StrikeResult CampaignPhases::_fromSea(const Campaign& c, int province, StrikeTarget kind, std::int64_t count) {
+StrikeResult CampaignPhases::_fromSea(const Campaign& c, int province, StrikeTarget kind,
+                                      std::int64_t count) {
   GameState& s = sim_.state;
   CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
-  if (c.supplied && attacker.depotCount(U::cruiseMissile) < count) _supplyDepot(attacker, U::cruiseMissile, _timesSaturated(4, count));
+  if (c.supplied && attacker.depotCount(U::cruiseMissile) < count)
+    _supplyDepot(attacker, U::cruiseMissile, _timesSaturated(4, count));
   count = std::min(count, attacker.depotCount(U::cruiseMissile));
   if (count <= 0) return StrikeResult{0, 0, "لا صواريخ كروز في المخزن"};
   const std::int64_t id = s.newId();
@@ -170,7 +181,8 @@ StrikeResult CampaignPhases::_fromSea(const Campaign& c, int province, StrikeTar
     sim_.military().invalidatePower();
   };
   try {
-    StrikeResult r = sim_.strikes().launch(c.by, province, UnitMap{{U::cruiseMissile, count}}, kind, {}, std::nullopt, id);
+    StrikeResult r =
+        sim_.strikes().launch(c.by, province, UnitMap{{U::cruiseMissile, count}}, kind, {}, std::nullopt, id);
     drop();
     return r;
   } catch (...) {
@@ -237,15 +249,17 @@ void CampaignPhases::_naval(Campaign& c) {
       if (made % 5 == 0) multiplier *= 4;
     }
     if (sim_.military().seaLift(c.by, true) < kLandingCapacity) {
-      s.fleets.emplace_back(s.newId(), c.by, coast[0], FleetMission::patrol,
-                            UnitMap{{U::amphibiousShip, 100'000}, {U::supplyShip, 10'000}, {U::destroyer, 200}});
+      s.fleets.emplace_back(
+          s.newId(), c.by, coast[0], FleetMission::patrol,
+          UnitMap{{U::amphibiousShip, 100'000}, {U::supplyShip, 10'000}, {U::destroyer, 200}});
       sim_.military().invalidatePower();
     }
     CountryState& attacker = s.countries[static_cast<std::size_t>(c.by)];
     attacker.readiness = std::max(attacker.readiness, 100.0);
   }
   sim_.index.rebuild();
-  c.note(_today(), campaignFleetsLine(blockading, made, _name(c.at), sim_.naval().hasNavalSuperiority(c.by, c.at)));
+  c.note(_today(),
+         campaignFleetsLine(blockading, made, _name(c.at), sim_.naval().hasNavalSuperiority(c.by, c.at)));
 }
 
 void CampaignPhases::_missiles(Campaign& c, const std::vector<int>& left, bool quiet) {
@@ -264,7 +278,8 @@ void CampaignPhases::_missiles(Campaign& c, const std::vector<int>& left, bool q
     for (const auto& [type, base] : kSalvo) {
       if (!sim_.strikes().inRange(c.by, p, type)) continue;
       const std::int64_t wanted = _timesSaturated(base, m);
-      if (c.supplied && attacker.depotCount(type) < wanted) _supplyDepot(attacker, type, _timesSaturated(4, wanted));
+      if (c.supplied && attacker.depotCount(type) < wanted)
+        _supplyDepot(attacker, type, _timesSaturated(4, wanted));
       const std::int64_t take = std::min(wanted, attacker.depotCount(type));
       if (take > 0) weapons.insertOrAssign(type, take);
     }
@@ -283,22 +298,23 @@ void CampaignPhases::_missiles(Campaign& c, const std::vector<int>& left, bool q
       const std::int64_t there = _enemySoldiersAt(c, p);
       if (there < kFewestSoldiers) break;
       if (!salvo(p, StrikeTarget::army, m)) break;
-      if (static_cast<double>(_enemySoldiersAt(c, p)) > 0.85 * static_cast<double>(there) && m < kLargestSalvoFactor)
+      if (static_cast<double>(_enemySoldiersAt(c, p)) > 0.85 * static_cast<double>(there) &&
+          m < kLargestSalvoFactor)
         m *= 4;
     }
   }
   if (quiet && !launched) return;
-  c.note(_today(), "القصف الصاروخي على الجيوش والدفاعات: أُطلق " + fmt(static_cast<double>(fired)) + " صاروخ وأصاب " +
-                       fmt(static_cast<double>(hit)) + "؛ جنود العدو في الأهداف " + fmt(static_cast<double>(before)) +
-                       " ← " + fmt(static_cast<double>(soldiers())));
+  c.note(_today(), "القصف الصاروخي على الجيوش والدفاعات: أُطلق " + fmt(static_cast<double>(fired)) +
+                       " صاروخ وأصاب " + fmt(static_cast<double>(hit)) + "؛ جنود العدو في الأهداف " +
+                       fmt(static_cast<double>(before)) + " ← " + fmt(static_cast<double>(soldiers())));
 }
 
 std::string campaignFleetsLine(std::int64_t blockading, std::int64_t made, const std::string& target,
                                bool superiority) {
   static constexpr CountedNoun fleet{"أسطول واحد", "أسطولان", "أسطولين", "أساطيل", "أسطولاً", "أسطول"};
-  static constexpr CountedNoun warFleet{"أسطول حربي جديد",        "أسطولان حربيان جديدان",
-                                        "أسطولين حربيين جديدين",  "أساطيل حربية جديدة",
-                                        "أسطولاً حربياً جديداً", "أسطول حربي جديد"};
+  static constexpr CountedNoun warFleet{"أسطول حربي جديد",       "أسطولان حربيان جديدان",
+                                        "أسطولين حربيين جديدين", "أساطيل حربية جديدة",
+                                        "أسطولاً حربياً جديداً",    "أسطول حربي جديد"};
   // The verb follows its subject: dual for two, the plural of things (feminine) for three to ten.
   const std::int64_t rest = blockading % 100;
   const char* verb = blockading == 2 ? " يحاصران " : rest >= 3 && rest <= 10 ? " تحاصر " : " يحاصر ";

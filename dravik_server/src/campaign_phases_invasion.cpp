@@ -34,25 +34,40 @@ constexpr std::pair<Good, double> kGoodsFloor[] = {
 constexpr double kLargestForceCount = 1e15;
 
 const std::array<std::pair<UnitType, std::int64_t>, 10> kForceTemplate{{{U::infantry, 2'000'000},
-                                                                         {U::specialForces, 5'000},
-                                                                         {U::tankGen4, 5'000},
-                                                                         {U::ifv, 5'000},
-                                                                         {U::apc, 3'000},
-                                                                         {U::selfPropelledGun, 1'500},
-                                                                         {U::rocketLauncher, 1'000},
-                                                                         {U::shortRangeAirDefense, 500},
-                                                                         {U::engineers, 300},
-                                                                         {U::logistics, 500}}};
+                                                                        {U::specialForces, 5'000},
+                                                                        {U::tankGen4, 5'000},
+                                                                        {U::ifv, 5'000},
+                                                                        {U::apc, 3'000},
+                                                                        {U::selfPropelledGun, 1'500},
+                                                                        {U::rocketLauncher, 1'000},
+                                                                        {U::shortRangeAirDefense, 500},
+                                                                        {U::engineers, 300},
+                                                                        {U::logistics, 500}}};
 
 }  // namespace
 
 std::vector<UnitType> CampaignPhases::_landTypes() const {
   if (_medieval())
-    return {U::infantry, U::ifv, U::apc, U::specialForces, U::tankGen3, U::tankGen4, U::selfPropelledGun,
-            U::engineers, U::rocketLauncher, U::logistics};
-  return {U::infantry, U::specialForces, U::apc, U::ifv, U::tankGen3, U::tankGen4, U::selfPropelledGun,
-          U::rocketLauncher, U::shortRangeAirDefense, U::longRangeAirDefense, U::missileDefense,
-          U::electronicWarfare, U::engineers, U::logistics, U::manpadsInfantry, U::aaVehicle};
+    return {U::infantry,         U::ifv,       U::apc,
+            U::specialForces,    U::tankGen3,  U::tankGen4,
+            U::selfPropelledGun, U::engineers, U::rocketLauncher,
+            U::logistics};
+  return {U::infantry,
+          U::specialForces,
+          U::apc,
+          U::ifv,
+          U::tankGen3,
+          U::tankGen4,
+          U::selfPropelledGun,
+          U::rocketLauncher,
+          U::shortRangeAirDefense,
+          U::longRangeAirDefense,
+          U::missileDefense,
+          U::electronicWarfare,
+          U::engineers,
+          U::logistics,
+          U::manpadsInfantry,
+          U::aaVehicle};
 }
 
 void CampaignPhases::_resupply(const Campaign& c) {
@@ -68,7 +83,8 @@ void CampaignPhases::_resupply(const Campaign& c) {
 bool CampaignPhases::_armyComing(const Campaign& c, int province) const {
   for (const Army& a : sim_.state.armies) {
     if (a.owner != c.by || a.retreating) continue;
-    if (a.landingGoal == province || a.seaTarget == province || (!a.path.empty() && a.path.back() == province) ||
+    if (a.landingGoal == province || a.seaTarget == province ||
+        (!a.path.empty() && a.path.back() == province) ||
         (a.province == province && a.path.empty() && a.seaTarget == -1))
       return true;
   }
@@ -87,7 +103,8 @@ std::vector<std::int64_t> CampaignPhases::_idleArmies(const Campaign& c) {
   return idle;
 }
 
-std::optional<DeployPlan> CampaignPhases::_bestPlan(const Army& army, int target, std::optional<std::string>* reason) {
+std::optional<DeployPlan> CampaignPhases::_bestPlan(const Army& army, int target,
+                                                    std::optional<std::string>* reason) {
   std::optional<DeployPlan> best;
   for (DeployMode mode : {DeployMode::land, DeployMode::sea, DeployMode::air}) {
     DeployPlan plan = sim_.deploy().plan(army, target, mode);
@@ -109,7 +126,8 @@ Army* CampaignPhases::_armyById(std::int64_t id) {
 bool CampaignPhases::_sendIdle(const Campaign& c, std::vector<std::int64_t>& idle, int target) {
   const WorldAtlas& atlas = sim_.atlas();
   std::stable_sort(idle.begin(), idle.end(), [&](std::int64_t a, std::int64_t b) {
-    return atlas.distanceKm(_armyById(a)->province, target) < atlas.distanceKm(_armyById(b)->province, target);
+    return atlas.distanceKm(_armyById(a)->province, target) <
+           atlas.distanceKm(_armyById(b)->province, target);
   });
   for (auto it = idle.begin(); it != idle.end(); ++it) {
     Army* army = _armyById(*it);
@@ -159,13 +177,15 @@ UnitMap CampaignPhases::_depotForce(const Campaign& c, const std::vector<UnitTyp
   return force;
 }
 
-UnitMap CampaignPhases::_suppliedForce(const Campaign& c, int target, const UnitMap& templ, double templatePower) {
+UnitMap CampaignPhases::_suppliedForce(const Campaign& c, int target, const UnitMap& templ,
+                                       double templatePower) {
   GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   double enemy = 0;
   auto addEnemies = [&](int p) {
     for (const Army& a : s.armies)
-      if (a.province == p && a.seaTarget == -1 && s.atWar(a.owner, c.by)) enemy += MilitarySystem::powerOf(a.units);
+      if (a.province == p && a.seaTarget == -1 && s.atWar(a.owner, c.by))
+        enemy += MilitarySystem::powerOf(a.units);
   };
   addEnemies(target);
   for (int n : atlas.provinces[static_cast<std::size_t>(target)].neighbors) addEnemies(n);
@@ -181,8 +201,9 @@ UnitMap CampaignPhases::_suppliedForce(const Campaign& c, int target, const Unit
   return force;
 }
 
-bool CampaignPhases::_sendNewForce(const Campaign& c, const UnitMap& force, const std::vector<int>& starts, int target,
-                                   const std::string& targetName, std::optional<std::string>& reason) {
+bool CampaignPhases::_sendNewForce(const Campaign& c, const UnitMap& force, const std::vector<int>& starts,
+                                   int target, const std::string& targetName,
+                                   std::optional<std::string>& reason) {
   GameState& s = sim_.state;
   MilitarySystem& military = sim_.military();
   for (int start : starts) {
@@ -219,10 +240,13 @@ void CampaignPhases::_invade(Campaign& c, bool quiet) {
   std::vector<std::pair<std::int64_t, int>> ranked;
   for (int p : _left(c))
     if (!_armyComing(c, p)) ranked.emplace_back(_enemySoldiersAt(c, p), p);
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
 
   const std::vector<UnitType> landTypes = _landTypes();
-  auto isLand = [&](UnitType t) { return std::find(landTypes.begin(), landTypes.end(), t) != landTypes.end(); };
+  auto isLand = [&](UnitType t) {
+    return std::find(landTypes.begin(), landTypes.end(), t) != landTypes.end();
+  };
   UnitMap templ;
   for (const auto& [type, n] : kForceTemplate)
     if (isLand(type)) templ.insertOrAssign(type, n);

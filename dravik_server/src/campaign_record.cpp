@@ -14,10 +14,18 @@ json::object Campaign::toJson() const {
   for (int p : targets) t.push_back(p);
   json::array lines;
   for (const std::string& line : log) lines.push_back(json::string(line));
-  return json::object{{"id", id},           {"round", round},      {"by", by},
-                      {"at", at},           {"t", std::move(t)},   {"sup", supplied},
-                      {"start", writeUtcTime(start)}, {"sd", startDay}, {"ph", phase},
-                      {"nd", nextDay},      {"st", status},        {"log", std::move(lines)}};
+  return json::object{{"id", id},
+                      {"round", round},
+                      {"by", by},
+                      {"at", at},
+                      {"t", std::move(t)},
+                      {"sup", supplied},
+                      {"start", writeUtcTime(start)},
+                      {"sd", startDay},
+                      {"ph", phase},
+                      {"nd", nextDay},
+                      {"st", status},
+                      {"log", std::move(lines)}};
 }
 
 Campaign Campaign::fromJson(const json::value& v) {
@@ -27,7 +35,8 @@ Campaign Campaign::fromJson(const json::value& v) {
   c.round = in.integer("round");
   c.by = in.int32("by");
   c.at = in.int32("at");
-  c.targets = withPath("t", [&] { return readList<int>(in.list("t"), [](const json::value& p) { return jsonInt32(p); }); });
+  c.targets = withPath(
+      "t", [&] { return readList<int>(in.list("t"), [](const json::value& p) { return jsonInt32(p); }); });
   c.supplied = in.boolean("sup", true);
   const std::string start = in.text("start");
   const std::optional<UtcTime> when = parseUtcTime(start);

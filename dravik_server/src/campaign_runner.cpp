@@ -25,7 +25,8 @@ Campaign CampaignRunner::start(int target, int attacker, std::int64_t id, std::i
                                const std::vector<int>& provinces, UtcTime now) {
   GameState& s = sim_.state;
   auto fallen = [&](int c) {
-    return c < 0 || c >= s.n() || !s.countries[static_cast<std::size_t>(c)].alive || sim_.index.controlled(c).empty();
+    return c < 0 || c >= s.n() || !s.countries[static_cast<std::size_t>(c)].alive ||
+           sim_.index.controlled(c).empty();
   };
   if (attacker == target) throw CampaignRefusal("اختر دولة أخرى للهجوم عليها");
   if (fallen(attacker)) throw CampaignRefusal("الدولة المهاجمة سقطت");
@@ -51,8 +52,9 @@ Campaign CampaignRunner::start(int target, int attacker, std::int64_t id, std::i
   c.supplied = supply;
   c.start = now;
   c.startDay = _today();
-  c.note(_today(), "بدأ هجوم " + _name(attacker) + " على " + _name(target) + ": " + std::to_string(c.targets.size()) +
-                       " إقليماً" + (supply ? "، مع تزويد المهاجم بكل ما يلزم" : "، بقوات المهاجم وحدها"));
+  c.note(_today(), "بدأ هجوم " + _name(attacker) + " على " + _name(target) + ": " +
+                       std::to_string(c.targets.size()) + " إقليماً" +
+                       (supply ? "، مع تزويد المهاجم بكل ما يلزم" : "، بقوات المهاجم وحدها"));
   _war(c);
   if (_medieval()) {
     c.note(_today(), "لا صواريخ ولا قصف في عالم 1200: تتقدم الجيوش مباشرة");

@@ -37,7 +37,7 @@ class CampaignRunner : public CampaignPhases {
   /// A new campaign of the attacker on the target, its war declared and its
   /// first phase run; not added to any list. Throws CampaignRefusal.
   Campaign start(int target, int attacker, std::int64_t id, std::int64_t round, bool supply,
-                       const std::vector<int>& provinces, UtcTime now);
+                 const std::vector<int>& provinces, UtcTime now);
   /// One game day of the campaign; true when it changed and must be saved.
   bool day(Campaign& c, UtcTime now);
 };

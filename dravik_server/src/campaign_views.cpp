@@ -29,10 +29,10 @@ const std::vector<CatalogGroup>& _catalogGroups() {
   static const std::vector<CatalogGroup> groups{
       {"القوات البرية",
        {U::infantry, U::specialForces, U::apc, U::ifv, U::tankGen3, U::tankGen4, U::selfPropelledGun,
-        U::rocketLauncher, U::shortRangeAirDefense, U::longRangeAirDefense, U::missileDefense, U::electronicWarfare,
-        U::engineers, U::logistics, U::manpadsInfantry, U::aaVehicle},
-       {U::infantry, U::ifv, U::apc, U::specialForces, U::tankGen3, U::tankGen4, U::selfPropelledGun, U::engineers,
-        U::rocketLauncher, U::logistics}},
+        U::rocketLauncher, U::shortRangeAirDefense, U::longRangeAirDefense, U::missileDefense,
+        U::electronicWarfare, U::engineers, U::logistics, U::manpadsInfantry, U::aaVehicle},
+       {U::infantry, U::ifv, U::apc, U::specialForces, U::tankGen3, U::tankGen4, U::selfPropelledGun,
+        U::engineers, U::rocketLauncher, U::logistics}},
       {"الطيران",
        {U::fighterGen4, U::fighterGen45, U::fighterGen5, U::groundAttack, U::bomber, U::awacs, U::tanker,
         U::transportAircraft, U::attackHelicopter, U::transportHelicopter, U::reconDrone, U::combatDrone,
@@ -43,8 +43,8 @@ const std::vector<CatalogGroup>& _catalogGroups() {
         U::amphibiousShip, U::minesweeper, U::supplyShip},
        {U::patrolBoat, U::corvette, U::frigate, U::destroyer, U::amphibiousShip, U::supplyShip}},
       {"الصواريخ والاعتراض",
-       {U::shortRangeBallistic, U::mediumRangeBallistic, U::cruiseMissile, U::hypersonicMissile, U::antiShipMissile,
-        U::interceptor, U::abmInterceptor, U::icbm},
+       {U::shortRangeBallistic, U::mediumRangeBallistic, U::cruiseMissile, U::hypersonicMissile,
+        U::antiShipMissile, U::interceptor, U::abmInterceptor, U::icbm},
        {}},
       {"الفضاء", {}, {}, true},
   };
@@ -55,7 +55,8 @@ enum class GiftGroup { land, air, sea, depot };
 
 GiftGroup _giftGroup(UnitType type) {
   const UnitDef& def = unitDef(type);
-  if (def.expendable || def.domain == UnitDomain::missile || def.domain == UnitDomain::space) return GiftGroup::depot;
+  if (def.expendable || def.domain == UnitDomain::missile || def.domain == UnitDomain::space)
+    return GiftGroup::depot;
   if (def.domain == UnitDomain::air) return GiftGroup::air;
   if (def.domain == UnitDomain::sea) return GiftGroup::sea;
   return GiftGroup::land;
@@ -63,7 +64,8 @@ GiftGroup _giftGroup(UnitType type) {
 
 // Adds to the depot without passing the largest count.
 void _giftToDepot(CountryState& c, UnitType type, std::int64_t n) {
-  const std::int64_t room = std::numeric_limits<std::int64_t>::max() - std::max<std::int64_t>(c.depotCount(type), 0);
+  const std::int64_t room =
+      std::numeric_limits<std::int64_t>::max() - std::max<std::int64_t>(c.depotCount(type), 0);
   c.addDepot(type, std::min(n, room));
 }
 
@@ -188,10 +190,18 @@ std::string CampaignTool::give(int c, const UnitMap& units, std::optional<int> p
   for (const auto& [type, n] : units) {
     if (n <= 0) continue;
     switch (_giftGroup(type)) {
-      case GiftGroup::land: land.insertOrAssign(type, n); break;
-      case GiftGroup::air: air.insertOrAssign(type, n); break;
-      case GiftGroup::sea: sea.insertOrAssign(type, n); break;
-      case GiftGroup::depot: depot.insertOrAssign(type, n); break;
+      case GiftGroup::land:
+        land.insertOrAssign(type, n);
+        break;
+      case GiftGroup::air:
+        air.insertOrAssign(type, n);
+        break;
+      case GiftGroup::sea:
+        sea.insertOrAssign(type, n);
+        break;
+      case GiftGroup::depot:
+        depot.insertOrAssign(type, n);
+        break;
     }
   }
   MilitarySystem& military = sim_.military();
@@ -213,7 +223,8 @@ std::string CampaignTool::give(int c, const UnitMap& units, std::optional<int> p
       army.morale = 1;
       army.supply = 1;
     }
-    texts.push_back(spread ? "قوات برية موزعة على " + std::to_string(n) + " إقليماً" : "جيش جديد في " + nameOf(home));
+    texts.push_back(spread ? "قوات برية موزعة على " + std::to_string(n) + " إقليماً"
+                           : "جيش جديد في " + nameOf(home));
   }
   if (!air.empty()) {
     s.airWings.emplace_back(s.newId(), c, home, AirMission::defend, air);

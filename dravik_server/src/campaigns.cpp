@@ -35,7 +35,8 @@ constexpr double kCampaignLargestGift = 1e15;
 constexpr std::size_t kCampaignLinesShown = 40;
 
 std::string _campaignUpper(std::string id) {
-  std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(id.begin(), id.end(), id.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return id;
 }
 
@@ -56,8 +57,9 @@ std::string _campaignQuery(std::string_view query, std::string_view key) {
 
 std::string _campaignCode(const Sim& sim, int country) {
   const auto& countries = sim.atlas().countries;
-  return country >= 0 && country < static_cast<int>(countries.size()) ? countries[static_cast<std::size_t>(country)].id
-                                                                       : std::string();
+  return country >= 0 && country < static_cast<int>(countries.size())
+             ? countries[static_cast<std::size_t>(country)].id
+             : std::string();
 }
 
 }  // namespace
@@ -88,10 +90,12 @@ json::object OwnerCampaigns::view(const Campaign& c) const {
   const GameState& s = sim.state;
   std::int64_t taken = 0;
   for (int p : c.targets)
-    if (p >= 0 && p < static_cast<int>(s.provinces.size()) && s.provinces[static_cast<std::size_t>(p)].controller() == c.by)
+    if (p >= 0 && p < static_cast<int>(s.provinces.size()) &&
+        s.provinces[static_cast<std::size_t>(p)].controller() == c.by)
       ++taken;
   json::array lines;
-  for (auto it = c.log.rbegin(); it != c.log.rend() && lines.size() < kCampaignLinesShown; ++it) lines.push_back(json::string(*it));
+  for (auto it = c.log.rbegin(); it != c.log.rend() && lines.size() < kCampaignLinesShown; ++it)
+    lines.push_back(json::string(*it));
   return json::object{{"id", c.id},
                       {"by", _campaignCode(sim, c.by)},
                       {"byAr", s.nameOf(c.by)},
@@ -169,7 +173,8 @@ void OwnerCampaigns::_overview(const HttpRequest&, HttpReply reply, ReplyTo done
                          {"medieval", s.medieval()},
                          {"countries", tool.countries([&](int c) -> std::optional<std::string> {
                             auto it = leaders.find(c);
-                            return it == leaders.end() ? std::nullopt : std::optional<std::string>(it->second);
+                            return it == leaders.end() ? std::nullopt
+                                                       : std::optional<std::string>(it->second);
                           })},
                          {"catalog", tool.catalog()},
                          {"campaigns", std::move(shown)}});
@@ -201,7 +206,8 @@ void OwnerCampaigns::_give(const HttpRequest& request, HttpReply reply, ReplyTo 
   std::optional<int> province;
   if (const json::value* p = body.if_contains("province"); p && !p->is_null()) {
     const std::int64_t n = bodyInt(body, "province");
-    if (n >= 0 && n < static_cast<std::int64_t>(round.state().provinces.size())) province = static_cast<int>(n);
+    if (n >= 0 && n < static_cast<std::int64_t>(round.state().provinces.size()))
+      province = static_cast<int>(n);
   }
   const json::value* spreadValue = body.if_contains("spread");
   const bool spread = spreadValue && spreadValue->is_bool() && spreadValue->get_bool();
@@ -218,8 +224,8 @@ void OwnerCampaigns::_give(const HttpRequest& request, HttpReply reply, ReplyTo 
     entries += (entries.empty() ? "" : " ") + std::string(toName(type)) + "=" + std::to_string(n);
   w_.log("owner (finish) armed " + _campaignCode(*round.sim, *c) + ": " + entries);
   w_.answers.answerWhenWritten(since, std::move(reply), done,
-                       json::object{{"ok", true}, {"msg", text}, {"country", tool.country(*c)}},
-                       "the owner's /admin/finish/give");
+                               json::object{{"ok", true}, {"msg", text}, {"country", tool.country(*c)}},
+                               "the owner's /admin/finish/give");
 }
 
 void OwnerCampaigns::_attack(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -257,7 +263,7 @@ void OwnerCampaigns::_attack(const HttpRequest& request, HttpReply reply, ReplyT
   w_.log("owner (finish) attack " + _campaignCode(sim, *by) + " → " + _campaignCode(sim, *at) + ": " +
          std::to_string(targets) + " provinces, supply " + (supply ? "true" : "false"));
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"campaign", shown}},
-                       "the owner's /admin/finish/attack");
+                               "the owner's /admin/finish/attack");
 }
 
 void OwnerCampaigns::_stop(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -276,8 +282,9 @@ void OwnerCampaigns::_stop(const HttpRequest& request, HttpReply reply, ReplyTo 
     const std::uint64_t since = w_.keeping.failedWrites();
     save();
     w_.log("owner (finish) stopped attack " + std::to_string(id));
-    return w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"campaign", shown}},
-                                "the owner's /admin/finish/stop");
+    return w_.answers.answerWhenWritten(since, std::move(reply), done,
+                                        json::object{{"ok", true}, {"campaign", shown}},
+                                        "the owner's /admin/finish/stop");
   }
   replyJson(reply, done, json::object{{"ok", true}, {"campaign", view(*it)}});
 }

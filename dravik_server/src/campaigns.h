@@ -16,11 +16,11 @@
 #include "campaign_runner.h"
 #include "game_round.h"
 #include "net/route_table.h"
+#include "round_interfaces.h"
 #include "route_answers.h"
 #include "save_queue.h"
 #include "server_clock.h"
 #include "server_log.h"
-#include "round_interfaces.h"
 
 namespace dravik {
 

@@ -40,12 +40,14 @@ CommandDesk::CommandDesk(Wiring wiring) : w_(std::move(wiring)) {}
 
 // ---- the no-gold rule and the store settings ---------------------------------------------------
 
-bool CommandDesk::noGold() const { return w_.settings.mode == "challenge" || w_.settings.noTopups; }
+bool CommandDesk::noGold() const {
+  return w_.settings.mode == "challenge" || w_.settings.noTopups;
+}
 
 std::string CommandDesk::noGoldAr() const {
-  const std::string head = w_.settings.mode == "challenge" ? "جولات التحدي بلا جوائز وبلا ذهب" : "هذه الجولة بلا ذهب";
-  return head +
-         ": لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل يلعب بنفس الإمكانات";
+  const std::string head =
+      w_.settings.mode == "challenge" ? "جولات التحدي بلا جوائز وبلا ذهب" : "هذه الجولة بلا ذهب";
+  return head + ": لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل يلعب بنفس الإمكانات";
 }
 
 std::int64_t CommandDesk::freeDailyGold() const {
@@ -80,9 +82,13 @@ void CommandDesk::command(Session& session, std::int64_t id, const json::object&
   // Every result goes behind the journal's flush, so the link hears its results
   // in order and an accepted one only once it is kept.
   auto reply = [&](bool ok, const std::optional<std::string>& msg) {
-    w_.keeping.whenKept([socket = session.socket, text = writeJson(json::object{
-                    {"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg ? json::value(*msg) : json::value(nullptr)}})](
-                    bool) mutable { socket->sendText(std::move(text)); });
+    w_.keeping.whenKept(
+        [socket = session.socket,
+         text = writeJson(json::object{{"op", "result"},
+                                       {"id", id},
+                                       {"ok", ok},
+                                       {"msg", msg ? json::value(*msg) : json::value(nullptr)}})](
+            bool) mutable { socket->sendText(std::move(text)); });
   };
   if (!w_.members.leads(account) && w_.members.assists(account)) {
     if (auto refusal = teamBlocker(parseRoles(account.tRoles), command.t)) {
@@ -128,11 +134,12 @@ std::function<void(bool)> CommandDesk::_paidWhenWritten(std::string name, Answer
 }
 
 void CommandDesk::use(Session& session, std::int64_t id, const std::string& item,
-                        const std::optional<std::string>& text) {
+                      const std::optional<std::string>& text) {
   DRAVIK_ON_STRAND(*this);
   PlayerRecord& account = *session.account;
   auto reply = [&](bool ok, const std::string& msg) {
-    session.send(json::object{{"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg}, {"gold", account.gold}});
+    session.send(
+        json::object{{"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg}, {"gold", account.gold}});
   };
   const StoreItem* row = storeItem(item);
   const std::optional<int> country = w_.members.countryOf(account);
@@ -151,10 +158,12 @@ void CommandDesk::use(Session& session, std::int64_t id, const std::string& item
     };
   };
   if (item == "complaint")
-    return w_.announcements->complain(account, *country, text.value_or(""), later("وصلت شكواك إلى إدارة اللعبة، وستراجعها"));
+    return w_.announcements->complain(account, *country, text.value_or(""),
+                                      later("وصلت شكواك إلى إدارة اللعبة، وستراجعها"));
   if (noGold()) return reply(false, noGoldAr());
   if (item == "announce")
-    return w_.announcements->announce(account, *country, text.value_or(""), later("ظهر إعلانك لكل اللاعبين مقابل 100 ذهب"));
+    return w_.announcements->announce(account, *country, text.value_or(""),
+                                      later("ظهر إعلانك لكل اللاعبين مقابل 100 ذهب"));
   if (!w_.members.leads(account) && w_.members.assists(account)) {
     const std::optional<TeamRole> role = item.starts_with("rush:") ? roleForRush(item) : std::nullopt;
     if (!role) return reply(false, "عناصر المتجر لصاحب الدولة، والمساعد يستطيع التسريع فقط");
@@ -175,13 +184,15 @@ void CommandDesk::use(Session& session, std::int64_t id, const std::string& item
     w_.keeping.markChanged();
     w_.log(account.name + " rushed " + item + " for " + std::to_string(price) + " gold");
     // The gold and what it bought are committed together, and the player hears once they are.
-    w_.keeping.commitThen(_paidWhenWritten(account.name, later("تم التسريع مقابل " + std::to_string(price) + " ذهب")));
+    w_.keeping.commitThen(
+        _paidWhenWritten(account.name, later("تم التسريع مقابل " + std::to_string(price) + " ذهب")));
     w_.broadcast.request(std::set<std::string>{account.token});
     return;
   }
   if (!row) return reply(false, "عنصر غير معروف");
   if (account.gold < row->price)
-    return reply(false, "رصيد الذهب لا يكفي (" + std::to_string(account.gold) + "/" + std::to_string(row->price) + ")");
+    return reply(false, "رصيد الذهب لا يكفي (" + std::to_string(account.gold) + "/" +
+                            std::to_string(row->price) + ")");
   const std::int64_t limit = storeLimit(item).value_or(row->perDay);
   if (limit > 0 && account.usedToday(item, w_.clock()) >= limit)
     return reply(false, "استخدمت هذا العنصر " + std::to_string(limit) + " مرة اليوم، عُد غداً");

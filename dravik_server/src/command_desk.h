@@ -16,10 +16,10 @@
 
 #include "game_round.h"
 #include "model/json_fwd.h"
+#include "round_interfaces.h"
 #include "round_settings.h"
 #include "server_clock.h"
 #include "server_log.h"
-#include "round_interfaces.h"
 
 #include <boost/json/object.hpp>
 

@@ -135,8 +135,10 @@ std::vector<std::int64_t> CommandJournal::generationsOnDisk() const {
   for (const auto& entry : std::filesystem::directory_iterator(w_.folder, ec)) {
     const std::string name = entry.path().filename().string();
     if (!name.starts_with(kJournalPrefix) || !name.ends_with(kJournalSuffix)) continue;
-    const std::string digits = name.substr(kJournalPrefix.size(), name.size() - kJournalPrefix.size() - kJournalSuffix.size());
-    if (digits.empty() || digits.size() > 18 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) continue;
+    const std::string digits =
+        name.substr(kJournalPrefix.size(), name.size() - kJournalPrefix.size() - kJournalSuffix.size());
+    if (digits.empty() || digits.size() > 18 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+      continue;
     out.push_back(std::stoll(digits));
   }
   std::sort(out.begin(), out.end());
@@ -171,7 +173,9 @@ void CommandJournal::whenKept(std::function<void(bool)> then) {
   if (!scheduled_ && inFlight_ == 0) _flush(false);
 }
 
-void CommandJournal::flushNow() { _flush(true); }
+void CommandJournal::flushNow() {
+  _flush(true);
+}
 
 void CommandJournal::startGeneration(std::int64_t generation) {
   flushNow();

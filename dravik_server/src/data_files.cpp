@@ -144,7 +144,8 @@ void writeAtomic(const std::filesystem::path& file, std::string_view bytes) {
   _syncFolder(_folderOf(file));
 }
 
-void writeTogether(const std::filesystem::path& folder, const std::vector<std::pair<std::string, std::string>>& files) {
+void writeTogether(const std::filesystem::path& folder,
+                   const std::vector<std::pair<std::string, std::string>>& files) {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : files) names.push_back(name);
   std::sort(names.begin(), names.end());

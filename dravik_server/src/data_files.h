@@ -23,7 +23,8 @@ void writeAtomic(const std::filesystem::path& file, std::string_view bytes);
 /// a start after a crash at any moment sees all of them old or all new. The
 /// new files go to temporary files on the disk, a journal naming them is
 /// written, the renames follow and the journal goes. Throws like writeAtomic.
-void writeTogether(const std::filesystem::path& folder, const std::vector<std::pair<std::string, std::string>>& files);
+void writeTogether(const std::filesystem::path& folder,
+                   const std::vector<std::pair<std::string, std::string>>& files);
 
 /// At start, before a file of the folder is read: finishes the renames of a
 /// writeTogether that a crash cut short and removes the temporary files that

@@ -14,7 +14,9 @@ GameRound::GameRound(GameRound&&) noexcept = default;
 GameRound& GameRound::operator=(GameRound&&) noexcept = default;
 GameRound::~GameRound() = default;
 
-GameState& GameRound::state() const { return sim->state; }
+GameState& GameRound::state() const {
+  return sim->state;
+}
 
 double realMinutesPerDay(double minutesPerDay, double pace) {
   return minutesPerDay / std::max(pace, 1.0);

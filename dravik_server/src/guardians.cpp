@@ -35,22 +35,38 @@ struct WeaponTarget {
 
 using U = UnitType;
 constexpr std::array kWeapons{
-    WeaponTarget{U::shortRangeAirDefense, 40}, WeaponTarget{U::longRangeAirDefense, 40},
-    WeaponTarget{U::missileDefense, 40},       WeaponTarget{U::interceptor, 40},
-    WeaponTarget{U::abmInterceptor, 40},       WeaponTarget{U::tankGen4, 150},
-    WeaponTarget{U::tankGen3, 150},            WeaponTarget{U::ifv, 150},
-    WeaponTarget{U::apc, 150},                 WeaponTarget{U::selfPropelledGun, 150},
-    WeaponTarget{U::rocketLauncher, 150},      WeaponTarget{U::electronicWarfare, 150},
-    WeaponTarget{U::engineers, 150},           WeaponTarget{U::specialForces, 150},
-    WeaponTarget{U::fighterGen5, 24},          WeaponTarget{U::fighterGen45, 24},
-    WeaponTarget{U::fighterGen4, 24},          WeaponTarget{U::groundAttack, 24},
-    WeaponTarget{U::awacs, 24},                WeaponTarget{U::attackHelicopter, 24},
-    WeaponTarget{U::reconDrone, 24},           WeaponTarget{U::combatDrone, 24},
-    WeaponTarget{U::loiteringMunition, 24},    WeaponTarget{U::cruiseMissile, 30},
-    WeaponTarget{U::shortRangeBallistic, 30},  WeaponTarget{U::mediumRangeBallistic, 30},
-    WeaponTarget{U::hypersonicMissile, 30},    WeaponTarget{U::antiShipMissile, 30},
-    WeaponTarget{U::corvette, 1, true},        WeaponTarget{U::frigate, 1, true},
-    WeaponTarget{U::destroyer, 1, true},       WeaponTarget{U::submarine, 1, true},
+    WeaponTarget{U::shortRangeAirDefense, 40},
+    WeaponTarget{U::longRangeAirDefense, 40},
+    WeaponTarget{U::missileDefense, 40},
+    WeaponTarget{U::interceptor, 40},
+    WeaponTarget{U::abmInterceptor, 40},
+    WeaponTarget{U::tankGen4, 150},
+    WeaponTarget{U::tankGen3, 150},
+    WeaponTarget{U::ifv, 150},
+    WeaponTarget{U::apc, 150},
+    WeaponTarget{U::selfPropelledGun, 150},
+    WeaponTarget{U::rocketLauncher, 150},
+    WeaponTarget{U::electronicWarfare, 150},
+    WeaponTarget{U::engineers, 150},
+    WeaponTarget{U::specialForces, 150},
+    WeaponTarget{U::fighterGen5, 24},
+    WeaponTarget{U::fighterGen45, 24},
+    WeaponTarget{U::fighterGen4, 24},
+    WeaponTarget{U::groundAttack, 24},
+    WeaponTarget{U::awacs, 24},
+    WeaponTarget{U::attackHelicopter, 24},
+    WeaponTarget{U::reconDrone, 24},
+    WeaponTarget{U::combatDrone, 24},
+    WeaponTarget{U::loiteringMunition, 24},
+    WeaponTarget{U::cruiseMissile, 30},
+    WeaponTarget{U::shortRangeBallistic, 30},
+    WeaponTarget{U::mediumRangeBallistic, 30},
+    WeaponTarget{U::hypersonicMissile, 30},
+    WeaponTarget{U::antiShipMissile, 30},
+    WeaponTarget{U::corvette, 1, true},
+    WeaponTarget{U::frigate, 1, true},
+    WeaponTarget{U::destroyer, 1, true},
+    WeaponTarget{U::submarine, 1, true},
     WeaponTarget{U::minesweeper, 1, true},
 };
 
@@ -138,7 +154,8 @@ void GuardianCountries::arm(int c) {
     const std::int64_t need = w.target - pipeline;
     if (military.canProduce(country, w.type) &&
         military.factoryCapacity(c).valueOr(unitDef(w.type).factory, 0) > 0) {
-      if (!military.orderUnits(c, w.type, need)) budget -= military.unitCost(c, w.type) * static_cast<double>(need);
+      if (!military.orderUnits(c, w.type, need))
+        budget -= military.unitCost(c, w.type) * static_cast<double>(need);
       continue;
     }
     const std::vector<int> sellers = military.armsSellers(c, w.type, true);

@@ -32,7 +32,8 @@ json::object _hallEntry(const json::object& record) {
   const json::value* round = record.if_contains("round");
   if (round && isJsonNumber(*round) && entry["name"].is_string()) {
     const std::string number = "جولة " + std::to_string(jsonInt(*round));
-    if (entry["name"].get_string() != number) entry["name"] = std::string(entry["name"].get_string()) + " · " + number;
+    if (entry["name"].get_string() != number)
+      entry["name"] = std::string(entry["name"].get_string()) + " · " + number;
   }
   entry["ended"] = _keyOr(record, "ended");
   json::array top;
@@ -41,7 +42,8 @@ json::object _hallEntry(const json::object& record) {
       if (top.size() == 3) break;
       const json::object empty;
       const json::object& o = r.is_object() ? r.get_object() : empty;
-      top.push_back(json::object{{"name", _keyOr(o, "name")}, {"countryAr", _keyOr(o, "countryAr")}, {"score", _keyOr(o, "score")}});
+      top.push_back(json::object{
+          {"name", _keyOr(o, "name")}, {"countryAr", _keyOr(o, "countryAr")}, {"score", _keyOr(o, "score")}});
     }
   }
   entry["top"] = std::move(top);
@@ -104,13 +106,14 @@ void HallOfFame::get(std::function<void(json::array)> done) {
       }
     }
     w_.strand.post([this, records, found = std::move(found), failures = std::move(failures),
-             done = std::move(done)]() mutable {
+                    done = std::move(done)]() mutable {
       for (const std::string& line : failures) w_.log(line);
       for (json::value& r : found) records->push_back(std::move(r));
       std::vector<const json::value*> sorted;
       for (const json::value& r : *records) sorted.push_back(&r);
-      std::stable_sort(sorted.begin(), sorted.end(),
-                       [](const json::value* a, const json::value* b) { return _endedText(*a) > _endedText(*b); });
+      std::stable_sort(sorted.begin(), sorted.end(), [](const json::value* a, const json::value* b) {
+        return _endedText(*a) > _endedText(*b);
+      });
       json::array hall;
       for (const json::value* r : sorted) {
         if (hall.size() == kHallEntries) break;

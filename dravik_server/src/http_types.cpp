@@ -22,7 +22,9 @@ std::optional<std::string> _find(const std::vector<std::pair<std::string, std::s
 
 }  // namespace
 
-std::optional<std::string> HttpRequest::header(std::string_view name) const { return _find(headers, name); }
+std::optional<std::string> HttpRequest::header(std::string_view name) const {
+  return _find(headers, name);
+}
 
 std::optional<std::string> HttpRequest::lastHeader(std::string_view name) const {
   std::optional<std::string> last;
@@ -31,7 +33,9 @@ std::optional<std::string> HttpRequest::lastHeader(std::string_view name) const 
   return last;
 }
 
-std::optional<std::string> HttpReply::header(std::string_view name) const { return _find(headers, name); }
+std::optional<std::string> HttpReply::header(std::string_view name) const {
+  return _find(headers, name);
+}
 
 void HttpReply::set(std::string name, std::string value) {
   for (auto& [k, v] : headers) {

@@ -29,8 +29,8 @@ double RoundMissions::_progress(int country, const MissionDef& def, KeyOf keyOf)
 
 std::string RoundMissions::key(std::string_view subject, std::string_view mission) const {
   const GameRound& round = *w_.round;
-  return std::to_string(round.id) + ":" + std::to_string(round.sim->missions().week()) + ":" + std::string(subject) +
-         ":" + std::string(mission);
+  return std::to_string(round.id) + ":" + std::to_string(round.sim->missions().week()) + ":" +
+         std::string(subject) + ":" + std::string(mission);
 }
 
 std::string RoundMissions::dailyKey(std::string_view subject, std::string_view mission) const {
@@ -103,14 +103,16 @@ std::optional<std::string> RoundMissions::claim(PlayerRecord& account, std::stri
   MissionSystem& missions = w_.round->sim->missions();
   const std::vector<MissionDef> defs = daily ? missions.currentDaily() : missions.current();
   const KeyOf keyOf = daily ? &RoundMissions::dailyKey : &RoundMissions::key;
-  const auto def = std::find_if(defs.begin(), defs.end(), [&](const MissionDef& d) { return d.id == mission; });
+  const auto def =
+      std::find_if(defs.begin(), defs.end(), [&](const MissionDef& d) { return d.id == mission; });
   if (def == defs.end()) return "هذه المهمة ليست من مهمات الفترة الحالية";
   const std::string claimed = (this->*keyOf)(account.token, def->id);
   if (paid.contains(claimed)) return "استلمت جائزة هذه المهمة";
   // A counter that cannot be measured pays nothing.
   const int country = static_cast<int>(*account.country);
   const double progress = _progress(country, *def, keyOf);
-  if (!std::isfinite(progress) || !std::isfinite(def->target) || progress < def->target) return "لم تكتمل المهمة بعد";
+  if (!std::isfinite(progress) || !std::isfinite(def->target) || progress < def->target)
+    return "لم تكتمل المهمة بعد";
   paid.insert(claimed);
   dirty = true;
   account.gold += def->gold;

@@ -49,7 +49,8 @@ bool _invisible(UChar32 c) {
 }
 
 icu::UnicodeString _fold(std::string_view utf8) {
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
   text.toLower(icu::Locale::getRoot());
   icu::UnicodeString out;
   bool blank = false;
@@ -76,7 +77,9 @@ std::string _utf8(const icu::UnicodeString& text) {
 
 }  // namespace
 
-std::string foldedText(std::string_view utf8) { return _utf8(_fold(utf8)); }
+std::string foldedText(std::string_view utf8) {
+  return _utf8(_fold(utf8));
+}
 
 std::string nicknameKey(std::string_view utf8) {
   const icu::UnicodeString folded = _fold(utf8);

@@ -104,7 +104,8 @@ std::optional<std::string> OwnerActions::actionAr(const json::object& body) cons
   const PlayerRecord* account = w_.players->byToken(_asSent(body, "token", ""));
   if (!account) return std::nullopt;
   std::string who = account->name;
-  if (const std::optional<int> c = w_.members.countryOf(*account)) who += " (" + w_.round->state().nameOf(*c) + ")";
+  if (const std::optional<int> c = w_.members.countryOf(*account))
+    who += " (" + w_.round->state().nameOf(*c) + ")";
   const std::string action = _asSent(body, "action", "");
   const json::value* on = body.if_contains("on");
   const bool off = on && on->is_bool() && !on->get_bool();
@@ -138,8 +139,8 @@ void OwnerActions::_computerLeader(int country) {
   GameState& world = w_.round->state();
   if (country < 0 || country >= world.n()) return;
   CountryState& c = world.countries[static_cast<std::size_t>(country)];
-  c.leader = leaderNameFor(w_.atlas->countries[static_cast<std::size_t>(country)], world.rng, c.government == "military",
-                           c.leader);
+  c.leader = leaderNameFor(w_.atlas->countries[static_cast<std::size_t>(country)], world.rng,
+                           c.government == "military", c.leader);
 }
 
 void OwnerActions::removeFromRound(PlayerRecord& account) {
@@ -151,7 +152,8 @@ void OwnerActions::removeFromRound(PlayerRecord& account) {
     std::erase(world.players, country);
     std::erase(world.awayCountries, country);
     _computerLeader(country);
-    for (PlayerRecord* a : w_.teams.assistantsOf(country)) w_.teams.dropFromTeam(*a, "خرج صاحب الدولة من الجولة، فانتهى فريق الحكم");
+    for (PlayerRecord* a : w_.teams.assistantsOf(country))
+      w_.teams.dropFromTeam(*a, "خرج صاحب الدولة من الجولة، فانتهى فريق الحكم");
   }
   account.reg = false;
   account.country.reset();
@@ -161,7 +163,8 @@ void OwnerActions::removeFromRound(PlayerRecord& account) {
 }
 
 std::optional<std::string> OwnerActions::moveCountry(PlayerRecord& account, std::optional<int> target) {
-  if (!w_.members.leads(account) || w_.round->registration || w_.round->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
+  if (!w_.members.leads(account) || w_.round->registration || w_.round->finished)
+    return "هذا اللاعب لا يقود دولة في الجولة الجارية";
   const std::vector<int> free = w_.seating.freeCountries();
   if (!target && !free.empty()) target = free.front();
   if (!target || std::find(free.begin(), free.end(), *target) == free.end()) return "هذه الدولة غير متاحة";
@@ -189,8 +192,8 @@ std::optional<std::string> OwnerActions::moveCountry(PlayerRecord& account, std:
   for (PlayerRecord* a : team) a->aOf = to;
   w_.alerts.add(account.token, "نقلتك إدارة اللعبة إلى " + toAr, std::nullopt);
   w_.keeping.markChanged();
-  w_.log("owner moved " + account.name + " from " + w_.atlas->countries[static_cast<std::size_t>(from)].id + " to " +
-       w_.atlas->countries[static_cast<std::size_t>(to)].id);
+  w_.log("owner moved " + account.name + " from " + w_.atlas->countries[static_cast<std::size_t>(from)].id +
+         " to " + w_.atlas->countries[static_cast<std::size_t>(to)].id);
   return std::nullopt;
 }
 
@@ -212,7 +215,7 @@ std::optional<std::string> OwnerActions::playerAction(const json::object& body) 
   } else if (action == "idleExempt") {
     account.ie = bodyBool(body, "on", true);
     w_.log(account.ie ? "owner exempted " + name + " from the away rule"
-                    : "owner no longer exempts " + name + " from the away rule");
+                      : "owner no longer exempts " + name + " from the away rule");
   } else if (action == "ban") {
     const std::string reason = _ownTrim(bodyText(body, "reason"));
     account.ban = true;
@@ -260,7 +263,8 @@ std::optional<std::string> OwnerActions::playerAction(const json::object& body) 
 }
 
 void OwnerActions::_tellLeader(const PlayerRecord& account, NoticeKind kind, const std::string& text) {
-  w_.round->sim->notify(static_cast<int>(*account.country), SimNotice(kind, text, NoticeOptions{.alert = true}));
+  w_.round->sim->notify(static_cast<int>(*account.country),
+                        SimNotice(kind, text, NoticeOptions{.alert = true}));
   w_.ledger.routeNotices();
   w_.broadcast.request(std::set<std::string>{account.token});
 }
@@ -274,7 +278,7 @@ std::optional<std::string> OwnerActions::_actGold(PlayerRecord& account, const j
   const std::int64_t step = std::clamp(amount, -kGoldCeiling, kGoldCeiling);
   account.gold = std::clamp(account.gold + step, std::int64_t{0}, kGoldCeiling);
   w_.ledger.pushWallet(account, amount >= 1 ? "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة"
-                                   : std::string("عدّلت الإدارة رصيدك من الذهب"));
+                                            : std::string("عدّلت الإدارة رصيدك من الذهب"));
   w_.log("owner gave " + account.name + " " + std::to_string(amount) + " gold");
   return std::nullopt;
 }
@@ -292,7 +296,7 @@ std::optional<std::string> OwnerActions::_actMoney(PlayerRecord& account, const 
     _tellLeader(account, NoticeKind::warning, "خصمت إدارة اللعبة " + moneyAr(-amount) + " من خزينة " + c);
   const std::string whole = std::to_string(static_cast<std::int64_t>(std::llround(amount)));
   w_.log(amount > 0 ? "owner gave " + whole + "M to " + c + " (" + account.name + ")"
-                  : "owner took " + whole + "M from " + c + " (" + account.name + ")");
+                    : "owner took " + whole + "M from " + c + " (" + account.name + ")");
   return std::nullopt;
 }
 
@@ -303,11 +307,12 @@ std::optional<std::string> OwnerActions::_actSuspend(PlayerRecord& account, cons
   if (on) {
     const char* const held = "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة";
     w_.teams.sendAway(account.token, held, "suspended");
-    for (PlayerRecord* a : w_.teams.assistantsOf(static_cast<int>(*account.country))) w_.teams.sendAway(a->token, held, "suspended");
+    for (PlayerRecord* a : w_.teams.assistantsOf(static_cast<int>(*account.country)))
+      w_.teams.sendAway(a->token, held, "suspended");
   }
   const std::optional<int> c = w_.members.countryOf(account);
   w_.log((on ? "owner suspended " : "owner lifted the suspension of ") + account.name +
-       (c ? " (" + w_.round->state().nameOf(*c) + ")" : std::string()));
+         (c ? " (" + w_.round->state().nameOf(*c) + ")" : std::string()));
   return std::nullopt;
 }
 
@@ -326,7 +331,8 @@ std::optional<std::string> OwnerActions::_actErase(PlayerRecord& account) {
 
 std::optional<std::string> OwnerActions::_actMove(PlayerRecord& account, const json::object& body) {
   std::string id = _ownTrim(bodyText(body, "country"));
-  std::transform(id.begin(), id.end(), id.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  std::transform(id.begin(), id.end(), id.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
   std::optional<int> target;
   if (!id.empty()) {
     target = w_.atlas->indexOf(std::string_view(id));
@@ -348,8 +354,8 @@ std::optional<std::string> OwnerActions::_actNuke(PlayerRecord& account, const j
               progress >= 1 ? "أنجزت إدارة اللعبة برنامج " + c + " النووي"
                             : "سرّعت إدارة اللعبة برنامج " + c + " النووي: أُنجز " +
                                   std::to_string(static_cast<int>(std::floor(progress * 100))) + "%");
-  w_.log("owner moved the nuclear program of " + c + " on by " + std::to_string(std::llround(percent)) + "% (" +
-       account.name + ")");
+  w_.log("owner moved the nuclear program of " + c + " on by " + std::to_string(std::llround(percent)) +
+         "% (" + account.name + ")");
   return std::nullopt;
 }
 
@@ -359,7 +365,8 @@ std::optional<std::string> OwnerActions::_actMessage(PlayerRecord& account, cons
   const std::string notice = "رسالة من إدارة اللعبة: " + text;
   w_.ledger.noticeQueues[account.token].push_back(json::object{{"k", "info"}, {"t", notice}, {"a", true}});
   w_.alerts.add(account.token, notice, std::nullopt);
-  if (const std::optional<int> c = w_.members.countryOf(account)) w_.round->sim->messages().adminLetter(*c, text);
+  if (const std::optional<int> c = w_.members.countryOf(account))
+    w_.round->sim->messages().adminLetter(*c, text);
   w_.broadcast.request(std::set<std::string>{account.token});
   return std::nullopt;
 }
@@ -395,7 +402,8 @@ json::array OwnerActions::pardon() {
   w_.keeping.save();
   w_.broadcast.request(std::nullopt);
   w_.log("owner pardoned " + std::to_string(freed.size()) + " player countries");
-  ownerAct("عفو عن العقوبات: " + (joined.empty() ? std::string("لا أحد كان معاقباً") : joined) + " (بقيت عقوبات النووي)");
+  ownerAct("عفو عن العقوبات: " + (joined.empty() ? std::string("لا أحد كان معاقباً") : joined) +
+           " (بقيت عقوبات النووي)");
   return names;
 }
 

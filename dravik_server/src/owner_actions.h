@@ -17,10 +17,10 @@
 
 #include "game_round.h"
 #include "model/json_fwd.h"
+#include "round_interfaces.h"
 #include "save_queue.h"
 #include "server_clock.h"
 #include "server_log.h"
-#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>

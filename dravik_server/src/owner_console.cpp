@@ -104,7 +104,7 @@ void OwnerConsole::_actOnLeader(const HttpRequest& request, HttpReply reply, Rep
   if (auto refused = w_.actions.playerAction(action)) return replyError(reply, done, *refused, 400);
   if (line) w_.actions.ownerAct(*line);
   w_.answers.answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}, {"to", to}},
-                       "an owner's action on " + to);
+                               "an owner's action on " + to);
 }
 
 void OwnerConsole::_forumMutesView(const HttpRequest&, HttpReply reply, ReplyTo done) {

@@ -53,7 +53,8 @@ json::value _nameOrNull(const PlayerRecord* account) {
 OwnerMessages::OwnerMessages(Wiring wiring) : w_(std::move(wiring)) {}
 
 std::string OwnerMessages::atOfDay(std::int64_t day) const {
-  const double seconds = static_cast<double>(w_.round->state().day - day) * w_.round->realMinutesPerDay() * 60.0;
+  const double seconds =
+      static_cast<double>(w_.round->state().day - day) * w_.round->realMinutesPerDay() * 60.0;
   const auto back = std::chrono::seconds(static_cast<std::int64_t>(std::llround(seconds)));
   const UtcTime now = std::chrono::time_point_cast<std::chrono::seconds>(w_.clock());
   return writeUtcTime(now - std::chrono::duration_cast<std::chrono::microseconds>(back));
@@ -90,7 +91,8 @@ void OwnerMessages::pushEveryone(const std::string& text, std::function<void(int
   }
   ++w_.alerts.pushesRunning;
   // One device after the other on an outbound worker; the answers come back to the strand.
-  w_.http.run([this, sender = w_.alerts.sender, targets = std::move(targets), text, done = std::move(done)]() mutable {
+  w_.http.run([this, sender = w_.alerts.sender, targets = std::move(targets), text,
+               done = std::move(done)]() mutable {
     int players = 0;
     int phones = 0;
     std::vector<std::pair<std::string, std::string>> gone;
@@ -112,7 +114,7 @@ void OwnerMessages::pushEveryone(const std::string& text, std::function<void(int
       players += reached ? 1 : 0;
     }
     w_.strand.post([this, players, phones, gone = std::move(gone), failures = std::move(failures), text,
-          done = std::move(done)] {
+                    done = std::move(done)] {
       for (const std::string& line : failures) w_.log(line);
       for (const auto& [token, device] : gone) {
         if (auto it = w_.alerts.devices.find(token); it != w_.alerts.devices.end()) {
@@ -120,7 +122,8 @@ void OwnerMessages::pushEveryone(const std::string& text, std::function<void(int
           w_.alerts.devicesDirty = true;
         }
       }
-      w_.log("owner notified " + std::to_string(players) + " players (" + std::to_string(phones) + " phones): " + text);
+      w_.log("owner notified " + std::to_string(players) + " players (" + std::to_string(phones) +
+             " phones): " + text);
       --w_.alerts.pushesRunning;
       done(players, phones);
     });
@@ -129,7 +132,8 @@ void OwnerMessages::pushEveryone(const std::string& text, std::function<void(int
 
 std::shared_future<void> OwnerMessages::recordNotice(const std::string& text, const std::string& to, int sent,
                                                      std::optional<int> phones) {
-  json::object entry{{"at", writeUtcTime(w_.clock())}, {"round", w_.round->id}, {"text", text}, {"to", to}, {"sent", sent}};
+  json::object entry{
+      {"at", writeUtcTime(w_.clock())}, {"round", w_.round->id}, {"text", text}, {"to", to}, {"sent", sent}};
   if (phones) entry["phones"] = *phones;
   const std::filesystem::path file = w_.noticesFile;
   // The save queue runs one read, insert and write at a time.
@@ -148,7 +152,8 @@ std::shared_future<void> OwnerMessages::recordNotice(const std::string& text, co
 // ---- letters and read marks ----------------------------------------------------------------
 
 std::int64_t OwnerMessages::_readUpTo(int country) const {
-  const json::value* mark = readMarks.if_contains(std::to_string(w_.round->id) + ":" + std::to_string(country));
+  const json::value* mark =
+      readMarks.if_contains(std::to_string(w_.round->id) + ":" + std::to_string(country));
   return mark && isJsonNumber(*mark) ? jsonInt(*mark) : -1;
 }
 
@@ -158,9 +163,8 @@ std::shared_future<void> OwnerMessages::markRead(int country) {
     if (letter.to == country) last = letter.id;
   readMarks[std::to_string(w_.round->id) + ":" + std::to_string(country)] = last;
   // The marks are taken whole now; the queue keeps the writes in order.
-  return w_.keeping.queue().push([this, file = w_.readFile, text = writeJson(readMarks)] {
-    writeAtomic(file, text);
-  });
+  return w_.keeping.queue().push(
+      [this, file = w_.readFile, text = writeJson(readMarks)] { writeAtomic(file, text); });
 }
 
 json::array OwnerMessages::inbox() const {
@@ -181,16 +185,18 @@ json::array OwnerMessages::inbox() const {
     json::array list;
     for (const AdminLetter* l : letters) {
       if (l->fromPlayer && l->id > mark) ++unread;
-      list.push_back(json::object{{"id", l->id}, {"player", l->fromPlayer}, {"text", l->text}, {"at", atOfDay(l->day)}});
+      list.push_back(
+          json::object{{"id", l->id}, {"player", l->fromPlayer}, {"text", l->text}, {"at", atOfDay(l->day)}});
     }
     const bool known = country >= 0 && country < static_cast<int>(w_.atlas->countries.size());
-    threads.push_back(json::object{{"id", known ? w_.atlas->countries[static_cast<std::size_t>(country)].id : ""},
-                                   {"ar", world.nameOf(country)},
-                                   {"player", _nameOrNull(w_.seating.ownerOf(country))},
-                                   {"unread", unread},
-                                   {"lastId", letters.back()->id},
-                                   {"at", atOfDay(letters.back()->day)},
-                                   {"letters", std::move(list)}});
+    threads.push_back(
+        json::object{{"id", known ? w_.atlas->countries[static_cast<std::size_t>(country)].id : ""},
+                     {"ar", world.nameOf(country)},
+                     {"player", _nameOrNull(w_.seating.ownerOf(country))},
+                     {"unread", unread},
+                     {"lastId", letters.back()->id},
+                     {"at", atOfDay(letters.back()->day)},
+                     {"letters", std::move(list)}});
   }
   std::stable_sort(threads.begin(), threads.end(), [](const json::object& a, const json::object& b) {
     return a.at("lastId").as_int64() > b.at("lastId").as_int64();
@@ -231,9 +237,11 @@ json::array OwnerMessages::forumMute(int country, double hours, const std::strin
   const std::string countryAr = world.nameOf(country);
   if (leader) {
     const std::string text =
-        kept > 0 ? "منعتك إدارة اللعبة من الكتابة في المنبر العالمي لمدة " + hoursAr(kept) +
-                       (why.empty() ? "" : ". السبب: " + why) + ". تستطيع خلالها قراءة المنبر ومراسلة الدول برسائل خاصة"
-                 : std::string("رفعت إدارة اللعبة منعك من الكتابة في المنبر العالمي، تستطيع الكتابة فيه الآن");
+        kept > 0
+            ? "منعتك إدارة اللعبة من الكتابة في المنبر العالمي لمدة " + hoursAr(kept) +
+                  (why.empty() ? "" : ". السبب: " + why) +
+                  ". تستطيع خلالها قراءة المنبر ومراسلة الدول برسائل خاصة"
+            : std::string("رفعت إدارة اللعبة منعك من الكتابة في المنبر العالمي، تستطيع الكتابة فيه الآن");
     w_.noticeQueues[leader->token].push_back(json::object{{"k", "info"}, {"t", text}, {"a", true}});
     w_.alerts.add(leader->token, text, std::nullopt);
     sim.messages().adminLetter(country, text);
@@ -244,8 +252,8 @@ json::array OwnerMessages::forumMute(int country, double hours, const std::strin
   const std::string& id = w_.atlas->countries[static_cast<std::size_t>(country)].id;
   if (kept > 0) {
     w_.log("owner muted " + id + " in the forum for " + _hoursText(kept) + "h");
-    w_.actions.ownerAct("منع " + countryAr + (leader ? " (" + leader->name + ")" : std::string()) + " من المنبر " + hoursAr(kept) +
-              (why.empty() ? "" : ": " + why));
+    w_.actions.ownerAct("منع " + countryAr + (leader ? " (" + leader->name + ")" : std::string()) +
+                        " من المنبر " + hoursAr(kept) + (why.empty() ? "" : ": " + why));
   } else {
     w_.log("owner unmuted " + id + " in the forum");
     w_.actions.ownerAct("رفع المنع من المنبر عن " + countryAr);

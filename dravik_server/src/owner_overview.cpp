@@ -32,7 +32,9 @@ constexpr std::size_t kViolationsShown = 30;
 constexpr std::size_t kLeadersShown = 10;
 constexpr int kMaxTruces = 3;
 
-std::int64_t _roundedInt(double x) { return std::isfinite(x) ? static_cast<std::int64_t>(std::llround(x)) : 0; }
+std::int64_t _roundedInt(double x) {
+  return std::isfinite(x) ? static_cast<std::int64_t>(std::llround(x)) : 0;
+}
 
 // The app file is edited by hand: a field of the wrong type reads as missing.
 std::string _fieldText(const json::object& file, std::string_view key) {
@@ -56,7 +58,8 @@ OwnerOverview::OwnerOverview(Wiring wiring) : w_(std::move(wiring)) {}
 
 json::object OwnerOverview::maintenanceJson() const {
   if (!w_.status.inMaintenance()) return json::object{{"on", false}};
-  json::object out{{"on", true}, {"until", w_.status.maintenanceUntil()}, {"message", w_.status.maintenanceText()}};
+  json::object out{
+      {"on", true}, {"until", w_.status.maintenanceUntil()}, {"message", w_.status.maintenanceText()}};
   if (w_.status.closed()) out["closed"] = true;
   return out;
 }
@@ -92,8 +95,11 @@ json::object OwnerOverview::view() {
                            {"build", _fieldInt(pcSection, "build")},
                            {"minBuild", w_.status.minBuild(true)},
                            {"hosted", hosted}};
-  out["push"] = json::object{{"on", w_.alerts.sender != nullptr}, {"project", w_.alerts.sender ? w_.alerts.sender->projectId() : std::string()}, {"players", pushPlayers}};
-  out["server"] = json::object{{"uptimeMin", std::max<std::int64_t>(uptime, 0)}, {"players", w_.players->all().size()}};
+  out["push"] = json::object{{"on", w_.alerts.sender != nullptr},
+                             {"project", w_.alerts.sender ? w_.alerts.sender->projectId() : std::string()},
+                             {"players", pushPlayers}};
+  out["server"] =
+      json::object{{"uptimeMin", std::max<std::int64_t>(uptime, 0)}, {"players", w_.players->all().size()}};
   return out;
 }
 
@@ -109,7 +115,8 @@ json::object OwnerOverview::_round() {
     ++wars;
     const std::int64_t a = w.leaderA();
     const std::int64_t d = w.leaderD();
-    if ((a >= 0 && world.isHuman(static_cast<int>(a))) || (d >= 0 && world.isHuman(static_cast<int>(d)))) ++humanWars;
+    if ((a >= 0 && world.isHuman(static_cast<int>(a))) || (d >= 0 && world.isHuman(static_cast<int>(d))))
+      ++humanWars;
   }
 
   json::object roundView;
@@ -185,27 +192,33 @@ json::object OwnerOverview::_council(const std::vector<PlayerRecord*>& humans) {
   json::array chosen;
   for (const std::int64_t c : world.settings.councilSeats) chosen.emplace_back(c);
   json::array resolutions;
-  for (auto it = cs.resolutions.rbegin(); it != cs.resolutions.rend() && resolutions.size() < kResolutionsShown; ++it)
-    resolutions.push_back(json::object{
-        {"what", council.describe(*it)},
-        {"status", it->state},
-        {"by", it->proposer == it->target ? std::string("المجلس تلقائياً") : world.nameOf(static_cast<int>(it->proposer))}});
+  for (auto it = cs.resolutions.rbegin();
+       it != cs.resolutions.rend() && resolutions.size() < kResolutionsShown; ++it)
+    resolutions.push_back(
+        json::object{{"what", council.describe(*it)},
+                     {"status", it->state},
+                     {"by", it->proposer == it->target ? std::string("المجلس تلقائياً")
+                                                       : world.nameOf(static_cast<int>(it->proposer))}});
   json::array violations;
-  for (auto it = cs.violations.rbegin(); it != cs.violations.rend() && violations.size() < kViolationsShown; ++it) {
+  for (auto it = cs.violations.rbegin(); it != cs.violations.rend() && violations.size() < kViolationsShown;
+       ++it) {
     if (it->state != "open") continue;
     violations.push_back(json::object{{"who", world.nameOf(static_cast<int>(it->violator))},
                                       {"target", world.nameOf(static_cast<int>(it->partner))},
                                       {"what", it->text}});
   }
   json::array permanent;
-  for (const std::int64_t c : cs.permanent) permanent.push_back(json::object{{"c", c}, {"ar", world.nameOf(static_cast<int>(c))}});
+  for (const std::int64_t c : cs.permanent)
+    permanent.push_back(json::object{{"c", c}, {"ar", world.nameOf(static_cast<int>(c))}});
   std::vector<std::pair<std::int64_t, json::object>> ranked;
   for (const PlayerRecord* a : humans) {
     const int c = static_cast<int>(*a->country);
     const std::int64_t conduct = _roundedInt(council.conduct(c));
-    ranked.emplace_back(conduct, json::object{{"c", c}, {"ar", world.nameOf(c)}, {"name", a->name}, {"conduct", conduct}});
+    ranked.emplace_back(
+        conduct, json::object{{"c", c}, {"ar", world.nameOf(c)}, {"name", a->name}, {"conduct", conduct}});
   }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& x, const auto& y) { return x.first > y.first; });
   json::array candidates;
   for (auto& [conduct, entry] : ranked) candidates.push_back(std::move(entry));
   const std::optional<int> president = council.president();
@@ -242,17 +255,19 @@ void OwnerOverview::_countries(json::object& roundView) {
     countries.push_back(std::move(entry));
   }
   json::array boostKeys;
-  for (const auto& [key, ar] : OwnerBoost::keys()) boostKeys.push_back(json::object{{"key", key}, {"ar", ar}});
+  for (const auto& [key, ar] : OwnerBoost::keys())
+    boostKeys.push_back(json::object{{"key", key}, {"ar", ar}});
   json::array boosts;
   for (const auto& [c, m] : OwnerBoost::all(sim)) {
-    boosts.push_back(json::object{
-        {"id", idOf(c)},
-        {"ar", world.nameOf(c)},
-        {"player", world.isHuman(c)},
-        {"key", m.key},
-        {"goodAr", OwnerBoost::labelOf(m.key).value_or(m.key)},
-        {"pct", _roundedInt(m.value * 100)},
-        {"hours", m.until >= OwnerBoost::kForever ? json::value(nullptr) : json::value(_hours(m.until - today + 1))}});
+    boosts.push_back(
+        json::object{{"id", idOf(c)},
+                     {"ar", world.nameOf(c)},
+                     {"player", world.isHuman(c)},
+                     {"key", m.key},
+                     {"goodAr", OwnerBoost::labelOf(m.key).value_or(m.key)},
+                     {"pct", _roundedInt(m.value * 100)},
+                     {"hours", m.until >= OwnerBoost::kForever ? json::value(nullptr)
+                                                               : json::value(_hours(m.until - today + 1))}});
   }
   const auto standings = w_.members.standings();
   json::array leaders;

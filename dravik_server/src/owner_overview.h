@@ -17,9 +17,9 @@
 #include "game_round.h"
 #include "model/json_fwd.h"
 #include "online/utc_time.h"
+#include "round_interfaces.h"
 #include "round_settings.h"
 #include "server_clock.h"
-#include "round_interfaces.h"
 
 #include <boost/json/object.hpp>
 

@@ -12,7 +12,8 @@ namespace {
 
 // A number as the owner typed it: whole without decimals, else with the given decimals.
 std::string _figure(double x, int decimals) {
-  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9e15) return std::to_string(static_cast<std::int64_t>(x));
+  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9e15)
+    return std::to_string(static_cast<std::int64_t>(x));
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, x);
   return text;

@@ -165,7 +165,9 @@ json::object PlayerRecord::contactJson() const {
   return o;
 }
 
-std::string PlayerRecord::today(UtcTime now) { return writeUtcTime(now).substr(0, 10); }
+std::string PlayerRecord::today(UtcTime now) {
+  return writeUtcTime(now).substr(0, 10);
+}
 
 std::int64_t PlayerRecord::usedToday(std::string_view item, UtcTime now) const {
   if (usesDay != today(now)) return 0;

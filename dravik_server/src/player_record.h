@@ -19,8 +19,8 @@ namespace dravik {
 
 struct PlayerRecord {
   std::string token;
-  std::string device;                  // "#old" appended when another account took the device over
-  std::string rec;                     // recovery code
+  std::string device;  // "#old" appended when another account took the device over
+  std::string rec;     // recovery code
   std::string name;
   UtcTime joined{};
   UtcTime seen{};

@@ -17,8 +17,8 @@ void PlayerRegistry::load() {
   std::vector<std::unique_ptr<PlayerRecord>> read;
   read.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
-    read.push_back(std::make_unique<PlayerRecord>(
-        withIndex(i, [&] { return PlayerRecord::fromJson(list[i]); })));
+    read.push_back(
+        std::make_unique<PlayerRecord>(withIndex(i, [&] { return PlayerRecord::fromJson(list[i]); })));
   }
   records_.clear();
   byToken_.clear();
@@ -28,7 +28,8 @@ void PlayerRegistry::load() {
     if (auto it = byToken_.find(r->token); it != byToken_.end()) {
       PlayerRecord* old = it->second;
       if (auto d = byDevice_.find(old->device); d != byDevice_.end() && d->second == old) byDevice_.erase(d);
-      records_.erase(std::find_if(records_.begin(), records_.end(), [&](const auto& p) { return p.get() == old; }));
+      records_.erase(
+          std::find_if(records_.begin(), records_.end(), [&](const auto& p) { return p.get() == old; }));
     }
     byToken_[r->token] = r.get();
     byDevice_[r->device] = r.get();
@@ -65,7 +66,8 @@ PlayerRecord& PlayerRegistry::create(std::string device, std::string name, UtcTi
 }
 
 void PlayerRegistry::rebind(PlayerRecord& record, const std::string& device) {
-  if (auto it = byDevice_.find(record.device); it != byDevice_.end() && it->second == &record) byDevice_.erase(it);
+  if (auto it = byDevice_.find(record.device); it != byDevice_.end() && it->second == &record)
+    byDevice_.erase(it);
   if (auto it = byDevice_.find(device); it != byDevice_.end() && it->second != &record) {
     it->second->device += "#old";
     byDevice_.erase(it);
@@ -83,10 +85,13 @@ std::string PlayerRegistry::renewToken(PlayerRecord& record) {
 }
 
 void PlayerRegistry::remove(PlayerRecord& record) {
-  if (auto it = byDevice_.find(record.device); it != byDevice_.end() && it->second == &record) byDevice_.erase(it);
-  if (auto it = byToken_.find(record.token); it != byToken_.end() && it->second == &record) byToken_.erase(it);
-  records_.erase(std::remove_if(records_.begin(), records_.end(), [&](const auto& p) { return p.get() == &record; }),
-                 records_.end());
+  if (auto it = byDevice_.find(record.device); it != byDevice_.end() && it->second == &record)
+    byDevice_.erase(it);
+  if (auto it = byToken_.find(record.token); it != byToken_.end() && it->second == &record)
+    byToken_.erase(it);
+  records_.erase(
+      std::remove_if(records_.begin(), records_.end(), [&](const auto& p) { return p.get() == &record; }),
+      records_.end());
 }
 
 std::string PlayerRegistry::text() const {

@@ -1,5 +1,6 @@
 // The game client's HTTP calls beside its WebSocket: joining and asking for a
-// team place, the account and team views, missions, the store, the refused pre-registration and the administrators' forum.
+// team place, the account and team views, missions, the store, the refused pre-registration and the
+// administrators' forum.
 
 #include <algorithm>
 
@@ -52,7 +53,9 @@ std::size_t _prRecent(TryCounts& tries, const std::string& address, UtcTime now)
 }  // namespace
 
 PlayerRoutes::PlayerRoutes(Wiring wiring)
-    : w_(std::move(wiring)), assistTries_(kPrAssistTries, kPrTryWindow), joinTries_(kPrJoinTries, kPrTryWindow) {}
+    : w_(std::move(wiring)),
+      assistTries_(kPrAssistTries, kPrTryWindow),
+      joinTries_(kPrJoinTries, kPrTryWindow) {}
 
 void PlayerRoutes::addRoutes(RouteTable& routes) {
   static const MemberRoute<PlayerRoutes> kRoutes[] = {
@@ -89,14 +92,15 @@ void PlayerRoutes::_joinRoute(const HttpRequest& request, HttpReply reply, Reply
   const auto [found, refusal] = w_.seating.join(device, bodyText(body, "name"), bodyText(body, "country"));
   if (!found) return replyError(reply, done, refusal, 409);
   const std::optional<int> country = w_.members.countryOf(*found);
-  json::object seated{{"token", found->token},
-                      {"country", country ? json::value(_prCountryId(*w_.atlas, *country)) : json::value(nullptr)},
-                      {"countryAr", country ? json::value(w_.round->state().nameOf(*country)) : json::value(nullptr)},
-                      {"profile", found->profileJson()},
-                      {"round", w_.status.roundInfo().toJson()}};
+  json::object seated{
+      {"token", found->token},
+      {"country", country ? json::value(_prCountryId(*w_.atlas, *country)) : json::value(nullptr)},
+      {"countryAr", country ? json::value(w_.round->state().nameOf(*country)) : json::value(nullptr)},
+      {"profile", found->profileJson()},
+      {"round", w_.status.roundInfo().toJson()}};
   // The token goes out once the account holding it is on the disk.
   w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(seated),
-                     "the join of " + found->name);
+                               "the join of " + found->name);
 }
 
 void PlayerRoutes::_registerRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -123,8 +127,9 @@ void PlayerRoutes::_registerRoute(const HttpRequest& request, HttpReply reply, R
     const std::uint64_t since = w_.keeping.failedWrites();
     const auto [account, refusal] = w_.seating.signUpWithDetails(device, body);
     if (!account) return give(json::object{{"error", refusal}}, 400);
-    w_.answers.giveWhenWritten(since, give, json::object{{"token", account->token}, {"recovery", account->rec}},
-                     "the sign-up of " + account->name);
+    w_.answers.giveWhenWritten(since, give,
+                               json::object{{"token", account->token}, {"recovery", account->rec}},
+                               "the sign-up of " + account->name);
   });
 }
 
@@ -152,13 +157,14 @@ void PlayerRoutes::_assistRoute(const HttpRequest& request, HttpReply reply, Rep
   const GameState& world = w_.round->state();
   const bool known = country && *country >= 0 && *country < world.n();
   // The token and the recovery code go out once the account holding them is on the disk.
-  w_.answers.answerWhenWritten(since, std::move(reply), done,
-                               json::object{{"token", found->token},
-                                            {"status", leads ? "leader" : "pending"},
-                                            {"countryAr", known ? json::value(world.nameOf(static_cast<int>(*country)))
-                                                                : json::value(nullptr)},
-                                            {"recovery", found->rec}},
-                               "the team request of " + found->name);
+  w_.answers.answerWhenWritten(
+      since, std::move(reply), done,
+      json::object{
+          {"token", found->token},
+          {"status", leads ? "leader" : "pending"},
+          {"countryAr", known ? json::value(world.nameOf(static_cast<int>(*country))) : json::value(nullptr)},
+          {"recovery", found->rec}},
+      "the team request of " + found->name);
 }
 
 void PlayerRoutes::_meView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -194,7 +200,8 @@ void PlayerRoutes::_meView(const HttpRequest& request, HttpReply reply, ReplyTo 
   if (hadCode || a->rc.empty()) return replyJson(reply, done, view);
   // A new invite code is shown once it is kept: a friend may sign up with it at once.
   w_.players->save();
-  w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(view), "the invite code of " + a->name);
+  w_.answers.answerWhenWritten(since, std::move(reply), done, std::move(view),
+                               "the invite code of " + a->name);
 }
 
 void PlayerRoutes::_teamView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -216,8 +223,8 @@ void PlayerRoutes::_teamActRoute(const HttpRequest& request, HttpReply reply, Re
   std::optional<json::object> team = w_.teams.teamJson(*a);
   // A team's change (a renewed invite code among them) is answered once it is written.
   w_.answers.answerWhenWritten(since, std::move(reply), done,
-                     team ? std::move(*team) : json::object{{"left", true}},
-                     "the team act of " + a->name);
+                               team ? std::move(*team) : json::object{{"left", true}},
+                               "the team act of " + a->name);
 }
 
 void PlayerRoutes::_missionsRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -236,7 +243,7 @@ void PlayerRoutes::_missionsRoute(const HttpRequest& request, HttpReply reply, R
         std::any_of(defs.begin(), defs.end(), [&](const MissionDef& d) { return d.id == id; });
     if (!current)
       return replyError(reply, done,
-                   daily ? "هذه المهمة ليست من مهام اليوم" : "هذه المهمة ليست من مهام هذا الأسبوع", 400);
+                        daily ? "هذه المهمة ليست من مهام اليوم" : "هذه المهمة ليست من مهام هذا الأسبوع", 400);
     const std::string key = daily ? w_.missions.dailyKey(a->token, id) : w_.missions.key(a->token, id);
     if (w_.missions.paid.contains(key)) return replyError(reply, done, "استلمت جائزة هذه المهمة", 409);
     const std::uint64_t since = w_.keeping.failedWrites();
@@ -244,7 +251,7 @@ void PlayerRoutes::_missionsRoute(const HttpRequest& request, HttpReply reply, R
       return replyError(reply, done, *refusal, 409);
     // The answer follows the claim's commit, off the strand.
     return w_.answers.answerWhenWritten(since, std::move(reply), done, w_.missions.viewFor(*a),
-                              "the mission claim of " + a->name);
+                                        "the mission claim of " + a->name);
   }
   replyJson(reply, done, w_.missions.viewFor(*a));
 }
@@ -278,22 +285,26 @@ void PlayerRoutes::_storeMine(const HttpRequest& request, HttpReply reply, Reply
 }
 
 // The forum for the owner and his administrators. Wrong keys count against the address.
-void PlayerRoutes::_withAdminKey(const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
-                                 std::function<void(std::function<void(const json::value&, int)>, std::string)> work) {
+void PlayerRoutes::_withAdminKey(
+    const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
+    std::function<void(std::function<void(const json::value&, int)>, std::string)> work) {
   const std::string address = w_.answers.clientIp(request);
   if (w_.credentials.blocked(address, w_.clock())) return replyError(reply, done, kPrTooManyTries, 429);
   const json::object body = readBodyMap(request.body);
   auto give = w_.answers.later(std::move(reply), done);
-  w_.records->adminChatWho(body, address, [this, give, work = std::move(work), done](KeyCheck outcome, std::optional<std::string> who) {
-    if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy)
-      return give(json::object{{"error", outcome == KeyCheck::Busy ? "busy" : kPrTooManyTries}}, 429);
-    if (!who) return give(json::object{{"error", kPrBadAdminKey}}, 403);
-    w_.answers.guard(done, [&] { work(give, *who); });
-  });
+  w_.records->adminChatWho(
+      body, address,
+      [this, give, work = std::move(work), done](KeyCheck outcome, std::optional<std::string> who) {
+        if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy)
+          return give(json::object{{"error", outcome == KeyCheck::Busy ? "busy" : kPrTooManyTries}}, 429);
+        if (!who) return give(json::object{{"error", kPrBadAdminKey}}, 403);
+        w_.answers.guard(done, [&] { work(give, *who); });
+      });
 }
 
 void PlayerRoutes::_adminChatView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  _withAdminKey(request, reply, done, [this](auto give, const std::string&) { give(w_.records->adminChat(), 200); });
+  _withAdminKey(request, reply, done,
+                [this](auto give, const std::string&) { give(w_.records->adminChat(), 200); });
 }
 
 void PlayerRoutes::_adminChatSend(const HttpRequest& request, HttpReply reply, ReplyTo done) {
@@ -302,8 +313,9 @@ void PlayerRoutes::_adminChatSend(const HttpRequest& request, HttpReply reply, R
     if (w_.round->registration || w_.round->finished)
       return give(json::object{{"error", "الجولة لم تبدأ أو انتهت"}}, 409);
     if (w_.status.minBuild(false) < kPrAdminBuild || w_.status.minBuild(true) < kPrAdminBuild)
-      return give(json::object{{"error", "الكتابة باسم Admin تحتاج أولاً تحديثاً إجبارياً لكل اللاعبين "
-                                         "(جوال وكمبيوتر) إلى الإصدار 22 أو أحدث"}},
+      return give(json::object{{"error",
+                                "الكتابة باسم Admin تحتاج أولاً تحديثاً إجبارياً لكل اللاعبين "
+                                "(جوال وكمبيوتر) إلى الإصدار 22 أو أحدث"}},
                   409);
     const std::string posted = !who.empty() && !text.empty() ? "Admin " + who + ": " + text : text;
     // The post changes the world, as a player's does: none that the disk cannot keep.

@@ -17,11 +17,11 @@
 #include "game_round.h"
 #include "model/json_fwd.h"
 #include "net/route_table.h"
+#include "round_interfaces.h"
 #include "route_answers.h"
 #include "security/try_counts.h"
 #include "server_clock.h"
 #include "server_log.h"
-#include "round_interfaces.h"
 
 #include <boost/json/object.hpp>
 
@@ -62,7 +62,8 @@ class PlayerRoutes {
     RoundBroadcast& broadcast;
     /// The no-gold rule and the store's limits.
     const CommandDesk& commands;
-    /// Where else a phone or device is registered, and the administrators' world channel; made after the routes.
+    /// Where else a phone or device is registered, and the administrators' world channel; made after the
+    /// routes.
     const std::unique_ptr<SharedRecords>& records;
   };
 

@@ -33,7 +33,8 @@ constexpr std::size_t kWholeBoard = 1048576;
 // A Host header's name and port, or none when it holds anything a host cannot.
 bool _hostAndPort(const std::string& header, std::string& host, std::string& port) {
   if (header.empty() || !std::all_of(header.begin(), header.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' ||
+               c == ']';
       }))
     return false;
   const auto close = header.rfind(']');
@@ -61,8 +62,9 @@ std::filesystem::path PublicRoutes::_dataFile(std::string_view name) const {
 json::object PublicRoutes::_appInfo(const HttpRequest& request) {
   const json::object app = readJsonMap(_dataFile("app.json"));
   std::string platform;
-  for (std::string_view part : std::views::split(std::string_view(request.query), '&') |
-                                   std::views::transform([](auto r) { return std::string_view(r.begin(), r.end()); }))
+  for (std::string_view part :
+       std::views::split(std::string_view(request.query), '&') |
+           std::views::transform([](auto r) { return std::string_view(r.begin(), r.end()); }))
     if (part.rfind("p=", 0) == 0) platform = std::string(part.substr(2));
   const bool desktop = platform == "windows";
   json::object section;
@@ -127,12 +129,15 @@ void PublicRoutes::addRoutes(RouteTable& routes) {
 
 void PublicRoutes::_healthView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   replyJson(reply, done,
-            json::object{
-                {"ok", true}, {"round", w_.round->id}, {"day", w_.round->state().day}, {"saving", w_.keeping.savingState()}});
+            json::object{{"ok", true},
+                         {"round", w_.round->id},
+                         {"day", w_.round->state().day},
+                         {"saving", w_.keeping.savingState()}});
 }
 
 void PublicRoutes::_roundInfoView(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  if (w_.status.closed()) return replyJson(reply, done, json::object{{"error", w_.status.maintenanceText()}}, 410);
+  if (w_.status.closed())
+    return replyJson(reply, done, json::object{{"error", w_.status.maintenanceText()}}, 410);
   replyJson(reply, done, w_.status.roundInfo(kWholeBoard).toJson());
 }
 
@@ -189,8 +194,8 @@ void PublicRoutes::_announceView(const HttpRequest&, HttpReply reply, ReplyTo do
 }
 
 void PublicRoutes::_phoneDownload(const HttpRequest&, HttpReply reply, ReplyTo done) {
-  _download(std::move(reply), std::move(done), "/download/dravik.apk", "application/vnd.android.package-archive",
-            "dravik.apk");
+  _download(std::move(reply), std::move(done), "/download/dravik.apk",
+            "application/vnd.android.package-archive", "dravik.apk");
 }
 
 void PublicRoutes::_pcDownload(const HttpRequest&, HttpReply reply, ReplyTo done) {
@@ -221,8 +226,7 @@ void PublicRoutes::_registryWhere(const HttpRequest& request, HttpReply reply, R
   if (!w_.status.isHub() || storedKey.empty() || !sameText(key, storedKey))
     return replyJson(reply, done, json::object{{"error", "forbidden"}}, 403);
   w_.records.findRegistration(
-      phone, device, from, mode,
-      [reply = std::move(reply), done](std::optional<std::string> where) mutable {
+      phone, device, from, mode, [reply = std::move(reply), done](std::optional<std::string> where) mutable {
         setJsonBody(reply, json::object{{"round", where ? json::value(*where) : nullptr}});
         done(std::move(reply));
       });

@@ -111,7 +111,8 @@ std::string _pushFormEncoded(std::string_view text) {
 
 PushChannel pushChannel(std::string_view topic) {
   if (topic == "build" || topic == "research") return {"dravik_progress", "#22C55E"};
-  if (topic == "message" || topic == "diplomacy" || topic == "council") return {"dravik_diplomacy", "#8B5CF6"};
+  if (topic == "message" || topic == "diplomacy" || topic == "council")
+    return {"dravik_diplomacy", "#8B5CF6"};
   if (topic == "world") return {"dravik_world", "#06B6D4"};
   return {"dravik_attacks", "#DC2626"};
 }
@@ -138,7 +139,9 @@ std::string pushTitle(std::string_view text, std::string_view topic) {
 
 // ---- the client --------------------------------------------------------------------------------
 
-void PushSender::KeyDeleter::operator()(evp_pkey_st* key) const { EVP_PKEY_free(key); }
+void PushSender::KeyDeleter::operator()(evp_pkey_st* key) const {
+  EVP_PKEY_free(key);
+}
 
 PushSender::PushSender(std::string projectId, std::string clientEmail, Key key, const HttpClient& http,
                        PushEndpoints endpoints, ServerClock clock)
@@ -149,8 +152,8 @@ PushSender::PushSender(std::string projectId, std::string clientEmail, Key key, 
       endpoints_(std::move(endpoints)),
       clock_(std::move(clock)) {}
 
-std::unique_ptr<PushSender> PushSender::parse(std::string_view text, const HttpClient& http, PushEndpoints endpoints,
-                                              ServerClock clock) {
+std::unique_ptr<PushSender> PushSender::parse(std::string_view text, const HttpClient& http,
+                                              PushEndpoints endpoints, ServerClock clock) {
   json::value v;
   try {
     v = parseJson(text);
@@ -162,11 +165,13 @@ std::unique_ptr<PushSender> PushSender::parse(std::string_view text, const HttpC
   std::string projectId = _pushText(o, "project_id");
   std::string clientEmail = _pushText(o, "client_email");
   const std::string privateKey = _pushText(o, "private_key");
-  if (_pushText(o, "type") != "service_account" || projectId.empty() || clientEmail.empty() || privateKey.empty())
+  if (_pushText(o, "type") != "service_account" || projectId.empty() || clientEmail.empty() ||
+      privateKey.empty())
     throw PushFormatError(kNotServiceAccount);
   Key key = _readKey(privateKey);
-  return std::unique_ptr<PushSender>(new PushSender(std::move(projectId), std::move(clientEmail), std::move(key), http,
-                                                    std::move(endpoints), std::move(clock)));
+  return std::unique_ptr<PushSender>(new PushSender(std::move(projectId), std::move(clientEmail),
+                                                    std::move(key), http, std::move(endpoints),
+                                                    std::move(clock)));
 }
 
 std::unique_ptr<PushSender> PushSender::load(const std::filesystem::path& file, const HttpClient& http,
@@ -201,7 +206,8 @@ PushSender::Key PushSender::_readKey(std::string_view pem) {
   if (!n || !p || !q || !d) throw PushFormatError("المفتاح الخاص ليس مفتاح RSA صالحاً");
   std::unique_ptr<BN_CTX, decltype(&BN_CTX_free)> ctx(BN_CTX_new(), BN_CTX_free);
   PushBn product(BN_new());
-  if (!ctx || !product || BN_mul(product.get(), p.get(), q.get(), ctx.get()) != 1 || BN_cmp(product.get(), n.get()) != 0)
+  if (!ctx || !product || BN_mul(product.get(), p.get(), q.get(), ctx.get()) != 1 ||
+      BN_cmp(product.get(), n.get()) != 0)
     throw PushFormatError("المفتاح الخاص غير متسق: حاصل ضرب العاملين لا يساوي المعامل");
   return key;
 }
@@ -223,7 +229,8 @@ std::string PushSender::assertion(UtcTime now) const {
       EVP_DigestSign(md.get(), nullptr, &length, data, signedPart.size()) != 1)
     throw std::runtime_error("push assertion: signing failed");
   std::string signature(length, '\0');
-  if (EVP_DigestSign(md.get(), reinterpret_cast<unsigned char*>(signature.data()), &length, data, signedPart.size()) != 1)
+  if (EVP_DigestSign(md.get(), reinterpret_cast<unsigned char*>(signature.data()), &length, data,
+                     signedPart.size()) != 1)
     throw std::runtime_error("push assertion: signing failed");
   signature.resize(length);
   return signedPart + "." + base64Url(signature);
@@ -240,7 +247,8 @@ std::string PushSender::_token() {
   call.url = endpoints_.tokenUrl;
   call.connectLimit = std::chrono::seconds(10);
   call.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
-  call.body = "grant_type=" + _pushFormEncoded("urn:ietf:params:oauth:grant-type:jwt-bearer") + "&assertion=" + assertion(now);
+  call.body = "grant_type=" + _pushFormEncoded("urn:ietf:params:oauth:grant-type:jwt-bearer") +
+              "&assertion=" + assertion(now);
   const HttpResult result = http_.perform(call);
   if (!result.ok()) throw std::runtime_error("Google token: " + result.failure);
   json::object reply;
@@ -264,7 +272,9 @@ std::string PushSender::_token() {
   return token;
 }
 
-void PushSender::verify() { _token(); }
+void PushSender::verify() {
+  _token();
+}
 
 bool PushSender::send(const std::string& device, const std::string& body, const std::string& channel,
                       const std::string& title) {
@@ -275,13 +285,15 @@ bool PushSender::send(const std::string& device, const std::string& body, const 
   call.connectLimit = std::chrono::seconds(10);
   call.headers = {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json; charset=utf-8"}};
   call.body = writeJson(json::object{
-      {"message", json::object{{"token", device},
-                               {"notification", json::object{{"title", title}, {"body", body}}},
-                               {"android", json::object{{"priority", "high"},
-                                                        {"ttl", "86400s"},
-                                                        {"notification", json::object{{"channel_id", channel},
-                                                                                      {"icon", "ic_stat_dravik"},
-                                                                                      {"color", channelColour(channel)}}}}}}}});
+      {"message",
+       json::object{
+           {"token", device},
+           {"notification", json::object{{"title", title}, {"body", body}}},
+           {"android", json::object{{"priority", "high"},
+                                    {"ttl", "86400s"},
+                                    {"notification", json::object{{"channel_id", channel},
+                                                                  {"icon", "ic_stat_dravik"},
+                                                                  {"color", channelColour(channel)}}}}}}}});
   const HttpResult result = http_.perform(call);
   if (!result.ok()) throw std::runtime_error("FCM: " + result.failure);
   if (result.status == 200) return true;

@@ -55,8 +55,8 @@ class PushSender {
   using Key = std::unique_ptr<evp_pkey_st, KeyDeleter>;
 
   /// A client from a service-account file's text; throws PushFormatError.
-  static std::unique_ptr<PushSender> parse(std::string_view text, const HttpClient& http, PushEndpoints endpoints = {},
-                                           ServerClock clock = systemUtcNow);
+  static std::unique_ptr<PushSender> parse(std::string_view text, const HttpClient& http,
+                                           PushEndpoints endpoints = {}, ServerClock clock = systemUtcNow);
   /// None when the file is missing or cannot be used.
   static std::unique_ptr<PushSender> load(const std::filesystem::path& file, const HttpClient& http,
                                           PushEndpoints endpoints = {}, ServerClock clock = systemUtcNow);
@@ -69,7 +69,8 @@ class PushSender {
   void verify();
   /// One notification to one device: true when accepted, false when the
   /// device is no longer registered; any other outcome throws.
-  bool send(const std::string& device, const std::string& body, const std::string& channel, const std::string& title);
+  bool send(const std::string& device, const std::string& body, const std::string& channel,
+            const std::string& title);
   /// The cached access token, or a new one.
   std::string _token();
   /// The signed service-account assertion for the instant.
@@ -79,8 +80,8 @@ class PushSender {
   const std::string& clientEmail() const { return clientEmail_; }
 
  private:
-  PushSender(std::string projectId, std::string clientEmail, Key key, const HttpClient& http, PushEndpoints endpoints,
-             ServerClock clock);
+  PushSender(std::string projectId, std::string clientEmail, Key key, const HttpClient& http,
+             PushEndpoints endpoints, ServerClock clock);
 
   std::string projectId_;
   std::string clientEmail_;

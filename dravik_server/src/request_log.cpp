@@ -29,10 +29,11 @@ void RequestLog::write(std::string_view method, std::string_view target, int sta
 ReplyTo RequestLog::around(const HttpRequest& request, ReplyTo done) {
   std::string target = request.path;
   if (!request.query.empty()) target += "?" + request.query;
-  return [this, method = request.method, target = std::move(target), done = std::move(done)](HttpReply reply) {
-    write(method, target, reply.upgrade ? 101 : reply.status);
-    done(std::move(reply));
-  };
+  return
+      [this, method = request.method, target = std::move(target), done = std::move(done)](HttpReply reply) {
+        write(method, target, reply.upgrade ? 101 : reply.status);
+        done(std::move(reply));
+      };
 }
 
 }  // namespace dravik

@@ -44,12 +44,14 @@ json::object AffairsViews::welcome() const {
   json::array active;
   for (const auto& [c, record] : world.seasonRecords) {
     if (record.welcomeUntil < world.day || c < 0 || c >= world.n()) continue;
-    const auto leader = std::find_if(humans.begin(), humans.end(), [c](const PlayerRecord* a) { return *a->country == c; });
+    const auto leader =
+        std::find_if(humans.begin(), humans.end(), [c](const PlayerRecord* a) { return *a->country == c; });
     const double hours = std::ceil(static_cast<double>(record.welcomeUntil - world.day) * minutes / 60.0);
-    active.push_back(json::object{{"id", idOf(c)},
-                                  {"ar", world.nameOf(static_cast<int>(c))},
-                                  {"name", leader == humans.end() ? json::value(nullptr) : json::value((*leader)->name)},
-                                  {"hoursLeft", std::isfinite(hours) ? static_cast<std::int64_t>(hours) : 0}});
+    active.push_back(
+        json::object{{"id", idOf(c)},
+                     {"ar", world.nameOf(static_cast<int>(c))},
+                     {"name", leader == humans.end() ? json::value(nullptr) : json::value((*leader)->name)},
+                     {"hoursLeft", std::isfinite(hours) ? static_cast<std::int64_t>(hours) : 0}});
   }
   return json::object{{"waiting", std::move(waiting)}, {"active", std::move(active)}};
 }
@@ -93,9 +95,13 @@ json::object AffairsViews::market() const {
     // The medieval world has no form of most modern types: they are not sold there.
     if (!def || (world.medieval() && medievalBannedUnits().contains(type))) continue;
     const bool standard = MilitarySystem::marketStandard(type);
-    units.push_back(json::object{{"id", "u:" + std::string(toName(type))}, {"name", def->name}, {"std", standard}});
+    units.push_back(
+        json::object{{"id", "u:" + std::string(toName(type))}, {"name", def->name}, {"std", standard}});
   }
-  return json::object{{"bans", std::move(bans)}, {"adds", std::move(adds)}, {"goods", std::move(goods)}, {"units", std::move(units)}};
+  return json::object{{"bans", std::move(bans)},
+                      {"adds", std::move(adds)},
+                      {"goods", std::move(goods)},
+                      {"units", std::move(units)}};
 }
 
 json::value AffairsViews::ownerTruce() const {

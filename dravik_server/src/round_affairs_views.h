@@ -26,7 +26,7 @@ class AffairsViews {
  public:
   /// What the views use of the round server.
   struct Wiring {
-    const std::unique_ptr<GameRound>& round;  // the current round; a reset replaces it
+    const std::unique_ptr<GameRound>& round;         // the current round; a reset replaces it
     const std::shared_ptr<const WorldAtlas>& atlas;  // the current round's world
     const RoundMembers& members;
     /// When a game day began, as the owner's record reads it.

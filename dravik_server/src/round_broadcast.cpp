@@ -6,9 +6,9 @@
 // is read from the last snapshot's full state and this one's; the public
 // world itself is cut only for a frame that carries it whole.
 
+#include <malloc.h>
 #include <algorithm>
 #include <functional>
-#include <malloc.h>
 #include <mutex>
 #include <vector>
 
@@ -47,7 +47,8 @@ RoundBroadcast::PatchTexts _textsOf(const json::array& patches) {
   return out;
 }
 
-json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object>>& queues, const std::string& token) {
+json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object>>& queues,
+                         const std::string& token) {
   json::array out;
   auto it = queues.find(token);
   if (it == queues.end()) return out;
@@ -74,7 +75,9 @@ void RoundBroadcast::startWorkers() {
   _warmBroadcastMemory();
 }
 
-void RoundBroadcast::stopWorkers() { zippers_.reset(); }
+void RoundBroadcast::stopWorkers() {
+  zippers_.reset();
+}
 
 RoundBroadcast::Snapshot RoundBroadcast::snapshot() {
   SameProvinces same;
@@ -87,8 +90,8 @@ RoundBroadcast::Snapshot RoundBroadcast::snapshot() {
   return {std::move(pub), seq, std::move(full), tableMemo_.histories->lists(), tableMemo_.letters->letters()};
 }
 
-void RoundBroadcast::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> full,
-                              PatchTexts patches) {
+void RoundBroadcast::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from,
+                                std::shared_ptr<const json::object> full, PatchTexts patches) {
   // A flush's world is cut on a worker: a greeting may have taken a newer snapshot meanwhile.
   if (from && seq > worldSeq - kDeltasKept) {
     deltas.emplace(seq, std::make_pair(*from, std::make_shared<const PatchTexts>(std::move(patches))));
@@ -141,8 +144,9 @@ std::shared_ptr<const void> RoundBroadcast::_dropCachedWorld() {
   // nothing, and the buffer its public world was cut in waits for the next
   // whole world, which may not come for hours. What the heap keeps free from
   // the burst of greetings goes back too (the caller trims it): the pages stayed resident.
-  std::shared_ptr<const void> held = std::make_shared<std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>>(
-      std::move(worldCache->full), worldMemory_.takeFree());
+  std::shared_ptr<const void> held =
+      std::make_shared<std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>>(
+          std::move(worldCache->full), worldMemory_.takeFree());
   worldCache.reset();
   return held;
 }
@@ -157,8 +161,9 @@ namespace {
 // The kept patches from snapshot from to snapshot to, oldest first, in place;
 // held gets the lists they lie in. The limit counts snapshots that changed
 // the world, whether their change travels as one delta or two.
-std::optional<std::vector<std::string_view>> _chainOf(const RoundBroadcast::KeptDeltas& deltas, std::int64_t from, std::int64_t to,
-                                                      std::vector<std::shared_ptr<const RoundBroadcast::PatchTexts>>* held = nullptr) {
+std::optional<std::vector<std::string_view>> _chainOf(
+    const RoundBroadcast::KeptDeltas& deltas, std::int64_t from, std::int64_t to,
+    std::vector<std::shared_ptr<const RoundBroadcast::PatchTexts>>* held = nullptr) {
   std::vector<std::string_view> out;
   std::size_t changes = 0;
   for (std::int64_t p = to; p != from;) {
@@ -218,7 +223,8 @@ struct RoundBroadcast::FlushJob {
     bool ready = false;
   };
   Snapshot snap;  // no public world: the frame that carries it whole cuts it
-  std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base;  // the state the delta starts from
+  std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>>
+      base;            // the state the delta starts from
   SameProvinces same;  // the provinces the snapshot copied from the last one cut
   RoundInfo info;
   // A frame to write: the whole world, or the deltas from a seq, which held keeps.
@@ -234,7 +240,7 @@ struct RoundBroadcast::FlushJob {
   std::vector<std::shared_ptr<const std::string>> frames;
   std::vector<Mine> mines;
   std::vector<HistoryMark> historyMarks;  // of the state the full snapshot was written from
-  std::unique_ptr<PrivateParts> parts;  // built once on a worker, read by every mine
+  std::unique_ptr<PrivateParts> parts;    // built once on a worker, read by every mine
   /// Mine i, from the parts every mine shares; on a worker.
   std::shared_ptr<const std::string> mineText(std::size_t i) const {
     const Mine& m = mines[i];
@@ -280,7 +286,8 @@ void RoundBroadcast::flush() {
     // The map's order is not the accounts': the registry's order keeps flushes repeatable.
     auto job = std::make_shared<FlushJob>();
     for (const auto& a : w_.players->all())
-      if (kept.contains(a->token)) job->mines.push_back({a->token, *w_.members.countryOf(*a), {}, nullptr, false});
+      if (kept.contains(a->token))
+        job->mines.push_back({a->token, *w_.members.countryOf(*a), {}, nullptr, false});
     if (job->mines.empty()) return _flushDone();
     if (onFlushStart) onFlushStart(worldSeq + 1);  // the snapshot below takes this number
     // The summary first: reading the standings fills cached figures the snapshot then holds.
@@ -322,8 +329,10 @@ void RoundBroadcast::_flushWork(const std::shared_ptr<FlushJob>& job) {
       // this one job: spread over the workers, its dozens of runs cost a
       // fifth more CPU in hand-overs and cold caches, and the mines beside it
       // take about as long as it does on one.
-      PatchTexts patches = base ? deltaMemo_.texts(nullptr, job->base->first, job->snap.full, &job->same) : PatchTexts();
-      w_.strand.post([this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
+      PatchTexts patches =
+          base ? deltaMemo_.texts(nullptr, job->base->first, job->snap.full, &job->same) : PatchTexts();
+      w_.strand.post(
+          [this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
     } catch (const std::exception& e) {
       w_.strand.post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });
     }
@@ -347,9 +356,8 @@ void RoundBroadcast::_flushInTurn(const std::shared_ptr<FlushJob>& job) {
     _flushFrames(job, std::move(failure));
   std::optional<std::string> indexFailure;
   try {
-    job->parts =
-        std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, RunJobs(), &job->snap.histories,
-                                     job->snap.letters.get());
+    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, RunJobs(),
+                                                &job->snap.histories, job->snap.letters.get());
   } catch (const std::exception& e) {
     indexFailure = e.what();
   }
@@ -377,8 +385,8 @@ void RoundBroadcast::_flushInTurn(const std::shared_ptr<FlushJob>& job) {
 void RoundBroadcast::_flushMines(const std::shared_ptr<FlushJob>& job) {
   std::optional<std::string> failure;
   try {
-    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, RunJobs(), &job->snap.histories,
-                                     job->snap.letters.get());
+    job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, RunJobs(),
+                                                &job->snap.histories, job->snap.letters.get());
     job->parts->writeLetters(RunJobs());
   } catch (const std::exception& e) {
     failure = e.what();
@@ -412,8 +420,8 @@ void RoundBroadcast::_flushMines(const std::shared_ptr<FlushJob>& job) {
 
 void RoundBroadcast::_flushWorld(const std::shared_ptr<FlushJob>& job, PatchTexts patches) {
   try {
-    _keepWorld(job->snap.seq, job->base ? std::optional<std::int64_t>(job->base->second) : std::nullopt, job->snap.full,
-               std::move(patches));
+    _keepWorld(job->snap.seq, job->base ? std::optional<std::int64_t>(job->base->second) : std::nullopt,
+               job->snap.full, std::move(patches));
     _planFrames(*job);
   } catch (const std::exception& e) {
     return _flushFrames(job, std::string(e.what()));
@@ -471,7 +479,8 @@ void RoundBroadcast::_planFrames(FlushJob& job) {
 std::string RoundBroadcast::_frameText(const FlushJob& job, std::size_t i, const RunJobs& run) {
   const FlushJob::Planned& frame = job.planned[i];
   if (static_cast<int>(i) == job.worldSlot) {
-    const std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *job.snap.full);
+    const std::shared_ptr<const json::object> pub =
+        cutPublicWorld(worldMemory_, zippers_.get(), *job.snap.full);
     return worldMessageBytes(*pub, job.info, job.snap.seq, run);
   }
   return wdMessageBytes(frame.from, job.snap.seq, frame.patches, job.roundJson);
@@ -508,9 +517,11 @@ void RoundBroadcast::_packFrames(const std::shared_ptr<FlushJob>& job) {
       } catch (const std::exception& e) {
         return packed(i, nullptr, std::string(e.what()));
       }
-      gzipOnWorkers(*zippers_, std::move(text), [packed, i](std::shared_ptr<const std::string> member, std::optional<std::string> failure) {
-        packed(i, std::move(member), std::move(failure));
-      });
+      gzipOnWorkers(
+          *zippers_, std::move(text),
+          [packed, i](std::shared_ptr<const std::string> member, std::optional<std::string> failure) {
+            packed(i, std::move(member), std::move(failure));
+          });
     });
   }
 }
@@ -522,16 +533,16 @@ void RoundBroadcast::_flushFrames(const std::shared_ptr<FlushJob>& job, std::opt
   } else {
     job->framesReady = true;
     if (job->worldSlot >= 0)
-      _cacheWorld(WorldCache{w_.clock(), job->snap.seq, job->frames[static_cast<std::size_t>(job->worldSlot)], job->snap.full,
-                             job->snap.histories, job->snap.letters});
+      _cacheWorld(WorldCache{w_.clock(), job->snap.seq, job->frames[static_cast<std::size_t>(job->worldSlot)],
+                             job->snap.full, job->snap.histories, job->snap.letters});
   }
   for (std::size_t i = 0; i < job->mines.size(); ++i)
     if (job->mines[i].ready && (job->kept || job->failed)) _flushSendTo(*job, i);
   _flushStep(*job);
 }
 
-void RoundBroadcast::_flushMine(const std::shared_ptr<FlushJob>& job, std::size_t i, std::shared_ptr<const std::string> text,
-                              std::optional<std::string> failure) {
+void RoundBroadcast::_flushMine(const std::shared_ptr<FlushJob>& job, std::size_t i,
+                                std::shared_ptr<const std::string> text, std::optional<std::string> failure) {
   FlushJob::Mine& m = job->mines[i];
   if (failure) w_.log("broadcast failed: " + *failure);
   m.text = std::move(text);
@@ -544,8 +555,9 @@ void RoundBroadcast::_flushStep(FlushJob& job) {
   if (--job.waiting != 0) return;
   // The index points into the full state: it goes first (a pair drops its
   // second member first), then the state's memory is handed out again.
-  _dropOffStrand(std::make_shared<std::pair<std::shared_ptr<const json::object>, std::unique_ptr<PrivateParts>>>(
-      std::move(job.snap.full), std::move(job.parts)));
+  _dropOffStrand(
+      std::make_shared<std::pair<std::shared_ptr<const json::object>, std::unique_ptr<PrivateParts>>>(
+          std::move(job.snap.full), std::move(job.parts)));
   _flushDone();
 }
 
@@ -564,7 +576,8 @@ void RoundBroadcast::_flushSendTo(FlushJob& job, std::size_t i) {
         std::shared_ptr<const std::string> frame;
         if (s->wantsDeltas && s->lastSeq) {
           auto slot = job.deltaSlot.find(*s->lastSeq);
-          if (slot != job.deltaSlot.end() && slot->second >= 0) frame = job.frames[static_cast<std::size_t>(slot->second)];
+          if (slot != job.deltaSlot.end() && slot->second >= 0)
+            frame = job.frames[static_cast<std::size_t>(slot->second)];
         }
         if (!frame && job.worldSlot >= 0) frame = job.frames[static_cast<std::size_t>(job.worldSlot)];
         if (frame) sends.emplace_back(s, std::move(frame));
@@ -574,7 +587,8 @@ void RoundBroadcast::_flushSendTo(FlushJob& job, std::size_t i) {
       // The notices wait for a session that takes them, ahead of any queued since.
       if (!m.notices.empty()) {
         auto& queue = w_.ledger.noticeQueues[m.token];
-        for (auto n = m.notices.rbegin(); n != m.notices.rend(); ++n) queue.push_front(std::move(n->as_object()));
+        for (auto n = m.notices.rbegin(); n != m.notices.rend(); ++n)
+          queue.push_front(std::move(n->as_object()));
       }
     } else {
       for (auto& [s, frame] : sends) {
@@ -600,13 +614,14 @@ void RoundBroadcast::sendStateTo(Session& session) {
     Snapshot snap = snapshot();
     auto bytes = std::make_shared<const std::string>(encodeWorldMessage(*snap.pub, info, snap.seq));
     _cacheWorld(WorldCache{now, snap.seq, std::move(bytes), snap.full, std::move(snap.histories),
-                             std::move(snap.letters)});
+                           std::move(snap.letters)});
   }
   // The cached frame goes with the private part of its own snapshot: one moment's state.
-  session.addState(worldCache->bytes, std::make_shared<const std::string>(encodeMineMessage(
-                                           fullPrivatePart(*worldCache->full, worldCache->histories, *country,
-                                                           worldCache->letters.get()),
-                                           notices, worldCache->seq)));
+  session.addState(
+      worldCache->bytes,
+      std::make_shared<const std::string>(encodeMineMessage(
+          fullPrivatePart(*worldCache->full, worldCache->histories, *country, worldCache->letters.get()),
+          notices, worldCache->seq)));
   session.lastSeq = worldCache->seq;
 }
 

@@ -23,12 +23,12 @@
 #include "online/history_marks.h"
 #include "online/private_parts.h"
 #include "online/utc_time.h"
+#include "round_interfaces.h"
 #include "server_clock.h"
 #include "server_log.h"
 #include "tree_memory.h"
 #include "world_cut.h"
 #include "world_delta_memo.h"
-#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -110,9 +110,9 @@ class RoundBroadcast {
   // world is cut only for a whole world, whose buffer goes with the cached one.
   TreeMemory fullMemory_;
   TreeMemory worldMemory_;
-  TableMemo tableMemo_;  // the country tables and provinces of the last full state cut, on the strand
+  TableMemo tableMemo_;       // the country tables and provinces of the last full state cut, on the strand
   WorldDeltaMemo deltaMemo_;  // the flushes' deltas' (never the greetings' snapshots')
-  MineMemo mineMemo;  // the mines' texts from the last flush, for the next
+  MineMemo mineMemo;          // the mines' texts from the last flush, for the next
   HistoryMarks historyMarks;  // taken with each flush's full state, on the strand
   std::optional<std::set<std::string>> broadcastTargets = std::set<std::string>{};  // none: everyone
   bool broadcastScheduled = false;
@@ -135,13 +135,13 @@ class RoundBroadcast {
   std::string _frameText(const FlushJob& job, std::size_t i, const RunJobs& run);
   void _packFrames(const std::shared_ptr<FlushJob>& job);
   /// Keeps a snapshot's world and its deltas from the one before (from), unless newer ones came meanwhile.
-  void _keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> full,
-                  PatchTexts patches);
+  void _keepWorld(std::int64_t seq, std::optional<std::int64_t> from,
+                  std::shared_ptr<const json::object> full, PatchTexts patches);
   /// On the strand: the frames are done (or failed); accounts whose mines are done are served.
   void _flushFrames(const std::shared_ptr<FlushJob>& job, std::optional<std::string> failure);
   /// On the strand: one account's mine is done (or failed); served when the frames are too.
-  void _flushMine(const std::shared_ptr<FlushJob>& job, std::size_t i, std::shared_ptr<const std::string> text,
-                  std::optional<std::string> failure);
+  void _flushMine(const std::shared_ptr<FlushJob>& job, std::size_t i,
+                  std::shared_ptr<const std::string> text, std::optional<std::string> failure);
   void _flushSendTo(FlushJob& job, std::size_t i);
   void _flushStep(FlushJob& job);
   /// Drops a reference on a broadcast worker, where freeing the last one costs the strand nothing.

@@ -37,8 +37,9 @@ constexpr BlocTitle kBlocTitles[] = {
 
 // A country's Arabic name, or the neutral land's for an index outside the atlas.
 std::string _countryAr(const WorldAtlas& atlas, int c) {
-  return c >= 0 && c < static_cast<int>(atlas.countries.size()) ? atlas.countries[static_cast<std::size_t>(c)].nameAr
-                                                                : std::string("أرض محايدة");
+  return c >= 0 && c < static_cast<int>(atlas.countries.size())
+             ? atlas.countries[static_cast<std::size_t>(c)].nameAr
+             : std::string("أرض محايدة");
 }
 
 std::int64_t _rounded(double points) {
@@ -85,7 +86,8 @@ std::string RoundEnd::placesText(std::int64_t id) const {
   for (std::size_t i = 0; i < list.size() && i < 3; ++i) {
     const json::object* result = list[i].if_object();
     const json::value* name = result ? result->if_contains("name") : nullptr;
-    names += (i ? ", " : "") + (name && name->is_string() ? std::string(name->get_string()) : std::string("?"));
+    names +=
+        (i ? ", " : "") + (name && name->is_string() ? std::string(name->get_string()) : std::string("?"));
   }
   return names;
 }
@@ -163,7 +165,8 @@ void RoundEnd::finish() {
   w_.keeping.save();
 }
 
-json::array RoundEnd::_finalResults(const Standings& standings, std::vector<std::optional<int>>& prizePlaces) {
+json::array RoundEnd::_finalResults(const Standings& standings,
+                                    std::vector<std::optional<int>>& prizePlaces) {
   GameState& world = w_.round->state();
   const std::int64_t id = w_.round->id;
   SeasonSystem season(*w_.round->sim);
@@ -215,7 +218,7 @@ json::array RoundEnd::_finalResults(const Standings& standings, std::vector<std:
 
 // A finish run again for this round finds its records and adds none.
 void RoundEnd::_keepWinners(const Standings& standings, const json::array& results,
-                                const std::vector<std::optional<int>>& prizePlaces) {
+                            const std::vector<std::optional<int>>& prizePlaces) {
   const std::int64_t id = w_.round->id;
   json::array added;
   for (std::size_t i = 0; i < standings.size(); ++i) {
@@ -231,7 +234,8 @@ void RoundEnd::_keepWinners(const Standings& standings, const json::array& resul
       added.push_back(std::move(w));
     };
     winner(*standings[i].first, false);
-    for (const PlayerRecord* a : w_.teams.assistantsOf(static_cast<int>(*standings[i].first->country))) winner(*a, true);
+    for (const PlayerRecord* a : w_.teams.assistantsOf(static_cast<int>(*standings[i].first->country)))
+      winner(*a, true);
   }
   // Read and written behind the writes queued before, a later detail among them.
   w_.keeping.queue().push([this, file = w_.winnersFile, id, added = std::move(added)]() mutable {
@@ -250,7 +254,8 @@ void RoundEnd::_keepWinners(const Standings& standings, const json::array& resul
 json::array RoundEnd::_blocResults(const Standings& standings) {
   const std::int64_t id = w_.round->id;
   std::map<int, PlayerRecord*> byCountry;
-  for (const auto& [account, points] : standings) byCountry.emplace(static_cast<int>(*account->country), account);
+  for (const auto& [account, points] : standings)
+    byCountry.emplace(static_cast<int>(*account->country), account);
   json::array blocs;
   const std::vector<BlocStanding> rows = BlocBoard(*w_.round->sim).standings();
   for (std::size_t i = 0; i < rows.size() && i < kBlocsListed; ++i) {
@@ -259,11 +264,14 @@ json::array RoundEnd::_blocResults(const Standings& standings) {
     json::array members;
     for (int m : row.members) {
       const auto it = byCountry.find(m);
-      members.push_back(json::object{{"name", it != byCountry.end() ? it->second->name : _countryAr(*w_.atlas, m)},
-                                     {"countryAr", _countryAr(*w_.atlas, m)}});
+      members.push_back(
+          json::object{{"name", it != byCountry.end() ? it->second->name : _countryAr(*w_.atlas, m)},
+                       {"countryAr", _countryAr(*w_.atlas, m)}});
     }
-    blocs.push_back(json::object{
-        {"place", place}, {"name", row.bloc->name}, {"score", _rounded(row.score)}, {"members", std::move(members)}});
+    blocs.push_back(json::object{{"place", place},
+                                 {"name", row.bloc->name},
+                                 {"score", _rounded(row.score)},
+                                 {"members", std::move(members)}});
     if (i >= std::size(kBlocTitles)) continue;
     for (int m : row.members) {
       const auto it = byCountry.find(m);
@@ -284,7 +292,8 @@ void RoundEnd::_keepHistory(const json::array& results, const json::array& blocs
   if (_hasRound(history, id)) return;
   // Without a name of the owner's, the round is named by its own number.
   const std::string roundName = w_.roundName(id);
-  json::object record{{"round", id}, {"name", roundName}, {"ended", writeUtcTime(w_.clock())}, {"results", results}};
+  json::object record{
+      {"round", id}, {"name", roundName}, {"ended", writeUtcTime(w_.clock())}, {"results", results}};
   if (!blocs.empty()) record["blocs"] = blocs;
   record["battles"] = bigBattles();
   if (std::optional<json::object> top = _topBloc()) record["topBloc"] = std::move(*top);
@@ -330,31 +339,32 @@ void RoundEnd::completeWinners(const PlayerRecord& account) {
       won.emplace(jsonInt(*round), std::string(country->get_string()));
   }
   if (won.empty()) return;
-  w_.keeping.queue().push([this, file = w_.winnersFile, won = std::move(won),
-                           contact = account.contactJson()] {
-    try {
-      json::array winners = readJsonList(file);
-      bool changed = false;
-      for (json::value& entry : winners) {
-        json::object* w = entry.if_object();
-        if (!w) continue;
-        const json::value* round = w->if_contains("round");
-        const json::value* country = w->if_contains("countryAr");
-        const json::value* name = w->if_contains("name");
-        const json::value* phone = w->if_contains("phone");
-        if (!round || !isJsonNumber(*round) || !country || !country->is_string() || !name || *name != contact.at("name"))
-          continue;
-        if (!won.contains({jsonInt(*round), std::string(country->get_string())})) continue;
-        if (phone && phone->is_string() && !phone->get_string().empty()) continue;  // given before: kept
-        for (const auto& [key, value] : contact) (*w)[key] = value;
-        changed = true;
-      }
-      if (changed) writeAtomic(file, writeJson(winners));
-    } catch (const std::exception& e) {
-      ++w_.keeping.failedSaves();
-      w_.log(std::string("winners.json not completed: ") + e.what());
-    }
-  });
+  w_.keeping.queue().push(
+      [this, file = w_.winnersFile, won = std::move(won), contact = account.contactJson()] {
+        try {
+          json::array winners = readJsonList(file);
+          bool changed = false;
+          for (json::value& entry : winners) {
+            json::object* w = entry.if_object();
+            if (!w) continue;
+            const json::value* round = w->if_contains("round");
+            const json::value* country = w->if_contains("countryAr");
+            const json::value* name = w->if_contains("name");
+            const json::value* phone = w->if_contains("phone");
+            if (!round || !isJsonNumber(*round) || !country || !country->is_string() || !name ||
+                *name != contact.at("name"))
+              continue;
+            if (!won.contains({jsonInt(*round), std::string(country->get_string())})) continue;
+            if (phone && phone->is_string() && !phone->get_string().empty()) continue;  // given before: kept
+            for (const auto& [key, value] : contact) (*w)[key] = value;
+            changed = true;
+          }
+          if (changed) writeAtomic(file, writeJson(winners));
+        } catch (const std::exception& e) {
+          ++w_.keeping.failedSaves();
+          w_.log(std::string("winners.json not completed: ") + e.what());
+        }
+      });
 }
 
 }  // namespace dravik

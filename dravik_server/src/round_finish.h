@@ -17,11 +17,11 @@
 
 #include "game_round.h"
 #include "model/json_fwd.h"
+#include "round_interfaces.h"
 #include "round_settings.h"
 #include "save_queue.h"
 #include "server_clock.h"
 #include "server_log.h"
-#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>

@@ -80,7 +80,8 @@ class RoundKeeping {
   virtual void whenKept(std::function<void(bool written)> then) = 0;
   /// Writes the text to the file atomically behind every write queued so far;
   /// a failure is logged as what and counted in failedWrites().
-  virtual std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) = 0;
+  virtual std::shared_future<void> writeQueued(std::filesystem::path file, std::string text,
+                                               std::string what) = 0;
   /// "ok", or "failing since " + when saving began to fail.
   virtual std::string savingState() const = 0;
   /// The one queue every write runs on, in order: an object's write of a file of its own goes behind it.

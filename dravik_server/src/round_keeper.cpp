@@ -53,15 +53,20 @@ RoundKeeper::RoundKeeper(Wiring wiring) : w_(wiring) {
   });
 }
 
-void RoundKeeper::_log(std::string_view text) { w_.log(text); }
+void RoundKeeper::_log(std::string_view text) {
+  w_.log(text);
+}
 
-UtcTime RoundKeeper::lastSave() const { return UtcTime(microseconds(lastSaveMicros_.load())); }
+UtcTime RoundKeeper::lastSave() const {
+  return UtcTime(microseconds(lastSaveMicros_.load()));
+}
 
 bool RoundKeeper::saveDue(UtcTime now) const {
   if (!dirty() || savesPending_.load() > 0) return false;
   const int failures = saveFailures_.load();
   // While saving fails, the retries follow the backoff alone: saving resumes soon after space returns.
-  if (failures == 0 && failingSinceMicros_.load() == 0 && now - lastSave() <= w_.config.saveEvery) return false;
+  if (failures == 0 && failingSinceMicros_.load() == 0 && now - lastSave() <= w_.config.saveEvery)
+    return false;
   if (failures == 0) return true;
   // Failed saves are retried ever more slowly, so a full disk is not hammered.
   auto wait = kFirstBackoff * (1LL << std::min(failures - 1, 6));
@@ -143,39 +148,40 @@ std::shared_future<void> RoundKeeper::save() {
   }
   std::optional<std::string> missionsText = w_.missions->takeChanged();
   ++savesPending_;
-  std::shared_future<void> saved = saves_.push([this, generation, snapshot, roundText = std::move(roundText), playersText = std::move(playersText),
-                      pushText = std::move(pushText), alertsText = std::move(alertsText),
-                      missionsText = std::move(missionsText)]() mutable {
-    try {
-      // One commit: no start sees the round of one moment beside the accounts of another.
-      std::vector<std::pair<std::string, std::string>> files{{"round.json.gz", gzipCompress(roundText, 6)},
-                                                             {"players.json", std::move(playersText)}};
-      if (pushText) files.emplace_back("push.json", std::move(*pushText));
-      if (alertsText) files.emplace_back("alerts.json", std::move(*alertsText));
-      if (missionsText) files.emplace_back("missions.json", std::move(*missionsText));
-      writeTogether(w_.config.dataDir, files);
-      // The records before this save are in it now.
-      journal_->dropBefore(generation);
-      // Only what the snapshot held counts as saved; later changes stay due.
-      std::uint64_t saved = savedChanges_.load();
-      while (saved < snapshot && !savedChanges_.compare_exchange_weak(saved, snapshot)) {
-      }
-      lastSaveMicros_ = w_.clock().time_since_epoch().count();
-      saveFailures_ = 0;
-      lastSaveBytes_ = static_cast<std::int64_t>(files[0].second.size() + files[1].second.size());
-      if (failingSinceMicros_.load() != 0 && _diskHasRoom()) {
-        failingSinceMicros_ = 0;
-        _log("saving works again");
-      }
-    } catch (const std::exception& e) {
-      ++saveFailures_;
-      ++failedSaves_;
-      lastFailureMicros_ = w_.clock().time_since_epoch().count();
-      _noteSavingFails();
-      _log(std::string("save failed: ") + e.what());
-    }
-    --savesPending_;
-  });
+  std::shared_future<void> saved =
+      saves_.push([this, generation, snapshot, roundText = std::move(roundText),
+                   playersText = std::move(playersText), pushText = std::move(pushText),
+                   alertsText = std::move(alertsText), missionsText = std::move(missionsText)]() mutable {
+        try {
+          // One commit: no start sees the round of one moment beside the accounts of another.
+          std::vector<std::pair<std::string, std::string>> files{
+              {"round.json.gz", gzipCompress(roundText, 6)}, {"players.json", std::move(playersText)}};
+          if (pushText) files.emplace_back("push.json", std::move(*pushText));
+          if (alertsText) files.emplace_back("alerts.json", std::move(*alertsText));
+          if (missionsText) files.emplace_back("missions.json", std::move(*missionsText));
+          writeTogether(w_.config.dataDir, files);
+          // The records before this save are in it now.
+          journal_->dropBefore(generation);
+          // Only what the snapshot held counts as saved; later changes stay due.
+          std::uint64_t saved = savedChanges_.load();
+          while (saved < snapshot && !savedChanges_.compare_exchange_weak(saved, snapshot)) {
+          }
+          lastSaveMicros_ = w_.clock().time_since_epoch().count();
+          saveFailures_ = 0;
+          lastSaveBytes_ = static_cast<std::int64_t>(files[0].second.size() + files[1].second.size());
+          if (failingSinceMicros_.load() != 0 && _diskHasRoom()) {
+            failingSinceMicros_ = 0;
+            _log("saving works again");
+          }
+        } catch (const std::exception& e) {
+          ++saveFailures_;
+          ++failedSaves_;
+          lastFailureMicros_ = w_.clock().time_since_epoch().count();
+          _noteSavingFails();
+          _log(std::string("save failed: ") + e.what());
+        }
+        --savesPending_;
+      });
   journal_->startGeneration(generation);
   // A start replays the new generation over this save: it opens with the presence sets.
   presenceJournaled_ = false;
@@ -273,8 +279,9 @@ void RoundKeeper::journalPresence() {
   journaledHumans_ = world.humans;
   journaledAway_ = world.awayCountries;
   journaledLinked_ = linked;
-  journal_->append(json::object{
-      {"h", _presenceInts(world.humans)}, {"w", _presenceInts(world.awayCountries)}, {"l", textsToJson({linked.begin(), linked.end()})}});
+  journal_->append(json::object{{"h", _presenceInts(world.humans)},
+                                {"w", _presenceInts(world.awayCountries)},
+                                {"l", textsToJson({linked.begin(), linked.end()})}});
 }
 
 bool RoundKeeper::canKeep() const {

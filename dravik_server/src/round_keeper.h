@@ -89,7 +89,8 @@ class RoundKeeper final : public RoundKeeping {
   void journalCommand(int country, const json::object& cmd) override;
   void journalPost(const std::string& posted) override;
   void whenKept(std::function<void(bool written)> then) override { journal_->whenKept(std::move(then)); }
-  std::shared_future<void> writeQueued(std::filesystem::path file, std::string text, std::string what) override;
+  std::shared_future<void> writeQueued(std::filesystem::path file, std::string text,
+                                       std::string what) override;
   /// The disk too full for the next save counts as failing; for /health, the owner's status and page.
   std::string savingState() const override;
 

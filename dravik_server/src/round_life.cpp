@@ -5,29 +5,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alerts.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/core/chat_filter.h"
 #include "engine/core/scenario.h"
 #include "engine/core/sim.h"
 #include "engine/season/season_system.h"
+#include "game_round.h"
+#include "missions.h"
 #include "model/json_util.h"
 #include "player_registry.h"
-#include "rules/era.h"
-#include "rules/events.h"
 #include "round_finish.h"
-#include "save_queue.h"
 #include "round_settings.h"
 #include "round_worlds.h"
-#include "secure_random.h"
+#include "rules/era.h"
+#include "rules/events.h"
+#include "save_queue.h"
 #include "seating.h"
+#include "secure_random.h"
 #include "server_config.h"
 #include "server_log.h"
-#include "session_ledger.h"
-#include "alerts.h"
-#include "missions.h"
-#include "game_round.h"
 #include "session.h"
+#include "session_ledger.h"
 
 namespace dravik {
 
@@ -70,7 +70,8 @@ GameRound& RoundLife::newRound(std::int64_t id, bool announce) {
   w_.worlds.use(scenario);
   ScopedEra era(eraOfScenario(scenario));
   ScenarioBuilder builder(w_.worlds.atlas, w_.worlds.events);
-  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, w_.worlds.atlas->countries.at(0).id, scenario, seed);
+  std::unique_ptr<Sim> sim =
+      builder.build(Difficulty::normal, w_.worlds.atlas->countries.at(0).id, scenario, seed);
   sim->chatFilter = w_.chatFilter;
 
   std::string protection = "together";
@@ -82,10 +83,9 @@ GameRound& RoundLife::newRound(std::int64_t id, bool announce) {
   w_.startMinutesPerDay.reset();
   // The hours are real ones: at a pace above 1 a game day takes fewer real minutes.
   const double realMinutes = realMinutesPerDay(mpd, w_.settings.pace);
-  gs.protectDays =
-      protection == "each"
-          ? realHoursAsDays(w_.config.protectionHours(w_.settings.protectHours), realMinutes, DayRounding::nearest)
-          : 0;
+  gs.protectDays = protection == "each" ? realHoursAsDays(w_.config.protectionHours(w_.settings.protectHours),
+                                                          realMinutes, DayRounding::nearest)
+                                        : 0;
   gs.supplyDays =
       std::max<std::int64_t>(1, realHoursAsDays(w_.settings.supplyHours, realMinutes, DayRounding::nearest));
   gs.minutesPerDay = mpd;
@@ -117,7 +117,7 @@ GameRound& RoundLife::newRound(std::int64_t id, bool announce) {
   w_.keeping.save();
   if (announce)
     w_.log("round " + std::to_string(id) + " started (seed " + std::to_string(seed) + "), ends " +
-         writeUtcTime(w_.round->end));
+           writeUtcTime(w_.round->end));
   return *w_.round;
 }
 
@@ -137,7 +137,8 @@ void RoundLife::syncProtection() {
   gs.supplyDays =
       std::max<std::int64_t>(1, w_.round->daysOfRealHours(w_.settings.supplyHours, DayRounding::nearest));
   if (w_.round->registration && w_.round->protection == "each")
-    gs.protectDays = w_.round->daysOfRealHours(w_.config.protectionHours(w_.settings.protectHours), DayRounding::nearest);
+    gs.protectDays =
+        w_.round->daysOfRealHours(w_.config.protectionHours(w_.settings.protectHours), DayRounding::nearest);
 }
 
 std::optional<std::string> RoundLife::updateRound(const json::object& changes) {
@@ -177,7 +178,7 @@ std::optional<std::string> RoundLife::updateRound(const json::object& changes) {
   w_.keeping.markChanged();
   w_.keeping.save();
   w_.log("owner updated round " + std::to_string(r.id) + ": start " + writeUtcTime(r.start) + ", end " +
-       writeUtcTime(r.end) + ", max " + std::to_string(r.maxPlayers));
+         writeUtcTime(r.end) + ", max " + std::to_string(r.maxPlayers));
   return std::nullopt;
 }
 
@@ -220,8 +221,9 @@ void RoundLife::startRound() {
     if (!country || *country >= world.n() || !world.countries[*country].alive) continue;
     if (reservedCountries.contains(*country)) continue;
     const json::value* token = o.if_contains("token");
-    const std::string tokenText =
-        !token ? "" : token->is_string() ? std::string(token->get_string()) : writeJson(*token);
+    const std::string tokenText = !token               ? ""
+                                  : token->is_string() ? std::string(token->get_string())
+                                                       : writeJson(*token);
     reservedCountries.insert(*country);
     reserved.emplace(tokenText, *country);
   }
@@ -252,8 +254,8 @@ void RoundLife::startRound() {
   world.players = seated;
   w_.keeping.markChanged();
   w_.keeping.save();
-  w_.log("round " + std::to_string(r.id) + " started with " + std::to_string(seated.size()) + " players, ends " +
-       writeUtcTime(r.end));
+  w_.log("round " + std::to_string(r.id) + " started with " + std::to_string(seated.size()) +
+         " players, ends " + writeUtcTime(r.end));
 }
 
 void RoundLife::openRegistration(UtcTime start, bool announce) {
@@ -266,23 +268,24 @@ void RoundLife::openRegistration(UtcTime start, bool announce) {
   w_.keeping.markChanged();
   w_.keeping.save();
   if (announce)
-    w_.log("round " + std::to_string(r.id) + " open for sign-up, starts " + writeUtcTime(r.start) + ", ends " +
-         writeUtcTime(r.end));
+    w_.log("round " + std::to_string(r.id) + " open for sign-up, starts " + writeUtcTime(r.start) +
+           ", ends " + writeUtcTime(r.end));
 }
 
 void RoundLife::resetRound([[maybe_unused]] std::optional<UtcTime> start, bool announce) {
   w_.keeping.save();
   const std::int64_t oldId = w_.round->id;
-  // A finished round's places stay in the history and the winners; only an unfinished one goes without results.
-  const std::string results =
-      w_.round->finished ? "round " + std::to_string(oldId) + " results kept: " + w_.roundEnd->placesText(oldId)
-                       : "no results";
+  // A finished round's places stay in the history and the winners; only an unfinished one goes without
+  // results.
+  const std::string results = w_.round->finished ? "round " + std::to_string(oldId) +
+                                                       " results kept: " + w_.roundEnd->placesText(oldId)
+                                                 : "no results";
   // The copy is taken behind the save above, so it holds the round as it is now.
   std::string stamp = writeUtcTime(w_.clock());
   std::replace(stamp.begin(), stamp.end(), ':', '-');
   std::replace(stamp.begin(), stamp.end(), '.', '-');
   w_.keeping.queue().push([this, archive = _dataFile("archive"), file = _dataFile("round.json.gz"),
-               copy = "round-" + std::to_string(oldId) + "-" + stamp + ".json.gz"] {
+                           copy = "round-" + std::to_string(oldId) + "-" + stamp + ".json.gz"] {
     try {
       std::filesystem::create_directories(archive);
       std::error_code ec;
@@ -293,8 +296,8 @@ void RoundLife::resetRound([[maybe_unused]] std::optional<UtcTime> start, bool a
     }
   });
   // Every open link is told and closed, one after the other.
-  const std::string rejoin =
-      writeJson(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "بدأت جولة جديدة: سجّل فيها من قائمة الجولات"}});
+  const std::string rejoin = writeJson(json::object{
+      {"op", "error"}, {"code", "rejoin"}, {"msg", "بدأت جولة جديدة: سجّل فيها من قائمة الجولات"}});
   for (auto& [token, list] : w_.ledger.sessions) {
     for (Session* s : list) {
       s->add(rejoin);
@@ -321,7 +324,7 @@ void RoundLife::resetRound([[maybe_unused]] std::optional<UtcTime> start, bool a
   w_.keeping.save();
   if (announce)
     w_.log("owner reset to a fresh round " + std::to_string(w_.round->id) + " (" + results + "), starts " +
-         writeUtcTime(w_.round->start) + ", ends " + writeUtcTime(w_.round->end));
+           writeUtcTime(w_.round->start) + ", ends " + writeUtcTime(w_.round->end));
 }
 
 }  // namespace dravik

@@ -76,7 +76,8 @@ int RoundRoster::capacity() const {
   for (const auto& p : world.provinces)
     if (p.owner >= 0 && p.owner < static_cast<int>(holds.size())) holds[p.owner] = true;
   int living = 0;
-  for (std::size_t c = 0; c < world.countries.size(); ++c) living += world.countries[c].alive && holds[c] ? 1 : 0;
+  for (std::size_t c = 0; c < world.countries.size(); ++c)
+    living += world.countries[c].alive && holds[c] ? 1 : 0;
   return std::min(w_.round->maxPlayers, living);
 }
 

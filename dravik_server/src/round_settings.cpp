@@ -12,7 +12,8 @@ namespace dravik {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kModes = {"sim", "challenge", "rapid", "blocs", "newbie", "medieval"};
+constexpr std::array<std::string_view, 6> kModes = {"sim",   "challenge", "rapid",
+                                                    "blocs", "newbie",    "medieval"};
 
 // Numbers come as any JSON number; the fraction of an integer setting is dropped. Only a key the map
 // holds is clamped: a value the command line gave (the friends match's short days) stays as it is.
@@ -118,9 +119,13 @@ RoundSettings RoundSettings::clamped() const {
   return kept;
 }
 
-std::string RoundSettings::fileText() const { return writeIndentedJson(toJson()); }
+std::string RoundSettings::fileText() const {
+  return writeIndentedJson(toJson());
+}
 
-void RoundSettings::save(const std::filesystem::path& file) const { writeAtomic(file, fileText()); }
+void RoundSettings::save(const std::filesystem::path& file) const {
+  writeAtomic(file, fileText());
+}
 
 json::object RoundSettings::preset(std::string_view mode) {
   json::object o;

@@ -11,9 +11,11 @@
 
 namespace dravik {
 
-RoundWorlds::RoundWorlds(std::shared_ptr<const WorldAtlas> modern, std::shared_ptr<const EventCatalog> modernEvents,
-                         std::string assetsDir)
-    : modernAtlas(std::move(modern)), assetsDir_(std::move(assetsDir)), modernEvents_(std::move(modernEvents)) {}
+RoundWorlds::RoundWorlds(std::shared_ptr<const WorldAtlas> modern,
+                         std::shared_ptr<const EventCatalog> modernEvents, std::string assetsDir)
+    : modernAtlas(std::move(modern)),
+      assetsDir_(std::move(assetsDir)),
+      modernEvents_(std::move(modernEvents)) {}
 
 std::filesystem::path RoundWorlds::_asset(std::string_view file, std::string_view folder) const {
   const std::filesystem::path direct = std::filesystem::path(assetsDir_) / std::string(file);
@@ -34,8 +36,8 @@ void RoundWorlds::use(std::string_view scenario) {
   if (eraOfScenario(scenario) == Era::medieval) {
     auto medieval = _medievalAtlas();
     if (!medievalEvents_) {
-      medievalEvents_ =
-          std::make_shared<const EventCatalog>(EventCatalog::parse(readFileBytes(_asset("medieval_events.json", "data"))));
+      medievalEvents_ = std::make_shared<const EventCatalog>(
+          EventCatalog::parse(readFileBytes(_asset("medieval_events.json", "data"))));
     }
     atlas = std::move(medieval);
     events = medievalEvents_;

@@ -42,7 +42,8 @@ class RouteAnswers {
   virtual void giveWhenWritten(std::uint64_t since, Give give, json::value out, std::string what) = 0;
 
   /// The same through a reply given later.
-  void answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
+  void answerWhenWritten(std::uint64_t since, HttpReply reply, ReplyTo done, json::value out,
+                         std::string what) {
     giveWhenWritten(since, later(std::move(reply), std::move(done)), std::move(out), std::move(what));
   }
 

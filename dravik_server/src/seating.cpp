@@ -101,7 +101,8 @@ std::optional<std::string> RoundSeating::banOf(std::string_view device, std::str
 std::optional<std::string> RoundSeating::detailsError(const json::object& body) const {
   auto text = [&](std::string_view key) { return _seatText(body.if_contains(key)); };
   const std::string realName = cleanName(text("realName"));
-  if (_seatUnits(realName) < 5 || realName.find(' ') == std::string::npos) return "اكتب اسمك الحقيقي الكامل (الاسم والكنية)";
+  if (_seatUnits(realName) < 5 || realName.find(' ') == std::string::npos)
+    return "اكتب اسمك الحقيقي الكامل (الاسم والكنية)";
   static const std::regex phonePattern("^\\+?[0-9]{8,15}$");
   const std::string phone = cleanPhone(text("phone"));
   if (!std::regex_match(phone, phonePattern)) return "رقم الجوال غير صحيح: اكتبه مع رمز الدولة مثل +963…";
@@ -185,7 +186,8 @@ std::string RoundSeating::keptName(const PlayerRecord& account, const std::strin
   return _seatTrim(account.name).empty() ? name : account.name;
 }
 
-std::optional<std::string> RoundSeating::nameTaken(const PlayerRecord* account, const std::string& name) const {
+std::optional<std::string> RoundSeating::nameTaken(const PlayerRecord* account,
+                                                   const std::string& name) const {
   // A kept name is not the player's to change (only the owner renames), so it is never refused.
   if (account && !_seatTrim(account->name).empty()) return std::nullopt;
   // Names of only marks and symbols fold to nothing: those compare as folded text.
@@ -226,7 +228,9 @@ std::vector<int> RoundSeating::freeCountries() const {
   const GameState& world = _round().state();
   std::set<int> taken(world.players.begin(), world.players.end());
   for (PlayerRecord* a : w_.members.humans()) taken.insert(static_cast<int>(*a->country));
-  auto free = [&](int c) { return world.countries[static_cast<std::size_t>(c)].alive && !taken.contains(c) && hasLand(c); };
+  auto free = [&](int c) {
+    return world.countries[static_cast<std::size_t>(c)].alive && !taken.contains(c) && hasLand(c);
+  };
   auto gdp = [&](int c) { return _atlas().countries[static_cast<std::size_t>(c)].gdp; };
   auto byGdp = [&](int a, int b) { return gdp(a) > gdp(b); };
   std::vector<int> pool;
@@ -260,8 +264,10 @@ std::pair<PlayerRecord*, std::string> RoundSeating::join(const std::string& devi
   const bool fallen = account && fell(*account);
   if (fallen && outForGood(account->device, account->ph))
     return {nullptr,
-            "خرجت من هذه الجولة نهائياً: ضمّ من حرر أرضك أراضيك لدولته وأنت لاجئ سياسي. يمكنك التسجيل في جولة أخرى"};
-  if (fallen && account->reg && !_round().registration && w_.status.registrationOpen() && !_round().finished) {
+            "خرجت من هذه الجولة نهائياً: ضمّ من حرر أرضك أراضيك لدولته وأنت لاجئ سياسي. يمكنك التسجيل في جولة "
+            "أخرى"};
+  if (fallen && account->reg && !_round().registration && w_.status.registrationOpen() &&
+      !_round().finished) {
     // The dead country goes first: with none found, the account is a newcomer next time.
     account->country.reset();
     if (!_seatLate(*account)) {
@@ -278,12 +284,14 @@ std::pair<PlayerRecord*, std::string> RoundSeating::join(const std::string& devi
   if (account && w_.members.assists(*account)) return {account, {}};
   if (account && account->aRnd == _round().id && account->aPen) {
     const auto pen = static_cast<std::size_t>(*account->aPen);
-    const std::string nameAr = pen < _atlas().countries.size() ? _atlas().countries[pen].nameAr : "أرض محايدة";
+    const std::string nameAr =
+        pen < _atlas().countries.size() ? _atlas().countries[pen].nameAr : "أرض محايدة";
     return {nullptr, "طلب انضمامك لفريق " + nameAr + " بانتظار موافقة صاحب الدولة"};
   }
   if (_round().finished) return {nullptr, "انتهت المباراة"};
   const std::vector<PlayerRecord*> humans = w_.members.humans();
-  if (static_cast<int>(humans.size()) >= _round().maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
+  if (static_cast<int>(humans.size()) >= _round().maxPlayers)
+    return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
   GameState& world = _round().state();
   int country = -1;
   if (!countryId.empty()) {
@@ -305,7 +313,8 @@ std::pair<PlayerRecord*, std::string> RoundSeating::join(const std::string& devi
   account->round = _round().id;
   account->seen = w_.clock();
   w_.changes.crown(*account);
-  if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
+  if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end())
+    world.humans.push_back(country);
   if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
     world.players.push_back(country);
   _round().sim->season().join(country, true);
@@ -321,7 +330,8 @@ std::pair<PlayerRecord*, std::string> RoundSeating::_signUp(PlayerRecord* accoun
     account->name = keptName(*account, name);
     return {account, {}};
   }
-  if (static_cast<int>(w_.members.registered().size()) >= _round().maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
+  if (static_cast<int>(w_.members.registered().size()) >= _round().maxPlayers)
+    return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
   if (auto refusal = nameTaken(account, name)) return {nullptr, *refusal};
   if (!account) account = &w_.players->create(device, name, w_.clock());
   account->name = keptName(*account, name);
@@ -336,7 +346,7 @@ std::pair<PlayerRecord*, std::string> RoundSeating::_signUp(PlayerRecord* accoun
 }
 
 std::pair<PlayerRecord*, std::string> RoundSeating::signUpWithDetails(const std::string& device,
-                                                                       const json::object& body) {
+                                                                      const json::object& body) {
   if (auto refusal = detailsError(body)) return {nullptr, *refusal};
   const std::string phone = cleanPhone(_seatText(body.if_contains("phone")));
   if (auto refusal = banOf(device, phone)) return {nullptr, *refusal};
@@ -361,7 +371,8 @@ bool RoundSeating::_seatLate(PlayerRecord& account) {
   account.country = country;
   account.seen = w_.clock();
   w_.changes.crown(account);
-  if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
+  if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end())
+    world.humans.push_back(country);
   if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
     world.players.push_back(country);
   const bool each = _round().protection == "each";
@@ -394,7 +405,7 @@ bool RoundSeating::_seatLate(PlayerRecord& account) {
   w_.keeping.markChanged();
   w_.keeping.save();
   w_.log(account.name + " took " + _atlas().countries[static_cast<std::size_t>(country)].id + " late (" +
-       std::to_string(ended) + " wars ended)");
+         std::to_string(ended) + " wars ended)");
   return true;
 }
 

@@ -15,11 +15,11 @@
 
 #include "game_round.h"
 #include "model/json_fwd.h"
+#include "round_interfaces.h"
 #include "round_settings.h"
 #include "secure_random.h"
 #include "server_clock.h"
 #include "server_log.h"
-#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 
@@ -45,7 +45,7 @@ class RoundSeating {
     ServerLog& log;
     const RoundMembers& members;
     const RoundStatus& status;  // whether late seats are still given
-    AccountChanges& changes;     // names the leader's country after him
+    AccountChanges& changes;    // names the leader's country after him
     RoundKeeping& keeping;
     /// Gives an account's details to its prize records written without them; made after the seating.
     const std::unique_ptr<RoundEnd>& roundEnd;
@@ -59,7 +59,8 @@ class RoundSeating {
                                              const std::string& country);
   /// The sign-up of the registration screen: its details checked and kept, the account signed up
   /// for the round in its registration phase, and its earlier prizes given the details.
-  std::pair<PlayerRecord*, std::string> signUpWithDetails(const std::string& device, const json::object& body);
+  std::pair<PlayerRecord*, std::string> signUpWithDetails(const std::string& device,
+                                                          const json::object& body);
   /// A country for a newcomer: a free one of the season pool, else any free living one with land.
   std::optional<int> pickCountry(const PlayerRecord& account);
   /// The countries nobody leads: the season pool's first, then the small, then the large, by atlas GDP.

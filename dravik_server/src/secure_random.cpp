@@ -17,7 +17,8 @@ std::string SecureRandom::bytes(std::size_t n) {
 std::uint64_t SecureRandom::below(std::uint64_t bound) {
   if (bound == 0) throw std::invalid_argument("SecureRandom::below(0)");
   // Rejection keeps every value equally likely.
-  const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
+  const std::uint64_t limit =
+      std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
   while (true) {
     const std::string b = bytes(8);
     std::uint64_t v = 0;
@@ -26,7 +27,9 @@ std::uint64_t SecureRandom::below(std::uint64_t bound) {
   }
 }
 
-std::string SecureRandom::token() { return base64Url(bytes(24)); }
+std::string SecureRandom::token() {
+  return base64Url(bytes(24));
+}
 
 std::string SecureRandom::code(std::size_t length) {
   const std::string b = bytes(length);
@@ -41,7 +44,8 @@ std::string base64Url(std::string_view bytes) {
   std::string out;
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
-    const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+    const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                       (static_cast<unsigned char>(bytes[i + 1]) << 8) |
                        static_cast<unsigned char>(bytes[i + 2]);
     out += kAlphabet[(v >> 18) & 63];
     out += kAlphabet[(v >> 12) & 63];
@@ -54,7 +58,8 @@ std::string base64Url(std::string_view bytes) {
     out += kAlphabet[(v >> 18) & 63];
     out += kAlphabet[(v >> 12) & 63];
   } else if (rest == 2) {
-    const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+    const unsigned v =
+        (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
     out += kAlphabet[(v >> 18) & 63];
     out += kAlphabet[(v >> 12) & 63];
     out += kAlphabet[(v >> 6) & 63];

@@ -46,7 +46,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       config_(std::move(config)),
       clock_(std::move(clock)),
       log_(clock_, logToStdout),
-      worlds_(std::move(atlas), events ? std::move(events) : std::make_shared<const EventCatalog>(), config_.assetsDir),
+      worlds_(std::move(atlas), events ? std::move(events) : std::make_shared<const EventCatalog>(),
+              config_.assetsDir),
       keeper_(RoundKeeper::Wiring{
           .config = config_,
           .clock = clock_,
@@ -138,8 +139,9 @@ void DravikServer::open() {
   // An owner who forgot the token learns it here, not from a page that refuses every call. A friends match
   // has no administration at all.
   if (!keys_->tokenUsable() && !config_.friends)
-    log_("no administration token (DRAVIK_ADMIN_TOKEN of at least 16 characters, in --env-file or the "
-         "environment): every /admin call is refused with 403");
+    log_(
+        "no administration token (DRAVIK_ADMIN_TOKEN of at least 16 characters, in --env-file or the "
+        "environment): every /admin call is refused with 403");
   // The accounts.
   players_ = std::make_unique<PlayerRegistry>(dataFile("players.json"), keeper_.queue());
   players_->load();
@@ -155,7 +157,8 @@ void DravikServer::open() {
   round_ = loadRound();
   if (startMinutesPerDay_) {
     std::ostringstream line;
-    line << "minutes per day " << *startMinutesPerDay_ << " (--minutes-per-day) is outside the round settings' 1 to 1440: ";
+    line << "minutes per day " << *startMinutesPerDay_
+         << " (--minutes-per-day) is outside the round settings' 1 to 1440: ";
     if (round_)
       line << "it starts no round, round " << round_->id << " goes on as saved";
     else
@@ -220,7 +223,8 @@ void DravikServer::crown(const PlayerRecord& account) {
   round_->state().countries[static_cast<std::size_t>(country)].leader = name;
 }
 
-std::pair<PlayerRecord*, std::string> DravikServer::registerAccount([[maybe_unused]] const json::object& signUp) {
+std::pair<PlayerRecord*, std::string> DravikServer::registerAccount(
+    [[maybe_unused]] const json::object& signUp) {
   return {nullptr, "هذا الخادم لا يستخدم التسجيل المسبق"};
 }
 

@@ -17,56 +17,56 @@
 #include <string_view>
 #include <vector>
 
+#include "account_recovery.h"
 #include "admin_affairs_routes.h"
 #include "admin_intervention_routes.h"
 #include "admin_keys.h"
 #include "admin_players.h"
-#include "account_recovery.h"
 #include "admin_round_routes.h"
 #include "alerts.h"
 #include "announcements.h"
 #include "campaigns.h"
+#include "command_desk.h"
 #include "fleet/auto_round.h"
 #include "fleet/fleet_routes.h"
-#include "command_desk.h"
 #include "fleet/node_manager.h"
 #include "fleet/settings_copy.h"
 #include "game_round.h"
 #include "guardians.h"
 #include "hall_of_fame.h"
 #include "http_types.h"
-#include "net/route_table.h"
-#include "model/json_fwd.h"
 #include "missions.h"
-#include "player_routes.h"
-#include "public_routes.h"
+#include "model/json_fwd.h"
+#include "net/route_table.h"
 #include "online/utc_time.h"
 #include "owner_actions.h"
 #include "owner_console.h"
 #include "owner_messages.h"
 #include "owner_overview.h"
+#include "player_routes.h"
+#include "public_routes.h"
 #include "request_log.h"
+#include "round_affairs_views.h"
 #include "round_broadcast.h"
 #include "round_finish.h"
 #include "round_interfaces.h"
 #include "round_keeper.h"
 #include "round_life.h"
 #include "round_roster.h"
-#include "round_affairs_views.h"
 #include "round_settings.h"
 #include "round_worlds.h"
 #include "route_answers.h"
 #include "seating.h"
-#include "session.h"
-#include "session_ledger.h"
-#include "shared_records.h"
 #include "secure_random.h"
 #include "server_clock.h"
-#include "transfers_view.h"
 #include "server_config.h"
 #include "server_log.h"
 #include "server_status.h"
+#include "session.h"
+#include "session_ledger.h"
+#include "shared_records.h"
 #include "teams.h"
+#include "transfers_view.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -80,9 +80,7 @@ struct EventCatalog;
 struct PlayerRecord;
 struct WorldAtlas;
 
-class DravikServer final : public RouteAnswers,
-                           public StrandWork,
-                           public AccountChanges {
+class DravikServer final : public RouteAnswers, public StrandWork, public AccountChanges {
  public:
   /// Stores the values; reads no file and starts nothing. Never throws.
   DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,

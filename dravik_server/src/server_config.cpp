@@ -83,7 +83,8 @@ std::map<std::string, std::string> readEnvFile(const std::string& text) {
 namespace {
 
 // One option with its value into the configuration; the environment file is read after them all.
-void _setOption(ServerConfig& c, const std::string& option, const std::string& v, std::optional<std::string>& envFile) {
+void _setOption(ServerConfig& c, const std::string& option, const std::string& v,
+                std::optional<std::string>& envFile) {
   if (option == "--data-dir") {
     c.dataDir = v;
   } else if (option == "--assets-dir") {

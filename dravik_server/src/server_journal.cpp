@@ -67,7 +67,8 @@ bool DravikServer::_replayJournal() {
       try {
         _replayRecord(record);
       } catch (const std::exception& e) {
-        log_("journal record " + std::to_string(g) + ":" + std::to_string(replayed) + " not replayed: " + e.what());
+        log_("journal record " + std::to_string(g) + ":" + std::to_string(replayed) +
+             " not replayed: " + e.what());
       }
       ++replayed;
     }
@@ -96,7 +97,8 @@ void DravikServer::_replayRecord(const json::object& record) {
     if (!result.ok) log_("a journal command was refused on replay: " + result.msg.value_or(""));
     ledger_.routeNotices();
   } else if (const json::value* post = record.if_contains("post")) {
-    if (std::optional<std::string> refusal = round_->sim->messages().adminPost(std::string(post->as_string())))
+    if (std::optional<std::string> refusal =
+            round_->sim->messages().adminPost(std::string(post->as_string())))
       log_("an administrators' post was refused on replay: " + *refusal);
   } else if (const json::value* day = record.if_contains("day")) {
     if (jsonInt(*day) != world.day)
@@ -115,12 +117,13 @@ void DravikServer::_replayRecord(const json::object& record) {
 void DravikServer::_worldHashView(const HttpRequest&, HttpReply reply, ReplyTo done) {
   json::object out{{"day", round_->state().day},
                    {"hash", _worldHash(round_->state())},
-                   {"journal", json::object{{"generation", keeper_.journal().generation()}, {"position", keeper_.journal().position()}}}};
-  keeper_.whenKept([this, give = later(std::move(reply), std::move(done)),
-                    out = std::move(out)](bool written) {
-    if (!written) return give(json::object{{"error", kNotWrittenAr}}, 503);
-    give(out, 200);
-  });
+                   {"journal", json::object{{"generation", keeper_.journal().generation()},
+                                            {"position", keeper_.journal().position()}}}};
+  keeper_.whenKept(
+      [this, give = later(std::move(reply), std::move(done)), out = std::move(out)](bool written) {
+        if (!written) return give(json::object{{"error", kNotWrittenAr}}, 503);
+        give(out, 200);
+      });
 }
 
 }  // namespace dravik

@@ -28,10 +28,17 @@ void appendEscaped(std::string& line, std::string_view text) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x20 || b == 0x7f) {
       switch (b) {
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        case '\t': line += "\\t"; break;
-        default: byteEscape(b);
+        case '\n':
+          line += "\\n";
+          break;
+        case '\r':
+          line += "\\r";
+          break;
+        case '\t':
+          line += "\\t";
+          break;
+        default:
+          byteEscape(b);
       }
       ++i;
       continue;
@@ -41,7 +48,10 @@ void appendEscaped(std::string& line, std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t length = b >= 0xc2 && b <= 0xdf ? 2 : b >= 0xe0 && b <= 0xef ? 3 : b >= 0xf0 && b <= 0xf4 ? 4 : 0;
+    const std::size_t length = b >= 0xc2 && b <= 0xdf   ? 2
+                               : b >= 0xe0 && b <= 0xef ? 3
+                               : b >= 0xf0 && b <= 0xf4 ? 4
+                                                        : 0;
     bool whole = length > 0 && i + length <= text.size();
     for (std::size_t k = 1; whole && k < length; ++k)
       whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
@@ -111,7 +121,8 @@ void ServerLog::keepIn(std::filesystem::path file, SaveQueue& saves) {
   }
   {
     std::lock_guard lock(mutex_);
-    for (auto it = earlier.rbegin(); it != earlier.rend() && lines_.size() < kKept; ++it) lines_.push_front(*it);
+    for (auto it = earlier.rbegin(); it != earlier.rend() && lines_.size() < kKept; ++it)
+      lines_.push_front(*it);
     file_ = std::move(file);
     saves_ = &saves;
   }

@@ -75,8 +75,8 @@ asio::awaitable<void> _drain(beast::tcp_stream& stream) {
   stream.expires_after(std::chrono::seconds(1));
   std::array<char, 4096> sink{};
   for (std::size_t drained = 0; drained < kRelayBodyLimit + (std::size_t{64} << 10);) {
-    const std::size_t n =
-        co_await stream.async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, ignored));
+    const std::size_t n = co_await stream.async_read_some(asio::buffer(sink),
+                                                          asio::redirect_error(asio::use_awaitable, ignored));
     if (ignored) break;
     drained += n;
   }
@@ -87,7 +87,8 @@ asio::awaitable<void> _drain(beast::tcp_stream& stream) {
 asio::awaitable<void> DravikServer::Net::listen() {
   while (true) {
     boost::system::error_code ec;
-    tcp::socket socket = co_await acceptor.async_accept(asio::make_strand(ioc), asio::redirect_error(asio::use_awaitable, ec));
+    tcp::socket socket =
+        co_await acceptor.async_accept(asio::make_strand(ioc), asio::redirect_error(asio::use_awaitable, ec));
     if (ec == asio::error::operation_aborted || !acceptor.is_open()) co_return;
     if (ec) {
       server.log_("http error: " + ec.message());
@@ -129,18 +130,19 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
     // Until the request is read whole the connection may be crowded out by
     // newer ones of its address. On this strand, like the coroutine.
     auto reading = std::make_shared<beast::tcp_stream*>(&stream);
-    std::optional<AddressCounts::Listed> waiting(std::in_place, counts, peer,
-                                                 counts.wait(peer, [reading, executor = stream.get_executor()] {
-                                                   asio::post(executor, [reading] {
-                                                     if (*reading) (*reading)->close();
-                                                   });
-                                                 }));
+    std::optional<AddressCounts::Listed> waiting(
+        std::in_place, counts, peer, counts.wait(peer, [reading, executor = stream.get_executor()] {
+          asio::post(executor, [reading] {
+            if (*reading) (*reading)->close();
+          });
+        }));
     stream.expires_after(kIdleDeadline);
     boost::system::error_code ec;
     co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
     if (!ec) stream.expires_after(kRequestTimeout);
     bool tooLarge = ec == http::error::body_limit || ec == http::error::header_limit;
-    // Framing two readers could read two ways is refused before the body: what follows is not read as a request.
+    // Framing two readers could read two ways is refused before the body: what follows is not read as a
+    // request.
     const bool misframed = !ec && !framedSoundly(parser);
     // A declared length over the limit is refused before a byte of the body is read.
     if (!ec && !misframed && !fitsBodyLimit(parser)) tooLarge = true;
@@ -154,7 +156,8 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
     // What the parser refuses is answered before the close; a peer that went
     // away or fell silent is not.
     if (tooLarge || misframed || _refusedByParser(ec)) {
-      co_await _write(stream, _errorReply("bad request", 400), parser.is_header_done() ? parser.get().version() : 11, false);
+      co_await _write(stream, _errorReply("bad request", 400),
+                      parser.is_header_done() ? parser.get().version() : 11, false);
       refused = true;
       break;
     }
@@ -220,8 +223,8 @@ asio::awaitable<HttpReply> DravikServer::Net::answer(std::shared_ptr<const HttpR
   co_return std::move(*pending->reply);
 }
 
-asio::awaitable<bool> DravikServer::Net::_write(beast::tcp_stream& stream, const HttpReply& reply, unsigned version,
-                                                bool keepAlive) {
+asio::awaitable<bool> DravikServer::Net::_write(beast::tcp_stream& stream, const HttpReply& reply,
+                                                unsigned version, bool keepAlive) {
   boost::system::error_code ec;
   if (!reply.file.empty()) {
     // Files go from disk in pieces; a HEAD gets their length alone.
@@ -275,7 +278,9 @@ asio::awaitable<void> DravikServer::Net::runFleet() {
   }
 }
 
-void DravikServer::NetDeleter::operator()(Net* net) const { delete net; }
+void DravikServer::NetDeleter::operator()(Net* net) const {
+  delete net;
+}
 
 void DravikServer::start() {
   open();
@@ -290,7 +295,8 @@ void DravikServer::start() {
   // The fleet timer runs before the bind, as the start's order has it.
   asio::co_spawn(net.round, net.runFleet(), asio::detached);
   // The bind: a taken or forbidden port fails the start here.
-  const tcp::endpoint endpoint(asio::ip::make_address(config_.host), static_cast<unsigned short>(config_.port));
+  const tcp::endpoint endpoint(asio::ip::make_address(config_.host),
+                               static_cast<unsigned short>(config_.port));
   net.acceptor.open(endpoint.protocol());
   net.acceptor.set_option(asio::socket_base::reuse_address(true));
   net.acceptor.bind(endpoint);
@@ -303,7 +309,8 @@ void DravikServer::start() {
   int leading = 0;
   for (const auto& a : players_->all()) leading += members_.leads(*a) ? 1 : 0;
   log_("round " + std::to_string(round_->id) + " day " + std::to_string(round_->state().day) + ", " +
-       std::to_string(leading) + " players, listening on " + config_.host + ":" + std::to_string(net.boundPort));
+       std::to_string(leading) + " players, listening on " + config_.host + ":" +
+       std::to_string(net.boundPort));
   // The links' writes: a broadcast's frames to every session go out on these,
   // beside the round's strand. Two at most: with one per broadcast worker, the
   // thousand links' sends woke a thread each and met on the kernel's socket
@@ -361,7 +368,9 @@ void DravikServer::_guarded(const std::function<void()>& work) {
   }
 }
 
-int DravikServer::port() const { return net_ ? net_->boundPort : config_.port; }
+int DravikServer::port() const {
+  return net_ ? net_->boundPort : config_.port;
+}
 
 void DravikServer::stop() {
   if (net_ && net_->threads.empty()) return;  // stopped already

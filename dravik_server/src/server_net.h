@@ -57,8 +57,8 @@ struct DravikServer::Net {
   boost::asio::awaitable<void> listen();
   boost::asio::awaitable<void> serve(boost::asio::ip::tcp::socket socket);
   boost::asio::awaitable<HttpReply> answer(std::shared_ptr<const HttpRequest> request);
-  boost::asio::awaitable<bool> _write(boost::beast::tcp_stream& stream, const HttpReply& reply, unsigned version,
-                                      bool keepAlive);
+  boost::asio::awaitable<bool> _write(boost::beast::tcp_stream& stream, const HttpReply& reply,
+                                      unsigned version, bool keepAlive);
   /// A link for the upgraded connection, listed for the stop.
   std::shared_ptr<WsLink> _keepLink(boost::beast::tcp_stream stream, const std::string& peer);
   /// A JSON error as the front answers what it cannot serve.

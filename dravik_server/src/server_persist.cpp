@@ -110,7 +110,8 @@ std::int64_t DravikServer::_idAfterLostRound() const {
     std::size_t used = 0;
     try {
       const long long id = std::stoll(name.substr(6), &used);
-      if (used > 0 && name.size() > 6 + used && name[6 + used] == '-') highest = std::max<std::int64_t>(highest, id);
+      if (used > 0 && name.size() > 6 + used && name[6 + used] == '-')
+        highest = std::max<std::int64_t>(highest, id);
     } catch (const std::exception&) {
     }
   }

@@ -39,7 +39,6 @@ std::string _trimBlanks(std::string s) {
   return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
-
 // Gives the reply once; later calls are dropped.
 ReplyTo _once(ReplyTo done) {
   auto given = std::make_shared<bool>(false);
@@ -51,7 +50,8 @@ ReplyTo _once(ReplyTo done) {
 }
 
 // A file of the static site under the assets, answered for GET and HEAD.
-bool _serveSite(const std::string& assetsDir, const HttpRequest& request, std::string_view path, HttpReply& reply) {
+bool _serveSite(const std::string& assetsDir, const HttpRequest& request, std::string_view path,
+                HttpReply& reply) {
   if (request.method != "GET" && request.method != "HEAD") return false;
   const std::optional<SiteFile> site = siteFileFor(std::filesystem::path(assetsDir) / "site", path);
   if (!site) return false;
@@ -77,17 +77,17 @@ std::function<void(const json::value&, int)> DravikServer::later(HttpReply reply
 }
 
 void DravikServer::giveWhenWritten(std::uint64_t since, std::function<void(const json::value&, int)> give,
-                                    json::value out, std::string what) {
-  keeper_.whenWritten(since, [this, give = std::move(give), out = std::move(out),
-                              what = std::move(what)](bool written) {
-    if (written) return give(out, 200);
-    log_(what + " was answered as failed: its save failed");
-    give(json::object{{"error", kNotWrittenAr}}, 503);
-  });
+                                   json::value out, std::string what) {
+  keeper_.whenWritten(
+      since, [this, give = std::move(give), out = std::move(out), what = std::move(what)](bool written) {
+        if (written) return give(out, 200);
+        log_(what + " was answered as failed: its save failed");
+        give(json::object{{"error", kNotWrittenAr}}, 503);
+      });
 }
 
 std::string DravikServer::clientIp(const HttpRequest& request, const std::vector<std::string>& proxies,
-                                    bool behindCloudflare) {
+                                   bool behindCloudflare) {
   // Anyone can send these headers: they are believed only from a proxy the
   // owner named, and only the part that proxy wrote itself.
   const std::string peer = canonicalAddress(request.peer);
@@ -97,7 +97,8 @@ std::string DravikServer::clientIp(const HttpRequest& request, const std::vector
       if (std::string address = canonicalAddress(_trimBlanks(*cf)); !address.empty()) return address;
   if (auto forwarded = request.lastHeader("x-forwarded-for")) {
     const auto comma = forwarded->rfind(',');
-    const std::string seen = canonicalAddress(_trimBlanks(comma == std::string::npos ? *forwarded : forwarded->substr(comma + 1)));
+    const std::string seen =
+        canonicalAddress(_trimBlanks(comma == std::string::npos ? *forwarded : forwarded->substr(comma + 1)));
     if (!seen.empty()) return seen;
   }
   return request.peer;
@@ -138,7 +139,8 @@ void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo giv
     }
     const bool relayed = request.path.rfind(kRelayPrefix, 0) == 0;
     const Route* route = routes_.find(request.method, request.path);
-    if (route && (route->access == Access::Public || route->access == Access::Player || route->access == Access::Page)) {
+    if (route && (route->access == Access::Public || route->access == Access::Player ||
+                  route->access == Access::Page)) {
       route->handler(request, std::move(reply), done);
       return;
     }
@@ -152,7 +154,8 @@ void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo giv
       keys_->admin(request, [this, shared, route, reply, done](KeyCheck outcome) mutable {
         guard(done, [&] {
           if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy) {
-            setJsonBody(reply, json::object{{"error", outcome == KeyCheck::Busy ? kBusy : kTooManyTries}}, 429);
+            setJsonBody(reply, json::object{{"error", outcome == KeyCheck::Busy ? kBusy : kTooManyTries}},
+                        429);
             done(std::move(reply));
           } else if (outcome != KeyCheck::Matched) {
             setJsonBody(reply, json::object{{"error", "forbidden"}}, 403);
@@ -178,7 +181,8 @@ void DravikServer::handle(std::shared_ptr<const HttpRequest> shared, ReplyTo giv
 HttpReply DravikServer::handle(const HttpRequest& request) {
   auto answer = std::make_shared<std::promise<HttpReply>>();
   std::future<HttpReply> reply = answer->get_future();
-  handle(std::make_shared<const HttpRequest>(request), [answer](HttpReply r) { answer->set_value(std::move(r)); });
+  handle(std::make_shared<const HttpRequest>(request),
+         [answer](HttpReply r) { answer->set_value(std::move(r)); });
   // Without the network this thread stands in for the strand: a reply that
   // waits for its writes comes back through it.
   while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) keeper_.runWritten();
@@ -209,17 +213,19 @@ void DravikServer::_relay(const HttpRequest& request, HttpReply reply, ReplyTo d
 
 void DravikServer::_addRoutes() {
   publicRoutes_->addRoutes(routes_);
-  routes_.add("GET", "/admin/round/hash", Access::Admin, [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-    _worldHashView(request, std::move(reply), std::move(done));
-  });
+  routes_.add("GET", "/admin/round/hash", Access::Admin,
+              [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                _worldHashView(request, std::move(reply), std::move(done));
+              });
   ownerConsole_->addRoutes(routes_);
   playerRoutes_->addRoutes(routes_);
   alerts_->addRoutes(routes_);
   recovery_->addRoutes(routes_);
   records_->addRoutes(routes_);
-  routes_.add("GET", "/admin", Access::Page, [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-    _adminPage(request, std::move(reply), std::move(done));
-  });
+  routes_.add("GET", "/admin", Access::Page,
+              [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                _adminPage(request, std::move(reply), std::move(done));
+              });
   affairsRoutes_->addRoutes(routes_);
   interventionRoutes_->addRoutes(routes_);
   roundAdmin_->addRoutes(routes_);

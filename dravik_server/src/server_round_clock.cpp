@@ -25,7 +25,9 @@ using std::chrono::minutes;
 constexpr int kDaysPerStep = 120;
 constexpr std::int64_t kInviteGold = 100;
 
-std::string _devicePrefix(const std::string& device) { return device.substr(0, device.find('#')); }
+std::string _devicePrefix(const std::string& device) {
+  return device.substr(0, device.find('#'));
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ void DravikServer::advanceClock() {
     // round found past its end after a restart plays to its end first, so its records come
     // from the world as it ended.
     const std::int64_t dayMs = r.dayLength().count();
-    const std::int64_t elapsedMs = std::chrono::duration_cast<milliseconds>(std::min(now, r.end) - r.start).count();
+    const std::int64_t elapsedMs =
+        std::chrono::duration_cast<milliseconds>(std::min(now, r.end) - r.start).count();
     const std::int64_t due = elapsedMs / dayMs;
     int ran = 0;
     while (r.state().day - r.startDay < due && ran < kDaysPerStep) {
@@ -154,7 +157,8 @@ void DravikServer::linkPlayers() {
       if (ci == cj) continue;
       bool linked = _devicePrefix(leaders[i]->device) == _devicePrefix(leaders[j]->device);
       if (!linked)
-        linked = std::any_of(known[i].begin(), known[i].end(), [&](const std::string& ip) { return known[j].contains(ip); });
+        linked = std::any_of(known[i].begin(), known[i].end(),
+                             [&](const std::string& ip) { return known[j].contains(ip); });
       if (linked) linkedPairs.insert(TransferGuard::pair(ci, cj));
     }
   }
@@ -167,7 +171,8 @@ void DravikServer::inviteTick() {
   const UtcTime now = clock_();
   for (const auto& a : players_->all()) {
     PlayerRecord& invitee = *a;
-    if (invitee.rb.empty() || invitee.rp || !invitee.rat || now - *invitee.rat < hours(72) || invitee.ban) continue;
+    if (invitee.rb.empty() || invitee.rp || !invitee.rat || now - *invitee.rat < hours(72) || invitee.ban)
+      continue;
     if (!members_.countryOf(invitee) || now - invitee.seen > hours(24)) continue;
     invitee.rp = true;
     invitee.gold += kInviteGold;
@@ -177,8 +182,8 @@ void DravikServer::inviteTick() {
       inviter->gold += kInviteGold;
       ledger_.pushWallet(*inviter, "صديقك " + invitee.name + " لعب 3 أيام بدعوتك: +100 ذهب");
     }
-    log_("invite reward: " + invitee.name + " (invited by " + (inviter ? inviter->name : std::string("?")) + ") +" +
-         std::to_string(kInviteGold) + " gold each");
+    log_("invite reward: " + invitee.name + " (invited by " + (inviter ? inviter->name : std::string("?")) +
+         ") +" + std::to_string(kInviteGold) + " gold each");
     keeper_.markChanged();
   }
 }

@@ -14,7 +14,8 @@ namespace dravik {
 namespace {
 
 // A key start reads must hold the type it expects; anything else fails the start.
-const json::value* _typed(const json::object& map, std::string_view key, json::kind kind, std::string_view file) {
+const json::value* _typed(const json::object& map, std::string_view key, json::kind kind,
+                          std::string_view file) {
   const json::value* v = map.if_contains(key);
   if (!v || v->is_null()) return nullptr;
   const bool ok = kind == json::kind::double_ ? isJsonNumber(*v) : v->kind() == kind;
@@ -22,7 +23,9 @@ const json::value* _typed(const json::object& map, std::string_view key, json::k
   return v;
 }
 
-std::string _asText(const json::value& v) { return v.is_string() ? std::string(v.get_string()) : writeJson(v); }
+std::string _asText(const json::value& v) {
+  return v.is_string() ? std::string(v.get_string()) : writeJson(v);
+}
 
 // Client builds.
 void _readAppBuilds(const json::object& app, std::int64_t& minBuild, std::int64_t& pcMinBuild) {
@@ -36,7 +39,8 @@ void _readAppBuilds(const json::object& app, std::int64_t& minBuild, std::int64_
 void _readMissions(const json::object& missions, RoundMissions& into) {
   if (const json::value* base = _typed(missions, "base", json::kind::object, "missions.json")) {
     for (const auto& [key, value] : base->get_object()) {
-      if (!isJsonNumber(value)) throw JsonFormatError("missions.json.base." + std::string(key), "not a number");
+      if (!isJsonNumber(value))
+        throw JsonFormatError("missions.json.base." + std::string(key), "not a number");
       into.base[std::string(key)] = jsonReal(value);
     }
   }
@@ -46,7 +50,8 @@ void _readMissions(const json::object& missions, RoundMissions& into) {
 }
 
 void _readAlerts(const json::object& alerts, PlayerAlerts& into) {
-  if (const json::value* seq = _typed(alerts, "seq", json::kind::double_, "alerts.json")) into.seq = jsonInt(*seq);
+  if (const json::value* seq = _typed(alerts, "seq", json::kind::double_, "alerts.json"))
+    into.seq = jsonInt(*seq);
   if (const json::value* by = _typed(alerts, "by", json::kind::object, "alerts.json")) {
     for (const auto& [token, list] : by->get_object()) {
       if (!list.is_array()) throw JsonFormatError("alerts.json.by." + std::string(token), "not a list");
@@ -80,14 +85,18 @@ std::optional<json::object> _readAdminCode(const json::value& entry, bool& clear
   clear = clear || clearKey;
   const json::value* at = o.if_contains("at");
   const json::value* tail = o.if_contains("tail");
-  std::string tailText = clearKey ? keyText.substr(keyText.size() - 4)
-                                  : (tail && tail->is_string() ? std::string(tail->get_string()).substr(0, 4) : "");
-  return json::object{{"name", trimmed}, {"key", storedSecret(keyText)}, {"tail", std::move(tailText)},
+  std::string tailText =
+      clearKey ? keyText.substr(keyText.size() - 4)
+               : (tail && tail->is_string() ? std::string(tail->get_string()).substr(0, 4) : "");
+  return json::object{{"name", trimmed},
+                      {"key", storedSecret(keyText)},
+                      {"tail", std::move(tailText)},
                       {"at", at ? _asText(*at) : ""}};
 }
 
 // The owner key and the administrators' codes in stored form; true when the file held a clear key.
-bool _readAdminKeys(const json::object& file, std::string& ownerKey, std::string& ownerTail, json::array& codes) {
+bool _readAdminKeys(const json::object& file, std::string& ownerKey, std::string& ownerTail,
+                    json::array& codes) {
   bool clear = false;
   if (const json::value* key = _typed(file, "key", json::kind::string, "adminchat.json")) {
     const std::string text(key->get_string());
@@ -119,8 +128,9 @@ void DravikServer::_readServiceFiles() {
   _readMissions(readJsonMap(dataFile("missions.json")), *missions_);
   _readAlerts(readJsonMap(dataFile("alerts.json")), *alerts_);
   // The push service account; without it pushes are skipped.
-  alerts_->sender = PushSender::load(dataFile("firebase.json"), *http_,
-                          PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost}, clock_);
+  alerts_->sender = PushSender::load(
+      dataFile("firebase.json"), *http_,
+      PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost}, clock_);
   _readPushDevices(readJsonMap(dataFile("push.json")), *alerts_);
   // The fleet's files.
   nodes = std::make_unique<NodeManager>(NodeManager::Wiring{

@@ -29,7 +29,6 @@ const char* const kMaintenanceText = "اللعبة في صيانة حالياً�
 
 }  // namespace
 
-
 RoundInfo ServerStatus::roundInfo(std::size_t board) const {
   const GameState& world = w_.round->state();
   SeasonSystem season(*w_.round->sim);
@@ -43,7 +42,7 @@ RoundInfo ServerStatus::roundInfo(std::size_t board) const {
   info.max = w_.members.capacity();
   info.mpd = w_.round->realMinutesPerDay();
   info.next = w_.round->start + std::chrono::duration_cast<std::chrono::microseconds>(w_.round->dayLength()) *
-                                  (world.day - w_.round->startDay + 1);
+                                    (world.day - w_.round->startDay + 1);
   for (const auto& [account, points] : w_.members.standings()) {
     if (info.board.size() >= board) break;
     const int c = static_cast<int>(*account->country);
@@ -91,7 +90,8 @@ bool ServerStatus::closed() const {
 }
 
 std::string ServerStatus::maintenanceText() const {
-  if (const json::value* m = w_.maintenance.if_contains("message"); m && m->is_string() && !m->get_string().empty())
+  if (const json::value* m = w_.maintenance.if_contains("message");
+      m && m->is_string() && !m->get_string().empty())
     return std::string(m->get_string());
   return closed() ? kClosedText : kMaintenanceText;
 }
@@ -101,7 +101,9 @@ json::value ServerStatus::maintenanceUntil() const {
   return until ? *until : json::value(nullptr);
 }
 
-std::int64_t ServerStatus::minBuild(bool desktop) const { return desktop ? w_.pcMinBuild : w_.minBuild; }
+std::int64_t ServerStatus::minBuild(bool desktop) const {
+  return desktop ? w_.pcMinBuild : w_.minBuild;
+}
 
 UtcTime ServerStatus::registrationEnds() const {
   const UtcTime ends = w_.round->start + std::chrono::hours(w_.settings.lateRegistrationHours);

@@ -16,7 +16,8 @@ namespace dravik {
 
 // A builder of the nested class reaches what the server keeps for its objects.
 struct DravikServer::Builders {
-  static void broadcast(DravikServer& s);  // first: the objects that ask for a broadcast keep a reference to it
+  static void broadcast(
+      DravikServer& s);  // first: the objects that ask for a broadcast keep a reference to it
   static void campaigns(DravikServer& s);
   static void accounts(DravikServer& s);  // missions, alerts, seating, commands and teams
   static void playerRoutes(DravikServer& s);
@@ -42,7 +43,6 @@ void DravikServer::_wire() {
   Builders::sessions(*this);
   Builders::publicRoutes(*this);
 }
-
 
 // The accounts' objects, each given what it uses of the server.
 void DravikServer::Builders::accounts(DravikServer& s) {
@@ -195,16 +195,16 @@ void DravikServer::Builders::ownerConsole(DravikServer& s) {
       .answers = s,
       .keeping = s.keeper_,
   });
-  s.guardianCountries_ =
-      std::make_unique<GuardianCountries>(GuardianCountries::Wiring{.round = s.round_, .list = s.guardians, .log = s.log_});
+  s.guardianCountries_ = std::make_unique<GuardianCountries>(
+      GuardianCountries::Wiring{.round = s.round_, .list = s.guardians, .log = s.log_});
   s.affairsViews_ = std::make_unique<AffairsViews>(AffairsViews::Wiring{
       .round = s.round_,
       .atlas = s.worlds_.atlas,
       .members = s.members_,
       .ownerMessages = *s.ownerMessages_,
   });
-  s.moneyTransfers_ = std::make_unique<MoneyTransfers>(
-      MoneyTransfers::Wiring{.round = s.round_, .players = s.players_, .seating = *s.seating_, .log = s.log_});
+  s.moneyTransfers_ = std::make_unique<MoneyTransfers>(MoneyTransfers::Wiring{
+      .round = s.round_, .players = s.players_, .seating = *s.seating_, .log = s.log_});
   s.ownerOverview_ = std::make_unique<OwnerOverview>(OwnerOverview::Wiring{
       .round = s.round_,
       .players = s.players_,
@@ -404,7 +404,7 @@ void DravikServer::Builders::roundAdmin(DravikServer& s) {
       .overview = *s.ownerOverview_,
       .affairs = *s.affairsViews_,
       .adminPage = [&s](const HttpRequest& request, HttpReply reply,
-                          ReplyTo done) { s._adminPage(request, std::move(reply), std::move(done)); },
+                        ReplyTo done) { s._adminPage(request, std::move(reply), std::move(done)); },
   });
 }
 

@@ -157,7 +157,9 @@ void Session::_hello(const json::object& message) {
   const std::int64_t minimum = desk.status.minBuild(platform == "windows");
   const bool versionOk = version && isJsonNumber(*version) && jsonReal(*version) == 3;
   if (!versionOk || build < minimum) {
-    refuse({{"op", "error"}, {"code", versionOk ? "update" : "version"}, {"msg", "يجب تحديث اللعبة إلى آخر إصدار للعب"}},
+    refuse({{"op", "error"},
+            {"code", versionOk ? "update" : "version"},
+            {"msg", "يجب تحديث اللعبة إلى آخر إصدار للعب"}},
            4004, "version");
     return;
   }
@@ -170,12 +172,13 @@ void Session::_hello(const json::object& message) {
     return;
   }
   if (found->ban || desk.seating->banOf(found->device, found->ph)) {
-    refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "هذا الحساب محظور من إدارة اللعبة"}}, 4003, "banned");
+    refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "هذا الحساب محظور من إدارة اللعبة"}}, 4003,
+           "banned");
     return;
   }
   if (desk.seating->held(*found)) {
-    refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة"}}, 4003,
-           "suspended");
+    refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة"}},
+           4003, "suspended");
     return;
   }
   // A link speaks for one account at a time: greeting as another moves it.
@@ -203,10 +206,11 @@ void Session::_welcome(const PlayerRecord* greeted, const std::string& token) {
     return;
   }
   desk.book.attach(*this, *found);
-  json::object welcome{{"op", "welcome"},
-                       {"country", desk.atlas->countries[static_cast<std::size_t>(*desk.members.countryOf(*found))].id},
-                       {"profile", found->profileJson()},
-                       {"round", desk.status.roundInfo().toJson()}};
+  json::object welcome{
+      {"op", "welcome"},
+      {"country", desk.atlas->countries[static_cast<std::size_t>(*desk.members.countryOf(*found))].id},
+      {"profile", found->profileJson()},
+      {"round", desk.status.roundInfo().toJson()}};
   if (desk.members.assists(*found)) {
     json::array roles;
     for (const auto& r : found->tRoles) roles.push_back(json::value(r));
@@ -252,7 +256,9 @@ void Session::_full() {
   desk.broadcast->sendStateTo(*this);
 }
 
-void Session::add(std::string text) { socket->sendText(std::move(text)); }
+void Session::add(std::string text) {
+  socket->sendText(std::move(text));
+}
 
 void Session::addShared(std::shared_ptr<const std::string> bytes, bool binary) {
   socket->sendShared(std::move(bytes), binary);
@@ -262,6 +268,8 @@ void Session::addState(std::shared_ptr<const std::string> state, std::shared_ptr
   socket->sendState(std::move(state), std::move(mine));
 }
 
-void Session::send(const json::object& message) { add(writeJson(message)); }
+void Session::send(const json::object& message) {
+  add(writeJson(message));
+}
 
 }  // namespace dravik

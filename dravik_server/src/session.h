@@ -13,8 +13,8 @@
 
 #include "model/json_fwd.h"
 #include "online/utc_time.h"
-#include "server_clock.h"
 #include "round_interfaces.h"
+#include "server_clock.h"
 
 #include <boost/json/object.hpp>
 
@@ -45,7 +45,8 @@ struct SessionDesk {
   ServerClock clock;
   ServerLog& log;
   const StrandWork& strand;
-  const RoundStatus& status;  // maintenance, the least client builds and the round's summary a welcome carries
+  const RoundStatus&
+      status;  // maintenance, the least client builds and the round's summary a welcome carries
   const RoundMembers& members;
   SessionBook& book;
   RoundKeeping& keeping;  // a welcome waits until what it shows is on the disk
@@ -66,7 +67,9 @@ class SessionLink {
     sendShared(std::move(mine), false);
   }
   void sendText(std::string text) { sendShared(std::make_shared<const std::string>(std::move(text)), false); }
-  void sendBinary(std::string bytes) { sendShared(std::make_shared<const std::string>(std::move(bytes)), true); }
+  void sendBinary(std::string bytes) {
+    sendShared(std::make_shared<const std::string>(std::move(bytes)), true);
+  }
   /// Closes with the code and reason, or without a code when none.
   virtual void close(std::optional<int> code, std::string reason) = 0;
   /// A greeting was accepted: the link is a player's.

@@ -36,7 +36,9 @@ void _moveKey(Map& map, const std::string& old, const std::string& now) {
 
 }  // namespace
 
-std::deque<UtcTime>& SessionLedger::commandTimesOf(const PlayerRecord& account) { return commandTimes_[account.token]; }
+std::deque<UtcTime>& SessionLedger::commandTimesOf(const PlayerRecord& account) {
+  return commandTimes_[account.token];
+}
 
 void SessionLedger::attach(Session& session, PlayerRecord& account) {
   auto& list = sessions[account.token];
@@ -82,8 +84,8 @@ void SessionLedger::sawIp(const PlayerRecord& account, const std::string& addres
 void SessionLedger::pushWallet(PlayerRecord& account, const std::string& message) {
   auto it = sessions.find(account.token);
   if (it == sessions.end()) return;
-  const std::string text =
-      writeJson(json::object{{"op", "wallet"}, {"gold", account.gold}, {"supporter", account.sup}, {"msg", message}});
+  const std::string text = writeJson(
+      json::object{{"op", "wallet"}, {"gold", account.gold}, {"supporter", account.sup}, {"msg", message}});
   const std::vector<Session*> open = it->second;
   for (Session* s : open) s->add(text);
 }
@@ -103,7 +105,8 @@ std::set<std::string> SessionLedger::routeNotices() {
   for (const auto& a : w_.players->all())
     if (w_.members.leads(*a)) byCountry[static_cast<int>(*a->country)].push_back(a.get());
   for (const auto& a : w_.players->all())
-    if (!w_.members.leads(*a) && w_.members.assists(*a)) byCountry[static_cast<int>(*a->aOf)].push_back(a.get());
+    if (!w_.members.leads(*a) && w_.members.assists(*a))
+      byCountry[static_cast<int>(*a->aOf)].push_back(a.get());
   for (const SimNotice& notice : sim.notices) {
     auto it = byCountry.find(notice.country);
     if (it == byCountry.end()) continue;

@@ -53,10 +53,10 @@ void SharedRecords::adminChatWho(const json::object& body, const std::string& ad
     stored.push_back({_srField(o, "key"), _srField(o, "tail")});
   }
   w_.keys.sameKey(address, bodyText(body, "key"), std::move(stored),
-             [names = std::move(names), done = std::move(done)](KeyCheck outcome, std::size_t i) {
-               if (outcome == KeyCheck::Matched) return done(outcome, names[i]);
-               done(outcome, std::nullopt);
-             });
+                  [names = std::move(names), done = std::move(done)](KeyCheck outcome, std::size_t i) {
+                    if (outcome == KeyCheck::Matched) return done(outcome, names[i]);
+                    done(outcome, std::nullopt);
+                  });
 }
 
 json::object SharedRecords::adminChat() const {
@@ -67,13 +67,14 @@ json::object SharedRecords::adminChat() const {
     if (m.from == -2) {
       const std::optional<PostParts> parts = MessageSystem::adminPostParts(m);
       if (!parts) continue;
-      posts.push_back(json::object{{"id", m.id},
-                                   {"day", m.day},
-                                   {"admin", true},
-                                   {"name", parts->name},
-                                   {"dev", parts->byOwner},
-                                   {"title", parts->byOwner ? "🛠️ مطور اللعبة" : "🛡️ مشرف زنتار"},
-                                   {"text", parts->text}});
+      posts.push_back(json::object{
+          {"id", m.id},
+          {"day", m.day},
+          {"admin", true},
+          {"name", parts->name},
+          {"dev", parts->byOwner},
+          {"title", parts->byOwner ? "🛠️ مطور اللعبة" : "🛡️ مشرف زنتار"},
+          {"text", parts->text}});
       continue;
     }
     if (m.from < 0 || m.from >= world.n()) continue;
@@ -86,7 +87,8 @@ json::object SharedRecords::adminChat() const {
                       {"flag", w_.atlas->countries[static_cast<std::size_t>(c)].id},
                       {"leader", world.countries[static_cast<std::size_t>(c)].leader},
                       {"player", player}};
-    if (const std::optional<PlayerTitle> title = topTitleOf(sim, c)) post["title"] = title->icon + " " + title->name;
+    if (const std::optional<PlayerTitle> title = topTitleOf(sim, c))
+      post["title"] = title->icon + " " + title->name;
     post["text"] = m.text;
     posts.push_back(std::move(post));
   }
@@ -96,11 +98,9 @@ json::object SharedRecords::adminChat() const {
 }
 
 void SharedRecords::saveAdminChat() {
-  writeAtomic(_file("adminchat.json"),
-              writeJson(json::object{
-                  {"key", w_.keys.adminChatKey},
-                  {"tail", w_.keys.adminChatTail},
-                  {"admins", w_.keys.adminCodes}}));
+  writeAtomic(_file("adminchat.json"), writeJson(json::object{{"key", w_.keys.adminChatKey},
+                                                              {"tail", w_.keys.adminChatTail},
+                                                              {"admins", w_.keys.adminCodes}}));
 }
 
 void SharedRecords::_adminList(const json::object& record,
@@ -147,7 +147,7 @@ void SharedRecords::_adminList(const json::object& record,
     }
     scrub(owner->key);
     w_.strand.post([this, key = std::move(key), tail = owner->tail, admins = std::move(admins), failure,
-             done = std::move(done)]() mutable {
+                    done = std::move(done)]() mutable {
       if (!failure.empty()) {
         w_.log("could not hash the admin chat keys: " + failure);
         return done(std::nullopt);
@@ -189,12 +189,11 @@ void SharedRecords::shareBadWords(const std::optional<std::string>& node, std::f
 
 void SharedRecords::shareAdminChat(const std::optional<std::string>& node, std::function<void()> done) {
   // The nodes get the stored forms, never the clear keys.
-  _shareRecord("/admin/adminchat/set",
-               writeJson(json::object{
-                   {"key", w_.keys.adminChatKey},
-                   {"tail", w_.keys.adminChatTail},
-                   {"admins", w_.keys.adminCodes}}),
-               "admin chat key", node, std::move(done));
+  _shareRecord(
+      "/admin/adminchat/set",
+      writeJson(json::object{
+          {"key", w_.keys.adminChatKey}, {"tail", w_.keys.adminChatTail}, {"admins", w_.keys.adminCodes}}),
+      "admin chat key", node, std::move(done));
 }
 
 // ---- device bans ---------------------------------------------------------------------------------
@@ -224,7 +223,9 @@ void SharedRecords::_banDevice(const std::string& node, const std::string& token
   if (node == "main") {
     const PlayerRecord* account = w_.players->byToken(token);
     if (!account) return done("اللاعب غير موجود");
-    return ban(json::object{{"device", account->device}, {"phone", account->ph}, {"name", account->name},
+    return ban(json::object{{"device", account->device},
+                            {"phone", account->ph},
+                            {"name", account->name},
                             {"realName", account->rn}});
   }
   const NodeRecord* record = w_.nodes->byId(node);

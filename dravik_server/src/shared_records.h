@@ -25,13 +25,13 @@
 #include "model/json_util.h"
 #include "net/route_table.h"
 #include "request_text.h"
+#include "round_interfaces.h"
 #include "round_settings.h"
 #include "route_answers.h"
 #include "secure_random.h"
 #include "server_clock.h"
 #include "server_config.h"
 #include "server_log.h"
-#include "round_interfaces.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>

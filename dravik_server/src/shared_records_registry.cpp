@@ -49,7 +49,8 @@ json::object SharedRecords::registryState(const std::string& rawPhone, const std
   if (!w_.status.closed()) {
     for (const auto& a : w_.players->all()) {
       if (a->round != w_.round->id || !(a->reg || a->country) || w_.seating.fell(*a)) continue;
-      if ((!phone.empty() && RoundSeating::samePhone(a->ph, phone)) || (!device.empty() && a->device == device)) {
+      if ((!phone.empty() && RoundSeating::samePhone(a->ph, phone)) ||
+          (!device.empty() && a->device == device)) {
         has = true;
         break;
       }

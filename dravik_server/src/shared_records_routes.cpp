@@ -41,10 +41,10 @@ json::object _srKeysView(const std::string& ownerKey, const std::string& ownerTa
   for (const json::value& entry : codes) {
     const json::object& o = entry.get_object();
     const std::string stored = _srField(o, "key");
-    admins.push_back(json::object{{"name", _srField(o, "name")},
-                                  {"key", stored == shownCode && !clear.empty() ? clear
-                                                                               : _srShownKey(stored, _srField(o, "tail"))},
-                                  {"at", _srField(o, "at")}});
+    admins.push_back(json::object{
+        {"name", _srField(o, "name")},
+        {"key", stored == shownCode && !clear.empty() ? clear : _srShownKey(stored, _srField(o, "tail"))},
+        {"at", _srField(o, "at")}});
   }
   return json::object{{"key", _srShownKey(ownerKey, ownerTail)}, {"admins", std::move(admins)}};
 }

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define DRAVIK_ON_STRAND(server)                                                             \
-  do {                                                                                       \
-    if (!(server).onStrand()) {                                                              \
+#define DRAVIK_ON_STRAND(server)                                                              \
+  do {                                                                                        \
+    if (!(server).onStrand()) {                                                               \
       std::fprintf(stderr, "%s:%d: round work off the round's strand\n", __FILE__, __LINE__); \
-      std::abort();                                                                          \
-    }                                                                                        \
+      std::abort();                                                                           \
+    }                                                                                         \
   } while (false)
 #else
 #define DRAVIK_ON_STRAND(server) static_cast<void>(0)

@@ -137,7 +137,8 @@ std::optional<json::object> RoundTeams::teamJson(PlayerRecord& account) {
     for (const PlayerRecord* a : assistantsOf(country)) members.push_back(member(*a));
     json::array requests;
     for (const PlayerRecord* a : pendingFor(country))
-      requests.push_back(json::object{{"id", a->tId}, {"name", a->name}, {"age", a->age}, {"residence", a->res}});
+      requests.push_back(
+          json::object{{"id", a->tId}, {"name", a->name}, {"age", a->age}, {"residence", a->res}});
     return json::object{{"role", "owner"},
                         {"countryAr", world.nameOf(country)},
                         {"code", codeFor(account)},
@@ -172,7 +173,8 @@ std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::ob
     const std::optional<int> country = w_.seating.teamCountry(account);
     if (!country) return "لست في فريق حكم";
     dropFromTeam(account, "غادرت فريق الحكم");
-    if (PlayerRecord* owner = w_.seating.ownerOf(*country)) w_.ledger.tell(*owner, account.name + " غادر فريق حكم دولتك");
+    if (PlayerRecord* owner = w_.seating.ownerOf(*country))
+      w_.ledger.tell(*owner, account.name + " غادر فريق حكم دولتك");
     w_.players->save();
     return std::nullopt;
   }
@@ -200,7 +202,8 @@ std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::ob
     m->aPen.reset();
     m->aOf = country;
     m->tRoles = roles;
-    w_.log(account.name + " took " + m->name + " into the team of " + w_.atlas->countries[static_cast<std::size_t>(country)].id);
+    w_.log(account.name + " took " + m->name + " into the team of " +
+           w_.atlas->countries[static_cast<std::size_t>(country)].id);
   } else if (action == "reject") {
     if (m->aPen != country) return "الطلب لم يعد قائماً";
     m->aPen.reset();
@@ -209,7 +212,8 @@ std::optional<std::string> RoundTeams::act(PlayerRecord& account, const json::ob
     if (roles.empty()) return "اختر صلاحية واحدة على الأقل، أو أخرجه من الفريق";
     m->tRoles = roles;
     std::string names;
-    for (TeamRole role : parseRoles(roles)) names += (names.empty() ? "" : "، ") + teamRoleNames()[enumIndex(role)];
+    for (TeamRole role : parseRoles(roles))
+      names += (names.empty() ? "" : "، ") + teamRoleNames()[enumIndex(role)];
     if (auto it = w_.ledger.sessions.find(m->token); it != w_.ledger.sessions.end()) {
       const std::string text = writeJson(json::object{{"op", "wallet"},
                                                       {"gold", m->gold},
@@ -264,25 +268,30 @@ std::pair<PlayerRecord*, std::string> RoundTeams::askToAssist(const json::object
   std::optional<int> fallen;
   if (account && account->round == w_.round->id && (account->country || account->reg)) {
     const auto c = account->country;
-    const bool dead = c && *c >= 0 && *c < world.n() && !world.countries[static_cast<std::size_t>(*c)].alive &&
+    const bool dead = c && *c >= 0 && *c < world.n() &&
+                      !world.countries[static_cast<std::size_t>(*c)].alive &&
                       !world.countries[static_cast<std::size_t>(*c)].refugee;
     if (!dead) return {nullptr, "لديك دولة (أو تسجيل) في هذه الجولة، والمساعد يجب ألا تكون له دولة"};
     fallen = static_cast<int>(*c);
   }
   for (const auto& a : w_.players->all()) {
     if (a.get() == account) continue;
-    if ((w_.members.leads(*a) || w_.seating.teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return {nullptr, kTeamPhoneTaken};
+    if ((w_.members.leads(*a) || w_.seating.teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone))
+      return {nullptr, kTeamPhoneTaken};
   }
   if (account && w_.members.assists(*account))
-    return {nullptr, "أنت مساعد في " + world.nameOf(static_cast<int>(*account->aOf)) + ". غادر ذلك الفريق أولاً"};
-  if (assistantsOf(country).size() >= kMaxAssistants) return {nullptr, "فريق " + countryAr + " مكتمل (4 مساعدين)"};
-  if (pendingFor(country).size() >= kMaxRequests) return {nullptr, "طلبات كثيرة تنتظر صاحب الدولة، حاول لاحقاً"};
+    return {nullptr,
+            "أنت مساعد في " + world.nameOf(static_cast<int>(*account->aOf)) + ". غادر ذلك الفريق أولاً"};
+  if (assistantsOf(country).size() >= kMaxAssistants)
+    return {nullptr, "فريق " + countryAr + " مكتمل (4 مساعدين)"};
+  if (pendingFor(country).size() >= kMaxRequests)
+    return {nullptr, "طلبات كثيرة تنتظر صاحب الدولة، حاول لاحقاً"};
   const std::string name = cleanName(_teamText(body, "name"));
   if (auto refusal = w_.seating.nameTaken(account, name)) return {nullptr, *refusal};
   if (!account) account = &w_.players->create(device, name, w_.clock());
   if (fallen) {
     w_.log(account->name + " leaves fallen " + world.nameOf(*fallen) + " to serve " +
-         w_.atlas->countries[static_cast<std::size_t>(country)].id);
+           w_.atlas->countries[static_cast<std::size_t>(country)].id);
     account->country.reset();
     account->reg = false;
   }
@@ -294,12 +303,16 @@ std::pair<PlayerRecord*, std::string> RoundTeams::askToAssist(const json::object
   account->tRoles.clear();
   if (account->tId.empty()) account->tId = w_.changes.newCode(kTeamMemberIdLength);
   w_.players->save();
-  w_.log(account->name + " asked to join the team of " + w_.atlas->countries[static_cast<std::size_t>(country)].id);
-  w_.ledger.tell(*leader, name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
+  w_.log(account->name + " asked to join the team of " +
+         w_.atlas->countries[static_cast<std::size_t>(country)].id);
+  w_.ledger.tell(
+      *leader,
+      name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
   return {account, {}};
 }
 
-std::pair<PlayerRecord*, std::string> RoundTeams::_takeOverWithCode(PlayerRecord& holder, const json::object& body) {
+std::pair<PlayerRecord*, std::string> RoundTeams::_takeOverWithCode(PlayerRecord& holder,
+                                                                    const json::object& body) {
   if (!holder.tvU || w_.clock() > *holder.tvU)
     return {nullptr, "انتهت صلاحية رمز القيادة. اطلب رمزاً جديداً من إدارة اللعبة"};
   if (auto reason = handoverBlocker(holder)) return {nullptr, "لم يعد بالإمكان تسليم هذه الدولة: " + *reason};
@@ -325,7 +338,8 @@ std::pair<PlayerRecord*, std::string> RoundTeams::_takeOverWithCode(PlayerRecord
 
 // ---- leadership changes ------------------------------------------------------------------------
 
-std::optional<std::string> RoundTeams::newLeaderBlocker(const PlayerRecord* account, std::string_view phone) const {
+std::optional<std::string> RoundTeams::newLeaderBlocker(const PlayerRecord* account,
+                                                        std::string_view phone) const {
   if (account) {
     if (account->ban) return kTeamAccountBanned;
     if (w_.seating.held(*account)) return kTeamSuspended;
@@ -336,16 +350,19 @@ std::optional<std::string> RoundTeams::newLeaderBlocker(const PlayerRecord* acco
   }
   for (const auto& a : w_.players->all()) {
     if (a.get() == account) continue;
-    if ((w_.members.leads(*a) || w_.seating.teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return kTeamPhoneTaken;
+    if ((w_.members.leads(*a) || w_.seating.teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone))
+      return kTeamPhoneTaken;
   }
   return std::nullopt;
 }
 
 std::optional<std::string> RoundTeams::handoverBlocker(const PlayerRecord& leader) const {
-  if (!w_.members.leads(leader) || w_.round->registration || w_.round->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
+  if (!w_.members.leads(leader) || w_.round->registration || w_.round->finished)
+    return "هذا اللاعب لا يقود دولة في الجولة الجارية";
   const GameState& world = w_.round->state();
   const auto c = *leader.country;
-  if (c < 0 || c >= world.n() || !world.countries[static_cast<std::size_t>(c)].alive) return "سقطت هذه الدولة";
+  if (c < 0 || c >= world.n() || !world.countries[static_cast<std::size_t>(c)].alive)
+    return "سقطت هذه الدولة";
   if (leader.susp) return "هذه الدولة موقوفة من الإدارة: ألغِ الإيقاف أولاً";
   if (w_.members.online(leader.token)) return leader.name + " متصل الآن";
   const auto away = w_.clock() - leader.seen;
@@ -392,20 +409,22 @@ void RoundTeams::handover(PlayerRecord& old, PlayerRecord& now) {
   now.tvU.reset();
   if (now.rec.empty()) now.rec = w_.players->newRecoveryCode();
   w_.changes.crown(now);
-  if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
+  if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end())
+    world.humans.push_back(country);
   if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
     world.players.push_back(country);
   w_.alerts.add(old.token,
-               "لغيابك أكثر من " + std::to_string(w_.settings.autopilotHours) + " ساعة سلّمت إدارة اللعبة قيادة " + countryAr +
-                   " لقائد آخر",
-               std::nullopt);
+                "لغيابك أكثر من " + std::to_string(w_.settings.autopilotHours) +
+                    " ساعة سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر",
+                std::nullopt);
   // The team stays with the country.
   for (PlayerRecord* a : assistantsOf(country))
-    w_.ledger.tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");
+    w_.ledger.tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name +
+                           " الطويل، وما زلت في فريق الحكم");
   w_.ledger.tell(now, "سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ");
   w_.keeping.markChanged();
-  w_.log(old.name + " lost " + w_.atlas->countries[static_cast<std::size_t>(country)].id + " after being away; " + now.name +
-       " leads it now");
+  w_.log(old.name + " lost " + w_.atlas->countries[static_cast<std::size_t>(country)].id +
+         " after being away; " + now.name + " leads it now");
 }
 
 void RoundTeams::dropFromTeam(PlayerRecord& account, const std::string& message) {
@@ -420,12 +439,16 @@ json::array RoundTeams::spareLeaders() const {
   std::vector<const PlayerRecord*> spare;
   for (const auto& a : w_.players->all())
     if (!a->rn.empty() && !newLeaderBlocker(a.get(), a->ph)) spare.push_back(a.get());
-  std::stable_sort(spare.begin(), spare.end(),
-                   [](const PlayerRecord* a, const PlayerRecord* b) { return writeUtcTime(a->seen) > writeUtcTime(b->seen); });
+  std::stable_sort(spare.begin(), spare.end(), [](const PlayerRecord* a, const PlayerRecord* b) {
+    return writeUtcTime(a->seen) > writeUtcTime(b->seen);
+  });
   json::array out;
   for (const PlayerRecord* a : spare)
-    out.push_back(json::object{
-        {"token", a->token}, {"name", a->name}, {"realName", a->rn}, {"phone", a->ph}, {"seen", writeUtcTime(a->seen)}});
+    out.push_back(json::object{{"token", a->token},
+                               {"name", a->name},
+                               {"realName", a->rn},
+                               {"phone", a->ph},
+                               {"seen", writeUtcTime(a->seen)}});
   return out;
 }
 

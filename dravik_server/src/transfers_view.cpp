@@ -26,7 +26,9 @@ constexpr std::size_t kFlagSenders = 3;
 constexpr std::size_t kLinkedLooked = 400;
 constexpr std::size_t kLinkedShown = 30;
 
-std::int64_t _wholeMillions(double x) { return std::isfinite(x) ? static_cast<std::int64_t>(std::llround(x)) : 0; }
+std::int64_t _wholeMillions(double x) {
+  return std::isfinite(x) ? static_cast<std::int64_t>(std::llround(x)) : 0;
+}
 
 }  // namespace
 
@@ -74,10 +76,12 @@ json::object MoneyTransfers::list() const {
   };
   std::vector<Recipient> counted;
   for (const MoneyTransfer& t : all) {
-    if (t.reversed || world.day - t.day > kFlagDays || t.kind == "repay" || !leaders.contains(t.from)) continue;
+    if (t.reversed || world.day - t.day > kFlagDays || t.kind == "repay" || !leaders.contains(t.from))
+      continue;
     auto r = std::find_if(counted.begin(), counted.end(), [&](const Recipient& x) { return x.to == t.to; });
     if (r == counted.end()) r = counted.insert(counted.end(), Recipient{t.to, {}, 0});
-    if (std::find(r->senders.begin(), r->senders.end(), t.from) == r->senders.end()) r->senders.push_back(t.from);
+    if (std::find(r->senders.begin(), r->senders.end(), t.from) == r->senders.end())
+      r->senders.push_back(t.from);
     r->total += t.amount;
   }
   json::array flags;
@@ -85,7 +89,8 @@ json::object MoneyTransfers::list() const {
     if (r.senders.size() < kFlagSenders) continue;
     json::array senders;
     for (const std::int64_t c : r.senders) senders.push_back(side(c));
-    flags.push_back(json::object{{"to", side(r.to)}, {"senders", std::move(senders)}, {"total", _wholeMillions(r.total)}});
+    flags.push_back(json::object{
+        {"to", side(r.to)}, {"senders", std::move(senders)}, {"total", _wholeMillions(r.total)}});
   }
   return json::object{{"list", std::move(list)}, {"flags", std::move(flags)}, {"day", world.day}};
 }
@@ -93,7 +98,8 @@ json::object MoneyTransfers::list() const {
 std::optional<std::string> MoneyTransfers::reverse(std::int64_t index, std::int64_t day) {
   GameState& world = _round().state();
   ScopedEra era(world.era);
-  if (index < 0 || index >= static_cast<std::int64_t>(world.moneyTransfers.size())) return "التحويل غير موجود";
+  if (index < 0 || index >= static_cast<std::int64_t>(world.moneyTransfers.size()))
+    return "التحويل غير موجود";
   MoneyTransfer& t = world.moneyTransfers[static_cast<std::size_t>(index)];
   if (t.day != day) return "تغيّر السجل: حدّث الصفحة";
   if (t.reversed) return "أُلغي هذا التحويل سابقاً";
@@ -109,12 +115,14 @@ std::optional<std::string> MoneyTransfers::reverse(std::int64_t index, std::int6
   const std::string back = std::to_string(_wholeMillions(taken));
   Sim& sim = *_round().sim;
   if (inWorld(t.to))
-    sim.notify(static_cast<int>(t.to), SimNotice(NoticeKind::danger, "ألغت إدارة اللعبة تحويلاً مالياً مشبوهاً من " + from +
-                                                                         ": سُحب " + back + " مليون"));
+    sim.notify(static_cast<int>(t.to),
+               SimNotice(NoticeKind::danger,
+                         "ألغت إدارة اللعبة تحويلاً مالياً مشبوهاً من " + from + ": سُحب " + back + " مليون"));
   if (inWorld(t.from))
-    sim.notify(static_cast<int>(t.from),
-               SimNotice(NoticeKind::warning, "ألغت إدارة اللعبة تحويلك إلى " + to + " وأعادت " + back + " مليون"));
-  w_.log("owner reversed transfer " + from + " -> " + to + " (" + std::to_string(_wholeMillions(t.amount)) + ")");
+    sim.notify(static_cast<int>(t.from), SimNotice(NoticeKind::warning, "ألغت إدارة اللعبة تحويلك إلى " + to +
+                                                                            " وأعادت " + back + " مليون"));
+  w_.log("owner reversed transfer " + from + " -> " + to + " (" + std::to_string(_wholeMillions(t.amount)) +
+         ")");
   return std::nullopt;
 }
 
@@ -123,30 +131,36 @@ json::object MoneyTransfers::held() const {
   ScopedEra era(world.era);
   const auto label = [&](std::int64_t c) {
     std::string text = world.nameOf(static_cast<int>(c));
-    if (const PlayerRecord* a = c >= 0 && c < world.n() ? w_.seating.ownerOf(static_cast<int>(c)) : nullptr) text += " · " + a->name;
+    if (const PlayerRecord* a = c >= 0 && c < world.n() ? w_.seating.ownerOf(static_cast<int>(c)) : nullptr)
+      text += " · " + a->name;
     return text;
   };
   const double minutes = world.settings.realMinutesPerDay();
   json::array held;
   for (const HeldTransfer& h : world.heldTransfers)
-    held.push_back(json::object{{"id", h.id},
-                                {"from", label(h.from)},
-                                {"to", label(h.to)},
-                                {"amount", h.amount},
-                                {"kind", h.kind},
-                                {"reason", h.reason},
-                                {"linked", h.linked},
-                                {"minutes", _wholeMillions(static_cast<double>(h.releaseDay - world.day) * minutes)}});
+    held.push_back(
+        json::object{{"id", h.id},
+                     {"from", label(h.from)},
+                     {"to", label(h.to)},
+                     {"amount", h.amount},
+                     {"kind", h.kind},
+                     {"reason", h.reason},
+                     {"linked", h.linked},
+                     {"minutes", _wholeMillions(static_cast<double>(h.releaseDay - world.day) * minutes)}});
   const std::set<std::string>& pairs = _round().sim->guard().linked;
   const std::vector<MoneyTransfer>& all = world.moneyTransfers;
   json::array linked;
-  for (std::size_t i = all.size(), looked = 0; i-- > 0 && looked < kLinkedLooked && linked.size() < kLinkedShown; ++looked) {
+  for (std::size_t i = all.size(), looked = 0;
+       i-- > 0 && looked < kLinkedLooked && linked.size() < kLinkedShown; ++looked) {
     const MoneyTransfer& t = all[i];
     if (t.reversed || !world.isHuman(static_cast<int>(t.from)) || !world.isHuman(static_cast<int>(t.to)) ||
         !pairs.contains(TransferGuard::pair(static_cast<int>(t.from), static_cast<int>(t.to))))
       continue;
-    linked.push_back(json::object{
-        {"day", t.day}, {"from", label(t.from)}, {"to", label(t.to)}, {"amount", t.amount}, {"reason", t.reason}});
+    linked.push_back(json::object{{"day", t.day},
+                                  {"from", label(t.from)},
+                                  {"to", label(t.to)},
+                                  {"amount", t.amount},
+                                  {"reason", t.reason}});
   }
   return json::object{{"held", std::move(held)}, {"linked", std::move(linked)}};
 }

@@ -7,7 +7,9 @@
 
 namespace dravik {
 
-TreeMemory::TreeMemory(std::size_t keptFree) : pool_(std::make_shared<Pool>()) { pool_->keptFree = keptFree; }
+TreeMemory::TreeMemory(std::size_t keptFree) : pool_(std::make_shared<Pool>()) {
+  pool_->keptFree = keptFree;
+}
 TreeMemory::~TreeMemory() = default;
 
 std::shared_ptr<const json::object> TreeMemory::build(const std::function<json::object()>& make) {

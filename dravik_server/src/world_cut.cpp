@@ -57,7 +57,8 @@ class ListFills {
     const std::size_t length = jobRunLength(n);
     const std::size_t list = lists_.size();
     lists_.push_back({&out, std::move(fill)});
-    for (std::size_t from = 0; from < n; from += length) runs_.push_back({list, from, std::min(n, from + length)});
+    for (std::size_t from = 0; from < n; from += length)
+      runs_.push_back({list, from, std::min(n, from + length)});
   }
 
   void run(const RunJobs& run) {
@@ -104,12 +105,13 @@ void _putTable(json::value& slot, const std::vector<float>& now, const std::vect
                                  ? &old->get_array()
                                  : nullptr;
   const std::size_t common = cells ? std::min(cells->size(), now.size()) : 0;
-  fills.add(slot, now.size(), [&now, before, cells, common, wholeAsIntegers](json::array& out, std::size_t j) {
-    if (j < common && std::bit_cast<std::uint32_t>(now[j]) == std::bit_cast<std::uint32_t>((*before)[j]))
-      _putCell(out[j], (*cells)[j]);
-    else
-      _putCell(out[j], tableCellJson(now[j], wholeAsIntegers));
-  });
+  fills.add(
+      slot, now.size(), [&now, before, cells, common, wholeAsIntegers](json::array& out, std::size_t j) {
+        if (j < common && std::bit_cast<std::uint32_t>(now[j]) == std::bit_cast<std::uint32_t>((*before)[j]))
+          _putCell(out[j], (*cells)[j]);
+        else
+          _putCell(out[j], tableCellJson(now[j], wholeAsIntegers));
+      });
 }
 
 // -0 and 0 are equal numbers but not the same text.
@@ -127,8 +129,9 @@ bool _sameSigns(const ProvinceState& a, const ProvinceState& b) {
 // The provinces into their null place: a record equal to the memo's is
 // copied from the memo's tree, the others written; the memo takes the
 // changed ones, and same[j] says which were copied.
-void _putProvinces(json::value& slot, const std::vector<ProvinceState>& now, std::vector<ProvinceState>& before,
-                   const json::object* beforeTree, std::vector<char>& same, ListFills& fills) {
+void _putProvinces(json::value& slot, const std::vector<ProvinceState>& now,
+                   std::vector<ProvinceState>& before, const json::object* beforeTree,
+                   std::vector<char>& same, ListFills& fills) {
   const json::value* old = beforeTree ? beforeTree->if_contains("provinces") : nullptr;
   const json::array* records =
       old && old->is_array() && old->get_array().size() == before.size() ? &old->get_array() : nullptr;
@@ -149,7 +152,8 @@ void _putProvinces(json::value& slot, const std::vector<ProvinceState>& now, std
 // The public letters into their null place, in the state's order.
 void _putPublicLetters(json::value& slot, const std::vector<LeaderMessage>& letters,
                        const std::vector<std::size_t>& open, ListFills& fills) {
-  fills.add(slot, open.size(), [&letters, &open](json::array& out, std::size_t j) { out[j] = letters[open[j]].toJson(); });
+  fills.add(slot, open.size(),
+            [&letters, &open](json::array& out, std::size_t j) { out[j] = letters[open[j]].toJson(); });
 }
 
 // The countries into their null place, each without its history.
@@ -246,7 +250,8 @@ json::object fullPrivatePart(const json::object& full, const HistoryLists& histo
 }
 
 std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool* workers,
-                                                 const GameState& state, TableMemo* memo, SameProvinces* same) {
+                                                 const GameState& state, TableMemo* memo,
+                                                 SameProvinces* same) {
   const RunJobs run = jobsOn(workers);
   if (!memo) return memory.build([&] { return state.toJson(run); });
   std::vector<char> copied;
@@ -288,7 +293,8 @@ std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool*
   return full;
 }
 
-std::shared_ptr<const json::object> cutPublicWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full) {
+std::shared_ptr<const json::object> cutPublicWorld(TreeMemory& memory, WorkerPool* workers,
+                                                   const json::object& full) {
   const RunJobs run = jobsOn(workers);
   return memory.build([&] { return publicWorld(full, run); });
 }

@@ -59,7 +59,9 @@ class HistoryShelf {
 };
 
 /// Whether a letter is the public world's: on the forum or in the hall.
-inline bool publicLetter(const LeaderMessage& m) { return m.to == kWorldChannel || m.to == kCouncilChannel; }
+inline bool publicLetter(const LeaderMessage& m) {
+  return m.to == kWorldChannel || m.to == kCouncilChannel;
+}
 
 /// The letters only the mines read (all but the public ones), kept apart from
 /// the full states: they are thousands, a day adds and drops a few, and
@@ -111,7 +113,8 @@ std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool*
                                                  SameProvinces* same = nullptr);
 
 /// The public world of a full state.
-std::shared_ptr<const json::object> cutPublicWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full);
+std::shared_ptr<const json::object> cutPublicWorld(TreeMemory& memory, WorkerPool* workers,
+                                                   const json::object& full);
 
 /// The deltas from the public world of one full state to another's
 /// (publicWorldDelta), in heap memory, without cutting either world. The

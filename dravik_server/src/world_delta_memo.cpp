@@ -7,7 +7,8 @@
 
 namespace dravik {
 
-std::vector<std::string> WorldDeltaMemo::texts(WorkerPool* workers, const std::shared_ptr<const json::object>& last,
+std::vector<std::string> WorldDeltaMemo::texts(WorkerPool* workers,
+                                               const std::shared_ptr<const json::object>& last,
                                                const std::shared_ptr<const json::object>& full,
                                                const SameProvinces* same) {
   const bool known = of_.lock() == last;

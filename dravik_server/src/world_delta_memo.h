@@ -27,7 +27,8 @@ class WorldDeltaMemo {
   /// than last, or of none, skips nothing. The deltas' trees are built in the
   /// memo's own memory and dropped unwalked.
   std::vector<std::string> texts(WorkerPool* workers, const std::shared_ptr<const json::object>& last,
-                                 const std::shared_ptr<const json::object>& full, const SameProvinces* same = nullptr);
+                                 const std::shared_ptr<const json::object>& full,
+                                 const SameProvinces* same = nullptr);
 
  private:
   // Not kept alive by the memo: a state it no longer finds is not the last one.

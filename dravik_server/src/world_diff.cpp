@@ -23,8 +23,8 @@ constexpr int kEntryDepth = 3;
 struct DiffKey {
   const json::value* old = nullptr;  // null: a key last lacks, which the join writes whole
   const json::value* now = nullptr;
-  bool cut = false;                  // a long list, diffed in runs
-  bool countFirst = false;           // a cut list that may travel whole: its runs only count
+  bool cut = false;         // a long list, diffed in runs
+  bool countFirst = false;  // a cut list that may travel whole: its runs only count
   json::value delta;
   std::vector<json::value> entries;  // a cut list's entries' deltas
   std::vector<char> differs;         // a counted list's entries that changed
@@ -48,8 +48,9 @@ std::vector<DiffRun> _runsOf(const json::object& last, const json::object& now, 
     k.now = &kv.value();
     k.old = last.if_contains(kv.key());
     if (!k.old) continue;
-    const std::size_t common =
-        k.old->is_array() && k.now->is_array() ? std::min(k.old->get_array().size(), k.now->get_array().size()) : 0;
+    const std::size_t common = k.old->is_array() && k.now->is_array()
+                                   ? std::min(k.old->get_array().size(), k.now->get_array().size())
+                                   : 0;
     if (common < kCutListFrom) {
       wholeKeys.push_back({i, 0, 0});
       continue;

@@ -41,11 +41,12 @@ void WsLink::sendShared(std::shared_ptr<const std::string> bytes, bool binary) {
 void WsLink::sendState(std::shared_ptr<const std::string> state, std::shared_ptr<const std::string> mine) {
   auto self = weak_from_this().lock();
   if (!self) return;
-  asio::post(ws_.get_executor(), [self = std::move(self), state = std::move(state), mine = std::move(mine)]() mutable {
-    self->_enqueue(std::move(state), true);
-    self->_enqueue(std::move(mine), false);
-    self->_startWriter();
-  });
+  asio::post(ws_.get_executor(),
+             [self = std::move(self), state = std::move(state), mine = std::move(mine)]() mutable {
+               self->_enqueue(std::move(state), true);
+               self->_enqueue(std::move(mine), false);
+               self->_startWriter();
+             });
 }
 
 void WsLink::greeted() {
@@ -78,7 +79,8 @@ asio::awaitable<void> WsLink::run(http::request<http::string_body> request, std:
         beast::get_lowest_layer(link->ws_).socket().close(ignored);
       });
   });
-  websocket::stream_base::timeout timeout = websocket::stream_base::timeout::suggested(beast::role_type::server);
+  websocket::stream_base::timeout timeout =
+      websocket::stream_base::timeout::suggested(beast::role_type::server);
   timeout.handshake_timeout = kIdleDeadline;
   // Half the idle time passes silent before a ping: one every 25 s.
   timeout.idle_timeout = seconds(50);
@@ -203,8 +205,10 @@ void WsLink::_writeNext() {
         ws_.set_option(timeout);
       }
       websocket::close_reason reason;
-      if (closeCode_) reason = websocket::close_reason(static_cast<websocket::close_code>(*closeCode_), closeReason_);
-      ws_.async_close(reason, [self = shared_from_this()](boost::system::error_code) { self->writing_ = false; });
+      if (closeCode_)
+        reason = websocket::close_reason(static_cast<websocket::close_code>(*closeCode_), closeReason_);
+      ws_.async_close(reason,
+                      [self = shared_from_this()](boost::system::error_code) { self->writing_ = false; });
       return;
     }
     writing_ = false;
@@ -229,9 +233,8 @@ void WsLink::_writeNext() {
   boost::system::error_code ec;
   const std::size_t sent = ws_.next_layer().writeNow(buffers_, ec);
   if (ec || _skip(sent)) return _written(ec);
-  ws_.next_layer().writeWhole(buffers_, [self = shared_from_this()](boost::system::error_code ec, std::size_t) {
-    self->_written(ec);
-  });
+  ws_.next_layer().writeWhole(buffers_, [self = shared_from_this()](boost::system::error_code ec,
+                                                                    std::size_t) { self->_written(ec); });
 }
 
 bool WsLink::_skip(std::size_t bytes) {

@@ -14,10 +14,10 @@
 #include "data_files.h"
 #include "live_server.h"
 #include "missions.h"
+#include "model/json_util.h"
 #include "player_registry.h"
 #include "server.h"
 #include "test_server.h"
-#include "model/json_util.h"
 #include "tls_stub.h"
 
 namespace dravik::testing {
@@ -27,20 +27,25 @@ namespace json = boost::json;
 using namespace std::chrono_literals;
 
 const char* const kWrongCodeText =
-    "رمز الاسترجاع غير صحيح. إن كان رمزك صحيحاً فتأكد منه وجرّب مرة أخرى ليُسترجع حسابك فوراً. وإن فقدت الرمز، فقد "
+    "رمز الاسترجاع غير صحيح. إن كان رمزك صحيحاً فتأكد منه وجرّب مرة أخرى ليُسترجع حسابك فوراً. وإن فقدت الرمز، "
+    "فقد "
     "أُرسل طلبك إلى إدارة اللعبة: حين توافق عليه، اضغط «استرجاع» مرة أخرى بنفس الرقم";
 const char* const kPendingText =
-    "الرمز غير صحيح، وطلب استرجاع حسابك قيد مراجعة الإدارة. اكتب رمزك الصحيح ليُسترجع فوراً، أو انتظر موافقة الإدارة ثم "
+    "الرمز غير صحيح، وطلب استرجاع حسابك قيد مراجعة الإدارة. اكتب رمزك الصحيح ليُسترجع فوراً، أو انتظر موافقة "
+    "الإدارة ثم "
     "اضغط «استرجاع» مرة أخرى بنفس الرقم";
 const char* const kRejectedText = "رفضت إدارة اللعبة طلب استرجاع هذا الحساب. تواصل مع الدعم إن كان الحساب لك";
-const char* const kUnknownPhoneText = "هذا الرقم غير مسجل في هذه الجولة. تأكد من الرقم ومن الجولة التي سجلت فيها";
+const char* const kUnknownPhoneText =
+    "هذا الرقم غير مسجل في هذه الجولة. تأكد من الرقم ومن الجولة التي سجلت فيها";
 
 struct Reply {
   int status = 0;
   json::value body;
 };
 
-json::value error(const std::string& text) { return json::object{{"error", text}}; }
+json::value error(const std::string& text) {
+  return json::object{{"error", text}};
+}
 
 struct Recovery {
   // The calls tell their client's address as a proxy here would.
@@ -48,9 +53,10 @@ struct Recovery {
   void start() { live.start(); }
   Reply recover(const std::string& device, const std::string& phone, const std::string& code,
                 const std::string& address = "10.1.1.1") {
-    const HttpAnswer a = httpRequest(live.port(), "POST", "/api/recover",
-                                     writeJson(json::object{{"device", device}, {"phone", phone}, {"code", code}}),
-                                     {{"X-Forwarded-For", address}});
+    const HttpAnswer a =
+        httpRequest(live.port(), "POST", "/api/recover",
+                    writeJson(json::object{{"device", device}, {"phone", phone}, {"code", code}}),
+                    {{"X-Forwarded-For", address}});
     return {a.status, a.body.empty() ? json::value() : json::parse(a.body)};
   }
   /// An account with the phone; its token and recovery code.
@@ -74,7 +80,8 @@ struct Recovery {
     });
   }
   Reply post(const std::string& path, const json::object& body) {
-    const HttpAnswer a = httpRequest(live.port(), "POST", path, writeJson(body), {{"X-Forwarded-For", "10.1.1.1"}});
+    const HttpAnswer a =
+        httpRequest(live.port(), "POST", path, writeJson(body), {{"X-Forwarded-For", "10.1.1.1"}});
     return {a.status, a.body.empty() ? json::value() : json::parse(a.body)};
   }
   std::string deviceOf(const std::string& token) {
@@ -142,7 +149,8 @@ TEST(AccountRecovery, FailuresCountPerIpv6Slash64) {
                   .status,
               404)
         << i;
-  EXPECT_EQ(r.recover("device-of-a-stranger", "+963990000009", "ABCDEFGH", "2001:db8:7:8:abcd::9").status, 429);
+  EXPECT_EQ(r.recover("device-of-a-stranger", "+963990000009", "ABCDEFGH", "2001:db8:7:8:abcd::9").status,
+            429);
   EXPECT_EQ(r.recover("device-of-a-stranger", "+963990000009", "ABCDEFGH", "2001:db8:7:9::1").status, 404);
 }
 
@@ -214,7 +222,8 @@ TEST(AccountRecovery, AnApprovedRequestRecoversWithAnyCodeAndARejectionIsToldOnc
   r.decide("rejected");
   EXPECT_EQ(r.recover("third-phone-device", "0912345678", "WRONGONE", "10.1.1.3").body, error(kRejectedText));
   EXPECT_EQ(r.requests().size(), 0u);
-  EXPECT_EQ(r.recover("third-phone-device", "0912345678", "WRONGONE", "10.1.1.3").body, error(kWrongCodeText));
+  EXPECT_EQ(r.recover("third-phone-device", "0912345678", "WRONGONE", "10.1.1.3").body,
+            error(kWrongCodeText));
   EXPECT_EQ(r.requests().size(), 1u);
 
   // An approved request whose account was erased is consumed with 404.
@@ -271,7 +280,8 @@ TEST(AccountRecovery, ANewTokenSignsTheOtherDevicesOutAndKeepsWhatTheAccountHad)
       return std::pair{a.rec, s.missions().key(token, "m1")};
     });
     WsClient old(r.live.port());
-    ASSERT_TRUE(old.send(writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}})));
+    ASSERT_TRUE(old.send(
+        writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}})));
     ASSERT_TRUE(old.receive().has_value());
 
     const Reply renewed = c.renew(r, token, code);
@@ -298,8 +308,8 @@ TEST(AccountRecovery, ANewTokenSignsTheOtherDevicesOutAndKeepsWhatTheAccountHad)
     const json::array requests = r.requests();
     EXPECT_EQ(requests.size(), c.pendingKept ? 1u : 0u);
     for (const json::value& q : requests) EXPECT_EQ(q.at("token"), json::value(now));
-    const std::string onDisk = r.live.onStrand(
-        [&] { return readFileBytes(r.live.folder.path() / "data" / "players.json"); });
+    const std::string onDisk =
+        r.live.onStrand([&] { return readFileBytes(r.live.folder.path() / "data" / "players.json"); });
     EXPECT_NE(onDisk.find(now), std::string::npos);
     EXPECT_EQ(onDisk.find(token), std::string::npos);
   }
@@ -324,16 +334,20 @@ TEST(AccountRecovery, APhoneOfAnotherServerOfTheFleetSendsThePlayerThere) {
   });
   std::filesystem::create_directories(r.live.folder.path() / "data");
   writeAtomic(r.live.folder.path() / "data" / "nodes.json",
-              writeJson(json::array{json::object{{"id", "n2"}, {"name", "الثانية"}, {"ip", "10.0.0.2"},
+              writeJson(json::array{json::object{{"id", "n2"},
+                                                 {"name", "الثانية"},
+                                                 {"ip", "10.0.0.2"},
                                                  {"domain", "s2.fleet.test:" + std::to_string(node.port())},
-                                                 {"at", "2026-01-01T00:00:00Z"}, {"token", "node-token-n2"}}}));
+                                                 {"at", "2026-01-01T00:00:00Z"},
+                                                 {"token", "node-token-n2"}}}));
   r.live.config.caFile = cert.cert.string();
   r.live.config.loopbackHosts = {"s2.fleet.test"};
   r.start();
   const Reply there = r.recover("new-phone-device", "+963 944 444 444", "ABCDEFGH");
   EXPECT_EQ(there.status, 404);
-  EXPECT_EQ(there.body, error("هذا الرقم مسجل في «الثانية» وليس في هذه الجولة: ارجع إلى قائمة الجولات واختر «الثانية» "
-                              "ثم استرجع حسابك منها"));
+  EXPECT_EQ(there.body,
+            error("هذا الرقم مسجل في «الثانية» وليس في هذه الجولة: ارجع إلى قائمة الجولات واختر «الثانية» "
+                  "ثم استرجع حسابك منها"));
   ASSERT_EQ(node.calls().size(), 1u);
   EXPECT_EQ(json::parse(node.calls()[0].body), json::parse(R"({"phone":"+963944444444","device":""})"));
 }

@@ -2,9 +2,9 @@
 
 #include <boost/json.hpp>
 
+#include <sys/stat.h>
 #include <fstream>
 #include <set>
-#include <sys/stat.h>
 
 #include "model/json_util.h"
 #include "save_queue.h"
@@ -56,10 +56,18 @@ TEST(Accounts, NewCodeNeverRepeatsAnotherAccountsCode) {
     PlayerRecord& a = server.players().create("device-" + std::to_string(i), "p", f.clock.now());
     const std::string code(1, alphabet[i]);
     switch (i % 4) {
-      case 0: a.tCode = code; break;
-      case 1: a.tId = code; break;
-      case 2: a.tvC = code; break;
-      default: a.rc = code; break;
+      case 0:
+        a.tCode = code;
+        break;
+      case 1:
+        a.tId = code;
+        break;
+      case 2:
+        a.tvC = code;
+        break;
+      default:
+        a.rc = code;
+        break;
     }
   }
   // A recovery code is no code of that kind.
@@ -122,9 +130,9 @@ TEST(Accounts, UsedTodayCountsOnlyOnTheDayOfTheUses) {
 TEST(Accounts, RecordsRoundTripWithTheirKeysInOrder) {
   PlayerRecord plain("tok", "dev-12345", "ليلى", fixtureNow());
   EXPECT_EQ(keysOf(plain.toJson()),
-            (std::vector<std::string>{"token", "device", "name", "joined", "seen", "country", "round", "medals", "gold",
-                                      "sup", "uses", "usesDay", "freeDay", "rec", "reg", "rn", "ph", "age", "sex",
-                                      "res", "rat"}));
+            (std::vector<std::string>{"token",  "device", "name", "joined", "seen",    "country", "round",
+                                      "medals", "gold",   "sup",  "uses",   "usesDay", "freeDay", "rec",
+                                      "reg",    "rn",     "ph",   "age",    "sex",     "res",     "rat"}));
   EXPECT_EQ(PlayerRecord::fromJson(plain.toJson()), plain);
 
   PlayerRecord full = plain;
@@ -157,11 +165,12 @@ TEST(Accounts, RecordsRoundTripWithTheirKeysInOrder) {
   full.rat = fixtureNow() + std::chrono::microseconds(5);  // six fraction digits
   full.ip = "10.0.0.1";
   const json::object o = full.toJson();
-  EXPECT_EQ(keysOf(o), (std::vector<std::string>{"token", "device", "name", "joined", "seen", "country", "round",
-                                                 "medals", "gold", "sup", "ie", "uses", "usesDay", "freeDay", "rec",
-                                                 "reg", "rn", "ph", "age", "sex", "res", "rat", "ip", "ban", "susp",
-                                                 "banR", "aOf", "aPen", "aRnd", "tRoles", "tId", "tCode", "tCodeR",
-                                                 "rc", "rb", "rp", "tvC", "tvU"}));
+  EXPECT_EQ(keysOf(o), (std::vector<std::string>{
+                           "token",  "device", "name", "joined", "seen",    "country", "round", "medals",
+                           "gold",   "sup",    "ie",   "uses",   "usesDay", "freeDay", "rec",   "reg",
+                           "rn",     "ph",     "age",  "sex",    "res",     "rat",     "ip",    "ban",
+                           "susp",   "banR",   "aOf",  "aPen",   "aRnd",    "tRoles",  "tId",   "tCode",
+                           "tCodeR", "rc",     "rb",   "rp",     "tvC",     "tvU"}));
   EXPECT_EQ(o.at("rat"), "2026-03-01T12:00:00.000005Z");
   EXPECT_EQ(o.at("joined"), "2026-03-01T12:00:00.000Z");
   EXPECT_EQ(PlayerRecord::fromJson(o), full);

@@ -16,7 +16,9 @@ inline namespace DRAVIK_UNITY_ID {
 
 namespace json = boost::json;
 
-json::object error(const char* text) { return json::object{{"error", text}}; }
+json::object error(const char* text) {
+  return json::object{{"error", text}};
+}
 
 War war(GameState& w, std::vector<std::int64_t> attackers, std::vector<std::int64_t> defenders) {
   War x;
@@ -36,16 +38,31 @@ TEST(AdminAffairsRoutes, ThePageIsOpenAndEveryOtherRouteWantsTheToken) {
   EXPECT_EQ(page.body, std::string(adminPage()));
   EXPECT_NE(page.body.find("dir=\"rtl\""), std::string::npos);
 
-  const std::pair<const char*, const char*> guarded[] = {
-      {"GET", "/admin/round"},          {"POST", "/admin/round/clean"},      {"GET", "/admin/wars"},
-      {"POST", "/admin/war/peace"},     {"POST", "/admin/blocs/one"},        {"POST", "/admin/council"},
-      {"POST", "/admin/council/dissolve"}, {"POST", "/admin/owner-truce"},   {"POST", "/admin/sanctions/lift-all"},
-      {"POST", "/admin/nukes"},         {"POST", "/admin/nukes/lift"},       {"POST", "/admin/boost"},
-      {"POST", "/admin/boost/remove"},  {"POST", "/admin/protection"},       {"POST", "/admin/protect-country"},
-      {"GET", "/admin/guardians"},      {"POST", "/admin/guardian"},         {"GET", "/admin/welcome"},
-      {"POST", "/admin/welcome"},       {"GET", "/admin/affairs"},           {"POST", "/admin/affairs"},
-      {"GET", "/admin/held"},           {"POST", "/admin/held"},             {"GET", "/admin/transfers"},
-      {"POST", "/admin/transfers/reverse"}};
+  const std::pair<const char*, const char*> guarded[] = {{"GET", "/admin/round"},
+                                                         {"POST", "/admin/round/clean"},
+                                                         {"GET", "/admin/wars"},
+                                                         {"POST", "/admin/war/peace"},
+                                                         {"POST", "/admin/blocs/one"},
+                                                         {"POST", "/admin/council"},
+                                                         {"POST", "/admin/council/dissolve"},
+                                                         {"POST", "/admin/owner-truce"},
+                                                         {"POST", "/admin/sanctions/lift-all"},
+                                                         {"POST", "/admin/nukes"},
+                                                         {"POST", "/admin/nukes/lift"},
+                                                         {"POST", "/admin/boost"},
+                                                         {"POST", "/admin/boost/remove"},
+                                                         {"POST", "/admin/protection"},
+                                                         {"POST", "/admin/protect-country"},
+                                                         {"GET", "/admin/guardians"},
+                                                         {"POST", "/admin/guardian"},
+                                                         {"GET", "/admin/welcome"},
+                                                         {"POST", "/admin/welcome"},
+                                                         {"GET", "/admin/affairs"},
+                                                         {"POST", "/admin/affairs"},
+                                                         {"GET", "/admin/held"},
+                                                         {"POST", "/admin/held"},
+                                                         {"GET", "/admin/transfers"},
+                                                         {"POST", "/admin/transfers/reverse"}};
   for (const auto& [method, path] : guarded) {
     SCOPED_TRACE(path);
     const HttpAnswer none = httpRequest(a.live.port(), method, path, R"({"confirm":true})");
@@ -61,9 +78,11 @@ TEST(AdminAffairsRoutes, TheRoundsSignedUpAndPlayingAccounts) {
   const json::object round = a.call("GET", "/admin/round").body.as_object();
   std::vector<std::string> keys;
   for (const auto& [k, v] : round) keys.emplace_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "registration", "start", "end", "max", "registered", "playing"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"id", "registration", "start", "end", "max", "registered", "playing"}));
   EXPECT_EQ(round.at("registration"), false);
-  EXPECT_EQ(round.at("start"), json::value(writeUtcTime(a.live.onStrand([&] { return a.live.server().round().start; }))));
+  EXPECT_EQ(round.at("start"),
+            json::value(writeUtcTime(a.live.onStrand([&] { return a.live.server().round().start; }))));
   const json::array& playing = round.at("playing").as_array();
   ASSERT_EQ(playing.size(), 1u);
   EXPECT_EQ(playing[0].at("name"), "بدر");
@@ -84,11 +103,13 @@ TEST(AdminAffairsRoutes, ACleanSlateOnlyWhenConfirmed) {
   });
   const auto counts = [&] {
     return a.live.onStrand([&] {
-      const auto active = std::count_if(a.world().wars.begin(), a.world().wars.end(), [](const War& x) { return x.active; });
+      const auto active =
+          std::count_if(a.world().wars.begin(), a.world().wars.end(), [](const War& x) { return x.active; });
       return std::make_pair(static_cast<std::size_t>(active), a.world().blocs.size());
     });
   };
-  for (const std::string body : {R"({})", R"({"confirm":"true"})", R"({"confirm":1})", R"({"confirm":false})"}) {
+  for (const std::string body :
+       {R"({})", R"({"confirm":"true"})", R"({"confirm":1})", R"({"confirm":false})"}) {
     SCOPED_TRACE(body);
     const AdminReply refused = a.send("POST", "/admin/round/clean", body);
     EXPECT_EQ(refused.status, 400);
@@ -104,7 +125,8 @@ TEST(AdminAffairsRoutes, ACleanSlateOnlyWhenConfirmed) {
   EXPECT_EQ(counts(), std::make_pair(std::size_t{0}, std::size_t{0}));
   EXPECT_TRUE(a.logged("owner cleaned the running round: no blocs, treaties or wars"));
   EXPECT_EQ(a.live.onStrand([&] { return a.world().news.front().titleAr; }),
-            "بداية جديدة: حُلّت كل التكتلات والتحالفات والمعاهدات وانتهت الحروب. كل دولة الآن وحدها، والتحالفات يبنيها "
+            "بداية جديدة: حُلّت كل التكتلات والتحالفات والمعاهدات وانتهت الحروب. كل دولة الآن وحدها، "
+            "والتحالفات يبنيها "
             "اللاعبون");
 }
 
@@ -124,7 +146,7 @@ TEST(AdminAffairsRoutes, AWhitePeaceGivesTheOccupiedLandBackAndThePlayerSeesIt) 
     ended = old.id;
     w.wars.push_back(old);
     for (ProvinceState& p : w.provinces) {
-      if (p.owner == sun) p.occupier = kes;                          // three provinces inside the war
+      if (p.owner == sun) p.occupier = kes;  // three provinces inside the war
       if (p.owner == arv && p.occupier < 0 && p.index % 2 == 0) p.occupier = kes;  // outside it
     }
   });
@@ -137,7 +159,8 @@ TEST(AdminAffairsRoutes, AWhitePeaceGivesTheOccupiedLandBackAndThePlayerSeesIt) 
                                    {"defenders", json::array{json::value(a.ar("SUN"))}},
                                    {"occupied", 3}}));
 
-  for (const json::object& body : {json::object{{"war", ended}}, json::object{{"war", 99999}}, json::object{}}) {
+  for (const json::object& body :
+       {json::object{{"war", ended}}, json::object{{"war", 99999}}, json::object{}}) {
     const AdminReply refused = a.call("POST", "/admin/war/peace", body);
     EXPECT_EQ(refused.status, 404);
     EXPECT_EQ(refused.body, error("الحرب غير موجودة أو انتهت"));
@@ -146,12 +169,14 @@ TEST(AdminAffairsRoutes, AWhitePeaceGivesTheOccupiedLandBackAndThePlayerSeesIt) 
   EXPECT_EQ(done.body, (json::object{{"ok", true}, {"name", "حرب " + std::to_string(id)}, {"returned", 3}}));
   const auto occupied = a.live.onStrand([&] {
     std::pair<int, int> n{0, 0};
-    for (const ProvinceState& p : a.world().provinces) (p.owner == sun ? n.first : n.second) += p.occupier >= 0 ? 1 : 0;
+    for (const ProvinceState& p : a.world().provinces)
+      (p.owner == sun ? n.first : n.second) += p.occupier >= 0 ? 1 : 0;
     return n;
   });
   EXPECT_EQ(occupied.first, 0);
   EXPECT_GT(occupied.second, 0);  // land outside the war stays occupied
-  EXPECT_TRUE(a.logged("owner ended حرب " + std::to_string(id) + " with a white peace (3 provinces returned)"));
+  EXPECT_TRUE(
+      a.logged("owner ended حرب " + std::to_string(id) + " with a white peace (3 provinces returned)"));
   EXPECT_EQ(a.call("POST", "/admin/war/peace", {{"war", id}}).status, 404);
 
   player.read();
@@ -163,7 +188,8 @@ TEST(AdminAffairsRoutes, AWhitePeaceGivesTheOccupiedLandBackAndThePlayerSeesIt) 
 
 TEST(AdminAffairsRoutes, OneBlocPerPlayer) {
   AdminClient a;
-  EXPECT_EQ(a.call("POST", "/admin/blocs/one").body, (json::object{{"ok", true}, {"players", json::array()}}));
+  EXPECT_EQ(a.call("POST", "/admin/blocs/one").body,
+            (json::object{{"ok", true}, {"players", json::array()}}));
   EXPECT_TRUE(a.logged("one bloc per player: 0 players tidied"));
   a.seat("device-blocs-1", "BAL", "بدر");
   const int bal = a.index("BAL"), kes = a.index("KES");
@@ -178,7 +204,9 @@ TEST(AdminAffairsRoutes, OneBlocPerPlayer) {
     }
   });
   EXPECT_EQ(a.call("POST", "/admin/blocs/one").body,
-            (json::object{{"ok", true}, {"players", json::array{json::object{{"country", a.ar("BAL")}, {"left", json::array{"تكتل b1"}}}}}}));
+            (json::object{{"ok", true},
+                          {"players", json::array{json::object{{"country", a.ar("BAL")},
+                                                               {"left", json::array{"تكتل b1"}}}}}}));
   EXPECT_TRUE(a.logged("one bloc per player: 1 players tidied"));
 }
 
@@ -192,7 +220,8 @@ TEST(AdminAffairsRoutes, CouncilSeatsAndPresident) {
   });
   const int unled = led == 2 ? 5 : 2;
   const auto seats = [&] {
-    return a.live.onStrand([&] { return std::make_pair(a.world().settings.councilSeats, a.world().settings.councilPresident); });
+    return a.live.onStrand(
+        [&] { return std::make_pair(a.world().settings.councilSeats, a.world().settings.councilPresident); });
   };
   const std::size_t lines = a.logLines();
   struct Refusal {
@@ -200,9 +229,10 @@ TEST(AdminAffairsRoutes, CouncilSeatsAndPresident) {
     const char* error;
   };
   const int n = a.live.onStrand([&] { return a.world().n(); });
-  for (const Refusal& r : {Refusal{{{"countries", json::array{0, 1, 2, 3, 4, 5}}}, "خمسة أعضاء دائمين على الأكثر"},
-                           Refusal{{{"countries", json::array{1}}, {"president", unled}}, "الرئيس يجب أن يكون لاعباً في الجولة"},
-                           Refusal{{{"president", n}}, "الرئيس يجب أن يكون لاعباً في الجولة"}}) {
+  for (const Refusal& r :
+       {Refusal{{{"countries", json::array{0, 1, 2, 3, 4, 5}}}, "خمسة أعضاء دائمين على الأكثر"},
+        Refusal{{{"countries", json::array{1}}, {"president", unled}}, "الرئيس يجب أن يكون لاعباً في الجولة"},
+        Refusal{{{"president", n}}, "الرئيس يجب أن يكون لاعباً في الجولة"}}) {
     const AdminReply reply = a.call("POST", "/admin/council", r.body);
     EXPECT_EQ(reply.status, 400);
     EXPECT_EQ(reply.body, error(r.error));
@@ -211,7 +241,8 @@ TEST(AdminAffairsRoutes, CouncilSeatsAndPresident) {
   EXPECT_EQ(a.logLines(), lines);
 
   // Numbers in range, cut to whole ones, without repeats; everything else is passed over.
-  const AdminReply set = a.send("POST", "/admin/council", R"({"countries":[3,3,-1,1.7,"x",null],"president":-5})");
+  const AdminReply set =
+      a.send("POST", "/admin/council", R"({"countries":[3,3,-1,1.7,"x",null],"president":-5})");
   ASSERT_EQ(set.status, 200);
   EXPECT_EQ(seats(), std::make_pair(std::vector<std::int64_t>{3, 1}, std::int64_t{-1}));
   EXPECT_EQ(set.body.at("round").at("council").at("chosen"), (json::array{3, 1}));
@@ -222,7 +253,8 @@ TEST(AdminAffairsRoutes, CouncilSeatsAndPresident) {
   // A player's country may preside; the seats go back to automatic.
   ASSERT_EQ(a.call("POST", "/admin/council", {{"president", led}}).status, 200);
   EXPECT_EQ(seats(), std::make_pair(std::vector<std::int64_t>{}, std::int64_t{led}));
-  EXPECT_TRUE(a.logged("council seats: automatic; president: " + a.live.onStrand([&] { return a.world().nameOf(led); })));
+  EXPECT_TRUE(a.logged("council seats: automatic; president: " +
+                       a.live.onStrand([&] { return a.world().nameOf(led); })));
   EXPECT_EQ(a.send("POST", "/admin/council", R"({"countries":"3"})").body, error("bad request"));
 }
 
@@ -234,8 +266,8 @@ TEST(AdminAffairsRoutes, DissolvingTheCouncilCallsAnElectionInRealHours) {
     std::int64_t days;
     const char* hours;
   };
-  for (const Case& c : {Case{{}, 24, "24h"}, Case{{{"hours", 500}}, 168, "168h"}, Case{{{"hours", 0.2}}, 1, "1h"},
-                        Case{{{"hours", 2.5}}, 3, "2.5h"}}) {
+  for (const Case& c : {Case{{}, 24, "24h"}, Case{{{"hours", 500}}, 168, "168h"},
+                        Case{{{"hours", 0.2}}, 1, "1h"}, Case{{{"hours", 2.5}}, 3, "2.5h"}}) {
     SCOPED_TRACE(c.hours);
     const AdminReply reply = a.call("POST", "/admin/council/dissolve", c.body);
     EXPECT_EQ(reply.body, (json::object{{"ok", true}, {"electionDay", today + c.days}}));

@@ -37,8 +37,8 @@ struct AdminClient {
     return send(method, path, method == "GET" ? std::string() : writeJson(body));
   }
   AdminReply send(const std::string& method, const std::string& path, const std::string& text) {
-    const HttpAnswer a =
-        httpRequest(live.port(), method, path, text, {{"Authorization", std::string("Bearer ") + kAdminTestToken}});
+    const HttpAnswer a = httpRequest(live.port(), method, path, text,
+                                     {{"Authorization", std::string("Bearer ") + kAdminTestToken}});
     return {a.status, a.body.empty() ? json::value() : json::parse(a.body)};
   }
   /// A new account leading the country (an atlas id); its token.
@@ -102,7 +102,8 @@ struct AdminClient {
 class PlayerLink {
  public:
   PlayerLink(AdminClient& admin, const std::string& token) : admin_(admin), ws_(admin.live.port()) {
-    ws_.send(writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 10}}));
+    ws_.send(
+        writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 10}}));
     read();
   }
   bool connected() const { return ws_.connected(); }

@@ -19,7 +19,9 @@ inline namespace DRAVIK_UNITY_ID {
 
 namespace json = boost::json;
 
-json::object error(const char* text) { return json::object{{"error", text}}; }
+json::object error(const char* text) {
+  return json::object{{"error", text}};
+}
 
 struct Refusal {
   json::object body;
@@ -78,13 +80,16 @@ TEST(AdminInterventions, OutputBoostsTheirLengthAndTheirLines) {
     });
   };
   a.arrange([&](GameState& w) { w.countries[static_cast<std::size_t>(a.index("MIR"))].alive = false; });
-  expectRefused(a, "/admin/boost",
-                {{{{"country", "XYZ"}, {"key", "oilOutput"}, {"pct", 10}}, 404, "الدولة غير موجودة"},
-                 {{{"country", "MIR"}, {"key", "oilOutput"}, {"pct", 10}}, 400, "الدولة غير موجودة"},
-                 {{{"country", "KES"}, {"key", "oil"}, {"pct", 10}}, 400, "المادة غير معروفة"},
-                 {{{"country", "KES"}, {"key", "oilOutput"}, {"pct", 0}}, 400, "النسبة بين -90% و1000% وليست صفراً"},
-                 {{{"country", "KES"}, {"key", "oilOutput"}, {"pct", -91}}, 400, "النسبة بين -90% و1000% وليست صفراً"},
-                 {{{"country", "KES"}, {"key", "oilOutput"}, {"pct", 1001}}, 400, "النسبة بين -90% و1000% وليست صفراً"}});
+  expectRefused(
+      a, "/admin/boost",
+      {{{{"country", "XYZ"}, {"key", "oilOutput"}, {"pct", 10}}, 404, "الدولة غير موجودة"},
+       {{{"country", "MIR"}, {"key", "oilOutput"}, {"pct", 10}}, 400, "الدولة غير موجودة"},
+       {{{"country", "KES"}, {"key", "oil"}, {"pct", 10}}, 400, "المادة غير معروفة"},
+       {{{"country", "KES"}, {"key", "oilOutput"}, {"pct", 0}}, 400, "النسبة بين -90% و1000% وليست صفراً"},
+       {{{"country", "KES"}, {"key", "oilOutput"}, {"pct", -91}}, 400, "النسبة بين -90% و1000% وليست صفراً"},
+       {{{"country", "KES"}, {"key", "oilOutput"}, {"pct", 1001}},
+        400,
+        "النسبة بين -90% و1000% وليست صفراً"}});
 
   struct Case {
     json::object body;
@@ -95,12 +100,18 @@ TEST(AdminInterventions, OutputBoostsTheirLengthAndTheirLines) {
   const std::string kesAr = a.ar("KES");
   const std::string oil = *OwnerBoost::labelOf("oilOutput");
   const Case cases[] = {
-      {{{"country", "kes"}, {"key", "oilOutput"}, {"pct", 25}}, OwnerBoost::kForever,
-       "owner boosted KES oilOutput by 25% for the round", "دعم إنتاج " + kesAr + " من " + oil + ": +25% حتى نهاية الجولة"},
-      {{{"country", "KES"}, {"key", "oilOutput"}, {"pct", -90}, {"hours", 0.1}}, today + 1,
-       "owner boosted KES oilOutput by -90% for 0.1 h", "دعم إنتاج " + kesAr + " من " + oil + ": -90% لمدة 0.1 ساعة"},
-      {{{"country", "KES"}, {"key", "powerOutput"}, {"pct", 12.6}, {"hours", 2}}, today + 2,
-       "owner boosted KES powerOutput by 12.6% for 2 h", "دعم إنتاج " + kesAr + " من الكهرباء: +13% لمدة ساعتين"},
+      {{{"country", "kes"}, {"key", "oilOutput"}, {"pct", 25}},
+       OwnerBoost::kForever,
+       "owner boosted KES oilOutput by 25% for the round",
+       "دعم إنتاج " + kesAr + " من " + oil + ": +25% حتى نهاية الجولة"},
+      {{{"country", "KES"}, {"key", "oilOutput"}, {"pct", -90}, {"hours", 0.1}},
+       today + 1,
+       "owner boosted KES oilOutput by -90% for 0.1 h",
+       "دعم إنتاج " + kesAr + " من " + oil + ": -90% لمدة 0.1 ساعة"},
+      {{{"country", "KES"}, {"key", "powerOutput"}, {"pct", 12.6}, {"hours", 2}},
+       today + 2,
+       "owner boosted KES powerOutput by 12.6% for 2 h",
+       "دعم إنتاج " + kesAr + " من الكهرباء: +13% لمدة ساعتين"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log);
@@ -117,7 +128,8 @@ TEST(AdminInterventions, OutputBoostsTheirLengthAndTheirLines) {
   expectRefused(a, "/admin/boost/remove",
                 {{{{"country", "XYZ"}, {"key", "oilOutput"}}, 404, "الدولة غير موجودة"},
                  {{{"country", "KES"}, {"key", "steelOutput"}}, 404, "لا يوجد دعم إنتاج لهذه المادة"}});
-  const AdminReply removed = a.call("POST", "/admin/boost/remove", {{"country", "KES"}, {"key", "oilOutput"}});
+  const AdminReply removed =
+      a.call("POST", "/admin/boost/remove", {{"country", "KES"}, {"key", "oilOutput"}});
   EXPECT_EQ(removed.body.at("round").at("boosts").as_array().size(), 1u);
   EXPECT_EQ(boostUntil("oilOutput"), std::nullopt);
   EXPECT_TRUE(a.logged("owner ended the KES oilOutput boost"));
@@ -130,14 +142,17 @@ TEST(AdminInterventions, StartProtectionForEveryoneToldToEveryPlayer) {
   PlayerLink player(a, token);
   const std::int64_t today = a.live.onStrand([&] { return a.world().day; });
   const auto setting = [&] {
-    return a.live.onStrand([&] { return std::make_pair(a.world().settings.protectionOff, a.world().settings.protectAllUntil); });
+    return a.live.onStrand(
+        [&] { return std::make_pair(a.world().settings.protectionOff, a.world().settings.protectAllUntil); });
   };
 
-  ASSERT_EQ(a.call("POST", "/admin/protection", {{"on", true}, {"hours", 5000}}).body, (json::object{{"ok", true}}));
+  ASSERT_EQ(a.call("POST", "/admin/protection", {{"on", true}, {"hours", 5000}}).body,
+            (json::object{{"ok", true}}));
   EXPECT_EQ(setting(), std::make_pair(false, today + 720));
   EXPECT_TRUE(a.logged("owner restored newcomer protection for everyone (720 h)"));
   player.read();
-  EXPECT_TRUE(player.heard("أعادت إدارة اللعبة حماية البداية لكل الدول لمدة 720 ساعة: لا حروب جديدة بين اللاعبين حتى تنتهي"));
+  EXPECT_TRUE(player.heard(
+      "أعادت إدارة اللعبة حماية البداية لكل الدول لمدة 720 ساعة: لا حروب جديدة بين اللاعبين حتى تنتهي"));
 
   // "on" absent switches it off.
   ASSERT_EQ(a.call("POST", "/admin/protection", {{"hours", 10}}).status, 200);
@@ -148,7 +163,8 @@ TEST(AdminInterventions, StartProtectionForEveryoneToldToEveryPlayer) {
 
   // Without hours: the round settings' protection hours; none at all: no common span.
   ASSERT_EQ(a.call("POST", "/admin/protection", {{"on", true}}).status, 200);
-  const std::int64_t hours = a.live.onStrand([&] { return static_cast<std::int64_t>(a.live.server().settings().protectHours); });
+  const std::int64_t hours =
+      a.live.onStrand([&] { return static_cast<std::int64_t>(a.live.server().settings().protectHours); });
   EXPECT_EQ(setting(), std::make_pair(false, hours > 0 ? today + hours : -1));
   ASSERT_EQ(a.call("POST", "/admin/protection", {{"on", true}, {"hours", 0}}).status, 200);
   EXPECT_EQ(setting(), std::make_pair(false, std::int64_t{-1}));
@@ -172,11 +188,13 @@ TEST(AdminInterventions, ProtectionOfOneCountryForRealDays) {
                  {{{"days", 3}}, 400, "اختر دولة"}});
 
   const std::string name = a.ar("SUN");
-  ASSERT_EQ(a.call("POST", "/admin/protect-country", {{"country", "SUN"}, {"days", 90}}).body, (json::object{{"ok", true}}));
+  ASSERT_EQ(a.call("POST", "/admin/protect-country", {{"country", "SUN"}, {"days", 90}}).body,
+            (json::object{{"ok", true}}));
   EXPECT_EQ(shield(), today + 60 * 24);
   EXPECT_TRUE(a.logged("owner protected " + name + " for 60 real days"));
   EXPECT_EQ(a.ownerLog().front(), "حماية " + name + " لمدة 60 يوماً");
-  const std::string told = "وضعت إدارة اللعبة " + name + " تحت الحماية لمدة 60 يوماً بالوقت الحقيقي: لا حرب عليها ولا منها حتى تنتهي";
+  const std::string told = "وضعت إدارة اللعبة " + name +
+                           " تحت الحماية لمدة 60 يوماً بالوقت الحقيقي: لا حرب عليها ولا منها حتى تنتهي";
   EXPECT_EQ(a.queued(leader), std::vector<std::string>{told});
   EXPECT_EQ(a.queued(other), std::vector<std::string>{});  // only the country's own players
 
@@ -194,8 +212,9 @@ TEST(AdminInterventions, ProtectionOfOneCountryForRealDays) {
 TEST(AdminInterventions, GuardiansAreWrittenForTheServerToReadBack) {
   AdminClient a;
   const std::filesystem::path file = a.live.folder.path() / "data" / "guardians.json";
-  expectRefused(a, "/admin/guardian", {{{{"country", "kes"}, {"on", true}}, 400, "اختر دولة"},
-                                       {{{"country", "XYZ"}, {"on", true}}, 400, "اختر دولة"}});
+  expectRefused(a, "/admin/guardian",
+                {{{{"country", "kes"}, {"on", true}}, 400, "اختر دولة"},
+                 {{{"country", "XYZ"}, {"on", true}}, 400, "اختر دولة"}});
   EXPECT_FALSE(std::filesystem::exists(file));
 
   EXPECT_EQ(a.call("POST", "/admin/guardian", {{"country", "SUN"}, {"on", true}}).body,
@@ -208,12 +227,13 @@ TEST(AdminInterventions, GuardiansAreWrittenForTheServerToReadBack) {
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(a.call("GET", "/admin/guardians").body,
-            (json::object{{"list",
-                           json::array{json::object{{"id", "KES"}, {"ar", a.ar("KES")}}, json::object{{"id", "SUN"}, {"ar", a.ar("SUN")}}}}}));
+            (json::object{{"list", json::array{json::object{{"id", "KES"}, {"ar", a.ar("KES")}},
+                                               json::object{{"id", "SUN"}, {"ar", a.ar("SUN")}}}}}));
   EXPECT_EQ(a.overview().at("round").at("protection").at("guardians").as_array().size(), 2u);
 
   // "on" absent removes; removing one that is not there changes nothing.
-  EXPECT_EQ(a.call("POST", "/admin/guardian", {{"country", "KES"}}).body, (json::object{{"ok", true}, {"list", json::array{"SUN"}}}));
+  EXPECT_EQ(a.call("POST", "/admin/guardian", {{"country", "KES"}}).body,
+            (json::object{{"ok", true}, {"list", json::array{"SUN"}}}));
   EXPECT_EQ(a.call("POST", "/admin/guardian", {{"country", "ARV"}, {"on", "yes"}}).body,
             (json::object{{"ok", true}, {"list", json::array{"SUN"}}}));
   EXPECT_TRUE(a.logged("automatic defender off for ARV"));
@@ -231,19 +251,22 @@ TEST(AdminInterventions, WelcomeGiftsGivenToLeadersAndQueuedForOthers) {
   AdminClient a;
   a.seat("device-welcome-1", "BAL", "بدر");
   const int bal = a.index("BAL"), kes = a.index("KES"), sun = a.index("SUN");
-  const auto waiting = [&] {
-    return a.live.onStrand([&] { return SeasonSystem(a.sim()).welcoming(); });
-  };
+  const auto waiting = [&] { return a.live.onStrand([&] { return SeasonSystem(a.sim()).welcoming(); }); };
   const std::string refusal = "اكتب رموز دول صحيحة (مثل POL, DZA)";
   expectRefused(a, "/admin/welcome",
-                {{{}, 400, refusal}, {{{"countries", json::array()}}, 400, refusal},
-                 {{{"countries", json::array{"kes", "XYZ"}}}, 400, refusal}, {{{"countries", json::array{" sun ", 7}}}, 400, refusal}});
+                {{{}, 400, refusal},
+                 {{{"countries", json::array()}}, 400, refusal},
+                 {{{"countries", json::array{"kes", "XYZ"}}}, 400, refusal},
+                 {{{"countries", json::array{" sun ", 7}}}, 400, refusal}});
   EXPECT_EQ(waiting(), std::vector<int>{});
 
   // A led country is given the gift at once; one without a leader, or "now" false, waits.
-  const auto treasury = [&] { return a.live.onStrand([&] { return a.world().countries[static_cast<std::size_t>(bal)].treasury; }); };
+  const auto treasury = [&] {
+    return a.live.onStrand([&] { return a.world().countries[static_cast<std::size_t>(bal)].treasury; });
+  };
   const double before = treasury();
-  json::object reply = a.call("POST", "/admin/welcome", {{"countries", json::array{" bal", "kes  "}}}).body.as_object();
+  json::object reply =
+      a.call("POST", "/admin/welcome", {{"countries", json::array{" bal", "kes  "}}}).body.as_object();
   EXPECT_EQ(reply.at("ok"), true);
   EXPECT_EQ(reply.at("given"), (json::array{json::value(a.ar("BAL") + " (بدر)")}));
   EXPECT_EQ(reply.at("queued"), (json::array{json::value(a.ar("KES"))}));
@@ -253,14 +276,16 @@ TEST(AdminInterventions, WelcomeGiftsGivenToLeadersAndQueuedForOthers) {
   EXPECT_TRUE(a.logged("owner welcome: given " + a.ar("BAL") + " (بدر); waiting " + a.ar("KES")));
   EXPECT_EQ(a.ownerLog().front(), "هدية الترحيب: " + a.ar("BAL") + " (بدر)، " + a.ar("KES"));
 
-  reply = a.call("POST", "/admin/welcome", {{"countries", json::array{"BAL", "SUN"}}, {"now", false}}).body.as_object();
+  reply = a.call("POST", "/admin/welcome", {{"countries", json::array{"BAL", "SUN"}}, {"now", false}})
+              .body.as_object();
   EXPECT_EQ(reply.at("given"), json::array());
   EXPECT_EQ(reply.at("queued"), (json::array{json::value(a.ar("BAL")), json::value(a.ar("SUN"))}));
   EXPECT_EQ(waiting(), (std::vector<int>{kes, bal, sun}));
 
   // Withdrawing changes the waiting list and writes no owner-log line.
   const std::size_t owner = a.ownerLog().size();
-  reply = a.call("POST", "/admin/welcome", {{"countries", json::array{"KES", "BAL"}}, {"on", false}}).body.as_object();
+  reply = a.call("POST", "/admin/welcome", {{"countries", json::array{"KES", "BAL"}}, {"on", false}})
+              .body.as_object();
   EXPECT_EQ(reply.at("given"), json::array());
   EXPECT_EQ(reply.at("queued"), json::array());
   EXPECT_EQ(waiting(), std::vector<int>{sun});

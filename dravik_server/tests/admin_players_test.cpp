@@ -88,7 +88,7 @@ TEST(PlayerList, ListsTheRoundsAccountsAndTheBannedWithTheirStateHighestPointsFi
     gone.round = id;
     gone.ban = true;
     gone.banR = "غش";
-    s.players().create("device-idle", "خامل", now);  // neither in the round nor banned
+    s.players().create("device-idle", "خامل", now);                     // neither in the round nor banned
     PlayerRecord& old = s.players().create("device-old", "قديم", now);  // banned in an earlier round
     old.round = id - 1;
     old.country = admin.index("SUN");
@@ -103,11 +103,12 @@ TEST(PlayerList, ListsTheRoundsAccountsAndTheBannedWithTheirStateHighestPointsFi
   ASSERT_EQ(list.size(), 7u);
 
   const json::object& a = entryOf(list, "أمير");
-  EXPECT_EQ(keysOf(a), (std::vector<std::string>{"token", "name", "realName", "phone", "age", "gender", "residence",
-                                                 "registeredAt", "countryAr", "points", "rank", "online", "seen",
-                                                 "gold", "supporter", "idleExempt", "banned", "suspended", "banReason",
-                                                 "inRound", "canHandover", "nuke", "nukeLeft", "takeoverCode",
-                                                 "takeoverUntil"}));
+  EXPECT_EQ(keysOf(a), (std::vector<std::string>{
+                           "token",       "name",      "realName",     "phone",        "age",
+                           "gender",      "residence", "registeredAt", "countryAr",    "points",
+                           "rank",        "online",    "seen",         "gold",         "supporter",
+                           "idleExempt",  "banned",    "suspended",    "banReason",    "inRound",
+                           "canHandover", "nuke",      "nukeLeft",     "takeoverCode", "takeoverUntil"}));
   EXPECT_EQ(a.at("token"), json::value(arv));
   EXPECT_EQ(a.at("realName"), "أمير سالم");
   EXPECT_EQ(a.at("nuke"), 45);
@@ -122,7 +123,7 @@ TEST(PlayerList, ListsTheRoundsAccountsAndTheBannedWithTheirStateHighestPointsFi
   EXPECT_FALSE(b.contains("nuke"));
   EXPECT_FALSE(b.contains("nukeLeft"));
   EXPECT_FALSE(b.contains("takeoverCode"));
-  EXPECT_EQ(b.at("canHandover"), false);  // seen just now
+  EXPECT_EQ(b.at("canHandover"), false);                 // seen just now
   EXPECT_FALSE(entryOf(list, "كامل").contains("nuke"));  // never started
 
   const json::object& helper = entryOf(list, "مساعد");
@@ -199,21 +200,37 @@ TEST(DuplicateAccounts, ReportsOnlyPairsWithAStrongReasonAndAScoreOfThree) {
     std::vector<std::string> why;
   };
   const std::vector<Case> cases = {
-      {"same real name, the surname not tested", {"n1", "Ali Hasan"}, {"n2", "ali   hasan"}, 3, {"نفس الاسم الحقيقي"}},
+      {"same real name, the surname not tested",
+       {"n1", "Ali Hasan"},
+       {"n2", "ali   hasan"},
+       3,
+       {"نفس الاسم الحقيقي"}},
       {"one-word real names match as real names", {"n1", "Ali"}, {"n2", "ali"}, 3, {"نفس الاسم الحقيقي"}},
-      {"Arabic letter variants", {"n1", "أحمد إبراهيم آدم فاطمة مصطفى"}, {"n2", "احمد ابراهيم ادم فاطمه مصطفي"}, 3,
+      {"Arabic letter variants",
+       {"n1", "أحمد إبراهيم آدم فاطمة مصطفى"},
+       {"n2", "احمد ابراهيم ادم فاطمه مصطفي"},
+       3,
        {"نفس الاسم الحقيقي"}},
       {"surname, age and gender and a quick return are no strong reason",
        {"n1", "Omar Hasan", "", 20, "m", 300min, 7200s},
        {"n2", "Said Hasan", "", 20, "m", 90min, 0s},
        0,
        {}},
-      {"a one-word name is never a surname", {"n1", "Ali", "1.2.3.4", 30, "f"}, {"n2", "Sami Ali", "1.2.3.4", 30, "f"}, 3,
+      {"a one-word name is never a surname",
+       {"n1", "Ali", "1.2.3.4", 30, "f"},
+       {"n2", "Sami Ali", "1.2.3.4", 30, "f"},
+       3,
        {"سجّلا من نفس الإنترنت", "نفس العمر والجنس"}},
       {"the same address alone", {"n1", "", "1.2.3.4"}, {"n2", "", "1.2.3.4"}, 0, {}},
-      {"the same address and nickname", {"Abu-Ali", "", "1.2.3.4"}, {"abu ali", "", "1.2.3.4"}, 3,
+      {"the same address and nickname",
+       {"Abu-Ali", "", "1.2.3.4"},
+       {"abu ali", "", "1.2.3.4"},
+       3,
        {"سجّلا من نفس الإنترنت", "نفس اللقب"}},
-      {"vowel signs do not tell nicknames apart", {"مُحَمَّد", "", "1.2.3.4"}, {"محمد", "", "1.2.3.4"}, 3,
+      {"vowel signs do not tell nicknames apart",
+       {"مُحَمَّد", "", "1.2.3.4"},
+       {"محمد", "", "1.2.3.4"},
+       3,
        {"سجّلا من نفس الإنترنت", "نفس اللقب"}},
       {"names of symbols only never match", {"★★", "", "1.2.3.4"}, {"★★", "", "1.2.3.4"}, 0, {}},
       {"a return 90 minutes after the first was last seen",
@@ -291,7 +308,8 @@ TEST(DuplicateAccounts, AnOnlineFirstAccountNeverGivesTheQuickReturn) {
     r.rat = now - 30min;
   });
   WsClient ws(admin.live.port());
-  ASSERT_TRUE(ws.send(writeJson(json::object{{"op", "hello"}, {"token", first}, {"p", "android"}, {"v", 3}, {"b", 0}})));
+  ASSERT_TRUE(ws.send(
+      writeJson(json::object{{"op", "hello"}, {"token", first}, {"p", "android"}, {"v", 3}, {"b", 0}})));
   ASSERT_TRUE(ws.receive().has_value());
   // Online, though last seen two hours ago, 90 minutes before the second signed up.
   admin.onStrand([&] { admin.account(first).seen = now - 120min; });
@@ -347,9 +365,9 @@ TEST(DuplicateAccounts, PairsSharingAnAccountMergeIntoOneGroupAndGroupsGoByScore
   EXPECT_EQ(pairs, (json::array{json::array{"Alpha", "Bravo"}, json::array{"Charlie", "Delta"},
                                 json::array{"Bravo", "Charlie"}}));
   const json::object& member = merged.at("members").at(0).as_object();
-  EXPECT_EQ(keysOf(member), (std::vector<std::string>{"token", "name", "realName", "phone", "age", "gender",
-                                                      "residence", "registeredAt", "countryAr", "since", "seen",
-                                                      "online", "points"}));
+  EXPECT_EQ(keysOf(member),
+            (std::vector<std::string>{"token", "name", "realName", "phone", "age", "gender", "residence",
+                                      "registeredAt", "countryAr", "since", "seen", "online", "points"}));
   EXPECT_EQ(member.at("since"), json::value(writeUtcTime(now - 40min)));
   EXPECT_EQ(reply.at("started"), true);
   EXPECT_EQ(reply.at("lateOpen"), true);

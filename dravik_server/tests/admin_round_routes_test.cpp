@@ -80,7 +80,8 @@ TEST(AdminRoundControl, StartAndEndRefuseTheWrongPhase) {
 TEST(AdminRoundControl, CreateKeepsTheSettingsWhenItRefusesAndFinishesARunningRound) {
   OwnerClient admin;
   admin.leader("ARV", "لاعب");
-  const OwnerReply refused = admin.post("/admin/round/create", {{"roundDays", 7}, {"mode", "rapid"}, {"confirm", "true"}});
+  const OwnerReply refused =
+      admin.post("/admin/round/create", {{"roundDays", 7}, {"mode", "rapid"}, {"confirm", "true"}});
   EXPECT_EQ(refused.status, 409);
   EXPECT_EQ(refused.body, errorOf("الجولة الحالية جارية وفيها لاعبون: أكّد إنهاءها أولاً"));
   const json::value settings = admin.get("/admin/settings").body;
@@ -140,7 +141,8 @@ TEST(AdminRoundControl, CreateOnAFinishedRoundMakesTheNextOneOnlyWhenConfirmed) 
   EXPECT_EQ(linesWith(admin, "round 1 finished: "), 1);
 
   const UtcTime tomorrow = fixtureNow() + 24h;
-  const OwnerReply next = admin.post("/admin/round/create", {{"confirm", true}, {"start", writeUtcTime(tomorrow)}});
+  const OwnerReply next =
+      admin.post("/admin/round/create", {{"confirm", true}, {"start", writeUtcTime(tomorrow)}});
   ASSERT_EQ(next.status, 200) << next.body;
   EXPECT_EQ(next.body.at("round").at("id"), 2);
   EXPECT_EQ(next.body.at("round").at("phase"), "registration");
@@ -197,8 +199,9 @@ TEST(AdminRoundControl, TheRoundsRoutesAnswerOnceWrittenAndServeOthersWhileTheDi
     admin.onStrand([&] { admin.server().keeper().queue().push([held] { held.wait(); }); });
     auto answered = std::async(std::launch::async, [&] { return admin.post(c.path, c.body); });
     // The overview is read on the round's strand.
-    const HttpAnswer other = httpRequest(admin.live.port(), "GET", "/admin/overview", "",
-                                         {{"Authorization", std::string("Bearer ") + OwnerClient::kToken}}, 5s);
+    const HttpAnswer other =
+        httpRequest(admin.live.port(), "GET", "/admin/overview", "",
+                    {{"Authorization", std::string("Bearer ") + OwnerClient::kToken}}, 5s);
     const bool early = answered.wait_for(300ms) == std::future_status::ready;
     disk.set_value();
     EXPECT_EQ(other.status, 200) << "the strand waited for the disk";
@@ -212,14 +215,17 @@ TEST(AdminRoundControl, AStartSpeedOutsideTheSettingsPlaysOneRoundAndTheWrittenF
   // A quick test round's minutes per game day, below the settings' 1 to 1440.
   OwnerClient admin(false, [](LiveServer& live) { live.config.minutesPerDay = 0.05; });
   const auto speeds = [&] {
-    return admin.onStrand([&] { return std::pair{admin.server().round().minutesPerDay, admin.server().settings()}; });
+    return admin.onStrand([&] {
+      return std::pair{admin.server().round().minutesPerDay, admin.server().settings()};
+    });
   };
   const auto [first, settings] = speeds();
   EXPECT_EQ(first, 0.05);
   EXPECT_EQ(settings.minutesPerDay, 1.0);
   EXPECT_EQ(admin.get("/admin/settings").body.at("minutesPerDay"), 1.0);
-  EXPECT_EQ(linesWith(admin, "minutes per day 0.05 (--minutes-per-day) is outside the round settings' 1 to 1440: "
-                             "it lasts for round 1 only"),
+  EXPECT_EQ(linesWith(admin,
+                      "minutes per day 0.05 (--minutes-per-day) is outside the round settings' 1 to 1440: "
+                      "it lasts for round 1 only"),
             1);
 
   // The end and the next round, as the dashboard's end button does them, write the settings.
@@ -271,8 +277,9 @@ TEST(AdminRoundControl, NewRoundFinishesInAnyPhase) {
 
 TEST(AdminRoundControl, SettingsDropModeAndPaceClampTheRestAndAreSaved) {
   OwnerClient admin;
-  const OwnerReply r =
-      admin.post("/admin/settings", {{"mode", "rapid"}, {"pace", 5}, {"roundDays", 500}, {"maxPlayers", 1}, {"supplyHours", 12}});
+  const OwnerReply r = admin.post(
+      "/admin/settings",
+      {{"mode", "rapid"}, {"pace", 5}, {"roundDays", 500}, {"maxPlayers", 1}, {"supplyHours", 12}});
   ASSERT_EQ(r.status, 200) << r.body;
   EXPECT_EQ(r.body.at("roundDays"), 120);
   EXPECT_EQ(r.body.at("maxPlayers"), 2);
@@ -282,8 +289,9 @@ TEST(AdminRoundControl, SettingsDropModeAndPaceClampTheRestAndAreSaved) {
   EXPECT_EQ(admin.get("/admin/settings").body, r.body);
   EXPECT_TRUE(admin.logged("settings changed: " + writeJson(r.body)));
   // The round's supply period follows at once.
-  const auto [supply, mpd] = admin.onStrand(
-      [&] { return std::pair{admin.world().settings.supplyDays, admin.server().round().minutesPerDay}; });
+  const auto [supply, mpd] = admin.onStrand([&] {
+    return std::pair{admin.world().settings.supplyDays, admin.server().round().minutesPerDay};
+  });
   EXPECT_EQ(supply, static_cast<std::int64_t>(std::llround(12 * 60 / mpd)));
   EXPECT_EQ(admin.post("/admin/settings", {{"roundDays", "ten"}}).body, errorOf("bad request"));
 }
@@ -293,20 +301,23 @@ TEST(AdminRoundControl, SettingsDropModeAndPaceClampTheRestAndAreSaved) {
 TEST(AdminRecords, EmptyRecordsReadAsEmptyListsAndTheStatusCountsTheLinks) {
   OwnerClient admin;
   EXPECT_EQ(admin.get("/admin/winners").body, json::array());
-  EXPECT_EQ(admin.get("/admin/history").body, (json::object{{"history", json::array()}, {"winners", json::array()}}));
+  EXPECT_EQ(admin.get("/admin/history").body,
+            (json::object{{"history", json::array()}, {"winners", json::array()}}));
   EXPECT_EQ(admin.get("/admin/complaints").body, (json::object{{"list", json::array()}}));
   EXPECT_EQ(admin.get("/admin/notices").body, (json::object{{"round", 1}, {"notices", json::array()}}));
   EXPECT_FALSE(admin.get("/admin/log").body.at("lines").as_array().empty());
 
   const std::string token = admin.leader("BAL", "بدر");
   WsClient ws(admin.live.port());
-  ASSERT_TRUE(ws.send(writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}})));
+  ASSERT_TRUE(ws.send(
+      writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}})));
   ASSERT_TRUE(ws.receive().has_value());
   const json::object status = admin.get("/admin/status").body.as_object();
   EXPECT_EQ(status.at("round").at("id"), 1);
   EXPECT_EQ(status.at("connections"), 1);
-  EXPECT_EQ(status.at("players"),
-            (json::array{json::object{{"name", "بدر"}, {"country", "BAL"}, {"seen", writeUtcTime(fixtureNow())}}}));
+  EXPECT_EQ(
+      status.at("players"),
+      (json::array{json::object{{"name", "بدر"}, {"country", "BAL"}, {"seen", writeUtcTime(fixtureNow())}}}));
   EXPECT_TRUE(status.at("day").is_int64());
   EXPECT_EQ(admin.call("GET", "/admin/winners", "", false).status, 403);
 }
@@ -378,7 +389,8 @@ TEST(AdminGold, AddsWithinZeroAndTheCeilingToTheAccountOfTheToken) {
     EXPECT_EQ(admin.account(first).gold, 5);
     EXPECT_EQ(admin.account(last).gold, 20);
   });
-  EXPECT_EQ(admin.post("/admin/gold", {{"name", "فضي"}, {"amount", 5}}).body, (json::object{{"ok", true}, {"gold", 6}}));
+  EXPECT_EQ(admin.post("/admin/gold", {{"name", "فضي"}, {"amount", 5}}).body,
+            (json::object{{"ok", true}, {"gold", 6}}));
 }
 
 TEST(AdminBroadcast, AcceptsUpTo400CharactersAndRecordsWhoWasReached) {
@@ -399,7 +411,8 @@ TEST(AdminBroadcast, AcceptsUpTo400CharactersAndRecordsWhoWasReached) {
   const OwnerReply everyone = admin.post("/admin/broadcast", {{"text", "للجميع"}, {"everyone", true}});
   ASSERT_EQ(everyone.status, 200) << everyone.body;
   EXPECT_EQ(everyone.body, (json::object{{"ok", true}, {"sent", 0}, {"phones", 0}, {"inGame", 0}}));
-  const OwnerReply both = admin.post("/admin/broadcast", {{"text", "والجولة"}, {"everyone", true}, {"inGame", true}});
+  const OwnerReply both =
+      admin.post("/admin/broadcast", {{"text", "والجولة"}, {"everyone", true}, {"inGame", true}});
   EXPECT_EQ(both.body.at("inGame"), 2);
   ASSERT_EQ(admin.post("/admin/broadcast", {{"text", "بالهاتف"}, {"phone", true}}).status, 200);
 
@@ -421,7 +434,8 @@ TEST(AdminPlayerAction, LogsTheLineOfTheStateBeforeTheActionAndNoneOnARefusal) {
   OwnerClient admin;
   const std::string token = admin.leader("ARV", "قديم");
   const std::string arvAr = admin.onStrand([&] { return admin.world().nameOf(admin.index("ARV")); });
-  const OwnerReply renamed = admin.post("/admin/players/action", {{"token", token}, {"action", "rename"}, {"name", "جديد"}});
+  const OwnerReply renamed =
+      admin.post("/admin/players/action", {{"token", token}, {"action", "rename"}, {"name", "جديد"}});
   ASSERT_EQ(renamed.status, 200) << renamed.body;
   std::vector<std::string> keys;
   for (const auto& [key, value] : renamed.body.as_object()) keys.emplace_back(key);
@@ -450,16 +464,26 @@ TEST(AdminRecoveries, ListsTheRequestsWithTheirAccountsAndDecidesByTheExactId) {
   });
   const std::string device = admin.onStrand([&] { return admin.account(token).device; });
   const json::array requests{
-      json::object{{"id", "7"}, {"at", "2026-03-01T10:00:00Z"}, {"device", device}, {"token", token}, {"status", "pending"}},
+      json::object{{"id", "7"},
+                   {"at", "2026-03-01T10:00:00Z"},
+                   {"device", device},
+                   {"token", token},
+                   {"status", "pending"}},
       json::object{{"id", 8}, {"device", "another-phone"}, {"token", "gone"}, {"status", "pending"}}};
   writeAtomic(admin.live.folder.path() / "data" / "recoveries.json", writeJson(requests));
 
   const json::array list = admin.get("/admin/recoveries").body.at("list").as_array();
   ASSERT_EQ(list.size(), 2u);
   const std::string arvAr = admin.onStrand([&] { return admin.world().nameOf(admin.index("ARV")); });
-  EXPECT_EQ(list[0], (json::object{{"id", "7"}, {"at", "2026-03-01T10:00:00Z"}, {"status", "pending"},
-                                   {"name", "صاحب"}, {"realName", "صاحب الحساب"}, {"accountPhone", "+963911111111"},
-                                   {"countryAr", arvAr}, {"seen", writeUtcTime(fixtureNow())}, {"sameDevice", true}}));
+  EXPECT_EQ(list[0], (json::object{{"id", "7"},
+                                   {"at", "2026-03-01T10:00:00Z"},
+                                   {"status", "pending"},
+                                   {"name", "صاحب"},
+                                   {"realName", "صاحب الحساب"},
+                                   {"accountPhone", "+963911111111"},
+                                   {"countryAr", arvAr},
+                                   {"seen", writeUtcTime(fixtureNow())},
+                                   {"sameDevice", true}}));
   EXPECT_EQ(list[1].at("name"), "—");
   EXPECT_TRUE(list[1].at("countryAr").is_null());
   EXPECT_TRUE(list[1].at("seen").is_null());

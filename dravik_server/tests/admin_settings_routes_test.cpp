@@ -22,7 +22,8 @@ using namespace std::chrono_literals;
 /// A server whose push service and further servers are stand-ins on 127.0.0.1.
 struct PushedServer {
   explicit PushedServer(std::vector<int> nodeStatuses = {}) {
-    for (std::size_t i = 0; i < nodeStatuses.size(); ++i) hosts.push_back("s" + std::to_string(i + 2) + ".fleet.test");
+    for (std::size_t i = 0; i < nodeStatuses.size(); ++i)
+      hosts.push_back("s" + std::to_string(i + 2) + ".fleet.test");
     if (!hosts.empty()) {
       std::filesystem::create_directories(folder.path() / "nodes");
       nodeCert = makeTestCertificate(folder.path() / "nodes", hosts);
@@ -45,11 +46,15 @@ struct PushedServer {
       json::array list;
       for (std::size_t i = 0; i < nodes.size(); ++i) {
         const std::string id = "n" + std::to_string(i + 2);
-        list.push_back(json::object{{"id", id}, {"name", "السيرفر " + id}, {"ip", "10.0.0." + std::to_string(i + 2)},
+        list.push_back(json::object{{"id", id},
+                                    {"name", "السيرفر " + id},
+                                    {"ip", "10.0.0." + std::to_string(i + 2)},
                                     {"domain", hosts[i] + ":" + std::to_string(nodes[i]->port())},
-                                    {"at", "2026-01-01T00:00:00Z"}, {"token", "node-token-" + id}});
+                                    {"at", "2026-01-01T00:00:00Z"},
+                                    {"token", "node-token-" + id}});
       }
-      if (!list.empty()) writeAtomic(std::filesystem::path(live.config.dataDir) / "nodes.json", writeJson(list));
+      if (!list.empty())
+        writeAtomic(std::filesystem::path(live.config.dataDir) / "nodes.json", writeJson(list));
     });
   }
   OwnerReply config(const std::string& text) { return admin->call("POST", "/admin/push-config", text); }
@@ -121,7 +126,8 @@ TEST(AdminPushTest, CountsTheDevicesReachedAndSaysWhyNoneWas) {
   for (const Case& c : cases) {
     PushedServer s;
     const std::string token = s.admin->leader("ARV", "مجرب");
-    ASSERT_EQ(s.admin->post("/admin/push-test", {{"name", "مجرب"}}).body, errorOf("ارفع مفتاح Firebase أولاً"));
+    ASSERT_EQ(s.admin->post("/admin/push-test", {{"name", "مجرب"}}).body,
+              errorOf("ارفع مفتاح Firebase أولاً"));
     ASSERT_EQ(s.config(serviceAccountJson(s.key.pem())).status, 200);
     EXPECT_EQ(s.admin->post("/admin/push-test", {{"name", "مجرب"}}).body,
               errorOf("هذا اللاعب لم يفتح نسخة تدعم الإشعارات الفورية بعد"));
@@ -166,9 +172,11 @@ TEST(AdminRoundReset, NeedsConfirmationAndAFutureStartAndThenBeginsAFreshRoundAt
   EXPECT_EQ(admin.onStrand([&] { return admin.server().round().id; }), 1);
 
   WsClient ws(admin.live.port());
-  ASSERT_TRUE(ws.send(writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}})));
+  ASSERT_TRUE(ws.send(
+      writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}})));
   ASSERT_TRUE(ws.receive().has_value());
-  const OwnerReply tomorrow = admin.post("/admin/round/reset", {{"confirm", true}, {"start", writeUtcTime(fixtureNow() + 24h)}});
+  const OwnerReply tomorrow =
+      admin.post("/admin/round/reset", {{"confirm", true}, {"start", writeUtcTime(fixtureNow() + 24h)}});
   ASSERT_EQ(tomorrow.status, 200) << tomorrow.body;
   json::value told;
   for (int i = 0; i < 100; ++i) {
@@ -184,7 +192,8 @@ TEST(AdminRoundReset, NeedsConfirmationAndAFutureStartAndThenBeginsAFreshRoundAt
     EXPECT_FALSE(admin.account(token).country.has_value());
   });
   std::size_t archived = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(admin.live.folder.path() / "data" / "archive"))
+  for ([[maybe_unused]] const auto& e :
+       std::filesystem::directory_iterator(admin.live.folder.path() / "data" / "archive"))
     ++archived;
   EXPECT_EQ(archived, 1u);
   ASSERT_EQ(admin.post("/admin/round/reset", {{"confirm", true}, {"start", "soon"}}).status, 200);
@@ -211,7 +220,9 @@ TEST(AdminMinBuild, SetsTheDesktopOrThePhoneMinimumWithinItsRange) {
     });
     const OwnerReply r = admin.post("/admin/min-build", c.body);
     ASSERT_EQ(r.status, 200) << r.body;
-    EXPECT_EQ(r.body, (json::object{{"maintenance", json::object{{"on", false}}}, {"minBuild", c.phone}, {"build", 40}}));
+    EXPECT_EQ(
+        r.body,
+        (json::object{{"maintenance", json::object{{"on", false}}}, {"minBuild", c.phone}, {"build", 40}}));
     EXPECT_EQ(json::parse(admin.file("app.json")), json::parse(c.file));
     admin.onStrand([&] {
       EXPECT_EQ(admin.server().minBuild, c.phone);
@@ -222,8 +233,9 @@ TEST(AdminMinBuild, SetsTheDesktopOrThePhoneMinimumWithinItsRange) {
 
 TEST(AdminMarket, KeepsOnlyValidKeysAndAddsOnlyUnits) {
   OwnerClient admin;
-  const OwnerReply r = admin.post("/admin/market", {{"bans", json::array{"g:oil", "oil", "g:oil", "u:tankGen4", 7}},
-                                                    {"adds", json::array{"g:gold", "u:corvette", "u:starship"}}});
+  const OwnerReply r =
+      admin.post("/admin/market", {{"bans", json::array{"g:oil", "oil", "g:oil", "u:tankGen4", 7}},
+                                   {"adds", json::array{"g:gold", "u:corvette", "u:starship"}}});
   ASSERT_EQ(r.status, 200) << r.body;
   EXPECT_EQ(r.body.at("bans"), (json::array{"g:oil", "u:tankGen4"}));
   EXPECT_EQ(r.body.at("adds"), (json::array{"u:corvette"}));
@@ -247,8 +259,9 @@ TEST(AdminTelegram, TakesOnlyAWholeChannelLinkAndAnEmptyOneRemovesIt) {
     ASSERT_EQ(r.status, 200) << url;
     EXPECT_EQ(json::parse(admin.file("app.json")).at("telegram"), r.body.at("telegram"));
   }
-  for (const char* url : {"http://t.me/zentar", "https://t.me/", "https://t.me/zen tar", "https://t.me.evil.test/x",
-                          "https://evil.test/t.me/x", "https://t.me/x?start=1", "t.me/zentar"}) {
+  for (const char* url :
+       {"http://t.me/zentar", "https://t.me/", "https://t.me/zen tar", "https://t.me.evil.test/x",
+        "https://evil.test/t.me/x", "https://t.me/x?start=1", "t.me/zentar"}) {
     const OwnerReply r = admin.post("/admin/telegram", {{"url", url}});
     EXPECT_EQ(r.status, 400) << url;
     EXPECT_EQ(r.body, errorOf("اكتب رابط القناة كاملاً مثل https://t.me/zentar")) << url;
@@ -262,11 +275,15 @@ TEST(AdminTelegram, TakesOnlyAWholeChannelLinkAndAnEmptyOneRemovesIt) {
 TEST(AdminAnnounce, StoresTheTrimmedAnnouncementWithoutBlankPrizes) {
   OwnerClient admin;
   const OwnerReply r = admin.post(
-      "/admin/announce", {{"title", " الموسم "}, {"body", "نص"}, {"prizes", json::array{"  ", " ذهب 500 "}}, {"blocPrize", ""}});
+      "/admin/announce",
+      {{"title", " الموسم "}, {"body", "نص"}, {"prizes", json::array{"  ", " ذهب 500 "}}, {"blocPrize", ""}});
   ASSERT_EQ(r.status, 200) << r.body;
   EXPECT_EQ(r.body, (json::object{{"ok", true}}));
-  const json::value stored = json::object{{"title", "الموسم"}, {"body", "نص"}, {"prizes", json::array{"ذهب 500"}},
-                                          {"blocPrize", ""}, {"updated", writeUtcTime(fixtureNow())}};
+  const json::value stored = json::object{{"title", "الموسم"},
+                                          {"body", "نص"},
+                                          {"prizes", json::array{"ذهب 500"}},
+                                          {"blocPrize", ""},
+                                          {"updated", writeUtcTime(fixtureNow())}};
   EXPECT_EQ(json::parse(admin.file("announce.json")), stored);
   EXPECT_EQ(admin.get("/api/announce").body, stored);
   EXPECT_EQ(admin.post("/admin/announce", {{"prizes", json::array{5}}}).body, errorOf("bad request"));

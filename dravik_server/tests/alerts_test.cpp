@@ -37,7 +37,8 @@ struct Alerts {
   }
   /// Waits (bounded) until every push started has come back to the server.
   void settle() {
-    for (int i = 0; i < 2000 && server().alerts().pushesRunning.load() > 0; ++i) std::this_thread::sleep_for(5ms);
+    for (int i = 0; i < 2000 && server().alerts().pushesRunning.load() > 0; ++i)
+      std::this_thread::sleep_for(5ms);
     ASSERT_EQ(server().alerts().pushesRunning.load(), 0);
   }
   std::vector<std::pair<std::string, std::string>> titlesAndBodies() const {
@@ -184,7 +185,6 @@ TEST(AlertPush, TokenEndpointFailureIsLoggedAndTheAlertKept) {
   EXPECT_EQ(w.server().alerts().pushTimes[a.token].size(), 1u);
 }
 
-
 TEST(AlertPush, ServiceAccountInTheDataFolderIsLoadedAtStart) {
   struct Case {
     const char* name;
@@ -207,7 +207,8 @@ TEST(AlertPush, ServiceAccountInTheDataFolderIsLoadedAtStart) {
     PlayerRecord& a = fx.leader(0, "d1");
     fx.server->alerts().devices[a.token] = {"phone-1"};
     fx.server->alerts().add(a.token, "قصف", std::nullopt);
-    for (int i = 0; i < 2000 && fx.server->alerts().pushesRunning.load() > 0; ++i) std::this_thread::sleep_for(5ms);
+    for (int i = 0; i < 2000 && fx.server->alerts().pushesRunning.load() > 0; ++i)
+      std::this_thread::sleep_for(5ms);
     EXPECT_EQ(stub.sends().size(), 1u);
     EXPECT_EQ(stub.badAssertions(), 0);
   }

@@ -99,12 +99,14 @@ TEST(Announcement, TextIsCleanedThenMeasured) {
     auto s = p.online(a);
     const json::object r = p.use(*s, "announce", c.text);
     if (!c.refusal.empty()) {
-      EXPECT_EQ(r, (json::object{{"op", "result"}, {"id", 1}, {"ok", false}, {"msg", c.refusal}, {"gold", 150}}));
+      EXPECT_EQ(
+          r, (json::object{{"op", "result"}, {"id", 1}, {"ok", false}, {"msg", c.refusal}, {"gold", 150}}));
       EXPECT_TRUE(p.noticesOf(a).empty());
       continue;
     }
     EXPECT_EQ(r.at("ok"), true);
-    EXPECT_EQ(p.noticesOf(a), (std::vector<std::string>{"📢 إعلان من " + p.world().nameOf(kArvand) + " (لاعب d1): " + c.shown}));
+    EXPECT_EQ(p.noticesOf(a), (std::vector<std::string>{"📢 إعلان من " + p.world().nameOf(kArvand) +
+                                                        " (لاعب d1): " + c.shown}));
   }
 }
 
@@ -115,7 +117,11 @@ TEST(Announcement, CostsExactlyOneHundredGoldOncePerHour) {
   EXPECT_EQ(p.use(*s, "announce", "السلام عليكم").at("msg"), "رصيد الذهب لا يكفي (100 ذهب مطلوب، لديك 99)");
   a.gold = 100;
   const json::object paid = p.use(*s, "announce", "السلام عليكم");
-  EXPECT_EQ(paid, (json::object{{"op", "result"}, {"id", 2}, {"ok", true}, {"msg", "ظهر إعلانك لكل اللاعبين مقابل 100 ذهب"}, {"gold", 0}}));
+  EXPECT_EQ(paid, (json::object{{"op", "result"},
+                                {"id", 2},
+                                {"ok", true},
+                                {"msg", "ظهر إعلانك لكل اللاعبين مقابل 100 ذهب"},
+                                {"gold", 0}}));
   EXPECT_EQ(a.gold, 0);
   EXPECT_TRUE(p.fx.logged("لاعب d1 (" + p.world().nameOf(kArvand) +
                           ") paid 100 gold for an announcement to 1 players: السلام عليكم"));
@@ -155,7 +161,8 @@ TEST(Announcement, ReachesThisRoundsPlayersButNotTheBannedOrFormer) {
   EXPECT_EQ(r.at("gold"), 20);
   EXPECT_EQ(sender.gold, 0);
   const std::string notice = "📢 إعلان من " + p.world().nameOf(kArvand) + " (مساعد): نحن نريد السلام";
-  for (const PlayerRecord* a : {&sender, &other, &signedUp}) EXPECT_EQ(p.noticesOf(*a), (std::vector<std::string>{notice}));
+  for (const PlayerRecord* a : {&sender, &other, &signedUp})
+    EXPECT_EQ(p.noticesOf(*a), (std::vector<std::string>{notice}));
   for (const PlayerRecord* a : {&banned, &former, &helper}) EXPECT_TRUE(p.noticesOf(*a).empty()) << a->name;
   // The sender's wallet counts the players told; the notice goes out with the broadcast.
   bool wallet = false;
@@ -245,7 +252,8 @@ TEST(Complaint, LengthsAndTheTwoHourWait) {
   };
   const std::vector<Case> cases = {
       {"14 characters", repeated("ش", 14), "اشرح ما حصل (15 حرفاً على الأقل)"},
-      {"14 after blanks collapse", "  " + repeated("ش", 7) + "     " + repeated("ش", 6) + "  ", "اشرح ما حصل (15 حرفاً على الأقل)"},
+      {"14 after blanks collapse", "  " + repeated("ش", 7) + "     " + repeated("ش", 6) + "  ",
+       "اشرح ما حصل (15 حرفاً على الأقل)"},
       {"1001 characters", repeated("ش", 1001), "الشكوى طويلة: 1000 حرف كحد أقصى"},
   };
   for (const Case& c : cases) {
@@ -255,11 +263,15 @@ TEST(Complaint, LengthsAndTheTwoHourWait) {
   EXPECT_FALSE(std::filesystem::exists(p.fx.folder.path() / "data" / "complaints.json"));
 
   const std::string whole = repeated("ش", 1000);
-  EXPECT_EQ(p.use(*s, "complaint", whole),
-            (json::object{{"op", "result"}, {"id", 4}, {"ok", true}, {"msg", "وصلت شكواك إلى إدارة اللعبة، وستراجعها"}, {"gold", 7}}));
+  EXPECT_EQ(p.use(*s, "complaint", whole), (json::object{{"op", "result"},
+                                                         {"id", 4},
+                                                         {"ok", true},
+                                                         {"msg", "وصلت شكواك إلى إدارة اللعبة، وستراجعها"},
+                                                         {"gold", 7}}));
   EXPECT_EQ(p.complaints().at(0).at("text"), whole.c_str());
   p.fx.clock.advance(2h - 1s);
-  EXPECT_EQ(p.use(*s, "complaint", "المجلس ظلمنا مرة أخرى").at("msg"), "أرسلت شكوى قريباً: يمكنك إرسال أخرى بعد ساعتين");
+  EXPECT_EQ(p.use(*s, "complaint", "المجلس ظلمنا مرة أخرى").at("msg"),
+            "أرسلت شكوى قريباً: يمكنك إرسال أخرى بعد ساعتين");
   p.fx.clock.advance(1s);
   EXPECT_EQ(p.use(*s, "complaint", "المجلس ظلمنا مرة أخرى").at("ok"), true);
   EXPECT_EQ(p.complaints().size(), 2u);
@@ -286,15 +298,16 @@ TEST(Complaint, RecordHoldsTheCouncilAndTheFileKeepsTheNewest300) {
   json::array file = p.complaints();
   ASSERT_EQ(file.size(), 300u);
   EXPECT_EQ(file.back().at("text"), "old 298");
-  EXPECT_EQ(file.at(0).as_object(), (json::object{{"at", "2026-03-01T12:00:00.000Z"},
-                                      {"round", p.server().round().id},
-                                      {"day", 77},
-                                      {"name", "لاعب d1"},
-                                      {"countryAr", p.world().nameOf(kArvand)},
-                                      {"text", "المجلس ظلمنا في القرار الأخير"},
-                                      {"president", nullptr},
-                                      {"permanent", {p.world().nameOf(kBaltora), p.world().nameOf(kKestria)}},
-                                      {"recent", json::array{}}}))
+  EXPECT_EQ(file.at(0).as_object(),
+            (json::object{{"at", "2026-03-01T12:00:00.000Z"},
+                          {"round", p.server().round().id},
+                          {"day", 77},
+                          {"name", "لاعب d1"},
+                          {"countryAr", p.world().nameOf(kArvand)},
+                          {"text", "المجلس ظلمنا في القرار الأخير"},
+                          {"president", nullptr},
+                          {"permanent", {p.world().nameOf(kBaltora), p.world().nameOf(kKestria)}},
+                          {"recent", json::array{}}}))
       << json::serialize(file.at(0));
   // Decided resolutions, newest first, pending ones skipped.
   Resolution passed = pending;
@@ -308,7 +321,8 @@ TEST(Complaint, RecordHoldsTheCouncilAndTheFileKeepsTheNewest300) {
   auto t = p.online(b);
   ASSERT_EQ(p.use(*t, "complaint", "المجلس لا يسمع شكاوى الصغار").at("ok"), true);
   file = p.complaints();
-  EXPECT_EQ(file.at(0).at("recent").as_array(), (json::array{cs.describe(vetoed) + " — vetoed", cs.describe(passed) + " — أُقر"}));
+  EXPECT_EQ(file.at(0).at("recent").as_array(),
+            (json::array{cs.describe(vetoed) + " — vetoed", cs.describe(passed) + " — أُقر"}));
   EXPECT_EQ(file.at(1).at("name"), "لاعب d1");
 }
 
@@ -319,7 +333,8 @@ TEST(Complaint, FailedWriteIsToldAndLiftsTheWait) {
   // A folder where the file belongs: it can neither be read nor replaced.
   const std::filesystem::path file = p.fx.folder.path() / "data" / "complaints.json";
   std::filesystem::create_directories(file);
-  EXPECT_EQ(p.use(*s, "complaint", "المجلس ظلمنا في القرار الأخير").at("msg"), "تعذر حفظ شكواك، حاول بعد قليل");
+  EXPECT_EQ(p.use(*s, "complaint", "المجلس ظلمنا في القرار الأخير").at("msg"),
+            "تعذر حفظ شكواك، حاول بعد قليل");
   std::filesystem::remove(file);
   EXPECT_EQ(p.use(*s, "complaint", "المجلس ظلمنا في القرار الأخير").at("ok"), true);
   EXPECT_EQ(p.complaints().size(), 1u);
@@ -331,8 +346,10 @@ TEST(Complaint, TwoAtOnceAreBothKept) {
   PlayerRecord& b = p.seat(kBaltora, "d2", 0);
   auto s = p.online(a);
   auto t = p.online(b);
-  s->send(json::object{{"op", "use"}, {"id", 1}, {"item", "complaint"}, {"text", "الشكوى الأولى على المجلس"}});
-  t->send(json::object{{"op", "use"}, {"id", 1}, {"item", "complaint"}, {"text", "الشكوى الثانية على المجلس"}});
+  s->send(
+      json::object{{"op", "use"}, {"id", 1}, {"item", "complaint"}, {"text", "الشكوى الأولى على المجلس"}});
+  t->send(
+      json::object{{"op", "use"}, {"id", 1}, {"item", "complaint"}, {"text", "الشكوى الثانية على المجلس"}});
   p.server().waitForSaves();
   const json::array file = p.complaints();
   ASSERT_EQ(file.size(), 2u);

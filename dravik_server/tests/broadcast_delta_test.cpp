@@ -87,7 +87,9 @@ const std::vector<std::pair<const char*, Edit>>& edits() {
          s.messages.push_back(std::move(m));
        }},
       {"a private letter put first, its id above the others",
-       [](GameState& s, GameRng& rng) { s.messages.insert(s.messages.begin(), letter(s, rng, someCountry(s, rng))); }},
+       [](GameState& s, GameRng& rng) {
+         s.messages.insert(s.messages.begin(), letter(s, rng, someCountry(s, rng)));
+       }},
       {"a letter dropped from the middle",
        [](GameState& s, GameRng& rng) {
          if (!s.messages.empty())
@@ -258,13 +260,16 @@ void expectApartWritesAsTheWholeCut(const EraCase& c, bool lettersApart) {
     SCOPED_TRACE(day);
     wars += aWarNowAndThen(round, rng, day);
     round.sim->tick();
-    for (int n = static_cast<int>(rng.nextInt(4)); n > 0; --n) edits()[pick(rng, edits().size())].second(state, rng);
+    for (int n = static_cast<int>(rng.nextInt(4)); n > 0; --n)
+      edits()[pick(rng, edits().size())].second(state, rng);
 
     marks.take(state);
     const std::vector<HistoryMark> taken = marks.marks();
     SameProvinces sameWhole, sameApart;
-    const std::shared_ptr<const json::object> fullWhole = cutFullState(wholeMemory, &pool, state, &whole, &sameWhole);
-    const std::shared_ptr<const json::object> fullApart = cutFullState(apartMemory, &pool, state, &apart, &sameApart);
+    const std::shared_ptr<const json::object> fullWhole =
+        cutFullState(wholeMemory, &pool, state, &whole, &sameWhole);
+    const std::shared_ptr<const json::object> fullApart =
+        cutFullState(apartMemory, &pool, state, &apart, &sameApart);
     const HistoryLists histories = apart.histories->lists();
     const std::shared_ptr<const KeptLetters> letters = lettersApart ? apart.letters->letters() : nullptr;
     if (letters) {
@@ -279,15 +284,18 @@ void expectApartWritesAsTheWholeCut(const EraCase& c, bool lettersApart) {
     ASSERT_TRUE(sameText(writeJson(worldDelta(&pool, *lastApart, *fullApart, &sameApart)),
                          writeJson(worldDelta(&pool, *lastWhole, *fullWhole, &sameWhole))))
         << "the delta";
-    ASSERT_TRUE(sameText(writeJson(publicWorld(*fullApart)), writeJson(publicWorld(*fullWhole)))) << "the whole world";
+    ASSERT_TRUE(sameText(writeJson(publicWorld(*fullApart)), writeJson(publicWorld(*fullWhole))))
+        << "the whole world";
     const PrivateParts wholeParts(*fullWhole, &wholeMines, &taken, run);
     const PrivateParts apartParts(*fullApart, &apartMines, &taken, run, &histories, letters.get());
     for (int p = 0; p < state.n(); ++p)
-      ASSERT_TRUE(sameText(apartParts.mineText(p, notices, day), wholeParts.mineText(p, notices, day))) << "mine " << p;
+      ASSERT_TRUE(sameText(apartParts.mineText(p, notices, day), wholeParts.mineText(p, notices, day)))
+          << "mine " << p;
     // A greeting's private part, from the cached full state of one country a day.
     const int greeted = someCountry(state, rng);
     const json::object plain = privatePart(*fullWhole, greeted);
-    ASSERT_TRUE(sameText(writeJson(fullPrivatePart(*fullApart, histories, greeted, letters.get())), writeJson(plain)))
+    ASSERT_TRUE(
+        sameText(writeJson(fullPrivatePart(*fullApart, histories, greeted, letters.get())), writeJson(plain)))
         << "greeting " << greeted;
     ASSERT_TRUE(sameText(apartParts.mineText(greeted, notices, day), encodeMineMessage(plain, notices, day)))
         << "mine " << greeted << " against the plain private part";
@@ -336,7 +344,8 @@ TEST_P(BroadcastDelta, TheFlushesRecordHashesWriteTheSameDeltasAsTheFullRead) {
     SCOPED_TRACE(day);
     wars += aWarNowAndThen(round, rng, day);
     round.sim->tick();
-    for (int n = static_cast<int>(rng.nextInt(4)); n > 0; --n) edits()[pick(rng, edits().size())].second(state, rng);
+    for (int n = static_cast<int>(rng.nextInt(4)); n > 0; --n)
+      edits()[pick(rng, edits().size())].second(state, rng);
     if (day % 17 == 5) {
       // A snapshot the memo never reads becomes the next delta's base.
       lastFull = cutFullState(fullMemory, &pool, state, &memo);

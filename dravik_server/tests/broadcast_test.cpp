@@ -139,7 +139,8 @@ TEST(Broadcast, MissedSnapshotsArriveAsOneChainOfDeltasOldestFirst) {
   EXPECT_EQ(wd.at("op"), "wd");
   EXPECT_EQ(wd.at("from"), from);
   EXPECT_EQ(wd.at("seq"), t.server().broadcast().worldSeq);
-  EXPECT_EQ(wd.at("p").as_array().size(), 8u);  // five days, the honour's two and this one; the quiet step adds none
+  EXPECT_EQ(wd.at("p").as_array().size(),
+            8u);  // five days, the honour's two and this one; the quiet step adds none
   // Applied in order they rebuild the world the server holds, with the private part.
   assembler.add(wd);
   const json::object* state = assembler.add(frames[1]);
@@ -290,8 +291,10 @@ TEST(Broadcast, SessionAlreadyAtTheFlushSequenceIsSkipped) {
 TEST(Broadcast, NoticesLeaveWithTheNextMineOldestFirst) {
   Cast t;
   auto sa = t.online(*t.a, false);
-  t.server().ledger().noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "الأول"}, {"p", nullptr}});
-  t.server().ledger().noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "الثاني"}, {"p", nullptr}});
+  t.server().ledger().noticeQueues[t.a->token].push_back(
+      json::object{{"k", "info"}, {"t", "الأول"}, {"p", nullptr}});
+  t.server().ledger().noticeQueues[t.a->token].push_back(
+      json::object{{"k", "info"}, {"t", "الثاني"}, {"p", nullptr}});
   t.dayAndBroadcast();
   const auto frames = sa->take();
   ASSERT_EQ(frames.size(), 2u);

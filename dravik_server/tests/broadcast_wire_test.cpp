@@ -39,7 +39,7 @@ class WireCheck {
   struct Client {
     std::unique_ptr<TestSession> session;
     int country = 0;
-    std::size_t read = 0;  // frames of the link already checked
+    std::size_t read = 0;   // frames of the link already checked
     std::int64_t held = 0;  // the snapshot of its last mine: its next delta starts there
   };
 
@@ -86,7 +86,8 @@ class WireCheck {
       std::vector<RecordingLink::Frame> frames;
       {
         std::lock_guard lock(c.session->link->mutex);
-        frames.assign(c.session->link->frames.begin() + static_cast<std::ptrdiff_t>(c.read), c.session->link->frames.end());
+        frames.assign(c.session->link->frames.begin() + static_cast<std::ptrdiff_t>(c.read),
+                      c.session->link->frames.end());
         c.read = c.session->link->frames.size();
       }
       for (const RecordingLink::Frame& f : frames) check(c, f);
@@ -106,7 +107,8 @@ class WireCheck {
   // every link's chain would diff the same worlds again.
   const json::array& stepsTo(std::int64_t seq) {
     auto it = steps.find(seq);
-    if (it == steps.end()) it = steps.emplace(seq, jsonDiffSteps(written.at(seq - 1).pub, written.at(seq).pub)).first;
+    if (it == steps.end())
+      it = steps.emplace(seq, jsonDiffSteps(written.at(seq - 1).pub, written.at(seq).pub)).first;
     return it->second;
   }
 
@@ -119,7 +121,8 @@ class WireCheck {
 
   const json::object& expectedMine(std::int64_t seq, int country) {
     auto it = parts.find({seq, country});
-    if (it == parts.end()) it = parts.emplace(std::make_pair(seq, country), privatePart(written.at(seq).full, country)).first;
+    if (it == parts.end())
+      it = parts.emplace(std::make_pair(seq, country), privatePart(written.at(seq).full, country)).first;
     return it->second;
   }
 
@@ -132,7 +135,8 @@ class WireCheck {
       ASSERT_TRUE(written.contains(seq)) << op << " " << seq;
       if (op == "world") {
         ++worlds;
-        EXPECT_TRUE(text == worldMessageBytes(written.at(seq).pub, written.at(seq).info, seq)) << "world " << seq;
+        EXPECT_TRUE(text == worldMessageBytes(written.at(seq).pub, written.at(seq).info, seq))
+            << "world " << seq;
       } else {
         ASSERT_EQ(op, "wd");
         ++deltas;
@@ -148,7 +152,8 @@ class WireCheck {
     const std::int64_t seq = m.at("seq").as_int64();
     ASSERT_TRUE(written.contains(seq)) << "mine " << seq;
     // The notices come from the account's queue, not from the snapshot.
-    const std::string expected = encodeMineMessage(expectedMine(seq, c.country), m.at("notices").as_array(), seq);
+    const std::string expected =
+        encodeMineMessage(expectedMine(seq, c.country), m.at("notices").as_array(), seq);
     EXPECT_TRUE(f.data == expected) << "mine " << seq << " of " << c.country;
     c.held = seq;
   }
@@ -211,7 +216,9 @@ TEST_F(BroadcastWire, EveryFrameOverFourMonthsOfWorld2026IsTheOneWrittenFromTheS
   const std::function<void(int)> acts[] = {
       [&](int d) { w.command(byDeltas, GameCommand::worldPost("يوم " + std::to_string(d) + " من أرضنا")); },
       [&](int d) { w.command(wholeWorlds, GameCommand::budget(BudgetLine::defense, 0.1 + 0.001 * d)); },
-      [&](int d) { w.command(byDeltas, GameCommand::research(d % 2 ? TechBranch::economy : TechBranch::cyber)); },
+      [&](int d) {
+        w.command(byDeltas, GameCommand::research(d % 2 ? TechBranch::economy : TechBranch::cyber));
+      },
       [&](int d) { w.command(quiet, GameCommand::budget(BudgetLine::health, 0.05 + 0.001 * d)); },
       [&](int) {},
   };

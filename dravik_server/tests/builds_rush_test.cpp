@@ -34,8 +34,12 @@ struct Works {
   /// One project of ten days' work with the days left.
   void building(double daysLeft) {
     admin.onStrand([&] {
-      country().construction = {ConstructionProject{.province = province(), .type = BuildingType::oilField,
-                                                    .level = 1, .days = daysLeft, .totalDays = 10, .cost = 50}};
+      country().construction = {ConstructionProject{.province = province(),
+                                                    .type = BuildingType::oilField,
+                                                    .level = 1,
+                                                    .days = daysLeft,
+                                                    .totalDays = 10,
+                                                    .cost = 50}};
     });
   }
   OwnerReply rush(json::object body) {
@@ -54,14 +58,20 @@ TEST(BuildsView, ShowsEachKindOfRunningWorkWithItsProgressAndTimeLeft) {
     world.settings.minutesPerDay = 60;
     world.settings.pace = 2;
     CountryState& c = w.country();
-    c.construction = {ConstructionProject{.province = site, .type = BuildingType::oilField, .level = 2, .days = 2.6,
-                                          .totalDays = 10, .cost = 50}};
-    c.research = {ResearchSlot{.branch = TechBranch::economy, .points = 150}, ResearchSlot{.branch = TechBranch::land}};
+    c.construction = {ConstructionProject{.province = site,
+                                          .type = BuildingType::oilField,
+                                          .level = 2,
+                                          .days = 2.6,
+                                          .totalDays = 10,
+                                          .cost = 50}};
+    c.research = {ResearchSlot{.branch = TechBranch::economy, .points = 150},
+                  ResearchSlot{.branch = TechBranch::land}};
     c.tech.insertOrAssign(TechBranch::economy, 0);
     c.tech.insertOrAssign(TechBranch::land, 5);  // a finished branch is not shown
     c.capWork = CapWork{.category = BuildingCategory::energy, .progress = 200};
     c.capWork2 = CapWork{.category = BuildingCategory::mining, .progress = 0};
-    c.capLevels.insertOrAssign(BuildingCategory::mining, w.admin.server().round().sim->facilities().maxExpansionsFor(c.index));
+    c.capLevels.insertOrAssign(BuildingCategory::mining,
+                               w.admin.server().round().sim->facilities().maxExpansionsFor(c.index));
     world.wonders.projects.push_back(WonderProject{.c = c.index, .w = WonderType::space, .n = 100, .p = 25});
   });
   const OwnerReply r = w.admin.post("/admin/builds", {{"token", w.token}});
@@ -72,29 +82,37 @@ TEST(BuildsView, ShowsEachKindOfRunningWorkWithItsProgressAndTimeLeft) {
   EXPECT_EQ(keys, (std::vector<std::string>{"country", "buildings", "research", "expansions", "wonder"}));
   const auto [buildingAr, placeAr, countryAr, techAr, branchAr, energyAr, wonderAr] = w.admin.onStrand([&] {
     ScopedEra era(w.admin.world().era);
-    return std::tuple{buildingDef(BuildingType::oilField).name, w.admin.server().atlas().provinces[site].nameAr,
-                      w.admin.world().nameOf(w.admin.index("ARV")), techDef(TechBranch::economy, 1).name,
+    return std::tuple{buildingDef(BuildingType::oilField).name,
+                      w.admin.server().atlas().provinces[site].nameAr,
+                      w.admin.world().nameOf(w.admin.index("ARV")),
+                      techDef(TechBranch::economy, 1).name,
                       techBranchNames().at(enumIndex(TechBranch::economy)),
                       buildingCategoryNames().find(BuildingCategory::energy)->second,
                       WonderSystem::wonderName(WonderType::space)};
   });
   EXPECT_EQ(view.at("country"), json::value(countryAr));
   // 2.6 days at 30 real minutes a day.
-  EXPECT_EQ(view.at("buildings"), (json::array{json::object{{"i", 0}, {"name", buildingAr}, {"level", 2},
-                                                            {"place", placeAr}, {"progress", 74},
+  EXPECT_EQ(view.at("buildings"), (json::array{json::object{{"i", 0},
+                                                            {"name", buildingAr},
+                                                            {"level", 2},
+                                                            {"place", placeAr},
+                                                            {"progress", 74},
                                                             {"left", "1.3 ساعة"}}}));
-  EXPECT_EQ(view.at("research"), (json::array{json::object{{"b", "economy"}, {"name", techAr}, {"branch", branchAr},
-                                                           {"level", 1}, {"progress", 50}}}));
+  EXPECT_EQ(view.at("research"),
+            (json::array{json::object{
+                {"b", "economy"}, {"name", techAr}, {"branch", branchAr}, {"level", 1}, {"progress", 50}}}));
   const json::array& expansions = view.at("expansions").as_array();
   ASSERT_EQ(expansions.size(), 2u);
-  EXPECT_EQ(expansions[0], (json::object{{"c", "energy"}, {"name", energyAr}, {"level", 1}, {"progress", 50}}));
+  EXPECT_EQ(expansions[0],
+            (json::object{{"c", "energy"}, {"name", energyAr}, {"level", 1}, {"progress", 50}}));
   EXPECT_EQ(expansions[1].at("progress"), 100);  // the category is at its maximum
   EXPECT_EQ(view.at("wonder").at("name"), json::value(wonderAr));
   EXPECT_EQ(view.at("wonder").at("progress"), 25);
 
   // Without real minutes a day the time left is whole game days, rounded up.
   w.admin.onStrand([&] { w.admin.world().settings.minutesPerDay = 0; });
-  EXPECT_EQ(w.admin.post("/admin/builds", {{"token", w.token}}).body.at("buildings").at(0).at("left"), "3 يوماً");
+  EXPECT_EQ(w.admin.post("/admin/builds", {{"token", w.token}}).body.at("buildings").at(0).at("left"),
+            "3 يوماً");
 
   // An unknown token and an account leading nothing are refused alike.
   const std::string idle = w.admin.onStrand(
@@ -134,8 +152,9 @@ TEST(BuildsRush, MovesABuildingOnByTheShareAndCompletesItWhenNoWorkIsLeft) {
     }
     const auto [queue, built] = w.admin.onStrand([&] {
       const ProvinceState& site = w.admin.world().provinces[static_cast<std::size_t>(w.province())];
-      const auto n = std::count_if(site.buildings.begin(), site.buildings.end(),
-                                   [](const BuildingInstance& b) { return b.type == BuildingType::oilField; });
+      const auto n =
+          std::count_if(site.buildings.begin(), site.buildings.end(),
+                        [](const BuildingInstance& b) { return b.type == BuildingType::oilField; });
       return std::pair{w.country().construction, static_cast<int>(n)};
     });
     if (c.daysLeft < 0) {
@@ -186,7 +205,8 @@ TEST(BuildsRush, ResearchExpansionsAndTheWonderMoveOnAndTheLogWritesEachForm) {
     c.research = {ResearchSlot{.branch = TechBranch::economy, .points = 0}};
     c.tech.insertOrAssign(TechBranch::economy, 0);
     c.capWork = CapWork{.category = BuildingCategory::energy, .progress = 0};
-    w.admin.world().wonders.projects.push_back(WonderProject{.c = c.index, .w = WonderType::space, .n = 100, .p = 90});
+    w.admin.world().wonders.projects.push_back(
+        WonderProject{.c = c.index, .w = WonderType::space, .n = 100, .p = 90});
   });
   w.building(10);
   ASSERT_EQ(w.rush({{"kind", "research"}, {"b", "economy"}, {"percent", 50}}).status, 200);
@@ -195,8 +215,8 @@ TEST(BuildsRush, ResearchExpansionsAndTheWonderMoveOnAndTheLogWritesEachForm) {
   ASSERT_EQ(w.rush({{"all", true}, {"percent", 50}}).status, 200);
   w.admin.onStrand([&] {
     const CountryState& c = w.country();
-    EXPECT_EQ(c.research.at(0).points, 150);  // half of level 1's 300
-    EXPECT_EQ(c.capWork->progress, 200);      // half of the first expansion's 400
+    EXPECT_EQ(c.research.at(0).points, 150);                   // half of level 1's 300
+    EXPECT_EQ(c.capWork->progress, 200);                       // half of the first expansion's 400
     EXPECT_EQ(w.admin.world().wonders.projects.at(0).p, 100);  // no further than its whole length
   });
   EXPECT_TRUE(w.admin.logged("owner moved 1 research(es) of عامل on by 50.0%"));
@@ -216,7 +236,8 @@ TEST(BuildsRush, ResearchOfAllWithOnlyAFinishedBranchSucceedsAndChangesNothing) 
   ASSERT_EQ(r.status, 200) << r.body;
   EXPECT_EQ(r.body.at("research"), json::array());
   w.admin.onStrand([&] {
-    EXPECT_EQ(w.country().research, (std::vector<ResearchSlot>{ResearchSlot{.branch = TechBranch::land, .points = 7}}));
+    EXPECT_EQ(w.country().research,
+              (std::vector<ResearchSlot>{ResearchSlot{.branch = TechBranch::land, .points = 7}}));
     EXPECT_EQ(w.country().techLevel(TechBranch::land), 5);
   });
   EXPECT_TRUE(w.admin.logged("owner moved 1 research(es) of عامل on by 100.0%"));

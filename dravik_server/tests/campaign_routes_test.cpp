@@ -45,7 +45,9 @@ struct Tool {
   LiveServer live;
 };
 
-json::value error(const char* text) { return json::object{{"error", text}}; }
+json::value error(const char* text) {
+  return json::object{{"error", text}};
+}
 
 TEST(CampaignRoutes, TheToolNeedsTheTokenAndARunningRound) {
   Tool t;
@@ -55,7 +57,8 @@ TEST(CampaignRoutes, TheToolNeedsTheTokenAndARunningRound) {
   ASSERT_EQ(overview.status, 200);
   std::vector<std::string> keys;
   for (const auto& kv : overview.body.as_object()) keys.emplace_back(kv.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"round", "day", "medieval", "countries", "catalog", "campaigns"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"round", "day", "medieval", "countries", "catalog", "campaigns"}));
   EXPECT_FALSE(overview.body.at("medieval").as_bool());
   EXPECT_GT(overview.body.at("countries").as_array().size(), 100u);
 
@@ -68,21 +71,25 @@ TEST(CampaignRoutes, TheToolNeedsTheTokenAndARunningRound) {
   EXPECT_EQ(t.call("GET", "/admin/finish").status, 409);
   EXPECT_EQ(t.call("GET", "/admin/finish").body, error("الجولة لم تبدأ بعد"));
   EXPECT_EQ(t.call("GET", "/admin/finish/country?c=SYR").body, error("الدولة غير موجودة"));
-  EXPECT_EQ(t.call("POST", "/admin/finish/give", {{"country", "SYR"}, {"units", {{"infantry", 5}}}}).status, 404);
-  EXPECT_EQ(t.call("POST", "/admin/finish/attack", {{"by", "JOR"}, {"at", "SYR"}}).body, error("اختر الدولتين"));
+  EXPECT_EQ(t.call("POST", "/admin/finish/give", {{"country", "SYR"}, {"units", {{"infantry", 5}}}}).status,
+            404);
+  EXPECT_EQ(t.call("POST", "/admin/finish/attack", {{"by", "JOR"}, {"at", "SYR"}}).body,
+            error("اختر الدولتين"));
 }
 
 TEST(CampaignRoutes, GiftsReadTheirCountsAndNameCountriesInAnyCase) {
   Tool t;
   EXPECT_EQ(t.call("GET", "/admin/finish/country?c=XXX").status, 404);
   EXPECT_EQ(t.call("GET", "/admin/finish/country?c=syr").body.at("id").as_string(), "SYR");
-  const Reply nothing = t.call("POST", "/admin/finish/give", {{"country", "SYR"}, {"units", {{"infantry", 0.5}, {"laser", 9}}}});
+  const Reply nothing = t.call("POST", "/admin/finish/give",
+                               {{"country", "SYR"}, {"units", {{"infantry", 0.5}, {"laser", 9}}}});
   EXPECT_EQ(nothing.status, 400);
   EXPECT_EQ(nothing.body, error("اكتب عدداً لنوع واحد على الأقل"));
   EXPECT_EQ(t.call("POST", "/admin/finish/give", {{"country", "XXX"}, {"units", {{"infantry", 5}}}}).body,
             error("الدولة غير موجودة"));
   // A value of another type than the route reads is a bad request.
-  EXPECT_EQ(t.call("POST", "/admin/finish/give", {{"country", "SYR"}, {"units", "infantry"}}).body, error("bad request"));
+  EXPECT_EQ(t.call("POST", "/admin/finish/give", {{"country", "SYR"}, {"units", "infantry"}}).body,
+            error("bad request"));
 
   struct Case {
     const char* country;
@@ -91,7 +98,8 @@ TEST(CampaignRoutes, GiftsReadTheirCountsAndNameCountriesInAnyCase) {
   };
   for (const Case& k : {Case{"syr", 2.5, 3}, Case{"SYR", 1e20, 1'000'000'000'000'000}}) {
     const std::int64_t before = t.soldiers("SYR");
-    const Reply r = t.call("POST", "/admin/finish/give", {{"country", k.country}, {"units", {{"infantry", k.given}}}});
+    const Reply r =
+        t.call("POST", "/admin/finish/give", {{"country", k.country}, {"units", {{"infantry", k.given}}}});
     ASSERT_EQ(r.status, 200) << r.body;
     EXPECT_TRUE(r.body.at("ok").as_bool());
     EXPECT_TRUE(r.body.at("msg").as_string().starts_with("جيش جديد في "));
@@ -114,7 +122,8 @@ TEST(CampaignRoutes, AttacksStartOnceStopOnceAndCountEveryRoundsIds) {
   EXPECT_EQ(t.logged("owner (finish) attack JOR → SYR: "), 1u);
   EXPECT_EQ(t.logged(" provinces, supply true"), 1u);
 
-  const Reply again = t.call("POST", "/admin/finish/attack", {{"by", "JOR"}, {"at", "SYR"}, {"supply", false}});
+  const Reply again =
+      t.call("POST", "/admin/finish/attack", {{"by", "JOR"}, {"at", "SYR"}, {"supply", false}});
   EXPECT_EQ(again.status, 409);
   EXPECT_EQ(again.body, error("هذا الهجوم جارٍ بالفعل: أوقفه أولاً لتبدأ غيره"));
   EXPECT_EQ(t.call("POST", "/admin/finish/attack", {{"by", "SYR"}, {"at", "SYR"}}).body,
@@ -123,15 +132,19 @@ TEST(CampaignRoutes, AttacksStartOnceStopOnceAndCountEveryRoundsIds) {
   const Reply stopped = t.call("POST", "/admin/finish/stop", {{"id", 8}});
   ASSERT_EQ(stopped.status, 200);
   EXPECT_EQ(stopped.body.at("campaign").at("status").as_string(), "stopped");
-  EXPECT_TRUE(stopped.body.at("campaign").at("log").as_array()[0].as_string().ends_with(
-      "أوقفه المالك (الحرب تبقى قائمة والقوات في أماكنها)"));
+  EXPECT_TRUE(stopped.body.at("campaign")
+                  .at("log")
+                  .as_array()[0]
+                  .as_string()
+                  .ends_with("أوقفه المالك (الحرب تبقى قائمة والقوات في أماكنها)"));
   EXPECT_EQ(t.call("POST", "/admin/finish/stop", {{"id", 8}}).body, stopped.body);
   EXPECT_EQ(t.logged("owner (finish) stopped attack 8"), 1u);
   EXPECT_EQ(t.call("POST", "/admin/finish/stop", {{"id", 7}}).body, error("الهجوم غير موجود"));
   EXPECT_EQ(t.call("POST", "/admin/finish/stop", {}).status, 404);
 
   // The saves dropped the old round's campaign, so the next id follows this round's.
-  const Reply next = t.call("POST", "/admin/finish/attack", {{"by", "JOR"}, {"at", "SYR"}, {"supply", false}});
+  const Reply next =
+      t.call("POST", "/admin/finish/attack", {{"by", "JOR"}, {"at", "SYR"}, {"supply", false}});
   ASSERT_EQ(next.status, 200) << next.body;
   EXPECT_EQ(next.body.at("campaign").at("id").as_int64(), 9);
   EXPECT_FALSE(next.body.at("campaign").at("supply").as_bool());

@@ -34,10 +34,12 @@ struct Campaigns {
   std::string name(int c) { return s().nameOf(c); }
   std::string provinceName(int p) { return sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr; }
   Campaign start(const char* by, const char* at, bool supply = true, std::vector<int> provinces = {}) {
-    return CampaignRunner(sim()).start(idx(at), idx(by), 1, f.server->round().id, supply, provinces, f.clock.now());
+    return CampaignRunner(sim()).start(idx(at), idx(by), 1, f.server->round().id, supply, provinces,
+                                       f.clock.now());
   }
   bool has(const Campaign& c, std::string_view text) {
-    return std::any_of(c.log.begin(), c.log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(c.log.begin(), c.log.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
   std::vector<int> controlled(const char* id) { return sim().index.controlled(idx(id)); }
   void occupy(int province, int by) {
@@ -47,7 +49,9 @@ struct Campaigns {
   ServerFixture f;
 };
 
-std::string dayLine(std::int64_t day, const std::string& text) { return "يوم " + std::to_string(day) + ": " + text; }
+std::string dayLine(std::int64_t day, const std::string& text) {
+  return "يوم " + std::to_string(day) + ": " + text;
+}
 
 TEST(CampaignRuns, AModernCampaignBombsFromTheSeaThenStrikesThenInvadesThenRepeats) {
   Campaigns w;
@@ -92,7 +96,8 @@ TEST(CampaignRuns, AMedievalCampaignInvadesAtOnceAndEveryThirdDay) {
   for (int c = 0; c < w.s().n() && a < 0; ++c) {
     if (!w.s().countries[static_cast<std::size_t>(c)].alive || w.sim().index.controlled(c).empty()) continue;
     for (int n : w.sim().index.landNeighbors(c))
-      if (n >= 0 && n != c && w.s().countries[static_cast<std::size_t>(n)].alive && !w.sim().index.controlled(n).empty()) {
+      if (n >= 0 && n != c && w.s().countries[static_cast<std::size_t>(n)].alive &&
+          !w.sim().index.controlled(n).empty()) {
         a = c;
         b = n;
         break;
@@ -126,20 +131,36 @@ TEST(CampaignRuns, StartRefusesWithItsTexts) {
   };
   const std::vector<Case> cases{
       {"same country", {}, "SYR", "SYR", {}, "اختر دولة أخرى للهجوم عليها"},
-      {"attacker fallen", [](Campaigns& x) { x.s().countries[static_cast<std::size_t>(x.idx("JOR"))].alive = false; },
-       "JOR", "SYR", {}, "الدولة المهاجمة سقطت"},
+      {"attacker fallen",
+       [](Campaigns& x) { x.s().countries[static_cast<std::size_t>(x.idx("JOR"))].alive = false; },
+       "JOR",
+       "SYR",
+       {},
+       "الدولة المهاجمة سقطت"},
       {"target without land",
        [](Campaigns& x) {
-         for (int p : x.controlled("SYR")) x.s().provinces[static_cast<std::size_t>(p)].occupier = x.idx("TUR");
+         for (int p : x.controlled("SYR"))
+           x.s().provinces[static_cast<std::size_t>(p)].occupier = x.idx("TUR");
          x.sim().index.rebuild();
        },
-       "JOR", "SYR", {}, "الدولة المستهدفة سقطت"},
-      {"none of the chosen is the target's", {}, "JOR", "SYR", {jorProvince}, "اختر إقليماً واحداً على الأقل من أقاليم " + w.name(syr)},
+       "JOR",
+       "SYR",
+       {},
+       "الدولة المستهدفة سقطت"},
+      {"none of the chosen is the target's",
+       {},
+       "JOR",
+       "SYR",
+       {jorProvince},
+       "اختر إقليماً واحداً على الأقل من أقاليم " + w.name(syr)},
       {"the chosen one is scarred",
        [](Campaigns& x) {
          x.s().provinces[static_cast<std::size_t>(x.controlled("SYR").front())].nuclearScar = NuclearScar{};
        },
-       "JOR", "SYR", {w.controlled("SYR").front()}, "اختر إقليماً واحداً على الأقل من أقاليم " + w.name(syr)},
+       "JOR",
+       "SYR",
+       {w.controlled("SYR").front()},
+       "اختر إقليماً واحداً على الأقل من أقاليم " + w.name(syr)},
   };
   for (const Case& k : cases) {
     Campaigns x;
@@ -176,9 +197,14 @@ TEST(CampaignRuns, ADayEndsTheCampaignDoneStoppedOrExpired) {
          w.occupy(c.targets[1], w.idx("TUR"));
        },
        0s, "done", "(احتللنا 1 من 2)"},
-      {"attacker fell", [](Campaigns& w, const Campaign& c) { w.s().countries[static_cast<std::size_t>(c.by)].alive = false; },
+      {"attacker fell",
+       [](Campaigns& w, const Campaign& c) { w.s().countries[static_cast<std::size_t>(c.by)].alive = false; },
        0s, "stopped", "توقف الهجوم: سقطت الأردن"},
-      {"more than seven days", {}, 7 * 24h + 1s, "expired", "انتهت مهلة الهجوم (7 أيام حقيقية) وبقي 2 إقليماً"},
+      {"more than seven days",
+       {},
+       7 * 24h + 1s,
+       "expired",
+       "انتهت مهلة الهجوم (7 أيام حقيقية) وبقي 2 إقليماً"},
       {"exactly seven days", {}, 7 * 24h, "running", ""},
   };
   for (const Case& k : cases) {
@@ -273,7 +299,8 @@ TEST(CampaignRuns, TheFileFormKeepsEveryFieldAndDefaultsTheSupply) {
   json::object o = c.toJson();
   std::vector<std::string> keys;
   for (const auto& kv : o) keys.emplace_back(kv.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "round", "by", "at", "t", "sup", "start", "sd", "ph", "nd", "st", "log"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "round", "by", "at", "t", "sup", "start", "sd", "ph", "nd",
+                                            "st", "log"}));
   const Campaign back = Campaign::fromJson(o);
   EXPECT_EQ(back.toJson(), o);
   o.erase("sup");
@@ -289,8 +316,9 @@ TEST(CampaignRuns, TheFileFormKeepsEveryFieldAndDefaultsTheSupply) {
 
 TEST(CampaignRuns, TheServerLoadsTheFileAndSkipsABrokenEntry) {
   ServerFixture f(true);
-  f.writeData("finish.json",
-              R"({"list": [{"id": 3, "round": 1, "by": 88, "at": 172, "t": [1], "start": "2026-03-01T12:00:00Z",
+  f.writeData(
+      "finish.json",
+      R"({"list": [{"id": 3, "round": 1, "by": 88, "at": 172, "t": [1], "start": "2026-03-01T12:00:00Z",
                  "sd": 0, "ph": 1, "nd": 1, "st": "running"}, {"id": 4}]})");
   DravikServer& server = f.open();
   ASSERT_EQ(server.campaigns().list.size(), 1u);
@@ -315,9 +343,13 @@ TEST(CampaignRuns, TheLogKeeps120AndTheViewShowsTheNewest40First) {
 }
 
 TEST(CampaignRuns, CountsAreWrittenInThousandsMillionsAndBillions) {
-  const std::vector<std::pair<double, std::string>> cases{
-      {999, "999"},           {1000, "1.0 ألف"},          {12'000, "12.0 ألف"}, {2'500'000, "2.5 مليون"},
-      {1.5e9, "1.5 مليار"},    {-3'000, "-3.0 ألف"},        {0, "0"}};
+  const std::vector<std::pair<double, std::string>> cases{{999, "999"},
+                                                          {1000, "1.0 ألف"},
+                                                          {12'000, "12.0 ألف"},
+                                                          {2'500'000, "2.5 مليون"},
+                                                          {1.5e9, "1.5 مليار"},
+                                                          {-3'000, "-3.0 ألف"},
+                                                          {0, "0"}};
   for (const auto& [n, text] : cases) EXPECT_EQ(CampaignRunner::fmt(n), text) << n;
 }
 
@@ -366,7 +398,8 @@ TEST(CampaignPhases, ALandlockedAttackerGetsNoFleetsAndACoastalOneIsCappedAt40) 
     const std::size_t fleets = w.s().fleets.size();
     Campaign c = w.start("ARM", "AZE");
     EXPECT_EQ(w.s().fleets.size(), fleets);
-    EXPECT_EQ(c.log.back(), dayLine(w.s().day, "الأساطيل: 0 أسطولاً يحاصر أذربيجان؛ التفوق البحري ليس لنا بعد"));
+    EXPECT_EQ(c.log.back(),
+              dayLine(w.s().day, "الأساطيل: 0 أسطولاً يحاصر أذربيجان؛ التفوق البحري ليس لنا بعد"));
   }
   {
     Campaigns w;
@@ -380,7 +413,8 @@ TEST(CampaignPhases, ALandlockedAttackerGetsNoFleetsAndACoastalOneIsCappedAt40) 
     std::vector<std::int64_t> destroyers, expected;
     for (std::size_t i = before; i < w.s().fleets.size(); ++i) {
       const Fleet& f = w.s().fleets[i];
-      if (f.owner == c.by && f.mission == FleetMission::blockade) destroyers.push_back(f.count(UnitType::destroyer));
+      if (f.owner == c.by && f.mission == FleetMission::blockade)
+        destroyers.push_back(f.count(UnitType::destroyer));
     }
     for (int i = 0; i < 40; ++i) expected.push_back(300 * (std::int64_t{1} << (2 * (i / 5))));
     EXPECT_EQ(destroyers, expected);
@@ -430,8 +464,10 @@ TEST(CampaignPhases, ASalvoGrowsFourfoldWhileItHurtsLittleAndStopsAt65536) {
   const std::size_t reports = w.s().strikeReports.size();
   runner._missiles(c, runner._left(c));
   std::vector<std::int64_t> launched, expected;
-  for (std::size_t i = reports; i < w.s().strikeReports.size(); ++i) launched.push_back(w.s().strikeReports[i].launched);
-  for (int wave = 0; wave < 12; ++wave) expected.push_back(6'000 * (std::int64_t{1} << (2 * std::min(wave, 8))));
+  for (std::size_t i = reports; i < w.s().strikeReports.size(); ++i)
+    launched.push_back(w.s().strikeReports[i].launched);
+  for (int wave = 0; wave < 12; ++wave)
+    expected.push_back(6'000 * (std::int64_t{1} << (2 * std::min(wave, 8))));
   EXPECT_EQ(launched, expected);
   EXPECT_EQ(expected.back(), 6'000 * 65'536);
 }
@@ -482,7 +518,9 @@ TEST(CampaignPhases, AnUnsuppliedAttackerWithoutSoldiersListsFiveFailures) {
     runner._invade(c);
     ASSERT_EQ(c.log.size(), 1u);
     const std::string& line = c.log[0];
-    EXPECT_TRUE(line.find("أُرسلت قوات إلى 0 إقليماً؛ تعذر " + std::to_string(targets) + ": ") != std::string::npos) << line;
+    EXPECT_TRUE(line.find("أُرسلت قوات إلى 0 إقليماً؛ تعذر " + std::to_string(targets) + ": ") !=
+                std::string::npos)
+        << line;
     EXPECT_TRUE(line.find(": لا جيوش ولا جنود متاحون") != std::string::npos) << line;
     std::size_t listed = 0;
     for (std::size_t at = line.find("لا جيوش ولا جنود متاحون"); at != std::string::npos;
@@ -514,7 +552,8 @@ TEST(CampaignPhases, ASuppliedInvasionSendsOneForceAndTakesBackWhatFoundNoRoad) 
   EXPECT_TRUE(c.log[0].find("أُرسلت قوات إلى 1 إقليماً") != std::string::npos) << c.log[0];
   const std::string name = "قوة الإنهاء · " + w.provinceName(target);
   auto forces = [&] {
-    return std::count_if(w.s().armies.begin(), w.s().armies.end(), [&](const Army& a) { return a.name == name; });
+    return std::count_if(w.s().armies.begin(), w.s().armies.end(),
+                         [&](const Army& a) { return a.name == name; });
   };
   EXPECT_EQ(forces(), 1);
   const CountryState& jordan = w.s().countries[static_cast<std::size_t>(c.by)];
@@ -535,7 +574,8 @@ TEST(CampaignPhases, ASuppliedInvasionSendsOneForceAndTakesBackWhatFoundNoRoad) 
   const std::size_t armies = w.s().armies.size();
   runner._invade(c);
   ASSERT_EQ(c.log.size(), 1u);
-  EXPECT_TRUE(c.log[0].find("أُرسلت قوات إلى 0 إقليماً؛ تعذر 1: " + w.provinceName(aleppo) + ": ") != std::string::npos)
+  EXPECT_TRUE(c.log[0].find("أُرسلت قوات إلى 0 إقليماً؛ تعذر 1: " + w.provinceName(aleppo) + ": ") !=
+              std::string::npos)
       << c.log[0];
   EXPECT_EQ(w.s().armies.size(), armies);
   EXPECT_TRUE(jordan.depot == depot);
@@ -554,7 +594,8 @@ TEST(CampaignGifts, LandGiftsSpreadWithTheRemainderFirst) {
     ASSERT_EQ(w.controlled("ARM").size(), 3u);
     std::erase_if(w.s().armies, [&](const Army& a) { return a.owner == arm; });
     w.sim().index.rebuild();
-    const std::string text = CampaignTool(w.sim()).give(arm, UnitMap{{UnitType::infantry, k.infantry}}, std::nullopt, true);
+    const std::string text =
+        CampaignTool(w.sim()).give(arm, UnitMap{{UnitType::infantry, k.infantry}}, std::nullopt, true);
     EXPECT_EQ(text, "قوات برية موزعة على 3 إقليماً");
     std::vector<std::int64_t> got;
     for (const Army& a : w.s().armies)
@@ -584,16 +625,35 @@ TEST(CampaignGifts, EachGroupLandsWhereItBelongs) {
     std::string text;
   };
   const std::vector<Case> cases{
-      {"capital occupied, none given", arm, {{UnitType::tankGen4, 3}}, std::nullopt, "جيش جديد في " + w.provinceName(held.front())},
-      {"capital occupied, one given", arm, {{UnitType::tankGen4, 3}}, held.back(), "جيش جديد في " + w.provinceName(held.back())},
-      {"a province not held", arm, {{UnitType::tankGen4, 3}}, capital, "جيش جديد في " + w.provinceName(held.front())},
-      {"ships without a coast", arm, {{UnitType::frigate, 2}}, std::nullopt, "السفن في المخزن (لا ساحل لهذه الدولة)"},
-      {"missiles, satellites and expendables", arm,
-       {{UnitType::cruiseMissile, 5}, {UnitType::spySatellite, 1}, {UnitType::loiteringMunition, 7}}, std::nullopt,
+      {"capital occupied, none given",
+       arm,
+       {{UnitType::tankGen4, 3}},
+       std::nullopt,
+       "جيش جديد في " + w.provinceName(held.front())},
+      {"capital occupied, one given",
+       arm,
+       {{UnitType::tankGen4, 3}},
+       held.back(),
+       "جيش جديد في " + w.provinceName(held.back())},
+      {"a province not held",
+       arm,
+       {{UnitType::tankGen4, 3}},
+       capital,
+       "جيش جديد في " + w.provinceName(held.front())},
+      {"ships without a coast",
+       arm,
+       {{UnitType::frigate, 2}},
+       std::nullopt,
+       "السفن في المخزن (لا ساحل لهذه الدولة)"},
+      {"missiles, satellites and expendables",
+       arm,
+       {{UnitType::cruiseMissile, 5}, {UnitType::spySatellite, 1}, {UnitType::loiteringMunition, 7}},
+       std::nullopt,
        "صواريخ وذخائر في المخزن"},
   };
   for (const Case& k : cases) {
-    const std::size_t armies = w.s().armies.size(), fleets = w.s().fleets.size(), wings = w.s().airWings.size();
+    const std::size_t armies = w.s().armies.size(), fleets = w.s().fleets.size(),
+                      wings = w.s().airWings.size();
     const CountryState& country = w.s().countries[static_cast<std::size_t>(k.country)];
     std::vector<std::int64_t> before;
     for (const auto& [type, n] : k.units) before.push_back(country.depotCount(type));
@@ -603,10 +663,12 @@ TEST(CampaignGifts, EachGroupLandsWhereItBelongs) {
     EXPECT_EQ(w.s().fleets.size(), fleets) << k.what;
     EXPECT_EQ(w.s().airWings.size(), wings) << k.what;
     std::size_t i = 0;
-    for (const auto& [type, n] : k.units) EXPECT_EQ(country.depotCount(type), before[i++] + (land ? 0 : n)) << k.what;
+    for (const auto& [type, n] : k.units)
+      EXPECT_EQ(country.depotCount(type), before[i++] + (land ? 0 : n)) << k.what;
   }
   // Aircraft make a wing and ships a fleet at the nearest coast of a coastal country.
-  const std::string both = CampaignTool(w.sim()).give(aze, UnitMap{{UnitType::fighterGen4, 4}, {UnitType::corvette, 2}}, std::nullopt, false);
+  const std::string both = CampaignTool(w.sim()).give(
+      aze, UnitMap{{UnitType::fighterGen4, 4}, {UnitType::corvette, 2}}, std::nullopt, false);
   EXPECT_TRUE(both.starts_with("سرب جوي في ")) << both;
   EXPECT_TRUE(both.find("، أسطول في ") != std::string::npos) << both;
   EXPECT_EQ(w.s().airWings.back().owner, aze);
@@ -652,7 +714,8 @@ TEST(CampaignViews, TheCatalogueFollowsTheWorld) {
   {
     Campaigns w;
     const auto [labels, all] = types(CampaignTool(w.sim()).catalog());
-    EXPECT_EQ(labels, (std::vector<std::string>{"القوات البرية", "الطيران", "البحرية", "الصواريخ والاعتراض", "الفضاء"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"القوات البرية", "الطيران", "البحرية", "الصواريخ والاعتراض",
+                                                "الفضاء"}));
     EXPECT_FALSE(all.contains("tanker"));
     EXPECT_TRUE(all.contains("spySatellite"));
     EXPECT_TRUE(all.contains("icbm"));
@@ -696,8 +759,8 @@ TEST(CampaignViews, CountriesAndOneCountrysForces) {
   const json::object aze = CampaignTool(w.sim()).country(w.idx("AZE"));
   std::vector<std::string> keys;
   for (const auto& kv : aze) keys.emplace_back(kv.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "n", "medieval", "power", "armies", "soldiers", "fleets", "wings",
-                                            "depot", "provinces"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "n", "medieval", "power", "armies", "soldiers", "fleets",
+                                            "wings", "depot", "provinces"}));
   bool occupied = false, grey = false;
   for (const json::value& p : aze.at("provinces").as_array()) {
     if (!p.at("home").as_bool()) occupied = true;

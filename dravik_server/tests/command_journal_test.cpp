@@ -36,7 +36,8 @@ TEST(CommandJournalRead, KeepsWholeRecordsAndDropsACutLastOne) {
     EXPECT_EQ(read.records.size(), c.records);
     EXPECT_EQ(read.torn, c.torn);
     EXPECT_EQ(!read.failure.empty(), c.failed) << read.failure;
-    for (std::size_t i = 0; i < read.records.size(); ++i) EXPECT_EQ(read.records[i].at("n").as_int64(), static_cast<std::int64_t>(i));
+    for (std::size_t i = 0; i < read.records.size(); ++i)
+      EXPECT_EQ(read.records[i].at("n").as_int64(), static_cast<std::int64_t>(i));
   }
 }
 

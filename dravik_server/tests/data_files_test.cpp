@@ -2,10 +2,10 @@
 
 #include <boost/json.hpp>
 
-#include <csignal>
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
+#include <fstream>
 
 #include "data_files.h"
 #include "server_config.h"
@@ -19,7 +19,8 @@ namespace json = boost::json;
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -91,8 +92,9 @@ TEST(DataFiles, AStartFinishesOrDropsAWriteTogetherCutShort) {
     if (c.renamed < 1) std::ofstream(d / "round.json.gz.tmp.77.1") << "new round";
     if (c.renamed < 2) std::ofstream(d / "players.json.tmp.77.2") << "new players";
     if (c.journal)
-      std::ofstream(d / "commit.json") << R"({"files":[{"file":"round.json.gz","temp":"round.json.gz.tmp.77.1"},)"
-                                       << R"({"file":"players.json","temp":"players.json.tmp.77.2"}]})";
+      std::ofstream(d / "commit.json")
+          << R"({"files":[{"file":"round.json.gz","temp":"round.json.gz.tmp.77.1"},)"
+          << R"({"file":"players.json","temp":"players.json.tmp.77.2"}]})";
     std::ofstream(d / "settings.json.tmp.12.3") << "a killed write";
     recoverDataFolder(d);
     EXPECT_EQ(textOf(d / "round.json.gz"), c.round);
@@ -105,7 +107,8 @@ TEST(DataFiles, AJournalNamingFilesOutsideItsFolderMovesNothing) {
   TempFolder folder;
   std::filesystem::create_directories(folder.path() / "data");
   std::ofstream(folder.path() / "outside") << "kept";
-  std::ofstream(folder.path() / "data" / "commit.json") << R"({"files":[{"file":"../moved","temp":"../outside"}]})";
+  std::ofstream(folder.path() / "data" / "commit.json")
+      << R"({"files":[{"file":"../moved","temp":"../outside"}]})";
   const std::vector<std::string> log = recoverDataFolder(folder.path() / "data");
   EXPECT_EQ(textOf(folder.path() / "outside"), "kept");
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "moved"));
@@ -128,8 +131,8 @@ TEST(DataFiles, MapReaderHidesEveryFaultAndListReaderNone) {
     bool mapEmpty;
     bool listThrows;
   };
-  for (const Case& c : {Case{R"({"a": 1})", false, true}, Case{"[1, 2]", true, false}, Case{"{broken", true, true},
-                        Case{"", true, true}, Case{"7", true, true}}) {
+  for (const Case& c : {Case{R"({"a": 1})", false, true}, Case{"[1, 2]", true, false},
+                        Case{"{broken", true, true}, Case{"", true, true}, Case{"7", true, true}}) {
     SCOPED_TRACE(c.text);
     std::ofstream(file, std::ios::trunc) << c.text;
     EXPECT_EQ(readJsonMap(file).empty(), c.mapEmpty);
@@ -184,12 +187,30 @@ TEST(ServerLogLines, ControlCharactersInATextAreWrittenAsEscapes) {
 TEST(ServerOptionsReading, CommandLineAndEnvironmentFile) {
   TempFolder folder;
   const auto env = folder.path() / "dravik.env";
-  std::ofstream(env) << "# the installer writes this\nexport DRAVIK_ADMIN_TOKEN=\"0123456789abcdefXYZ\"\nOTHER=1\n";
-  const ServerOptions o = parseServerOptions({"dravik-server", "--data-dir", "/srv/d", "--port=0", "--host", "0.0.0.0",
-                                              "--minutes-per-day", "2.5", "--round-minutes", "600", "--public-url",
-                                              "https://s2.example", "--assets-dir", "a", "--env-file", env.string(),
-                                              "--save-every-ms", "50", "--trusted-proxy", "127.0.0.1",
-                                              "--trusted-proxy=::ffff:10.0.0.2", "--trusted-proxy-cloudflare"});
+  std::ofstream(env)
+      << "# the installer writes this\nexport DRAVIK_ADMIN_TOKEN=\"0123456789abcdefXYZ\"\nOTHER=1\n";
+  const ServerOptions o = parseServerOptions({"dravik-server",
+                                              "--data-dir",
+                                              "/srv/d",
+                                              "--port=0",
+                                              "--host",
+                                              "0.0.0.0",
+                                              "--minutes-per-day",
+                                              "2.5",
+                                              "--round-minutes",
+                                              "600",
+                                              "--public-url",
+                                              "https://s2.example",
+                                              "--assets-dir",
+                                              "a",
+                                              "--env-file",
+                                              env.string(),
+                                              "--save-every-ms",
+                                              "50",
+                                              "--trusted-proxy",
+                                              "127.0.0.1",
+                                              "--trusted-proxy=::ffff:10.0.0.2",
+                                              "--trusted-proxy-cloudflare"});
   const ServerConfig& c = o.config;
   EXPECT_EQ(c.dataDir, "/srv/d");
   EXPECT_EQ(c.port, 0);
@@ -213,10 +234,17 @@ TEST(ServerOptionsReading, CommandLineAndEnvironmentFile) {
   EXPECT_TRUE(defaults.trustedProxies.empty());
   EXPECT_FALSE(defaults.trustedProxyCloudflare);
 
-  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-           {"--port", "70000"}, {"--port", "x"}, {"--minutes-per-day", "0"}, {"--round-minutes", "-1"},
-           {"--bogus", "1"}, {"--data-dir"}, {"--env-file", (folder.path() / "missing.env").string()},
-           {"--trusted-proxy", "proxy.example"}, {"--trusted-proxy", "10.0.0.0/8"}, {"--trusted-proxy"}}) {
+  for (std::vector<std::string> bad :
+       std::vector<std::vector<std::string>>{{"--port", "70000"},
+                                             {"--port", "x"},
+                                             {"--minutes-per-day", "0"},
+                                             {"--round-minutes", "-1"},
+                                             {"--bogus", "1"},
+                                             {"--data-dir"},
+                                             {"--env-file", (folder.path() / "missing.env").string()},
+                                             {"--trusted-proxy", "proxy.example"},
+                                             {"--trusted-proxy", "10.0.0.0/8"},
+                                             {"--trusted-proxy"}}) {
     bad.insert(bad.begin(), "dravik-server");
     SCOPED_TRACE(bad[1]);
     EXPECT_THROW(parseServerOptions(bad), std::invalid_argument);
@@ -225,7 +253,8 @@ TEST(ServerOptionsReading, CommandLineAndEnvironmentFile) {
 }
 
 TEST(ServerOptionsReading, EnvironmentFileLines) {
-  const auto vars = readEnvFile("A=1\n  # note\n\nexport B = 'two words'\nC=\"x=y\"\nbroken line\n=nothing\n");
+  const auto vars =
+      readEnvFile("A=1\n  # note\n\nexport B = 'two words'\nC=\"x=y\"\nbroken line\n=nothing\n");
   EXPECT_EQ(vars, (std::map<std::string, std::string>{{"A", "1"}, {"B", "two words"}, {"C", "x=y"}}));
 }
 

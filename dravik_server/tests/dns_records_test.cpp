@@ -42,10 +42,12 @@ TEST(DnsRecords, ZoneOfFindsTheZoneOrSaysWhy) {
   EXPECT_EQ(Cloudflare::zoneOf(d.http, d.stub.api(), "cf-token", "other.test").second,
             "النطاق other.test غير موجود في حساب Cloudflare هذا");
   d.stub.setFailing(true);
-  EXPECT_EQ(Cloudflare::zoneOf(d.http, d.stub.api(), "bad", "fleet.test").second,
-            R"(رفضت Cloudflare الرمز أو لا صلاحية له: Cloudflare: [{"code":9109,"message":"Invalid access token"}])");
+  EXPECT_EQ(
+      Cloudflare::zoneOf(d.http, d.stub.api(), "bad", "fleet.test").second,
+      R"(رفضت Cloudflare الرمز أو لا صلاحية له: Cloudflare: [{"code":9109,"message":"Invalid access token"}])");
   // Nothing answering is a failure of the same kind.
-  const auto [nothing, unreachable] = Cloudflare::zoneOf(d.http, "https://dns.test:1", "cf-token", "fleet.test");
+  const auto [nothing, unreachable] =
+      Cloudflare::zoneOf(d.http, "https://dns.test:1", "cf-token", "fleet.test");
   EXPECT_FALSE(nothing);
   EXPECT_EQ(unreachable->rfind("رفضت Cloudflare الرمز أو لا صلاحية له: Cloudflare: ", 0), 0u) << *unreachable;
 }
@@ -62,8 +64,9 @@ TEST(DnsRecords, PointToReplacesTheFirstRecordOfAnyType) {
                            "GET /client/v4/zones/zone-1/dns_records?name=s3.fleet.test",
                            "PUT /client/v4/zones/zone-1/dns_records/r2",
                        }));
-  EXPECT_EQ(json::parse(d.stub.calls()[1].body),
-            json::parse(R"({"type":"A","name":"s2.fleet.test","content":"10.0.0.5","proxied":true,"ttl":1})"));
+  EXPECT_EQ(
+      json::parse(d.stub.calls()[1].body),
+      json::parse(R"({"type":"A","name":"s2.fleet.test","content":"10.0.0.5","proxied":true,"ttl":1})"));
   const std::vector<json::object> records = d.stub.records();
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1].at("type"), "A");
@@ -95,11 +98,21 @@ TEST(DnsRecords, RemoveDeletesEveryRecordOfTheName) {
 TEST(DnsRecords, QueryValuesAreEncodedAndNamesChecked) {
   Dns d;
   EXPECT_EQ(d.link.ipOf("a b&type=TXT"), std::nullopt);
-  EXPECT_EQ(d.stub.calls().back().target, "/client/v4/zones/zone-1/dns_records?name=a%20b%26type%3DTXT&type=A");
-  for (const auto& [name, valid] : std::vector<std::pair<std::string, bool>>{
-           {"fleet.test", true}, {"A-1.Example.COM", true}, {"localhost", true}, {"", false}, {"a..b", false},
-           {"-a.test", false}, {"a-.test", false}, {"a_b.test", false}, {"a.test;id", false}, {"a.test ", false},
-           {std::string(64, 'a') + ".test", false}, {std::string(63, 'a') + ".test", true}}) {
+  EXPECT_EQ(d.stub.calls().back().target,
+            "/client/v4/zones/zone-1/dns_records?name=a%20b%26type%3DTXT&type=A");
+  for (const auto& [name, valid] :
+       std::vector<std::pair<std::string, bool>>{{"fleet.test", true},
+                                                 {"A-1.Example.COM", true},
+                                                 {"localhost", true},
+                                                 {"", false},
+                                                 {"a..b", false},
+                                                 {"-a.test", false},
+                                                 {"a-.test", false},
+                                                 {"a_b.test", false},
+                                                 {"a.test;id", false},
+                                                 {"a.test ", false},
+                                                 {std::string(64, 'a') + ".test", false},
+                                                 {std::string(63, 'a') + ".test", true}}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(validDomain(name), valid);
   }
@@ -107,7 +120,8 @@ TEST(DnsRecords, QueryValuesAreEncodedAndNamesChecked) {
 
 TEST(DnsRecords, TheMainAddressIsAskedUntilFoundThenKept) {
   Dns d;
-  writeAtomic(d.folder.path() / "data" / "cloudflare.json", R"({"token":"cf-token","zone":"zone-1","domain":"fleet.test"})");
+  writeAtomic(d.folder.path() / "data" / "cloudflare.json",
+              R"({"token":"cf-token","zone":"zone-1","domain":"fleet.test"})");
   std::vector<std::string> logged;
   std::mutex mutex;
   ManualClock clock{fixtureNow()};

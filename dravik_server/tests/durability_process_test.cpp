@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <tuple>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "data/gzip.h"
 #include "test_server.h"
@@ -30,9 +30,7 @@ const char* const kOwnerToken = "admin-token-0123456789";
 
 // A data folder with an administration token beside it.
 struct Folder {
-  Folder() {
-    std::ofstream(folder.path() / "env") << "DRAVIK_ADMIN_TOKEN=" << kOwnerToken << "\n";
-  }
+  Folder() { std::ofstream(folder.path() / "env") << "DRAVIK_ADMIN_TOKEN=" << kOwnerToken << "\n"; }
   std::vector<std::string> args(std::initializer_list<std::string> more = {}) const {
     auto a = serverArgs(data, kFixtureWorld);
     a.back() = (folder.path() / "env").string();  // the env file
@@ -54,7 +52,9 @@ json::object savedRound(const std::filesystem::path& data) {
   return json::parse(gzipDecompress(fileText(data / "round.json.gz"))).as_object();
 }
 
-json::array savedPlayers(const std::filesystem::path& data) { return json::parse(fileText(data / "players.json")).as_array(); }
+json::array savedPlayers(const std::filesystem::path& data) {
+  return json::parse(fileText(data / "players.json")).as_array();
+}
 
 // The saved account of the token, or none.
 std::optional<json::object> savedAccount(const std::filesystem::path& data, std::string_view token) {
@@ -70,8 +70,8 @@ HttpAnswer owner(int port, std::string_view method, std::string_view path, const
 
 // A new player's token, or empty.
 std::string joinAs(int port, const std::string& device, const std::string& name) {
-  const HttpAnswer a =
-      httpRequest(port, "POST", "/api/join", json::serialize(json::object{{"device", device}, {"name", name}}));
+  const HttpAnswer a = httpRequest(port, "POST", "/api/join",
+                                   json::serialize(json::object{{"device", device}, {"name", name}}));
   if (a.status != 200) return {};
   const json::value body = json::parse(a.body);
   const json::value* token = body.as_object().if_contains("token");
@@ -85,7 +85,9 @@ std::optional<json::object> awaitOp(WsClient& ws, std::string_view op) {
     if (!frame) return std::nullopt;
     if (frame->binary) continue;
     json::value v = json::parse(frame->data);
-    if (v.is_object() && v.as_object().contains("op") && v.as_object().at("op").is_string() && v.as_object().at("op").as_string() == op) return v.as_object();
+    if (v.is_object() && v.as_object().contains("op") && v.as_object().at("op").is_string() &&
+        v.as_object().at("op").as_string() == op)
+      return v.as_object();
   }
   return std::nullopt;
 }
@@ -176,7 +178,11 @@ TEST(ServerDurability, AStartSavesAfterItsCatchUpAndRemovesStaleTemporaryFiles) 
 double savedTreasury(const std::filesystem::path& data, std::string_view token) {
   const std::int64_t country = savedAccount(data, token)->at("country").as_int64();
   const json::object round = savedRound(data);
-  return round.at("state").at("countries").at(static_cast<std::size_t>(country)).at("treasury").to_number<double>();
+  return round.at("state")
+      .at("countries")
+      .at(static_cast<std::size_t>(country))
+      .at("treasury")
+      .to_number<double>();
 }
 
 // Each kind of answered change, then kill -9 at once: the restart has it.
@@ -186,7 +192,8 @@ TEST(ServerDurability, AChangeAnsweredThenKilledAtOnceIsThereAfterTheRestart) {
     // Makes the change on a running server; the token it concerns and what the answer said.
     std::function<std::pair<std::string, json::value>(int port, const std::string& leader)> change;
     // Checks the restarted folder against the answer.
-    std::function<void(const std::filesystem::path& data, const std::string& token, const json::value& said)> check;
+    std::function<void(const std::filesystem::path& data, const std::string& token, const json::value& said)>
+        check;
   };
   const std::vector<Kind> kinds{
       {"a join",
@@ -207,8 +214,9 @@ TEST(ServerDurability, AChangeAnsweredThenKilledAtOnceIsThereAfterTheRestart) {
          // A join just before queues a whole round's save, so a renewal written only after its answer is
          // still on its way.
          EXPECT_FALSE(joinAs(port, "device-other-0002", "آخر").empty());
-         const HttpAnswer a = httpRequest(port, "POST", "/api/team/act",
-                                          json::serialize(json::object{{"token", leader}, {"action", "renew"}}));
+         const HttpAnswer a =
+             httpRequest(port, "POST", "/api/team/act",
+                         json::serialize(json::object{{"token", leader}, {"action", "renew"}}));
          EXPECT_EQ(a.status, 200) << a.body;
          return std::pair{leader, json::parse(a.body).at("code")};
        },
@@ -282,11 +290,15 @@ TEST(ServerDurability, AChangeAnsweredThenKilledAtOnceIsThereAfterTheRestart) {
       {"a sign-up and the owner's round start",
        [](int port, const std::string& leader) {
          EXPECT_EQ(owner(port, "POST", "/admin/round/create", {{"confirm", true}}).status, 200);
-         const HttpAnswer signUp = httpRequest(
-             port, "POST", "/api/register",
-             json::serialize(json::object{{"device", "device-lead-0001"}, {"name", "قائد"}, {"realName", "سامر خالد"},
-                                          {"phone", "+963912345678"}, {"age", 30}, {"gender", "male"},
-                                          {"residence", "ARV"}, {"consent", true}}));
+         const HttpAnswer signUp = httpRequest(port, "POST", "/api/register",
+                                               json::serialize(json::object{{"device", "device-lead-0001"},
+                                                                            {"name", "قائد"},
+                                                                            {"realName", "سامر خالد"},
+                                                                            {"phone", "+963912345678"},
+                                                                            {"age", 30},
+                                                                            {"gender", "male"},
+                                                                            {"residence", "ARV"},
+                                                                            {"consent", true}}));
          EXPECT_EQ(signUp.status, 200) << signUp.body;
          const HttpAnswer a = owner(port, "POST", "/admin/round/start");
          EXPECT_EQ(a.status, 200) << a.body;
@@ -310,8 +322,8 @@ TEST(ServerDurability, AChangeAnsweredThenKilledAtOnceIsThereAfterTheRestart) {
        }},
       {"the owner's maintenance",
        [](int port, const std::string& leader) {
-         const HttpAnswer a =
-             owner(port, "POST", "/admin/maintenance", {{"on", true}, {"minutes", 30}, {"message", "صيانة قصيرة"}});
+         const HttpAnswer a = owner(port, "POST", "/admin/maintenance",
+                                    {{"on", true}, {"minutes", 30}, {"message", "صيانة قصيرة"}});
          EXPECT_EQ(a.status, 200) << a.body;
          return std::pair{leader, json::value("صيانة قصيرة")};
        },
@@ -368,18 +380,24 @@ TEST(ServerDurability, ATeamRequestAnsweredThenKilledKeepsItsAccount) {
   ASSERT_TRUE(server->started());
   const std::string leader = joinAs(server->port(), "device-lead-0001", "قائد");
   ASSERT_FALSE(leader.empty());
-  const HttpAnswer team = httpRequest(server->port(), "POST", "/api/team", json::serialize(json::object{{"token", leader}}));
+  const HttpAnswer team =
+      httpRequest(server->port(), "POST", "/api/team", json::serialize(json::object{{"token", leader}}));
   ASSERT_EQ(team.status, 200) << team.body;
   const std::string code(json::parse(team.body).at("code").as_string());
   int kept = 0;
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE("request " + std::to_string(i));
-    const HttpAnswer a = httpRequest(
-        server->port(), "POST", "/api/assist",
-        json::serialize(json::object{{"code", code}, {"device", "device-helper-" + std::to_string(1000 + i)},
-                                     {"name", numberedName("مساعد", i)}, {"realName", "سامر خالد"},
-                                     {"phone", "+96391234" + std::to_string(5000 + i)}, {"age", 30},
-                                     {"gender", "male"}, {"residence", "ARV"}, {"consent", true}}));
+    const HttpAnswer a =
+        httpRequest(server->port(), "POST", "/api/assist",
+                    json::serialize(json::object{{"code", code},
+                                                 {"device", "device-helper-" + std::to_string(1000 + i)},
+                                                 {"name", numberedName("مساعد", i)},
+                                                 {"realName", "سامر خالد"},
+                                                 {"phone", "+96391234" + std::to_string(5000 + i)},
+                                                 {"age", 30},
+                                                 {"gender", "male"},
+                                                 {"residence", "ARV"},
+                                                 {"consent", true}}));
     ASSERT_EQ(a.status, 200) << a.body;
     const json::object said = json::parse(a.body).as_object();
     server->kill();
@@ -412,7 +430,8 @@ struct SmallDisk {
 
 std::string savingOf(int port) {
   const HttpAnswer health = httpRequest(port, "GET", "/health");
-  return health.status == 200 ? std::string(json::parse(health.body).at("saving").as_string()) : std::string();
+  return health.status == 200 ? std::string(json::parse(health.body).at("saving").as_string())
+                              : std::string();
 }
 
 // The disk fills up with 20 KiB left: every change is refused up front with a
@@ -439,8 +458,9 @@ TEST(ServerDurability, AFullDiskRefusesChangesUpFrontSaysSoAndSavingResumes) {
   }
   ASSERT_LT(disk.free(), 64 * 1024);
   const std::string refused = "الخادم لا يستطيع حفظ التغييرات الآن، فلم يُنفَّذ طلبك. حاول بعد قليل";
-  const HttpAnswer join = httpRequest(server.port(), "POST", "/api/join",
-                                      json::serialize(json::object{{"device", "device-new-0009"}, {"name", "جديد"}}));
+  const HttpAnswer join =
+      httpRequest(server.port(), "POST", "/api/join",
+                  json::serialize(json::object{{"device", "device-new-0009"}, {"name", "جديد"}}));
   EXPECT_EQ(join.status, 503);
   EXPECT_EQ(join.body, json::serialize(json::object{{"error", refused}}));
   const HttpAnswer gold = owner(server.port(), "POST", "/admin/gold", {{"token", leader}, {"amount", 7}});
@@ -458,14 +478,16 @@ TEST(ServerDurability, AFullDiskRefusesChangesUpFrontSaysSoAndSavingResumes) {
   // Reads go on; saving is reported failing.
   EXPECT_EQ(httpRequest(server.port(), "GET", "/api/round").status, 200);
   std::string saving;
-  for (int i = 0; i < 100 && (saving = savingOf(server.port())) == "ok"; ++i) std::this_thread::sleep_for(100ms);
+  for (int i = 0; i < 100 && (saving = savingOf(server.port())) == "ok"; ++i)
+    std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(saving.starts_with("failing since ")) << saving;
   const HttpAnswer status = owner(server.port(), "GET", "/admin/status");
   ASSERT_EQ(status.status, 200);
   EXPECT_TRUE(std::string(json::parse(status.body).at("saving").as_string()).starts_with("failing since "));
   // Space comes back: saving resumes by itself and changes are taken again.
   std::filesystem::remove(filler);
-  for (int i = 0; i < 600 && (saving = savingOf(server.port())) != "ok"; ++i) std::this_thread::sleep_for(100ms);
+  for (int i = 0; i < 600 && (saving = savingOf(server.port())) != "ok"; ++i)
+    std::this_thread::sleep_for(100ms);
   EXPECT_EQ(saving, "ok");
   for (const auto& p : savedPlayers(f.data)) EXPECT_NE(p.at("device"), json::value("device-new-0009"));
   const std::optional<json::object> kept = savedAccount(f.data, leader);
@@ -515,7 +537,8 @@ TEST(ServerDurability, AChangeWhoseWriteFailsIsAnsweredAsFailed) {
   std::filesystem::remove(f.data);
   std::filesystem::rename(aside, f.data);
   std::string saving;
-  for (int i = 0; i < 600 && (saving = savingOf(server.port())) != "ok"; ++i) std::this_thread::sleep_for(100ms);
+  for (int i = 0; i < 600 && (saving = savingOf(server.port())) != "ok"; ++i)
+    std::this_thread::sleep_for(100ms);
   EXPECT_EQ(saving, "ok");
   const HttpAnswer again = owner(server.port(), "POST", "/admin/gold", {{"name", "قائد"}, {"amount", 7}});
   ASSERT_EQ(again.status, 200) << again.body;
@@ -541,15 +564,18 @@ TEST(ServerDurability, KilledAtRandomMomentsOfPlayKeepsEveryAnsweredAccount) {
     for (const auto& line : server.lines()) EXPECT_EQ(line.find("could not load"), std::string::npos) << line;
     std::int64_t day = -1;
     for (const auto& line : server.lines()) {
-      if (const auto at = line.find("round 1 day "); at != std::string::npos) day = std::stoll(line.substr(at + 12));
+      if (const auto at = line.find("round 1 day "); at != std::string::npos)
+        day = std::stoll(line.substr(at + 12));
     }
-    // Days played are lost only back to the last save: a start never loads an older day than one saved before.
+    // Days played are lost only back to the last save: a start never loads an older day than one saved
+    // before.
     EXPECT_GE(day, lastDay);
     for (const std::string& token : answered) EXPECT_TRUE(savedAccount(f.data, token)) << "lost " << token;
     // Play: a join now and then, gold bought, a wait of a random length, then the kill.
     bool joined = false;
     if (i % 3 == 0 && answered.size() < 7) {
-      const std::string token = joinAs(server.port(), "device-random-" + std::to_string(1000 + i), "لاعب " + std::to_string(i));
+      const std::string token =
+          joinAs(server.port(), "device-random-" + std::to_string(1000 + i), "لاعب " + std::to_string(i));
       joined = !token.empty();
       if (joined) answered.push_back(token);
     }
@@ -559,7 +585,8 @@ TEST(ServerDurability, KilledAtRandomMomentsOfPlayKeepsEveryAnsweredAccount) {
     server.kill();
     lastDay = savedDay(f.data);
     EXPECT_NO_THROW(savedPlayers(f.data));
-    for (const char* file : {"round.json.gz", "players.json"}) EXPECT_TRUE(std::filesystem::exists(f.data / file));
+    for (const char* file : {"round.json.gz", "players.json"})
+      EXPECT_TRUE(std::filesystem::exists(f.data / file));
   }
   EXPECT_GE(kills, 20);
   EXPECT_GE(answered.size(), 3u);

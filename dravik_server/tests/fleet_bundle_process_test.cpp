@@ -45,13 +45,16 @@ json::object settledAndCopied(Admin& admin, const std::string& id) {
 
 bool knownHost(const SshWorld& w) {
   const std::string file = (w.data / "ssh" / "known_hosts").string();
-  return !outputOf("ssh-keygen -F '[127.0.0.1]:" + std::to_string(w.sshPort) + "' -f '" + file + "' 2>/dev/null").empty();
+  return !outputOf("ssh-keygen -F '[127.0.0.1]:" + std::to_string(w.sshPort) + "' -f '" + file +
+                   "' 2>/dev/null")
+              .empty();
 }
 
 TEST(FleetBundle, TheProjectsBundleInstallsANodeThatAnswersOnItsOwnPort) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: sshd and a private mount namespace";
   for (const char* tool : {"/usr/sbin/sshd", "/usr/bin/unshare", "/usr/bin/setpriv", "/usr/bin/sshpass"})
-    if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is missing (scripts/install-deps installs it)";
+    if (!std::filesystem::exists(tool))
+      GTEST_SKIP() << tool << " is missing (scripts/install-deps installs it)";
   // The front passes every call to the node's own port; it refuses the first registry link, as a node may.
   std::atomic<bool> refuseRegistry{true};
   const int nodePort = freeLoopbackPort();
@@ -75,8 +78,8 @@ TEST(FleetBundle, TheProjectsBundleInstallsANodeThatAnswersOnItsOwnPort) {
   Admin admin{server.port()};
   admin.call("POST", "/admin/cloudflare", {{"token", "cf-token"}, {"domain", "fleet.test"}});
 
-  const json::value added =
-      admin.call("POST", "/admin/nodes/add", {{"ip", "127.0.0.1"}, {"ssh", w.sshPort}, {"password", kRootPassword}});
+  const json::value added = admin.call(
+      "POST", "/admin/nodes/add", {{"ip", "127.0.0.1"}, {"ssh", w.sshPort}, {"password", kRootPassword}});
   const std::string id(added.at("id").as_string());
   const json::object uncopied = settledAndCopied(admin, id);
   EXPECT_EQ(uncopied.at("status"), "failed") << json::serialize(uncopied.at("log"));
@@ -92,14 +95,16 @@ TEST(FleetBundle, TheProjectsBundleInstallsANodeThatAnswersOnItsOwnPort) {
   EXPECT_EQ(token.size(), 64u);
   EXPECT_TRUE(std::filesystem::exists(w.inside("/etc/dravik/origin.crt")));
   EXPECT_EQ(outputOf("stat -c %a '" + w.inside("/opt/dravik/round.sh").string() + "'"), "755");
-  EXPECT_EQ(outputOf("grep '^HOST=' '" + w.inside("/opt/dravik/serve.conf").string() + "'"), "HOST=127.0.0.1");
+  EXPECT_EQ(outputOf("grep '^HOST=' '" + w.inside("/opt/dravik/serve.conf").string() + "'"),
+            "HOST=127.0.0.1");
 
   // A retry installs again over the running node, keeps its token and copies the settings.
   admin.call("POST", "/admin/nodes/retry", {{"id", id}});
   const json::object copied = settledAndCopied(admin, id);
   EXPECT_EQ(copied.at("status"), "ready") << json::serialize(copied.at("log"));
   EXPECT_EQ(outputOf("grep '^DRAVIK_ADMIN_TOKEN=' '" + env + "' | cut -d= -f2"), token);
-  EXPECT_NE(outputOf("cat '" + w.inside("/opt/dravik/data/registry.json").string() + "'").find("https://main.fleet.test"),
+  EXPECT_NE(outputOf("cat '" + w.inside("/opt/dravik/data/registry.json").string() + "'")
+                .find("https://main.fleet.test"),
             std::string::npos);
   EXPECT_EQ(httpRequest(nodePort, "GET", "/health").status, 200);
   EXPECT_NE(outputOf("cat '" + (w.data / "nodes.json").string() + "'").find(token), std::string::npos);

@@ -28,14 +28,19 @@ int closedPort() {
 }
 
 std::string nodeJson(const std::string& id, const std::string& name, const std::string& domain) {
-  return json::serialize(json::object{{"id", id}, {"name", name}, {"ip", "10.0.0." + std::to_string(id.size())},
-                                      {"domain", domain}, {"at", "2026-01-01T00:00:00Z"}, {"token", "node-token-" + id}});
+  return json::serialize(json::object{{"id", id},
+                                      {"name", name},
+                                      {"ip", "10.0.0." + std::to_string(id.size())},
+                                      {"domain", domain},
+                                      {"at", "2026-01-01T00:00:00Z"},
+                                      {"token", "node-token-" + id}});
 }
 
 struct FleetWorld {
   TempFolder folder;
   std::filesystem::path data = folder.path() / "data";
-  TestCertificate cert = makeTestCertificate(folder.path(), {"s2.fleet.test", "s3.fleet.test", "s4.fleet.test", "s5.fleet.test"});
+  TestCertificate cert = makeTestCertificate(
+      folder.path(), {"s2.fleet.test", "s3.fleet.test", "s4.fleet.test", "s5.fleet.test"});
 
   std::vector<std::string> args(const std::vector<std::string>& nodes) {
     std::filesystem::create_directories(data);
@@ -56,7 +61,8 @@ json::object historyRecord(int day, const std::string& name) {
   std::snprintf(ended, sizeof ended, "2026-01-%02dT10:00:00Z", day);
   json::array results;
   for (int i = 0; i < 4; ++i)
-    results.push_back(json::object{{"name", "p" + std::to_string(i)}, {"countryAr", "بلد"}, {"score", 100 - i}, {"extra", 1}});
+    results.push_back(json::object{
+        {"name", "p" + std::to_string(i)}, {"countryAr", "بلد"}, {"score", 100 - i}, {"extra", 1}});
   return json::object{{"name", name}, {"ended", ended}, {"results", results}};
 }
 
@@ -69,8 +75,10 @@ TEST(FleetCalls, HallOfFameMergesTheFleetsHistoriesAndKeepsThemTenMinutes) {
 
   json::array second;
   for (int day = 1; day <= 28; ++day) second.push_back(historyRecord(day, "ignored"));
-  second.push_back(json::object{{"ended", "2026-01-30T23:00:00Z"}, {"topBloc", "old"},
-                                {"blocs", json::array{json::object{{"name", "الكتلة"}, {"score", 77}, {"n", 3}}}}});
+  second.push_back(
+      json::object{{"ended", "2026-01-30T23:00:00Z"},
+                   {"topBloc", "old"},
+                   {"blocs", json::array{json::object{{"name", "الكتلة"}, {"score", 77}, {"n", 3}}}}});
   second.push_back("not a record");
   json::array third;
   for (int day = 1; day <= 30; ++day) third.push_back(historyRecord(day, "ignored"));
@@ -79,10 +87,11 @@ TEST(FleetCalls, HallOfFameMergesTheFleetsHistoriesAndKeepsThemTenMinutes) {
   TlsStub two(w.cert, [&](const StubCall&) { return StubAnswer{200, json::serialize(second)}; });
   TlsStub three(w.cert, [&](const StubCall&) { return StubAnswer{200, json::serialize(third)}; });
   TlsStub four(w.cert, [](const StubCall&) { return StubAnswer{200, R"({"rounds":[]})"}; });
-  TestServer server(w.data, w.args({nodeJson("n2", "الثانية", "s2.fleet.test:" + std::to_string(two.port())),
-                                    nodeJson("n3", "الثالثة", "s3.fleet.test:" + std::to_string(three.port())),
-                                    nodeJson("n4", "الرابعة", "s4.fleet.test:" + std::to_string(four.port())),
-                                    nodeJson("n5", "بلا اسم", "")}));
+  TestServer server(w.data,
+                    w.args({nodeJson("n2", "الثانية", "s2.fleet.test:" + std::to_string(two.port())),
+                            nodeJson("n3", "الثالثة", "s3.fleet.test:" + std::to_string(three.port())),
+                            nodeJson("n4", "الرابعة", "s4.fleet.test:" + std::to_string(four.port())),
+                            nodeJson("n5", "بلا اسم", "")}));
   ASSERT_TRUE(server.started());
   const HttpAnswer hall = httpRequest(server.port(), "GET", "/api/hall", "", {}, 40s);
   ASSERT_EQ(hall.status, 200) << hall.body;
@@ -120,8 +129,9 @@ TEST(FleetCalls, RelayPassesMethodQueryBodyAndStatusBothWays) {
   FleetWorld w;
   TlsStub two(w.cert, [](const StubCall& call) {
     if (call.target.rfind("/admin/broken", 0) == 0) return StubAnswer{500, "oops", "text/plain"};
-    return StubAnswer{call.method == "POST" ? 201 : 200,
-                      json::serialize(json::object{{"method", call.method}, {"target", call.target}, {"body", call.body}})};
+    return StubAnswer{
+        call.method == "POST" ? 201 : 200,
+        json::serialize(json::object{{"method", call.method}, {"target", call.target}, {"body", call.body}})};
   });
   const int refused = closedPort();
   TestServer server(w.data, w.args({nodeJson("n2", "الثانية", "s2.fleet.test:" + std::to_string(two.port())),
@@ -132,7 +142,8 @@ TEST(FleetCalls, RelayPassesMethodQueryBodyAndStatusBothWays) {
 
   const HttpAnswer get = httpRequest(port, "GET", "/admin/node/n2/players?x=1&y=2", "", admin);
   EXPECT_EQ(get.status, 200);
-  EXPECT_EQ(json::parse(get.body), json::parse(R"({"method":"GET","target":"/admin/players?x=1&y=2","body":""})"));
+  EXPECT_EQ(json::parse(get.body),
+            json::parse(R"({"method":"GET","target":"/admin/players?x=1&y=2","body":""})"));
   EXPECT_EQ(get.header("Content-Type"), "application/json; charset=utf-8");
   EXPECT_EQ(two.calls().back().authorization, "Bearer node-token-n2");
 

@@ -38,7 +38,9 @@ std::string _ffQuery(const std::string& target, const std::string& key) {
 
 }  // namespace
 
-bool RunCall::has(const std::string& arg) const { return std::find(args.begin(), args.end(), arg) != args.end(); }
+bool RunCall::has(const std::string& arg) const {
+  return std::find(args.begin(), args.end(), arg) != args.end();
+}
 
 std::string RunCall::envOf(const std::string& name) const {
   for (const auto& [k, v] : env)
@@ -46,7 +48,8 @@ std::string RunCall::envOf(const std::string& name) const {
   return {};
 }
 
-ProcessResult FakeRunner::run(const std::string& tool, const std::vector<std::string>& args, const ProcessEnv& env) {
+ProcessResult FakeRunner::run(const std::string& tool, const std::vector<std::string>& args,
+                              const ProcessEnv& env) {
   RunCall call{tool, args, env};
   Script script;
   {
@@ -75,11 +78,14 @@ std::vector<std::string> FakeRunner::sshCommands() const {
 DnsStub::DnsStub(const TestCertificate& cert, std::string zoneName)
     : zoneName_(std::move(zoneName)), stub_(cert, [this](const StubCall& call) { return answer(call); }) {}
 
-std::string DnsStub::api() const { return "https://dns.test:" + std::to_string(stub_.port()); }
+std::string DnsStub::api() const {
+  return "https://dns.test:" + std::to_string(stub_.port());
+}
 
 void DnsStub::addRecord(const std::string& type, const std::string& name, const std::string& content) {
   std::lock_guard lock(mutex_);
-  records_.push_back(json::object{{"id", "r" + std::to_string(nextId_++)}, {"type", type}, {"name", name}, {"content", content}});
+  records_.push_back(json::object{
+      {"id", "r" + std::to_string(nextId_++)}, {"type", type}, {"name", name}, {"content", content}});
 }
 
 std::vector<json::object> DnsStub::records() const {
@@ -95,15 +101,18 @@ void DnsStub::setFailing(bool failing) {
 StubAnswer DnsStub::answer(const StubCall& call) {
   std::lock_guard lock(mutex_);
   auto ok = [](json::value result) {
-    return StubAnswer{200, json::serialize(json::object{{"success", true}, {"errors", json::array()}, {"result", result}})};
+    return StubAnswer{
+        200, json::serialize(json::object{{"success", true}, {"errors", json::array()}, {"result", result}})};
   };
   if (failing_)
-    return StubAnswer{403, R"({"success":false,"errors":[{"code":9109,"message":"Invalid access token"}],"result":null})"};
+    return StubAnswer{
+        403, R"({"success":false,"errors":[{"code":9109,"message":"Invalid access token"}],"result":null})"};
   const std::string path = call.target.substr(0, call.target.find('?'));
   const std::string base = "/client/v4/zones/zone-1/dns_records";
   if (path == "/client/v4/zones") {
     json::array zones;
-    if (_ffQuery(call.target, "name") == zoneName_) zones.push_back(json::object{{"id", "zone-1"}, {"name", zoneName_}});
+    if (_ffQuery(call.target, "name") == zoneName_)
+      zones.push_back(json::object{{"id", "zone-1"}, {"name", zoneName_}});
     return ok(zones);
   }
   if (path == base && call.method == "GET") {
@@ -122,8 +131,11 @@ StubAnswer DnsStub::answer(const StubCall& call) {
   }
   if (path.rfind(base + "/", 0) == 0) {
     const std::string id = path.substr(base.size() + 1);
-    const auto at = std::find_if(records_.begin(), records_.end(), [&](const json::object& r) { return r.at("id") == id.c_str(); });
-    if (at == records_.end()) return StubAnswer{404, R"({"success":false,"errors":[{"code":81044,"message":"Record does not exist."}]})"};
+    const auto at = std::find_if(records_.begin(), records_.end(),
+                                 [&](const json::object& r) { return r.at("id") == id.c_str(); });
+    if (at == records_.end())
+      return StubAnswer{404,
+                        R"({"success":false,"errors":[{"code":81044,"message":"Record does not exist."}]})"};
     if (call.method == "DELETE") {
       records_.erase(at);
       return ok(json::object{{"id", id}});

@@ -32,7 +32,8 @@ class FakeRunner : public ProcessRunner {
   using Script = std::function<ProcessResult(const RunCall&)>;
   /// Calls the script answers none for succeed with no output; ssh-keygen leaves a key pair.
   explicit FakeRunner(Script script = {}) : script_(std::move(script)) {}
-  ProcessResult run(const std::string& tool, const std::vector<std::string>& args, const ProcessEnv& env) override;
+  ProcessResult run(const std::string& tool, const std::vector<std::string>& args,
+                    const ProcessEnv& env) override;
   void setScript(Script script) {
     std::lock_guard lock(mutex_);
     script_ = std::move(script);

@@ -36,17 +36,22 @@ std::string sha256Hex(const std::string& bytes) {
   return out;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 const char* const kPassword = "root pa'ss";
 
 struct Install {
   TempFolder folder;
   std::filesystem::path data = folder.path() / "data";
-  TestCertificate cert = makeTestCertificate(folder.path(), {"dns.test", "s2.fleet.test", "s3.fleet.test", "s4.fleet.test"});
+  TestCertificate cert =
+      makeTestCertificate(folder.path(), {"dns.test", "s2.fleet.test", "s3.fleet.test", "s4.fleet.test"});
   DnsStub dns{cert, "fleet.test"};
   std::atomic<int> healthStatus{200};
-  TlsStub health{cert, [this](const StubCall&) { return StubAnswer{healthStatus.load(), R"({"ok":true,"round":4,"day":9})"}; }};
+  TlsStub health{cert, [this](const StubCall&) {
+                   return StubAnswer{healthStatus.load(), R"({"ok":true,"round":4,"day":9})"};
+                 }};
   HttpClient http{HttpClientSettings{cert.cert.string(), loopback()}, 2};
   ManualClock clock{fixtureNow()};
   std::shared_ptr<FakeRunner> runner = std::make_shared<FakeRunner>();
@@ -144,7 +149,8 @@ TEST(FleetInstall, AddInstallsAFullServerStepByStepAndGoesLive) {
     EXPECT_EQ(c.envOf("HOME"), f.data.string());
     for (const std::string& arg : c.args) EXPECT_FALSE(contains(arg, "pa'ss")) << arg;
     if (c.tool == "ssh-keygen") {
-      EXPECT_EQ(c.args, (std::vector<std::string>{"-t", "ed25519", "-N", "", "-q", "-C", "dravik-control", "-f", key}));
+      EXPECT_EQ(c.args, (std::vector<std::string>{"-t", "ed25519", "-N", "", "-q", "-C", "dravik-control",
+                                                  "-f", key}));
       continue;
     }
     EXPECT_TRUE(c.has(key));
@@ -168,13 +174,18 @@ TEST(FleetInstall, AddInstallsAFullServerStepByStepAndGoesLive) {
   EXPECT_EQ(copy.args.back(), "root@10.0.0.5:/tmp/");
   // The bundle runs only once its digest matches the main server's copy.
   const std::string install = calls[4].command();
-  EXPECT_TRUE(contains(install, "echo '" + sha256Hex("BUNDLE-BYTES") + "  dravik-server.tar.gz' | sha256sum -c"));
+  EXPECT_TRUE(
+      contains(install, "echo '" + sha256Hex("BUNDLE-BYTES") + "  dravik-server.tar.gz' | sha256sum -c"));
   EXPECT_LT(install.find("sha256sum -c"), install.find("bash dravik-server/install.sh"));
-  EXPECT_TRUE(contains(calls[5].command(), "CLOSE_GAME_PORT=1 bash /tmp/dravik-server/setup-node.sh 's2.fleet.test'"));
+  EXPECT_TRUE(contains(calls[5].command(),
+                       "CLOSE_GAME_PORT=1 bash /tmp/dravik-server/setup-node.sh 's2.fleet.test'"));
 
   const std::vector<json::object> records = f.dns.records();
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(json::value(records[0]), json::parse(R"({"type":"A","name":"s2.fleet.test","content":"10.0.0.5","proxied":true,"ttl":1,"id":"r1"})"));
+  EXPECT_EQ(
+      json::value(records[0]),
+      json::parse(
+          R"({"type":"A","name":"s2.fleet.test","content":"10.0.0.5","proxied":true,"ttl":1,"id":"r1"})"));
   ASSERT_FALSE(f.health.calls().empty());
   EXPECT_EQ(f.health.calls()[0].target, "/health");
 
@@ -196,14 +207,14 @@ TEST(FleetInstall, AFailedStepEndsTheInstallationWithTheTailOfItsOutput) {
     std::size_t callsMade;
   };
   for (const Case c : {Case{"sshpass", "إضافة مفتاح الدخول الآمن إلى السيرفر", 2},
-                       Case{"uname -m", "التحقق من الدخول بالمفتاح", 3},
-                       Case{"scp", "نسخ ملفات اللعبة", 4},
+                       Case{"uname -m", "التحقق من الدخول بالمفتاح", 3}, Case{"scp", "نسخ ملفات اللعبة", 4},
                        Case{"install.sh", "تثبيت خادم اللعبة", 5},
                        Case{"setup-node.sh", "ربط s2.fleet.test وإخفاء العنوان خلف Cloudflare", 6}}) {
     SCOPED_TRACE(c.title);
     Install f;
     f.runner->setScript([&](const RunCall& call) {
-      if (call.tool == c.failing || contains(call.command(), c.failing)) return ProcessResult{255, output + " " + kPassword};
+      if (call.tool == c.failing || contains(call.command(), c.failing))
+        return ProcessResult{255, output + " " + kPassword};
       return Install::nodeAnswers(call);
     });
     f.nodes->add("10.0.0.5", "الأولى", kPassword, 22);
@@ -234,8 +245,9 @@ TEST(FleetInstall, WithoutAPasswordTheKeyStepIsSkipped) {
   f.nodes->waitForJobs();
   const NodeRecord& node = f.nodes->records().at(0);
   EXPECT_EQ(node.status, "failed");
-  EXPECT_EQ(Install::notes(node), (std::vector<std::string>{"التحقق من الدخول بالمفتاح",
-                                                           "فشل: root@10.0.0.5: Permission denied (publickey)."}));
+  EXPECT_EQ(Install::notes(node),
+            (std::vector<std::string>{"التحقق من الدخول بالمفتاح",
+                                      "فشل: root@10.0.0.5: Permission denied (publickey)."}));
   for (const RunCall& c : f.runner->calls()) EXPECT_NE(c.tool, "sshpass");
 }
 
@@ -252,13 +264,36 @@ TEST(FleetInstall, GoingLiveWithoutTheTokenTheProbeOrTheDnsFails) {
   };
   const std::string noAnswer = "s2.fleet.test لا يجيب بعد. انتظر دقائق ثم اضغط «إعادة المحاولة»";
   for (const Case& c : std::vector<Case>{
-           {"no token", false, 200, true, false, "failed", {"ربط s2.fleet.test وإخفاء العنوان خلف Cloudflare", "تعذر قراءة رمز الإدارة"}},
-           {"local answer only", true, 503, true, false, "ready",
-            {"الجولة تعمل؛ قد يتأخر وصول s2.fleet.test دقائق", "جاهز ويظهر للاعبين في التطبيق", "نسخ الإعدادات المشتركة إلى السيرفر"}},
-           {"settings not copied", true, 200, true, false, "failed",
-            {"جاهز ويظهر للاعبين في التطبيق", "نسخ الإعدادات المشتركة إلى السيرفر"}, "إعداد غير صالح"},
+           {"no token",
+            false,
+            200,
+            true,
+            false,
+            "failed",
+            {"ربط s2.fleet.test وإخفاء العنوان خلف Cloudflare", "تعذر قراءة رمز الإدارة"}},
+           {"local answer only",
+            true,
+            503,
+            true,
+            false,
+            "ready",
+            {"الجولة تعمل؛ قد يتأخر وصول s2.fleet.test دقائق", "جاهز ويظهر للاعبين في التطبيق",
+             "نسخ الإعدادات المشتركة إلى السيرفر"}},
+           {"settings not copied",
+            true,
+            200,
+            true,
+            false,
+            "failed",
+            {"جاهز ويظهر للاعبين في التطبيق", "نسخ الإعدادات المشتركة إلى السيرفر"},
+            "إعداد غير صالح"},
            {"no answer", true, 503, false, false, "failed", {"انتظار وصول s2.fleet.test", noAnswer}},
-           {"DNS refuses", true, 200, true, true, "failed",
+           {"DNS refuses",
+            true,
+            200,
+            true,
+            true,
+            "failed",
             {"إنشاء s2.fleet.test في Cloudflare",
              R"(خطأ: Cloudflare: [{"code":9109,"message":"Invalid access token"}])"}}}) {
     SCOPED_TRACE(c.what);
@@ -278,9 +313,11 @@ TEST(FleetInstall, GoingLiveWithoutTheTokenTheProbeOrTheDnsFails) {
     EXPECT_EQ(node.status, c.status);
     const std::vector<std::string> notes = Install::notes(node);
     ASSERT_GE(notes.size(), c.lastNotes.size());
-    EXPECT_EQ(std::vector<std::string>(notes.end() - static_cast<long>(c.lastNotes.size()), notes.end()), c.lastNotes);
+    EXPECT_EQ(std::vector<std::string>(notes.end() - static_cast<long>(c.lastNotes.size()), notes.end()),
+              c.lastNotes);
     if (c.syncError) {
-      EXPECT_EQ(f.logCopy().back(), "node s2.fleet.test failed: its shared settings were not copied (إعداد غير صالح)");
+      EXPECT_EQ(f.logCopy().back(),
+                "node s2.fleet.test failed: its shared settings were not copied (إعداد غير صالح)");
     }
     // Two probes, each after its wait, before the local check.
     if (c.health == 503) {
@@ -306,10 +343,10 @@ TEST(FleetInstall, AddRefusesWhatCannotBeInstalled) {
     const char* ip;
     const char* refusal;  // none: accepted
   };
-  for (const Case c : {Case{"10.0.0.5", "هذا السيرفر مضاف بالفعل"}, Case{"10.0.0.1", "هذا السيرفر مضاف بالفعل"},
-                       Case{"10.0.1", "عنوان IP غير صحيح"}, Case{"10.0.0.0.1", "عنوان IP غير صحيح"},
-                       Case{" 10.0.0.9", "عنوان IP غير صحيح"}, Case{"1000.0.0.1", "عنوان IP غير صحيح"},
-                       Case{"999.1.1.1", nullptr}}) {
+  for (const Case c : {Case{"10.0.0.5", "هذا السيرفر مضاف بالفعل"},
+                       Case{"10.0.0.1", "هذا السيرفر مضاف بالفعل"}, Case{"10.0.1", "عنوان IP غير صحيح"},
+                       Case{"10.0.0.0.1", "عنوان IP غير صحيح"}, Case{" 10.0.0.9", "عنوان IP غير صحيح"},
+                       Case{"1000.0.0.1", "عنوان IP غير صحيح"}, Case{"999.1.1.1", nullptr}}) {
     SCOPED_TRACE(c.ip);
     f.nodes->waitForJobs();
     const auto [record, refusal] = f.nodes->add(c.ip, "", "", 22);
@@ -324,7 +361,8 @@ TEST(FleetInstall, AddRefusesWhatCannotBeInstalled) {
 
   Install bare;
   std::filesystem::remove(bare.data / "releases" / "dravik-server.tar.gz");
-  EXPECT_EQ(bare.nodes->add("10.0.0.5", "", "", 22).second, "لا توجد نسخة خادم محفوظة على هذا السيرفر بعد: ارفع تحديثاً أولاً");
+  EXPECT_EQ(bare.nodes->add("10.0.0.5", "", "", 22).second,
+            "لا توجد نسخة خادم محفوظة على هذا السيرفر بعد: ارفع تحديثاً أولاً");
   TempFolder empty;
   HttpClient http{HttpClientSettings{}, 1};
   NodeManager unlinked(
@@ -340,7 +378,8 @@ TEST(FleetInstall, ExtraRoundsTakeTheFreePortsAndTheirTokenFromTheRoundScript) {
   f.dns.addRecord("A", "fleet.test", "10.0.0.1");
   ASSERT_EQ(f.nodes->mainIp(), "10.0.0.1");
   f.runner->setScript([](const RunCall& c) {
-    if (contains(c.command(), "round.sh add")) return ProcessResult{0, "starting\nTOKEN=first-token rest\nTOKEN=second"};
+    if (contains(c.command(), "round.sh add"))
+      return ProcessResult{0, "starting\nTOKEN=first-token rest\nTOKEN=second"};
     return ProcessResult{0, ""};
   });
   const auto [one, refusal] = f.nodes->addRound("main", "", "sim");
@@ -369,8 +408,8 @@ TEST(FleetInstall, ExtraRoundsTakeTheFreePortsAndTheirTokenFromTheRoundScript) {
   const std::vector<std::string> commands = f.runner->sshCommands();
   const std::string seed = "'/tmp/dravik-seed-" + firstId + "'";
   EXPECT_TRUE(std::find(commands.begin(), commands.end(),
-                        "bash /opt/dravik/round.sh add '" + firstId + "' 's2.fleet.test' 8081 " + seed + "; rm -rf " + seed) !=
-              commands.end());
+                        "bash /opt/dravik/round.sh add '" + firstId + "' 's2.fleet.test' 8081 " + seed +
+                            "; rm -rf " + seed) != commands.end());
   EXPECT_TRUE(contains(commands.at(0), "test -f /etc/dravik/origin.crt && test -x /opt/dravik/round.sh"));
 
   // A removed round frees its port for the next.
@@ -383,7 +422,8 @@ TEST(FleetInstall, ExtraRoundsTakeTheFreePortsAndTheirTokenFromTheRoundScript) {
 
   // Rounds go on ready full servers only.
   EXPECT_EQ(f.nodes->addRound("nothere", "", "sim").second, "السيرفر غير موجود أو غير جاهز");
-  EXPECT_EQ(f.nodes->addRound(f.nodes->records().back().id, "", "sim").second, "السيرفر غير موجود أو غير جاهز");
+  EXPECT_EQ(f.nodes->addRound(f.nodes->records().back().id, "", "sim").second,
+            "السيرفر غير موجود أو غير جاهز");
 
   // Without a token the round failed.
   f.runner->setScript([](const RunCall& c) {
@@ -416,7 +456,8 @@ TEST(FleetInstall, ARoundOfAnotherModeSeedsItsPresetOverTheMainSettings) {
   const std::string inst = round->inst;
   f.nodes->waitForJobs();
   const std::filesystem::path seedFolder = f.data / ("seed-" + inst);
-  EXPECT_EQ(copied, (std::vector<std::string>{(f.data / "store.json").string(), (seedFolder / "settings.json").string(),
+  EXPECT_EQ(copied, (std::vector<std::string>{(f.data / "store.json").string(),
+                                              (seedFolder / "settings.json").string(),
                                               "root@10.0.0.1:/tmp/dravik-seed-" + inst + "/"}));
   EXPECT_EQ(seeded.at("pace"), 10);
   EXPECT_EQ(seeded.at("roundDays"), 3);
@@ -440,11 +481,12 @@ TEST(FleetInstall, UpdateCopiesTheVersionMachineByMachine) {
     return R"({"id":")" + id + R"(","name":")" + id + R"(","ip":")" + ip + R"(","domain":")" + id +
            R"(.fleet.test","at":"2026-01-01T00:00:00Z","token":"t")" + extra + "}";
   };
-  writeAtomic(f.data / "nodes.json",
-              "[" + record("m1", "10.0.0.1", R"(,"inst":"m1","port":8081)") + "," +
-                  record("n1", "10.0.0.7", R"(,"inst":"n1","port":8081)") + "," + record("n2", "10.0.0.7", "") + "," +
-                  record("n3", "10.0.0.8", "") + "," + record("busy", "10.0.0.9", R"(,"status":"installing")") + "," +
-                  R"({"id":"new","name":"new","ip":"10.0.0.10","domain":"x","at":"2026-01-01T00:00:00Z"})" + "]");
+  writeAtomic(
+      f.data / "nodes.json",
+      "[" + record("m1", "10.0.0.1", R"(,"inst":"m1","port":8081)") + "," +
+          record("n1", "10.0.0.7", R"(,"inst":"n1","port":8081)") + "," + record("n2", "10.0.0.7", "") + "," +
+          record("n3", "10.0.0.8", "") + "," + record("busy", "10.0.0.9", R"(,"status":"installing")") + "," +
+          R"({"id":"new","name":"new","ip":"10.0.0.10","domain":"x","at":"2026-01-01T00:00:00Z"})" + "]");
   NodeManager nodes(
       {.dataDir = f.data, .log = [](std::string_view) {}, .clock = f.clock.clock(), .http = f.http});
   nodes.useRunner(f.runner);
@@ -460,13 +502,14 @@ TEST(FleetInstall, UpdateCopiesTheVersionMachineByMachine) {
   // Without app.json the main machine's rounds are done without a connection.
   for (const RunCall& c : f.runner->calls()) EXPECT_FALSE(c.has("root@10.0.0.1")) << c.command();
   EXPECT_EQ(nodes.byId("m1")->status, "ready");
-  EXPECT_EQ(Install::notes(*nodes.byId("m1")), (std::vector<std::string>{"تحديث إلى نسخة هذا السيرفر", "تم التحديث"}));
+  EXPECT_EQ(Install::notes(*nodes.byId("m1")),
+            (std::vector<std::string>{"تحديث إلى نسخة هذا السيرفر", "تم التحديث"}));
   // A machine is reached once, through its full server, for all its records.
   std::vector<std::string> targets;
   for (const RunCall& c : f.runner->calls())
     targets.push_back(c.tool + " " + (c.tool == "scp" ? c.args.back() : c.args.at(c.args.size() - 2)));
-  EXPECT_EQ(targets, (std::vector<std::string>{"scp root@10.0.0.7:/tmp/", "ssh root@10.0.0.7", "scp root@10.0.0.8:/tmp/",
-                                               "ssh root@10.0.0.8"}));
+  EXPECT_EQ(targets, (std::vector<std::string>{"scp root@10.0.0.7:/tmp/", "ssh root@10.0.0.7",
+                                               "scp root@10.0.0.8:/tmp/", "ssh root@10.0.0.8"}));
   EXPECT_TRUE(contains(f.runner->sshCommands().at(0), "/opt/dravik/rounds/*/data"));
   EXPECT_TRUE(contains(f.runner->sshCommands().at(0), "sha256sum -c"));
   EXPECT_EQ(nodes.byId("n1")->status, "ready");
@@ -529,8 +572,9 @@ TEST(FleetInstall, RemovalStopsItsInstallationAndTheRound) {
   EXPECT_EQ(deletions, 3);
   EXPECT_EQ(f.dns.records().size(), 1u);
   const std::vector<std::string> logged = f.logCopy();
-  EXPECT_NE(std::find(logged.begin(), logged.end(), "could not stop round s2.fleet.test: no such round TOKEN=***"),
-            logged.end());
+  EXPECT_NE(
+      std::find(logged.begin(), logged.end(), "could not stop round s2.fleet.test: no such round TOKEN=***"),
+      logged.end());
 }
 
 TEST(FleetInstall, TheLastNodeOfAMachineTakesItsHostKeyAlong) {

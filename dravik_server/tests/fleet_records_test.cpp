@@ -40,8 +40,9 @@ std::string node(const std::string& id, const std::string& ip, const std::string
 
 TEST(FleetRecords, RecordsReadWithDefaultsAndWriteOnlyWhatDiffers) {
   Fleet f;
-  f.write("nodes.json", "[" + node("a1", "10.0.0.1", R"(,"ssh":2222.0,"log":["x",5])") + "," +
-                            node("a2", "10.0.0.2", R"(,"port":8081,"inst":"a2","mode":"blocs","status":"failed")") + "]");
+  f.write("nodes.json",
+          "[" + node("a1", "10.0.0.1", R"(,"ssh":2222.0,"log":["x",5])") + "," +
+              node("a2", "10.0.0.2", R"(,"port":8081,"inst":"a2","mode":"blocs","status":"failed")") + "]");
   f.nodes.load();
   ASSERT_EQ(f.nodes.records().size(), 2u);
   const NodeRecord& first = f.nodes.records()[0];
@@ -55,14 +56,15 @@ TEST(FleetRecords, RecordsReadWithDefaultsAndWriteOnlyWhatDiffers) {
   json::object written = first.toJson();
   std::vector<std::string> keys;
   for (const auto& [k, v] : written) keys.emplace_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "ip", "ssh", "domain", "at", "token", "status", "log"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"id", "name", "ip", "ssh", "domain", "at", "token", "status", "log"}));
   const json::object extra = f.nodes.records()[1].toJson();
   EXPECT_EQ(extra.at("port"), 8081);
   EXPECT_EQ(extra.at("inst"), "a2");
   EXPECT_EQ(extra.at("mode"), "blocs");
 
   f.nodes.save();
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat((f.folder.path() / "nodes.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   NodeManager again(
@@ -128,8 +130,8 @@ TEST(FleetRecords, MachinesAreNamedInTheOrderTheyWereAdded) {
     const char* name;
   };
   for (const Case c : {Case{"10.0.1.0", "السيرفر الثاني"}, Case{"10.0.1.1", "السيرفر الثالث"},
-                       Case{"10.0.1.8", "السيرفر العاشر"}, Case{"10.0.1.9", "السيرفر 11"}, Case{"10.0.9.9", "سيرفر"},
-                       Case{"10.9.9.9", "سيرفر"}})
+                       Case{"10.0.1.8", "السيرفر العاشر"}, Case{"10.0.1.9", "السيرفر 11"},
+                       Case{"10.0.9.9", "سيرفر"}, Case{"10.9.9.9", "سيرفر"}})
     EXPECT_EQ(f.nodes.machineName(c.ip), c.name) << c.ip;
   EXPECT_EQ(f.nodes.hostOf(*f.nodes.byId("r0")), "السيرفر الثاني");
 
@@ -156,10 +158,8 @@ TEST(FleetRecords, RenameRefusesLongBlankAndUnknownNames) {
     return s;
   }();
   const std::vector<Case> cases = {
-      {"a1", "   ", "اكتب اسماً قصيراً"},
-      {"a1", forty + "ب", "اكتب اسماً قصيراً"},
-      {"zz", "جولة", "غير موجود"},
-      {"a1", "  " + forty + " ", std::nullopt},
+      {"a1", "   ", "اكتب اسماً قصيراً"},     {"a1", forty + "ب", "اكتب اسماً قصيراً"},
+      {"zz", "جولة", "غير موجود"},          {"a1", "  " + forty + " ", std::nullopt},
       {"main", " الرئيسية ", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(f.nodes.rename(c.id, c.name), c.error) << c.id << " " << c.name;

@@ -38,7 +38,8 @@ struct Hub {
   explicit Hub(std::vector<StandIn> nodes, bool linked = true) : live(false) {
     data = live.folder.path() / "data";
     std::vector<std::string> hosts{"dns.test"};
-    for (std::size_t i = 0; i < nodes.size(); ++i) hosts.push_back("s" + std::to_string(i + 2) + ".fleet.test");
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      hosts.push_back("s" + std::to_string(i + 2) + ".fleet.test");
     cert = makeTestCertificate(live.folder.path(), hosts);
     dns = std::make_unique<DnsStub>(cert, "fleet.test");
     dns->addRecord("A", "fleet.test", "10.0.0.1");
@@ -49,11 +50,12 @@ struct Hub {
       const std::string n = std::to_string(i + 2);
       loopback.push_back(hosts[i + 1] + ":" + std::to_string(stubs.back()->port()));
       list += std::string(i ? "," : "") + R"({"id":"n)" + n + R"(","name":"السيرفر n)" + n + R"(","ip":")" +
-              (nodes[i].ip.empty() ? "10.0.0." + n : nodes[i].ip) + R"(","domain":")" + hosts[i + 1] + R"(","at":"2026-01-01T00:00:00Z","token":"node-token-n)" + n + "\"" +
-              nodes[i].extra + "}";
+              (nodes[i].ip.empty() ? "10.0.0." + n : nodes[i].ip) + R"(","domain":")" + hosts[i + 1] +
+              R"(","at":"2026-01-01T00:00:00Z","token":"node-token-n)" + n + "\"" + nodes[i].extra + "}";
     }
     writeAtomic(data / "nodes.json", list + "]");
-    if (linked) writeAtomic(data / "cloudflare.json", R"({"token":"cf-token","zone":"zone-1","domain":"fleet.test"})");
+    if (linked)
+      writeAtomic(data / "cloudflare.json", R"({"token":"cf-token","zone":"zone-1","domain":"fleet.test"})");
     live.config.caFile = cert.cert.string();
     live.config.loopbackHosts = loopback;
     live.config.dnsApiUrl = dns->api();
@@ -69,10 +71,12 @@ struct Hub {
   }
   ~Hub() { live.server().nodes->waitForJobs(); }
 
-  HubReply call(const std::string& method, const std::string& path, const json::object& body = {}, bool admin = true) {
+  HubReply call(const std::string& method, const std::string& path, const json::object& body = {},
+                bool admin = true) {
     std::vector<std::pair<std::string, std::string>> headers;
     if (admin) headers.emplace_back("Authorization", std::string("Bearer ") + kHubToken);
-    const HttpAnswer a = httpRequest(live.port(), method, path, method == "GET" ? "" : writeJson(body), headers, 60s);
+    const HttpAnswer a =
+        httpRequest(live.port(), method, path, method == "GET" ? "" : writeJson(body), headers, 60s);
     return {a.status, a.body.empty() ? json::value() : json::parse(a.body)};
   }
   HubReply post(const std::string& path, const json::object& body = {}) { return call("POST", path, body); }
@@ -112,7 +116,9 @@ struct Hub {
   std::shared_ptr<FakeRunner> runner;
 };
 
-json::value hubError(const std::string& text) { return json::object{{"error", text}}; }
+json::value hubError(const std::string& text) {
+  return json::object{{"error", text}};
+}
 
 StubAnswer healthy(const StubCall& c) {
   if (c.target == "/health") return StubAnswer{200, R"({"ok":true,"round":7,"day":3})"};
@@ -124,7 +130,10 @@ StubAnswer healthy(const StubCall& c) {
 TEST(FleetRoutes, TheViewProbesTheReadyNodesAtOnce) {
   Hub f({{"", healthy},
          {R"(,"status":"installing")", healthy},
-         {"", [](const StubCall&) { return StubAnswer{503, "{}"}; }}},
+         {"",
+          [](const StubCall&) {
+            return StubAnswer{503, "{}"};
+          }}},
         false);
   const HubReply view = f.call("GET", "/admin/nodes");
   ASSERT_EQ(view.status, 200) << view.body;
@@ -175,8 +184,10 @@ TEST(FleetRoutes, RoutesReadTheirInputAndPassTheFleetsRefusals) {
   EXPECT_EQ(round.body.at("status"), "installing");
   EXPECT_TRUE(f.logged("owner is adding round s3.fleet.test (sim) on السيرفر الرئيسي"));
   EXPECT_EQ(f.post("/admin/nodes/round", {{"mode", "grand"}}).body, hubError("مود غير معروف"));
-  EXPECT_EQ(f.post("/admin/nodes/round", {{"machine", "zz"}}).body, hubError("السيرفر غير موجود أو غير جاهز"));
-  const HubReply rapid = f.post("/admin/nodes/round", {{"machine", "n2"}, {"mode", "rapid"}, {"name", "  سريعة  "}});
+  EXPECT_EQ(f.post("/admin/nodes/round", {{"machine", "zz"}}).body,
+            hubError("السيرفر غير موجود أو غير جاهز"));
+  const HubReply rapid =
+      f.post("/admin/nodes/round", {{"machine", "n2"}, {"mode", "rapid"}, {"name", "  سريعة  "}});
   EXPECT_EQ(rapid.body.at("name"), "سريعة");
   EXPECT_EQ(rapid.body.at("ipEnd"), "2");
 
@@ -207,7 +218,8 @@ TEST(FleetRoutes, RoutesReadTheirInputAndPassTheFleetsRefusals) {
     EXPECT_EQ(unknown.body, hubError("السيرفر غير موجود"));
   }
   EXPECT_EQ(f.post("/admin/nodes/retry", {{"id", "n2"}}).body, json::parse(R"({"ok":true})"));
-  EXPECT_EQ(f.post("/admin/nodes/rename", {{"id", "main"}, {"name", "الأم"}}).body, json::parse(R"({"ok":true})"));
+  EXPECT_EQ(f.post("/admin/nodes/rename", {{"id", "main"}, {"name", "الأم"}}).body,
+            json::parse(R"({"ok":true})"));
   EXPECT_EQ(f.post("/admin/nodes/rename", {{"id", "zz"}, {"name", "x"}}).body, hubError("غير موجود"));
   f.live.server().nodes->waitForJobs();
   const std::size_t before = f.records();
@@ -229,7 +241,9 @@ TEST(FleetRoutes, UpdateAnswersWhileItRuns) {
   EXPECT_EQ(f.post("/admin/nodes/update").body, json::parse(R"({"ok":true})"));
   EXPECT_LT(std::chrono::steady_clock::now() - asked, 10s);
   EXPECT_TRUE(f.logged("owner is updating every server"));
-  for (int i = 0; i < 500 && f.live.onStrand([&] { return f.live.server().nodes->byId("n2")->status; }) != "updating"; ++i)
+  for (int i = 0;
+       i < 500 && f.live.onStrand([&] { return f.live.server().nodes->byId("n2")->status; }) != "updating";
+       ++i)
     std::this_thread::sleep_for(20ms);
   EXPECT_EQ(f.live.onStrand([&] { return f.live.server().nodes->byId("n2")->status; }), "updating");
   release->set_value();
@@ -254,7 +268,8 @@ TEST(FleetRoutes, LinkingTheDnsAccountTrimsAndLowersTheDomain) {
 
 TEST(FleetRoutes, TheSettingsCopyStopsAtAFailedRegistryLink) {
   Hub f({{"", healthy},
-         {"", [](const StubCall& c) {
+         {"",
+          [](const StubCall& c) {
             if (c.target == "/admin/registry-config") return StubAnswer{403, R"({"error":"forbidden"})"};
             return StubAnswer{200, "{}"};
           }},
@@ -262,9 +277,11 @@ TEST(FleetRoutes, TheSettingsCopyStopsAtAFailedRegistryLink) {
   writeAtomic(f.data / "firebase.json", R"({"type":"service_account"})");
   const HubReply copied = f.post("/admin/nodes/sync-store");
   ASSERT_EQ(copied.status, 200) << copied.body;
-  EXPECT_EQ(copied.body, json::parse(R"({"ok":false,"results":{"السيرفر n2":null,"السيرفر n3":"forbidden"}})"));
+  EXPECT_EQ(copied.body,
+            json::parse(R"({"ok":false,"results":{"السيرفر n2":null,"السيرفر n3":"forbidden"}})"));
   // No bans and no key: the words, the registry link and the push key only.
-  EXPECT_EQ(f.targets(0), (std::vector<std::string>{"/admin/badwords/set", "/admin/registry-config", "/admin/push-config"}));
+  EXPECT_EQ(f.targets(0), (std::vector<std::string>{"/admin/badwords/set", "/admin/registry-config",
+                                                    "/admin/push-config"}));
   EXPECT_EQ(f.targets(1), (std::vector<std::string>{"/admin/badwords/set", "/admin/registry-config"}));
   EXPECT_TRUE(f.stubs[2]->calls().empty());
   const json::value link = json::parse(f.stubs[0]->calls()[1].body);
@@ -314,11 +331,13 @@ TEST(FleetRoutes, AutomaticRoundsOpenOneWhenEveryOpenPlainRoundIsFull) {
   auto otherMode = [](const StubCall&) { return registryState(true, false, "rapid"); };
   auto broken = [](const StubCall&) { return StubAnswer{500, "{}"}; };
   const std::string onMain = R"(,"inst":"m1","port":8081)";
-  for (const Case& c : std::vector<Case>{
-           {"one full, one not", {{"", full}, {"", notFull}}, false},
-           {"every one closed", {{"", closed}, {"", closed}}, false},
-           {"a node that fails", {{"", full}, {"", broken}}, false},
-           {"all full, 2 1 1", {{onMain, full, "10.0.0.1"}, {"", fullNoMode}, {"", full}, {"", otherMode}}, true}}) {
+  for (const Case& c :
+       std::vector<Case>{{"one full, one not", {{"", full}, {"", notFull}}, false},
+                         {"every one closed", {{"", closed}, {"", closed}}, false},
+                         {"a node that fails", {{"", full}, {"", broken}}, false},
+                         {"all full, 2 1 1",
+                          {{onMain, full, "10.0.0.1"}, {"", fullNoMode}, {"", full}, {"", otherMode}},
+                          true}}) {
     SCOPED_TRACE(c.what);
     Hub f(c.nodes);
     // The main server's own round plays another mode, so only the nodes decide.
@@ -347,7 +366,8 @@ TEST(FleetRoutes, AutomaticRoundsOpenOneWhenEveryOpenPlainRoundIsFull) {
 }
 
 TEST(FleetRoutes, AutomaticRoundsWaitForInstallationsAndSurviveAFailure) {
-  Hub f({{"", [](const StubCall&) { return registryState(true, true); }}, {R"(,"status":"installing")", healthy}});
+  Hub f({{"", [](const StubCall&) { return registryState(true, true); }},
+         {R"(,"status":"installing")", healthy}});
   f.live.onStrand([&] {
     f.live.server().settings().autoRounds = true;
     f.live.server().settings().mode = "challenge";

@@ -25,7 +25,8 @@ using namespace std::chrono_literals;
 TEST(FleetSsh, InstallsARoundAndUpdatesThroughTheSystemsOpenSsh) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: sshd and a private mount namespace";
   for (const char* tool : {"/usr/sbin/sshd", "/usr/bin/unshare", "/usr/bin/setpriv", "/usr/bin/sshpass"})
-    if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is missing (scripts/install-deps installs it)";
+    if (!std::filesystem::exists(tool))
+      GTEST_SKIP() << tool << " is missing (scripts/install-deps installs it)";
   SshWorld w;
   writeText(w.t / "env", std::string("DRAVIK_ADMIN_TOKEN=") + kSshAdmin + "\n");
   TestServer server(w.data, w.args(), 90s, w.launcher());
@@ -37,8 +38,8 @@ TEST(FleetSsh, InstallsARoundAndUpdatesThroughTheSystemsOpenSsh) {
             json::parse(R"({"ok":true})"));
 
   // The first contact needs the root password and leaves the control key.
-  const json::value first =
-      admin.call("POST", "/admin/nodes/add", {{"ip", "127.0.0.1"}, {"ssh", w.sshPort}, {"password", kRootPassword}});
+  const json::value first = admin.call(
+      "POST", "/admin/nodes/add", {{"ip", "127.0.0.1"}, {"ssh", w.sshPort}, {"password", kRootPassword}});
   const json::object installed = admin.settled(std::string(first.at("id").as_string()));
   ASSERT_EQ(installed.at("status"), "ready") << json::serialize(installed.at("log"));
   const std::string key = outputOf("cat '" + (w.data / "ssh" / "id_ed25519.pub").string() + "'");
@@ -58,15 +59,17 @@ TEST(FleetSsh, InstallsARoundAndUpdatesThroughTheSystemsOpenSsh) {
   ASSERT_EQ(keyed.at("status"), "ready") << json::serialize(keyed.at("log"));
 
   // An extra round on that machine reports its token.
-  const json::value round = admin.call("POST", "/admin/nodes/round", {{"machine", machine}, {"mode", "rapid"}});
+  const json::value round =
+      admin.call("POST", "/admin/nodes/round", {{"machine", machine}, {"mode", "rapid"}});
   const std::string roundId(round.at("id").as_string());
   const json::object opened = admin.settled(roundId);
   ASSERT_EQ(opened.at("status"), "ready") << json::serialize(opened.at("log"));
   const std::string nodes = outputOf("cat '" + (w.data / "nodes.json").string() + "'");
   EXPECT_NE(nodes.find("round-token-" + roundId), std::string::npos);
-  EXPECT_NE(outputOf("cat '" + w.inside("/opt/dravik/rounds/" + roundId + "/data/settings.json").string() + "'")
-                .find("\"pace\":10"),
-            std::string::npos);
+  EXPECT_NE(
+      outputOf("cat '" + w.inside("/opt/dravik/rounds/" + roundId + "/data/settings.json").string() + "'")
+          .find("\"pace\":10"),
+      std::string::npos);
 
   admin.call("POST", "/admin/nodes/update");
   for (const std::string& id : {machine, roundId}) {
@@ -97,8 +100,9 @@ TEST(FleetSsh, InstallsARoundAndUpdatesThroughTheSystemsOpenSsh) {
   ASSERT_FALSE(fresh.empty());
   bool served = false;
   for (int i = 0; i < 150 && !served; ++i) {
-    served = outputOf("ssh-keyscan -T 2 -t ed25519 -p " + std::to_string(w.sshPort) + " 127.0.0.1 2>/dev/null")
-                 .find(fresh) != std::string::npos;
+    served =
+        outputOf("ssh-keyscan -T 2 -t ed25519 -p " + std::to_string(w.sshPort) + " 127.0.0.1 2>/dev/null")
+            .find(fresh) != std::string::npos;
     if (!served) std::this_thread::sleep_for(200ms);
   }
   ASSERT_TRUE(served) << "waited 30 s for sshd to serve its new host key";
@@ -110,7 +114,8 @@ TEST(FleetSsh, InstallsARoundAndUpdatesThroughTheSystemsOpenSsh) {
 
   // The root password went nowhere it stays.
   EXPECT_EQ(nodes.find(kRootPassword), std::string::npos);
-  for (const std::string& line : server.lines()) EXPECT_EQ(line.find(kRootPassword), std::string::npos) << line;
+  for (const std::string& line : server.lines())
+    EXPECT_EQ(line.find(kRootPassword), std::string::npos) << line;
   EXPECT_EQ(server.terminate(), 0);
 }
 

@@ -106,7 +106,11 @@ void writeText(const std::filesystem::path& file, const std::string& text) {
 }
 
 SshWorld::SshWorld()
-    : SshWorld([](const StubCall&) { return StubAnswer{200, R"({"ok":true,"round":1,"day":0})"}; }, freeLoopbackPort()) {}
+    : SshWorld(
+          [](const StubCall&) {
+            return StubAnswer{200, R"({"ok":true,"round":1,"day":0})"};
+          },
+          freeLoopbackPort()) {}
 
 SshWorld::SshWorld(TlsStub::Handler front, int port) : nodePort(port), health(cert, std::move(front)) {
   // The accounts of the namespace: the machine's, a "dravik" user, and a root password of the test's.
@@ -123,21 +127,22 @@ SshWorld::SshWorld(TlsStub::Handler front, int port) : nodePort(port), health(ce
   writeText(t / "etc" / "passwd", passwd + "\ndravik:x:990:990:Dravik:/opt/dravik:/usr/sbin/nologin\n");
   writeText(t / "etc" / "group", group + "\ndravik:x:990:\n");
   writeText(t / "etc" / "shadow", shadow + "dravik:!:19000::::::\n");
-  std::filesystem::permissions(t / "etc" / "shadow", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(t / "etc" / "shadow",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   outputOf("ssh-keygen -q -t ed25519 -N '' -f '" + (t / "host_key").string() + "'");
-  writeText(t / "sshd_config", "Port " + std::to_string(sshPort) +
-                                   "\nListenAddress 127.0.0.1\nHostKey " + (t / "host_key").string() +
-                                   "\nPidFile " + (t / "sshd.pid").string() +
-                                   "\nPermitRootLogin yes\nPasswordAuthentication yes\nKbdInteractiveAuthentication no"
-                                   "\nUsePAM no\nStrictModes yes\nSubsystem sftp internal-sftp\nSetEnv DRAVIK_NODE_PORT=" +
-                                   std::to_string(nodePort) + "\n");
+  writeText(t / "sshd_config",
+            "Port " + std::to_string(sshPort) + "\nListenAddress 127.0.0.1\nHostKey " +
+                (t / "host_key").string() + "\nPidFile " + (t / "sshd.pid").string() +
+                "\nPermitRootLogin yes\nPasswordAuthentication yes\nKbdInteractiveAuthentication no"
+                "\nUsePAM no\nStrictModes yes\nSubsystem sftp internal-sftp\nSetEnv DRAVIK_NODE_PORT=" +
+                std::to_string(nodePort) + "\n");
   // The stub bundle.
   writeText(t / "bundle" / "dravik-server" / "install.sh", kInstallScript);
   writeText(t / "bundle" / "dravik-server" / "setup-node.sh", kSetupScript);
   writeText(t / "bundle" / "dravik-server" / "round.sh", kRoundScript);
   std::filesystem::create_directories(data / "releases");
-  outputOf("tar czf '" + (data / "releases" / "dravik-server.tar.gz").string() + "' -C '" + (t / "bundle").string() +
-           "' dravik-server");
+  outputOf("tar czf '" + (data / "releases" / "dravik-server.tar.gz").string() + "' -C '" +
+           (t / "bundle").string() + "' dravik-server");
   writeText(data / "app.json", R"({"build":31})");
   writeText(t / "ns.sh", kNamespaceScript);
   dns.addRecord("A", "fleet.test", "10.9.9.9");  // the main server's own machine is elsewhere
@@ -145,21 +150,24 @@ SshWorld::SshWorld(TlsStub::Handler front, int port) : nodePort(port), health(ce
 
 std::vector<std::string> SshWorld::args() const {
   std::vector<std::string> out = serverArgs(data, DRAVIK_FIXTURES_DIR);
-  out.insert(out.end(), {"--env-file", (t / "env").string(), "--ca-file", cert.cert.string(), "--dns-api", dns.api(),
-                         "--loopback-host", "dns.test"});
+  out.insert(out.end(), {"--env-file", (t / "env").string(), "--ca-file", cert.cert.string(), "--dns-api",
+                         dns.api(), "--loopback-host", "dns.test"});
   for (const char* host : {"s2.fleet.test", "s3.fleet.test", "s4.fleet.test"})
     out.insert(out.end(), {"--loopback-host", std::string(host) + ":" + std::to_string(health.port())});
   return out;
 }
 
 std::vector<std::string> SshWorld::launcher() const {
-  const std::string keep = t.string() + ":" + std::filesystem::path(DRAVIK_SERVER_BINARY).parent_path().string() + ":" +
+  const std::string keep = t.string() + ":" +
+                           std::filesystem::path(DRAVIK_SERVER_BINARY).parent_path().string() + ":" +
                            DRAVIK_FIXTURES_DIR;
-  return {"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", (t / "ns.sh").string(), t.string(),
-          std::to_string(sshPort), keep};
+  return {"/usr/bin/unshare",     "-m",       "--propagation",         "private", "/bin/sh",
+          (t / "ns.sh").string(), t.string(), std::to_string(sshPort), keep};
 }
 
-pid_t SshWorld::sshd() const { return static_cast<pid_t>(std::stol(outputOf("cat '" + (t / "sshd.pid").string() + "'"))); }
+pid_t SshWorld::sshd() const {
+  return static_cast<pid_t>(std::stol(outputOf("cat '" + (t / "sshd.pid").string() + "'")));
+}
 
 std::filesystem::path SshWorld::inside(const std::string& path) const {
   return "/proc/" + std::to_string(sshd()) + "/root" + path;

@@ -31,7 +31,8 @@ struct SshWorld {
   int sshPort = freeLoopbackPort();
   /// The port a full server installed by the bundle listens on (its sessions get DRAVIK_NODE_PORT).
   int nodePort;
-  TestCertificate cert = makeTestCertificate(t, {"dns.test", "s2.fleet.test", "s3.fleet.test", "s4.fleet.test"});
+  TestCertificate cert =
+      makeTestCertificate(t, {"dns.test", "s2.fleet.test", "s3.fleet.test", "s4.fleet.test"});
   DnsStub dns{cert, "fleet.test"};
   /// The nodes' names over TLS: answers every call as a node that is up, unless given a front.
   TlsStub health;
@@ -47,7 +48,8 @@ struct SshWorld {
 
 struct Admin {
   int port;
-  boost::json::value call(const std::string& method, const std::string& path, const boost::json::object& body = {});
+  boost::json::value call(const std::string& method, const std::string& path,
+                          const boost::json::object& body = {});
   /// The node's panel object once it is neither installing nor updating (bounded).
   boost::json::object settled(const std::string& id);
 };

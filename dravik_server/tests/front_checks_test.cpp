@@ -45,19 +45,31 @@ TEST(FrontHelpers, ClientAddressBelievesOnlyWhatANamedProxySaw) {
   const std::vector<std::string> local = {"127.0.0.1"};
   const std::vector<Case> cases = {
       // No proxy named: the headers are anyone's.
-      {"127.0.0.1", {}, false, {{"X-Forwarded-For", "203.0.113.7"}, {"CF-Connecting-IP", "198.51.100.2"}}, "127.0.0.1"},
+      {"127.0.0.1",
+       {},
+       false,
+       {{"X-Forwarded-For", "203.0.113.7"}, {"CF-Connecting-IP", "198.51.100.2"}},
+       "127.0.0.1"},
       {"::1", {}, true, {{"x-forwarded-for", "203.0.113.8"}}, "::1"},
       {"198.51.100.9", local, false, {{"x-forwarded-for", "203.0.113.7"}}, "198.51.100.9"},
       // The proxy appends the peer it saw: what the client wrote before it counts for nothing.
       {"127.0.0.1", local, false, {{"X-Forwarded-For", " 10.0.0.1 , 203.0.113.7 "}}, "203.0.113.7"},
-      {"127.0.0.1", local, false, {{"X-Forwarded-For", "10.0.0.1"}, {"x-forwarded-for", "10.0.0.2, 203.0.113.6"}}, "203.0.113.6"},
+      {"127.0.0.1",
+       local,
+       false,
+       {{"X-Forwarded-For", "10.0.0.1"}, {"x-forwarded-for", "10.0.0.2, 203.0.113.6"}},
+       "203.0.113.6"},
       {"::ffff:127.0.0.1", local, false, {{"X-Forwarded-For", "203.0.113.7"}}, "203.0.113.7"},
       {"127.0.0.1", local, false, {{"CF-Connecting-IP", "198.51.100.2"}}, "127.0.0.1"},
       {"127.0.0.1", local, false, {{"X-Forwarded-For", "203.0.113.7, not-an-address"}}, "127.0.0.1"},
       {"127.0.0.1", local, false, {{"X-Forwarded-For", "203.0.113.7,"}}, "127.0.0.1"},
       {"127.0.0.1", local, false, {}, "127.0.0.1"},
       // Behind Cloudflare its header names the client; without it the proxy's own peer does.
-      {"127.0.0.1", local, true, {{"x-forwarded-for", "10.0.0.1, 172.64.0.1"}, {"CF-Connecting-IP", " 198.51.100.2 "}}, "198.51.100.2"},
+      {"127.0.0.1",
+       local,
+       true,
+       {{"x-forwarded-for", "10.0.0.1, 172.64.0.1"}, {"CF-Connecting-IP", " 198.51.100.2 "}},
+       "198.51.100.2"},
       {"127.0.0.1", local, true, {{"x-forwarded-for", "10.0.0.1, 203.0.113.7"}}, "203.0.113.7"},
       {"127.0.0.1", local, true, {{"CF-Connecting-IP", "2001:DB8::1"}}, "2001:db8::1"},
       {"", local, false, {{"X-Forwarded-For", "203.0.113.7"}}, ""},
@@ -162,7 +174,8 @@ TEST(FrontSecrets, StoredFormsMatchOnlyTheirSecret) {
   EXPECT_NE(stored, hashSecret(kToken)) << "each hash has its own salt";
   EXPECT_TRUE(matchesSecret(kToken, stored));
   EXPECT_EQ(storedSecret(stored), stored);
-  for (const std::string& wrong : {kToken + "x", kToken.substr(1), std::string(), std::string("admin-token-012345678X")})
+  for (const std::string& wrong :
+       {kToken + "x", kToken.substr(1), std::string(), std::string("admin-token-012345678X")})
     EXPECT_FALSE(matchesSecret(wrong, stored)) << wrong;
   // A secret under 16 characters is stored unusable.
   EXPECT_EQ(hashSecret("fifteen-chars!!"), "");
@@ -177,9 +190,11 @@ TEST(FrontSecrets, StoredFormsMatchOnlyTheirSecret) {
 TEST(FrontSecrets, ClearSecretsAreHashedAtStartAndNeverKept) {
   ServerFixture f;
   f.config.adminToken = kToken;
-  f.writeData("adminchat.json",
-              json::serialize(json::object{{"key", kOwnerKey},
-                                           {"admins", json::array{json::object{{"name", "سامي"}, {"key", "admin-code-0123456789"}}}}}));
+  f.writeData(
+      "adminchat.json",
+      json::serialize(json::object{
+          {"key", kOwnerKey},
+          {"admins", json::array{json::object{{"name", "سامي"}, {"key", "admin-code-0123456789"}}}}}));
   DravikServer& server = f.open();
   EXPECT_EQ(server.config().adminToken, "");
   EXPECT_TRUE(matchesSecret(kToken, server.keys().tokenHash()));
@@ -188,7 +203,8 @@ TEST(FrontSecrets, ClearSecretsAreHashedAtStartAndNeverKept) {
   const std::string file = f.readData("adminchat.json");
   EXPECT_EQ(file.find(kOwnerKey), std::string::npos);
   EXPECT_EQ(file.find("admin-code-0123456789"), std::string::npos);
-  EXPECT_TRUE(matchesSecret("admin-code-0123456789", std::string(parseJson(file).at("admins").at(0).at("key").as_string())));
+  EXPECT_TRUE(matchesSecret("admin-code-0123456789",
+                            std::string(parseJson(file).at("admins").at(0).at("key").as_string())));
   for (const auto& line : server.log().lines()) {
     EXPECT_EQ(line.find(kToken), std::string::npos) << line;
     EXPECT_EQ(line.find(kOwnerKey), std::string::npos) << line;
@@ -258,7 +274,8 @@ TEST(FrontAccess, ShortSecretsRefuseEveryCallThatNeedsThem) {
   DravikServer& server = f.open();
   server.keys().setOwnerKeyHash("owner-key-15chr");
   EXPECT_EQ(server.keys().adminChatKey, "");
-  for (const std::string& authorization : {std::string("Owner owner-key-15chr"), std::string("Bearer fifteen-chars!!")}) {
+  for (const std::string& authorization :
+       {std::string("Owner owner-key-15chr"), std::string("Bearer fifteen-chars!!")}) {
     const Checked got = check(server, requestTo("GET", "/admin/owner-log", authorization));
     EXPECT_FALSE(got.owner) << authorization;
     EXPECT_FALSE(got.admin) << authorization;
@@ -287,15 +304,22 @@ TEST(FrontAccess, TenFailedCredentialsFromOneAddressAreRefusedForAQuarterHour) {
 
 // The access class of every route, as the owner's app, the page and the players rely on.
 Access expectedAccess(const std::string& method, const std::string& path) {
-  static const std::set<std::string> publicRoutes = {
-      "GET /health",          "GET /api/round",         "GET /api/history",        "GET /api/hall",
-      "GET /api/status",      "GET /api/servers",       "GET /api/announce",       "GET /api/version",
-      "GET /download/dravik.apk", "GET /download/dravik-pc.exe", "POST /api/registry/where"};
+  static const std::set<std::string> publicRoutes = {"GET /health",
+                                                     "GET /api/round",
+                                                     "GET /api/history",
+                                                     "GET /api/hall",
+                                                     "GET /api/status",
+                                                     "GET /api/servers",
+                                                     "GET /api/announce",
+                                                     "GET /api/version",
+                                                     "GET /download/dravik.apk",
+                                                     "GET /download/dravik-pc.exe",
+                                                     "POST /api/registry/where"};
   static const std::set<std::string> playerRoutes = {
-      "POST /api/join",  "POST /api/register", "POST /api/admin-chat", "POST /api/admin-chat/send",
-      "POST /api/assist", "POST /api/team",    "POST /api/team/act",   "POST /api/push",
-      "POST /api/alerts", "POST /api/me",      "POST /api/store/me",   "POST /api/missions",
-      "GET /api/store",  "POST /api/recover",  "POST /api/signout-others"};
+      "POST /api/join",   "POST /api/register", "POST /api/admin-chat",    "POST /api/admin-chat/send",
+      "POST /api/assist", "POST /api/team",     "POST /api/team/act",      "POST /api/push",
+      "POST /api/alerts", "POST /api/me",       "POST /api/store/me",      "POST /api/missions",
+      "GET /api/store",   "POST /api/recover",  "POST /api/signout-others"};
   static const std::set<std::string> pages = {"GET /admin", "GET /admin/store"};
   const std::string key = method + " " + path;
   if (publicRoutes.contains(key)) return Access::Public;
@@ -313,12 +337,16 @@ TEST(FrontAccess, EveryRouteAnswersEachCredentialAsItsClassSays) {
   server.keys().setOwnerKeyHash(kOwnerKey);
   ASSERT_FALSE(server.routes().all().empty());
   const std::vector<std::pair<const char*, std::string>> credentials = {
-      {"none", ""}, {"wrong", "Bearer wrong-token-0123456789"}, {"owner", "Owner " + kOwnerKey}, {"admin", "Bearer " + kToken}};
+      {"none", ""},
+      {"wrong", "Bearer wrong-token-0123456789"},
+      {"owner", "Owner " + kOwnerKey},
+      {"admin", "Bearer " + kToken}};
   int serial = 0;
   for (const Route& route : server.routes().all()) {
     SCOPED_TRACE(route.method + " " + route.path);
     EXPECT_EQ(accessName(route.access), accessName(expectedAccess(route.method, route.path)));
-    const bool open = route.access == Access::Public || route.access == Access::Player || route.access == Access::Page;
+    const bool open =
+        route.access == Access::Public || route.access == Access::Player || route.access == Access::Page;
     std::optional<HttpReply> plain;
     for (const auto& [who, authorization] : credentials) {
       SCOPED_TRACE(who);
@@ -334,7 +362,8 @@ TEST(FrontAccess, EveryRouteAnswersEachCredentialAsItsClassSays) {
         EXPECT_EQ(reply.body, plain->body);
         continue;
       }
-      const bool passes = std::string_view(who) == "admin" || (std::string_view(who) == "owner" && route.access == Access::OwnerPath);
+      const bool passes = std::string_view(who) == "admin" ||
+                          (std::string_view(who) == "owner" && route.access == Access::OwnerPath);
       if (passes) {
         EXPECT_NE(reply.body, R"({"error":"forbidden"})");
       } else {

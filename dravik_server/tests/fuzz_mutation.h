@@ -14,10 +14,18 @@ inline std::string mutated(std::string input, std::mt19937& random, std::string_
   for (int e = 0; e < edits && !input.empty(); ++e) {
     const std::size_t at = random() % input.size();
     switch (random() % 4) {
-      case 0: input[at] = specials[random() % specials.size()]; break;
-      case 1: input.erase(at, 1 + random() % 8); break;
-      case 2: input.insert(at, 1, specials[random() % specials.size()]); break;
-      default: input.resize(at); break;
+      case 0:
+        input[at] = specials[random() % specials.size()];
+        break;
+      case 1:
+        input.erase(at, 1 + random() % 8);
+        break;
+      case 2:
+        input.insert(at, 1, specials[random() % specials.size()]);
+        break;
+      default:
+        input.resize(at);
+        break;
     }
   }
   return input;

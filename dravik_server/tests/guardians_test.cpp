@@ -27,12 +27,14 @@ struct Guarded {
   /// world: an atlas of the test's own instead of the game's world.
   explicit Guarded(std::shared_ptr<const WorldAtlas> world = nullptr) : f(true) {
     if (world) {
-      f.server = std::make_unique<DravikServer>(f.config, std::move(world), world2026Events(), f.clock.clock(), false);
+      f.server = std::make_unique<DravikServer>(f.config, std::move(world), world2026Events(),
+                                                f.clock.clock(), false);
       f.server->open();
     } else {
       f.open();
     }
-    server().guardianCountries().onCommand = [this](int, const GameCommand& command, const CommandResult& result) {
+    server().guardianCountries().onCommand = [this](int, const GameCommand& command,
+                                                    const CommandResult& result) {
       std::string text = command.t;
       if (const json::value* c = command.a.if_contains("c")) text += ":" + std::string(c->as_string());
       if (const json::value* s = command.a.if_contains("s")) text += ":" + std::string(s->as_string());
@@ -76,8 +78,8 @@ TEST(Guardians, BordersAndStancesAreOrderedOnTheirDays) {
       {12, false, {}},
       {21, false, {"guardBorders"}},
       {11, true, {}},
-      {17, true, {"guardBorders"}},            // 17 mod 8 = 1
-      {12, true, {"allStance:defend"}},        // every fourth day at war
+      {17, true, {"guardBorders"}},      // 17 mod 8 = 1
+      {12, true, {"allStance:defend"}},  // every fourth day at war
   };
   for (const Case& k : cases) {
     g.s().wars.clear();
@@ -132,8 +134,13 @@ TEST(Guardians, TheCapacityExpansionFallsBackAndWaitsForAFreeSlot) {
   const std::vector<Case> cases{
       {"busy slot", true, {}, {}},
       {"military industry first", false, {}, {"capExpand:militaryIndustry"}},
-      {"military industry full", false, {B::militaryIndustry}, {"capExpand:militaryIndustry refused", "capExpand:military"}},
-      {"both full", false, {B::militaryIndustry, B::military},
+      {"military industry full",
+       false,
+       {B::militaryIndustry},
+       {"capExpand:militaryIndustry refused", "capExpand:military"}},
+      {"both full",
+       false,
+       {B::militaryIndustry, B::military},
        {"capExpand:militaryIndustry refused", "capExpand:military refused"}},
   };
   for (const Case& k : cases) {
@@ -187,7 +194,8 @@ TEST(Guardians, TheWeaponsBudgetIsFourPercentOfTheTreasury) {
     g.clear("USA");
     g.country("USA").treasury = 1000;
     if (k.need < 40)
-      g.country("USA").production.push_back(ProductionOrder{.unit = first, .remaining = 40 - k.need, .total = 40 - k.need});
+      g.country("USA").production.push_back(
+          ProductionOrder{.unit = first, .remaining = 40 - k.need, .total = 40 - k.need});
     g.server().guardianCountries().arm(usa);
     const auto ordered = g.pipeline("USA");
     EXPECT_EQ(ordered.at(first), 40) << k.need;
@@ -205,7 +213,8 @@ TEST(Guardians, WeaponsCountWhatIsOnOrderAndOnTheWayAndShipsNeedACoast) {
     g.clear("USA");
     g.country("USA").production.push_back(
         ProductionOrder{.unit = UnitType::shortRangeAirDefense, .remaining = k.ordered, .total = k.ordered});
-    g.country("USA").deliveries.push_back(ArmsDelivery{.unit = UnitType::shortRangeAirDefense, .count = k.coming, .arrivalDay = 999, .seller = 0});
+    g.country("USA").deliveries.push_back(ArmsDelivery{
+        .unit = UnitType::shortRangeAirDefense, .count = k.coming, .arrivalDay = 999, .seller = 0});
     g.country("USA").treasury = 1e12;
     g.server().guardianCountries().arm(usa);
     EXPECT_EQ(g.pipeline("USA")[UnitType::shortRangeAirDefense], k.after) << k.ordered << " + " << k.coming;
@@ -228,7 +237,9 @@ TEST(Guardians, WeaponsCountWhatIsOnOrderAndOnTheWayAndShipsNeedACoast) {
 TEST(Guardians, AFailingGuardianIsLoggedOnceInThirtyDays) {
   Guarded g;
   g.server().guardians = {"CHE"};
-  g.server().guardianCountries().onCommand = [](int, const GameCommand&, const CommandResult&) { throw std::runtime_error("boom"); };
+  g.server().guardianCountries().onCommand = [](int, const GameCommand&, const CommandResult&) {
+    throw std::runtime_error("boom");
+  };
   std::vector<std::int64_t> failedOn;
   for (std::int64_t d = 60; d <= 100; ++d) {
     const std::size_t before = g.server().log().lines().size();

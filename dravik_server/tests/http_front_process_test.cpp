@@ -160,28 +160,41 @@ TEST(HttpFront, FailedCredentialsAreCountedPerAddressTheNamedProxySaw) {
   const std::vector<Case> cases = {
       {"no proxy named: the headers are the client's own",
        {},
-       [&](int i) { return Headers{{"X-Forwarded-For", fresh(i)}, {"CF-Connecting-IP", fresh(i + 50)}}; },
-       {{{{"X-Forwarded-For", "203.0.113.9"}}, 429}, {{{"CF-Connecting-IP", "203.0.113.9"}}, 429}, {{}, 429}}},
+       [&](int i) {
+         return Headers{{"X-Forwarded-For", fresh(i)}, {"CF-Connecting-IP", fresh(i + 50)}};
+       },
+       {{{{"X-Forwarded-For", "203.0.113.9"}}, 429},
+        {{{"CF-Connecting-IP", "203.0.113.9"}}, 429},
+        {{}, 429}}},
       {"a named proxy: the right-most forwarded element is the client",
        {"--trusted-proxy", "127.0.0.1"},
-       [&](int i) { return Headers{{"X-Forwarded-For", fresh(i) + ", 203.0.113.5"}, {"CF-Connecting-IP", fresh(i)}}; },
+       [&](int i) {
+         return Headers{{"X-Forwarded-For", fresh(i) + ", 203.0.113.5"}, {"CF-Connecting-IP", fresh(i)}};
+       },
        {{{{"X-Forwarded-For", "203.0.113.5"}}, 429},
         {{{"X-Forwarded-For", "203.0.113.6"}, {"CF-Connecting-IP", "203.0.113.5"}}, 404},
         {{{"X-Forwarded-For", "203.0.113.5, 203.0.113.6"}}, 404},
         {{}, 404}}},
       {"a named proxy behind Cloudflare: its header is the client",
        {"--trusted-proxy=127.0.0.1", "--trusted-proxy-cloudflare"},
-       [&](int i) { return Headers{{"X-Forwarded-For", fresh(i)}, {"CF-Connecting-IP", "203.0.113.5"}}; },
+       [&](int i) {
+         return Headers{{"X-Forwarded-For", fresh(i)}, {"CF-Connecting-IP", "203.0.113.5"}};
+       },
        {{{{"CF-Connecting-IP", "203.0.113.5"}}, 429},
         {{{"CF-Connecting-IP", "203.0.113.7"}, {"X-Forwarded-For", "203.0.113.5"}}, 404},
         {{{"X-Forwarded-For", "203.0.113.5"}}, 429}}},
       {"a named proxy: IPv6 clients count by their /64",
        {"--trusted-proxy", "127.0.0.1"},
-       [&](int i) { return Headers{{"X-Forwarded-For", "2001:db8:1:2::" + std::to_string(i + 1)}}; },
-       {{{{"X-Forwarded-For", "2001:db8:1:2:ffff::9"}}, 429}, {{{"X-Forwarded-For", "2001:db8:1:3::1"}}, 404}}},
+       [&](int i) {
+         return Headers{{"X-Forwarded-For", "2001:db8:1:2::" + std::to_string(i + 1)}};
+       },
+       {{{{"X-Forwarded-For", "2001:db8:1:2:ffff::9"}}, 429},
+        {{{"X-Forwarded-For", "2001:db8:1:3::1"}}, 404}}},
       {"another proxy named: this peer's headers are its own",
        {"--trusted-proxy", "10.9.9.9"},
-       [&](int i) { return Headers{{"X-Forwarded-For", fresh(i)}}; },
+       [&](int i) {
+         return Headers{{"X-Forwarded-For", fresh(i)}};
+       },
        {{{{"X-Forwarded-For", "203.0.113.9"}}, 429}}},
   };
   for (const Case& c : cases) {
@@ -203,7 +216,8 @@ TEST(HttpFront, FailedCredentialsAreCountedPerAddressTheNamedProxySaw) {
       SCOPED_TRACE(t.headers.empty() ? std::string("no header") : t.headers.front().second);
       EXPECT_EQ(call("admin-token-0123456789", t.headers), t.status);
     }
-    for (const auto& line : server.lines()) EXPECT_EQ(line.find("admin-token-0123456789"), std::string::npos) << line;
+    for (const auto& line : server.lines())
+      EXPECT_EQ(line.find("admin-token-0123456789"), std::string::npos) << line;
     EXPECT_EQ(server.terminate(), 0);
   }
 }
@@ -228,29 +242,46 @@ TEST(HttpFront, ManyWrongCredentialsAtOnceAreRefusedBeforeTheyAreHashed) {
     std::function<std::string(int)> from;
     int most403;                        // at most this many were hashed and refused
     std::vector<std::string> refusals;  // the others: 429 with one of these errors
-    int right;           // calls that passed (404: no such node)
+    int right;                          // calls that passed (404: no such node)
   };
   auto wrong = [](int i) { return "Bearer wrong-token-" + std::to_string(1000000 + i); };
   const std::string lockedOut = "محاولات كثيرة، حاول بعد ربع ساعة";
   const std::vector<Case> cases = {
       {"one address", 30, wrong, [](int) { return std::string("203.0.113.1"); }, 10, {lockedOut, "busy"}, 0},
-      {"many addresses", 60, wrong, [](int i) { return "198.51.100." + std::to_string(i + 1); }, 59, {"busy"}, 0},
-      {"the owner's page, many calls at its first sign-in", 12,
-       [](int) { return std::string("Bearer admin-token-0123456789"); }, [](int) { return std::string("203.0.113.2"); },
-       0, {}, 12},
-      {"one address, wrong owner keys", 30, [](int i) { return "Owner wrong-owner-key-" + std::to_string(1000000 + i); },
-       [](int) { return std::string("203.0.113.3"); }, 10, {lockedOut, "busy"}, 0},
+      {"many addresses",
+       60,
+       wrong,
+       [](int i) { return "198.51.100." + std::to_string(i + 1); },
+       59,
+       {"busy"},
+       0},
+      {"the owner's page, many calls at its first sign-in",
+       12,
+       [](int) { return std::string("Bearer admin-token-0123456789"); },
+       [](int) { return std::string("203.0.113.2"); },
+       0,
+       {},
+       12},
+      {"one address, wrong owner keys",
+       30,
+       [](int i) { return "Owner wrong-owner-key-" + std::to_string(1000000 + i); },
+       [](int) { return std::string("203.0.113.3"); },
+       10,
+       {lockedOut, "busy"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<HttpAnswer> answers(static_cast<std::size_t>(c.calls));
     std::vector<std::thread> callers;
-    const std::string path = std::string_view(c.authorization(0)).starts_with("Owner") ? "/admin/owner-log"
-                                                                                       : "/admin/node/none/overview";
+    const std::string path = std::string_view(c.authorization(0)).starts_with("Owner")
+                                 ? "/admin/owner-log"
+                                 : "/admin/node/none/overview";
     for (int i = 0; i < c.calls; ++i)
       callers.emplace_back([&, i] {
-        answers[static_cast<std::size_t>(i)] = httpRequest(
-            port, "GET", path, "", {{"Authorization", c.authorization(i)}, {"X-Forwarded-For", c.from(i)}}, 60s);
+        answers[static_cast<std::size_t>(i)] =
+            httpRequest(port, "GET", path, "",
+                        {{"Authorization", c.authorization(i)}, {"X-Forwarded-For", c.from(i)}}, 60s);
       });
     for (auto& t : callers) t.join();
     int refused = 0;
@@ -262,9 +293,9 @@ TEST(HttpFront, ManyWrongCredentialsAtOnceAreRefusedBeforeTheyAreHashed) {
       } else if (answer.status == 429) {
         ++limited;
         const json::value body = json::parse(answer.body);
-        EXPECT_TRUE(std::any_of(c.refusals.begin(), c.refusals.end(),
-                                [&](const std::string& r) { return body == json::object{{"error", r}}; }))
-            << answer.body;
+        EXPECT_TRUE(std::any_of(c.refusals.begin(), c.refusals.end(), [&](const std::string& r) {
+          return body == json::object{{"error", r}};
+        })) << answer.body;
       } else if (answer.status == 404) {
         ++passed;
       } else {
@@ -278,10 +309,11 @@ TEST(HttpFront, ManyWrongCredentialsAtOnceAreRefusedBeforeTheyAreHashed) {
     }
   }
   // The queue is free again: the right token from a fresh address passes.
-  EXPECT_EQ(httpRequest(port, "GET", "/admin/node/none/overview", "",
-                        {{"Authorization", "Bearer admin-token-0123456789"}, {"X-Forwarded-For", "203.0.113.9"}})
-                .status,
-            404);
+  EXPECT_EQ(
+      httpRequest(port, "GET", "/admin/node/none/overview", "",
+                  {{"Authorization", "Bearer admin-token-0123456789"}, {"X-Forwarded-For", "203.0.113.9"}})
+          .status,
+      404);
   EXPECT_EQ(server.terminate(), 0);
 }
 
@@ -307,11 +339,12 @@ TEST(HttpFront, RightKeysGetInThroughAFloodOfWrongOnesFromManyAddresses) {
     flood.emplace_back([&, t] {
       for (int i = 0; i < 2000 && !stop; ++i) {
         const std::string from = "198.51." + std::to_string(t) + "." + std::to_string(i % 250 + 1);
-        const HttpAnswer answer = httpRequest(
-            port, "GET", "/admin/node/none/overview", "",
-            {{"Authorization", "Bearer wrong-" + std::to_string(100000000 + t * 100000 + i) + std::string(21, 'x')},
-             {"X-Forwarded-For", from}},
-            30s);
+        const HttpAnswer answer =
+            httpRequest(port, "GET", "/admin/node/none/overview", "",
+                        {{"Authorization", "Bearer wrong-" + std::to_string(100000000 + t * 100000 + i) +
+                                               std::string(21, 'x')},
+                         {"X-Forwarded-For", from}},
+                        30s);
         ++flooded;
         if (answer.status == 429 && answer.body == R"({"error":"busy"})") ++busy;
       }
@@ -333,8 +366,9 @@ TEST(HttpFront, RightKeysGetInThroughAFloodOfWrongOnesFromManyAddresses) {
   for (const Call& c : calls) {
     SCOPED_TRACE(c.what);
     for (int i = 0; i < 3; ++i) {
-      const HttpAnswer answer = httpRequest(port, "GET", c.path, "",
-                                            {{"Authorization", c.authorization}, {"X-Forwarded-For", "203.0.113.77"}}, 30s);
+      const HttpAnswer answer =
+          httpRequest(port, "GET", c.path, "",
+                      {{"Authorization", c.authorization}, {"X-Forwarded-For", "203.0.113.77"}}, 30s);
       EXPECT_EQ(answer.status, c.status) << answer.body;
     }
   }
@@ -360,8 +394,9 @@ TEST(HttpFront, KeysKeptHashedGetInAtTheirFirstCallThroughAFloodOfWrongOnes) {
   std::ofstream(a.data / "adminchat.json") << json::serialize(json::object{
       {"key", hashSecret(ownerKey)},
       {"tail", tail(ownerKey)},
-      {"admins", json::array{json::object{{"name", "سلمى"}, {"key", hashSecret(codeA)}, {"tail", tail(codeA)}},
-                             json::object{{"name", "هادي"}, {"key", hashSecret(codeB)}, {"tail", tail(codeB)}}}}});
+      {"admins",
+       json::array{json::object{{"name", "سلمى"}, {"key", hashSecret(codeA)}, {"tail", tail(codeA)}},
+                   json::object{{"name", "هادي"}, {"key", hashSecret(codeB)}, {"tail", tail(codeB)}}}}});
   TestServer server(a.data, args);
   ASSERT_TRUE(server.started());
   const int port = server.port();
@@ -429,7 +464,8 @@ TEST(HttpFront, TheStoredFormOfTheAdministrationTokenIsNoToken) {
   const std::vector<std::pair<std::string, int>> cases = {{stored, 403}, {"admin-token-0123456789", 404}};
   for (const auto& [token, status] : cases) {
     SCOPED_TRACE(token);
-    EXPECT_EQ(httpRequest(server.port(), "GET", "/admin/node/none/overview", "", {{"Authorization", "Bearer " + token}})
+    EXPECT_EQ(httpRequest(server.port(), "GET", "/admin/node/none/overview", "",
+                          {{"Authorization", "Bearer " + token}})
                   .status,
               status);
   }
@@ -449,21 +485,29 @@ TEST(HttpFront, RefusedRequestsAreAnsweredBeforeTheClose) {
       {"unknown version", "GET /health HTTP/9.9\r\nHost: x\r\n\r\n"},
       {"two lengths", "POST /api/me HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}"},
       {"negative length", "POST /api/me HTTP/1.1\r\nHost: x\r\nContent-Length: -2\r\n\r\n{}"},
-      {"23-digit length", "POST /api/me HTTP/1.1\r\nHost: x\r\nContent-Length: 12345678901234567890123\r\n\r\n{}"},
-      {"bad chunk size", "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n0\r\n\r\n"},
+      {"23-digit length",
+       "POST /api/me HTTP/1.1\r\nHost: x\r\nContent-Length: 12345678901234567890123\r\n\r\n{}"},
+      {"bad chunk size",
+       "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n0\r\n\r\n"},
       {"header without a name", "GET /health HTTP/1.1\r\nHost: x\r\n: value\r\n\r\n"},
       {"space before the colon", "GET /health HTTP/1.1\r\nHost : x\r\n\r\n"},
-      {"headers over the limit", "GET /health HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(9000, 'a') + "\r\n\r\n"},
-      {"a good request after a bad one", "GET /health HTTP/9.9\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
+      {"headers over the limit",
+       "GET /health HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(9000, 'a') + "\r\n\r\n"},
+      {"a good request after a bad one",
+       "GET /health HTTP/9.9\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
       // A body whose end two readers would find in two places: the request inside is never answered.
       {"a coding not ending in chunked",
-       "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: xchunked\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
-      {"gzip alone", "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
+       "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: xchunked\r\n\r\nGET /health HTTP/1.1\r\nHost: "
+       "x\r\n\r\n"},
+      {"gzip alone",
+       "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip\r\n\r\nGET /health HTTP/1.1\r\nHost: "
+       "x\r\n\r\n"},
       {"chunked then identity",
        "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked, identity\r\n\r\n"
        "GET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
       {"a coding and a length",
-       "POST /api/me HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
+       "POST /api/me HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: "
+       "chunked\r\n\r\n0\r\n\r\n"},
       {"no Host", "GET /health HTTP/1.1\r\n\r\n"},
       {"two Hosts", "GET /health HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n"},
   };
@@ -479,12 +523,13 @@ TEST(HttpFront, RefusedRequestsAreAnsweredBeforeTheClose) {
   }
   // The server goes on answering; HTTP/1.0 has no Host to name, and a chunked body is read.
   EXPECT_EQ(httpRequest(server.port(), "GET", "/health").status, 200);
-  EXPECT_EQ(rawExchange(server.port(), "GET /health HTTP/1.0\r\n\r\n", 10s).rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
-  const std::string chunked = rawExchange(
-      server.port(),
-      "POST /api/registry/where HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
-      "2\r\n{}\r\n0\r\n\r\n",
-      10s);
+  EXPECT_EQ(rawExchange(server.port(), "GET /health HTTP/1.0\r\n\r\n", 10s).rfind("HTTP/1.0 200 OK\r\n", 0),
+            0u);
+  const std::string chunked = rawExchange(server.port(),
+                                          "POST /api/registry/where HTTP/1.1\r\nHost: "
+                                          "x\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                                          "2\r\n{}\r\n0\r\n\r\n",
+                                          10s);
   EXPECT_EQ(chunked.rfind("HTTP/1.1 403 Forbidden\r\n", 0), 0u) << chunked.substr(0, 200);
   EXPECT_EQ(server.terminate(), 0);
 }
@@ -518,9 +563,11 @@ TEST(HttpFront, JoinsWithUnknownDevicesAreCountedPerAddress) {
   };
   std::vector<Step> steps;
   // A returning player may join as often as he likes.
-  for (int i = 0; i < 12; ++i) steps.push_back({"the victim again", "victim-device-01", "203.0.113.1", 200, true});
+  for (int i = 0; i < 12; ++i)
+    steps.push_back({"the victim again", "victim-device-01", "203.0.113.1", 200, true});
   // Ten guesses go through (new accounts, or the full round's refusal)...
-  for (int i = 0; i < 10; ++i) steps.push_back({"a guess", "guess-device-" + std::to_string(10 + i), "203.0.113.2", 0, false});
+  for (int i = 0; i < 10; ++i)
+    steps.push_back({"a guess", "guess-device-" + std::to_string(10 + i), "203.0.113.2", 0, false});
   // ... then the guesser is held off, also when he names a real device.
   steps.push_back({"the guesser names the victim", "victim-device-01", "203.0.113.2", 429, false});
   steps.push_back({"another guess", "guess-device-99", "203.0.113.2", 429, false});
@@ -618,7 +665,8 @@ FloodResult serverFrames(const std::string& in) {
     std::size_t head = 2;
     if (length == 126) {
       if (at + 4 > in.size()) break;
-      length = (static_cast<std::size_t>(static_cast<unsigned char>(in[at + 2])) << 8) | static_cast<unsigned char>(in[at + 3]);
+      length = (static_cast<std::size_t>(static_cast<unsigned char>(in[at + 2])) << 8) |
+               static_cast<unsigned char>(in[at + 3]);
       head = 4;
     } else if (length == 127) {
       if (at + 10 > in.size()) break;
@@ -695,12 +743,16 @@ TEST(HttpFront, AFloodOfFramesBeforeTheGreetingIsClosedAtItsFirst) {
 
 // The hello of a player just seated by a join on the given device; empty when the join is refused.
 std::string seatedHello(int port) {
-  const HttpAnswer joined = httpRequest(port, "POST", "/api/join",
-                                        json::serialize(json::object{{"device", "seated-device-01"}, {"name", "لاعب"}}));
+  const HttpAnswer joined =
+      httpRequest(port, "POST", "/api/join",
+                  json::serialize(json::object{{"device", "seated-device-01"}, {"name", "لاعب"}}));
   EXPECT_EQ(joined.status, 200) << joined.body;
   if (joined.status != 200) return {};
-  return json::serialize(json::object{
-      {"op", "hello"}, {"token", json::parse(joined.body).at("token")}, {"p", "android"}, {"v", 3}, {"b", 10}});
+  return json::serialize(json::object{{"op", "hello"},
+                                      {"token", json::parse(joined.body).at("token")},
+                                      {"p", "android"},
+                                      {"v", 3},
+                                      {"b", 10}});
 }
 
 // How many lines of the server's log so far hold `text`.
@@ -787,7 +839,8 @@ TEST(HttpFront, AnAccountsLinksShareOneCommandBudget) {
     auto& ws = *links.emplace_back(std::make_unique<WsClient>(server.port()));
     ASSERT_TRUE(ws.send(hello));
     for (int i = 1; i <= 20; ++i)
-      ASSERT_TRUE(ws.send(json::serialize(json::object{{"op", "cmd"}, {"id", i}, {"cmd", {{"t", "no-such-command"}}}})));
+      ASSERT_TRUE(ws.send(
+          json::serialize(json::object{{"op", "cmd"}, {"id", i}, {"cmd", {{"t", "no-such-command"}}}})));
     ASSERT_TRUE(ws.send(R"({"op":"ping"})"));
     for (int i = 0; i < 100; ++i) {
       const auto frame = ws.receiveFrame();
@@ -830,8 +883,9 @@ TEST(HttpFront, StalledSocketsOfAnAddressLeaveRoomForHealthAndPlayers) {
   SiteAssets a;
   TestServer server(a.data, serverArgs(a.data, a.assets.string()));
   ASSERT_TRUE(server.started());
-  const HttpAnswer joined = httpRequest(server.port(), "POST", "/api/join",
-                                        json::serialize(json::object{{"device", "seated-device-01"}, {"name", "لاعب"}}));
+  const HttpAnswer joined =
+      httpRequest(server.port(), "POST", "/api/join",
+                  json::serialize(json::object{{"device", "seated-device-01"}, {"name", "لاعب"}}));
   ASSERT_EQ(joined.status, 200) << joined.body;
   const std::string token(json::parse(joined.body).at("token").as_string());
 
@@ -840,7 +894,8 @@ TEST(HttpFront, StalledSocketsOfAnAddressLeaveRoomForHealthAndPlayers) {
     int count;
   };
   // Together the cap of 64 connections per address.
-  const Stall stalls[] = {{"a half-sent request line", 22}, {"idle after an answer", 21}, {"a silent upgrade", 21}};
+  const Stall stalls[] = {
+      {"a half-sent request line", 22}, {"idle after an answer", 21}, {"a silent upgrade", 21}};
   std::vector<int> sockets;
   std::vector<std::unique_ptr<WsClient>> links;
   for (const Stall& s : stalls) {
@@ -852,9 +907,9 @@ TEST(HttpFront, StalledSocketsOfAnAddressLeaveRoomForHealthAndPlayers) {
         continue;
       }
       const bool idle = std::string_view(s.what) == "idle after an answer";
-      const int fd = stalledSocket(server.port(),
-                                   idle ? "GET /health HTTP/1.1\r\nHost: x\r\n\r\n" : "GET /health HTTP/1.1\r\nHost: x\r\n",
-                                   idle);
+      const int fd = stalledSocket(
+          server.port(),
+          idle ? "GET /health HTTP/1.1\r\nHost: x\r\n\r\n" : "GET /health HTTP/1.1\r\nHost: x\r\n", idle);
       ASSERT_GE(fd, 0);
       sockets.push_back(fd);
     }

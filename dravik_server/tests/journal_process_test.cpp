@@ -23,7 +23,7 @@ namespace json = boost::json;
 using namespace std::chrono_literals;
 
 const char* const kOwner = "admin-token-0123456789";
-constexpr int kArvand = 0;  // the fixture world's first country, "ARV"
+constexpr int kArvand = 0;   // the fixture world's first country, "ARV"
 constexpr int kBaltora = 1;  // "BAL"
 
 struct DataFolder {
@@ -50,9 +50,9 @@ json::object savedState(const std::filesystem::path& data) {
 }
 
 std::string join(int port, const std::string& device, const std::string& name, const std::string& country) {
-  const HttpAnswer a = httpRequest(
-      port, "POST", "/api/join",
-      json::serialize(json::object{{"device", device}, {"name", name}, {"country", country}}));
+  const HttpAnswer a =
+      httpRequest(port, "POST", "/api/join",
+                  json::serialize(json::object{{"device", device}, {"name", name}, {"country", country}}));
   if (a.status != 200) return {};
   return std::string(json::parse(a.body).at("token").as_string());
 }
@@ -75,7 +75,8 @@ bool isOp(const json::object& o, std::string_view op) {
 }
 
 std::optional<json::object> resultOf(WsClient& ws, std::int64_t id) {
-  return awaitFrame(ws, [&](const json::object& o) { return isOp(o, "result") && o.at("id") == json::value(id); });
+  return awaitFrame(
+      ws, [&](const json::object& o) { return isOp(o, "result") && o.at("id") == json::value(id); });
 }
 
 // A player's link, greeted.
@@ -87,12 +88,15 @@ std::unique_ptr<WsClient> link(int port, const std::string& token) {
 }
 
 bool sendCmd(WsClient& ws, std::int64_t id, std::string_view t, json::object a) {
-  return ws.send(json::serialize(json::object{{"op", "cmd"}, {"id", id}, {"cmd", json::object{{"t", t}, {"a", std::move(a)}}}}));
+  return ws.send(json::serialize(
+      json::object{{"op", "cmd"}, {"id", id}, {"cmd", json::object{{"t", t}, {"a", std::move(a)}}}}));
 }
 
 // The other player's mine once it shows what the test looks for.
-std::optional<json::object> mineShowing(WsClient& ws, const std::function<bool(const json::object& mine)>& shows) {
-  return awaitFrame(ws, [&](const json::object& o) { return isOp(o, "mine") && shows(o.at("mine").as_object()); });
+std::optional<json::object> mineShowing(WsClient& ws,
+                                        const std::function<bool(const json::object& mine)>& shows) {
+  return awaitFrame(
+      ws, [&](const json::object& o) { return isOp(o, "mine") && shows(o.at("mine").as_object()); });
 }
 
 struct Hash {
@@ -101,11 +105,13 @@ struct Hash {
 };
 
 Hash worldHash(int port) {
-  const HttpAnswer a = httpRequest(port, "GET", "/admin/round/hash", {}, {{"Authorization", std::string("Bearer ") + kOwner}});
+  const HttpAnswer a =
+      httpRequest(port, "GET", "/admin/round/hash", {}, {{"Authorization", std::string("Bearer ") + kOwner}});
   if (a.status != 200) return {};
   const json::object o = json::parse(a.body).as_object();
-  return {std::string(o.at("hash").as_string()), std::to_string(o.at("journal").at("generation").as_int64()) + ":" +
-                                                      std::to_string(o.at("journal").at("position").as_int64())};
+  return {std::string(o.at("hash").as_string()),
+          std::to_string(o.at("journal").at("generation").as_int64()) + ":" +
+              std::to_string(o.at("journal").at("position").as_int64())};
 }
 
 // What the start logged of its replay.
@@ -133,7 +139,7 @@ struct Round {
   std::int64_t nextId = 1;
   std::size_t construction0[2] = {};  // each side's projects when the round began
   int builds[2] = {};                 // builds taken since
-  int lastSlot[2] = {-1, -1};          // where each side's last build was taken
+  int lastSlot[2] = {-1, -1};         // where each side's last build was taken
   void connect(int p) {
     port = p;
     wa = link(port, a);
@@ -146,7 +152,12 @@ struct Round {
     b = join(p, "device-baltora-01", "بلطوري", "BAL");
     ASSERT_FALSE(a.empty() || b.empty());
     for (int c : {kArvand, kBaltora})
-      construction0[c] = savedState(data).at("countries").at(static_cast<std::size_t>(c)).at("construction").as_array().size();
+      construction0[c] = savedState(data)
+                             .at("countries")
+                             .at(static_cast<std::size_t>(c))
+                             .at("construction")
+                             .as_array()
+                             .size();
     connect(p);
   }
 };
@@ -157,9 +168,9 @@ struct Kind {
   std::function<std::function<bool(const json::object& state)>(Round&, std::mt19937&, int trial)> play;
 };
 
-const std::vector<const char*> kTreatyTypes{"nonAggression", "freeTrade", "intelSharing", "techCooperation",
-                                            "transitRights", "waterSharing", "armsLimitation", "borderSettlement",
-                                            "supplyContract", "militaryAccess"};
+const std::vector<const char*> kTreatyTypes{
+    "nonAggression", "freeTrade",      "intelSharing",     "techCooperation", "transitRights",
+    "waterSharing",  "armsLimitation", "borderSettlement", "supplyContract",  "militaryAccess"};
 
 std::vector<Kind> kinds() {
   return {
@@ -174,7 +185,8 @@ std::vector<Kind> kinds() {
          const auto result = resultOf(sender, id);
          EXPECT_TRUE(result && result->at("ok") == true) << (result ? json::serialize(*result) : "no result");
          // The other player has seen it.
-         EXPECT_TRUE(mineShowing(fromA ? *r.wb : *r.wa, [&](const json::object& mine) { return hasLetter(mine, text); }));
+         EXPECT_TRUE(mineShowing(fromA ? *r.wb : *r.wa,
+                                 [&](const json::object& mine) { return hasLetter(mine, text); }));
          return [text](const json::object& state) { return hasLetter(state, text); };
        }},
       {"a treaty answer",
@@ -185,10 +197,12 @@ std::vector<Kind> kinds() {
          for (std::size_t k = 0; k < kTreatyTypes.size() && proposal < 0; ++k) {
            type = kTreatyTypes[(k + static_cast<std::size_t>(trial)) % kTreatyTypes.size()];
            const std::int64_t id = r.nextId++;
-           EXPECT_TRUE(sendCmd(*r.wa, id, "treaty", {{"c", kBaltora}, {"type", type}, {"years", 5}, {"terms", json::object{}}}));
+           EXPECT_TRUE(sendCmd(*r.wa, id, "treaty",
+                               {{"c", kBaltora}, {"type", type}, {"years", 5}, {"terms", json::object{}}}));
            const auto result = resultOf(*r.wa, id);
            if (!result || result->at("ok") != true) continue;
-           const auto mine = mineShowing(*r.wb, [](const json::object& m) { return !m.at("proposals").as_array().empty(); });
+           const auto mine = mineShowing(
+               *r.wb, [](const json::object& m) { return !m.at("proposals").as_array().empty(); });
            EXPECT_TRUE(mine);
            if (mine)
              for (const auto& p : mine->at("mine").at("proposals").as_array())
@@ -203,7 +217,8 @@ std::vector<Kind> kinds() {
          // The proposal was made and answered, and the accepted treaty stands
          // between the two (while no day has run that may have ended it since).
          const HttpAnswer health = httpRequest(r.port, "GET", "/health");
-         const std::int64_t treatyDay = health.status == 200 ? json::parse(health.body).at("day").as_int64() : 0;
+         const std::int64_t treatyDay =
+             health.status == 200 ? json::parse(health.body).at("day").as_int64() : 0;
          return [type, proposal, treatyDay](const json::object& state) {
            if (state.at("nextId").as_int64() <= proposal) return false;
            for (const auto& p : state.at("proposals").as_array())
@@ -211,7 +226,8 @@ std::vector<Kind> kinds() {
            if (state.at("day").as_int64() > treatyDay) return true;
            for (const auto& t : state.at("treaties").as_array()) {
              const std::set<std::int64_t> pair{t.at("a").as_int64(), t.at("b").as_int64()};
-             if (t.at("t") == json::value(type) && pair == std::set<std::int64_t>{kArvand, kBaltora}) return true;
+             if (t.at("t") == json::value(type) && pair == std::set<std::int64_t>{kArvand, kBaltora})
+               return true;
            }
            return false;
          };
@@ -225,10 +241,12 @@ std::vector<Kind> kinds() {
          std::string last;
          const int provinces = byA ? 7 : 10;
          // From the place the last build of the side was taken (a link may send only so many commands).
-         const unsigned start = r.lastSlot[country] >= 0 ? static_cast<unsigned>(r.lastSlot[country]) : random();
+         const unsigned start =
+             r.lastSlot[country] >= 0 ? static_cast<unsigned>(r.lastSlot[country]) : random();
          for (int tries = 0; tries < provinces * 5; ++tries) {
            // Every province with every type once, from a seeded place.
-           const int slot = static_cast<int>((start + static_cast<unsigned>(tries)) % static_cast<unsigned>(provinces * 5));
+           const int slot = static_cast<int>((start + static_cast<unsigned>(tries)) %
+                                             static_cast<unsigned>(provinces * 5));
            const int province = (byA ? 0 : 12) + slot % provinces;
            const char* type = types[slot / provinces];
            const std::int64_t id = r.nextId++;
@@ -238,10 +256,14 @@ std::vector<Kind> kinds() {
              last += json::serialize(result->at("msg"));
            if (!result || result->at("ok") != true) continue;
            r.lastSlot[country] = slot;
-           const std::size_t expected = r.construction0[country] + static_cast<std::size_t>(++r.builds[country]);
+           const std::size_t expected =
+               r.construction0[country] + static_cast<std::size_t>(++r.builds[country]);
            return [expected, country](const json::object& state) {
-             return state.at("countries").at(static_cast<std::size_t>(country)).at("construction").as_array().size() >=
-                    expected;
+             return state.at("countries")
+                        .at(static_cast<std::size_t>(country))
+                        .at("construction")
+                        .as_array()
+                        .size() >= expected;
            };
          }
          ADD_FAILURE() << "no build was taken: " << last;
@@ -284,13 +306,15 @@ TEST(CommandJournal, ACommandAnsweredThenKilledAtOnceIsThereAfterTheRestart) {
           if (g > highest) highest = g, newest = e.path();
         }
         ASSERT_FALSE(newest.empty());
-        std::ofstream(newest, std::ios::app) << R"({"n":999,"d":0,"c":0,"cmd":{"t":"msg","a":{"c":1,"x":"لم تصل)";
+        std::ofstream(newest, std::ios::app)
+            << R"({"n":999,"d":0,"c":0,"cmd":{"t":"msg","a":{"c":1,"x":"لم تصل)";
       }
       server = std::make_unique<TestServer>(f.data, args);
       ASSERT_TRUE(server->started());
       if (cut) {
         bool logged = false;
-        for (const std::string& line : server->lines()) logged = logged || line.find("dropped the torn last record") != std::string::npos;
+        for (const std::string& line : server->lines())
+          logged = logged || line.find("dropped the torn last record") != std::string::npos;
         EXPECT_TRUE(logged);
       }
       const Hash after = replayed(*server);
@@ -375,7 +399,8 @@ TEST(CommandJournal, KilledAtRandomMomentsOfPlayLosesNothingTheOtherPlayerSaw) {
     const json::object state = savedState(f.data);
     EXPECT_NO_THROW(json::parse(readAll(f.data / "players.json")));
     for (std::size_t k = 0; k < seen.size(); ++k)
-      EXPECT_TRUE(seen[k](state)) << "lost what was seen at kill " << k << " " << json::serialize(state.at("treaties"));
+      EXPECT_TRUE(seen[k](state)) << "lost what was seen at kill " << k << " "
+                                  << json::serialize(state.at("treaties"));
     const Hash after = replayed(*server);
     if (hashed && after.place == before.place) {
       EXPECT_EQ(after.hash, before.hash);

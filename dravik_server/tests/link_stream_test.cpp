@@ -52,7 +52,8 @@ class FramingServer {
     acceptor_.open(tcp::v4());
     acceptor_.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     acceptor_.listen();
-    acceptor_.async_accept(asio::make_strand(ioc_), [this, stalled](boost::system::error_code ec, tcp::socket socket) {
+    acceptor_.async_accept(asio::make_strand(ioc_), [this, stalled](boost::system::error_code ec,
+                                                                    tcp::socket socket) {
       if (ec) return;
       // A fixed send buffer: grown by the kernel while a quick client drains it, it
       // could take even the longest frame in one go, and the rest would go untested.
@@ -254,7 +255,8 @@ TEST(LinkStream, AWriteThatMovesNoByteForTheWholeTimeClosesTheSocket) {
     auto written = server.written();
     if (c.readPause != std::chrono::milliseconds::max()) {
       std::array<char, 1 << 20> sink{};
-      for (std::size_t got = 0; got < frames[0].data.size() && written.wait_for(c.readPause) != std::future_status::ready;) {
+      for (std::size_t got = 0;
+           got < frames[0].data.size() && written.wait_for(c.readPause) != std::future_status::ready;) {
         boost::system::error_code ec;
         got += beast::get_lowest_layer(client.ws).socket().read_some(asio::buffer(sink), ec);
         if (ec) break;

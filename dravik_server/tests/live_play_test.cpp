@@ -114,7 +114,8 @@ TEST(LivePlay, GreetingCommandsAndTheRateLimitOverTheWire) {
 
   // Forty commands in a burst, the forty-first refused.
   for (int i = 1; i <= 41; ++i)
-    ASSERT_TRUE(ws.send(writeJson(json::object{{"op", "cmd"}, {"id", i}, {"cmd", {{"t", "no-such-command"}}}})));
+    ASSERT_TRUE(
+        ws.send(writeJson(json::object{{"op", "cmd"}, {"id", i}, {"cmd", {{"t", "no-such-command"}}}})));
   int results = 0;
   json::object last;
   for (const auto& m : untilPong(ws)) {
@@ -123,7 +124,8 @@ TEST(LivePlay, GreetingCommandsAndTheRateLimitOverTheWire) {
     last = m;
   }
   EXPECT_EQ(results, 41);
-  EXPECT_EQ(last, (json::object{{"op", "result"}, {"id", 41}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}}));
+  EXPECT_EQ(last, (json::object{
+                      {"op", "result"}, {"id", 41}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}}));
   live.advance(11s);
   ASSERT_TRUE(ws.send(R"({"op":"cmd","id":42,"cmd":{"t":"no-such-command"}})"));
   const auto again = untilPong(ws);
@@ -132,7 +134,8 @@ TEST(LivePlay, GreetingCommandsAndTheRateLimitOverTheWire) {
 
   // A bad message is answered and logged; a frame of 65,537 characters closes the link.
   ASSERT_TRUE(ws.send("{not json"));
-  EXPECT_EQ(untilPong(ws), (std::vector<json::object>{json::object{{"op", "error"}, {"msg", "رسالة غير صالحة"}}}));
+  EXPECT_EQ(untilPong(ws),
+            (std::vector<json::object>{json::object{{"op", "error"}, {"msg", "رسالة غير صالحة"}}}));
   EXPECT_TRUE(live.onStrand([&] {
     for (const auto& line : live.server().log().lines())
       if (line.find("bad message: ") != std::string::npos) return true;
@@ -241,10 +244,12 @@ TEST(LivePlay, EveryLinkOfEveryAccountGetsItsOwnMineAfterItsFrame) {
   std::vector<Player> players(3);
   for (std::size_t p = 0; p < players.size(); ++p) {
     players[p].token = live.seat("device-live-" + std::to_string(p));
-    players[p].country = live.onStrand([&] { return static_cast<int>(*live.server().players().byToken(players[p].token)->country); });
+    players[p].country = live.onStrand(
+        [&] { return static_cast<int>(*live.server().players().byToken(players[p].token)->country); });
     for (int l = 0; l < 3; ++l) {
       players[p].links.push_back(std::make_unique<WsClient>(live.port()));
-      ASSERT_TRUE(greet(*players[p].links.back(), players[p].token, l != 0));  // one link of each takes whole worlds
+      ASSERT_TRUE(
+          greet(*players[p].links.back(), players[p].token, l != 0));  // one link of each takes whole worlds
     }
   }
   // Whatever the greetings and seats set off is read first.
@@ -261,7 +266,8 @@ TEST(LivePlay, EveryLinkOfEveryAccountGetsItsOwnMineAfterItsFrame) {
   };
   const std::int64_t seq = live.onStrand([&] {
     DravikServer& s = live.server();
-    for (const Player& p : players) s.round().state().countries[static_cast<std::size_t>(p.country)].treasury += 7;
+    for (const Player& p : players)
+      s.round().state().countries[static_cast<std::size_t>(p.country)].treasury += 7;
     s.broadcast().request();
     return s.broadcast().worldSeq + 1;
   });
@@ -300,8 +306,10 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
   live.start();
   const std::string tokenA = live.seat("device-live-a");
   const std::string tokenB = live.seat("device-live-b");
-  const int countryA = live.onStrand([&] { return static_cast<int>(*live.server().players().byToken(tokenA)->country); });
-  const int countryB = live.onStrand([&] { return static_cast<int>(*live.server().players().byToken(tokenB)->country); });
+  const int countryA =
+      live.onStrand([&] { return static_cast<int>(*live.server().players().byToken(tokenA)->country); });
+  const int countryB =
+      live.onStrand([&] { return static_cast<int>(*live.server().players().byToken(tokenB)->country); });
   WsClient a(live.port(), 30s);
   WsClient b(live.port(), 30s);
   ASSERT_TRUE(greet(a, tokenA, true));
@@ -311,7 +319,8 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
   std::int64_t deltasSeen = 0;
   // Reads until the client's assembler holds the sequence number.
   // Reads frames into the assembler until the sequence number is assembled, or, for none, a result came.
-  auto catchUp = [&](WsClient& ws, StateAssembler& assembler, std::optional<std::int64_t> seq, std::string& state) {
+  auto catchUp = [&](WsClient& ws, StateAssembler& assembler, std::optional<std::int64_t> seq,
+                     std::string& state) {
     for (int i = 0; i < 400 && (!seq || assembler.lastSeq() < *seq); ++i) {
       const auto f = ws.receiveFrame(30s);
       if (!f) return false;
@@ -332,15 +341,20 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
   const std::int64_t startDay = live.onStrand([&] { return live.server().round().state().day; });
   for (int d = 1; d <= 30; ++d) {
     SCOPED_TRACE(d);
-    ASSERT_TRUE(a.send(writeJson(json::object{
-        {"op", "cmd"}, {"id", d}, {"cmd", GameCommand::worldPost("يوم " + std::to_string(d) + " من أرضنا").toJson()}})));
-    ASSERT_TRUE(b.send(writeJson(json::object{
-        {"op", "cmd"}, {"id", d}, {"cmd", GameCommand::budget(BudgetLine::defense, 0.1 + 0.01 * d).toJson()}})));
+    ASSERT_TRUE(a.send(writeJson(
+        json::object{{"op", "cmd"},
+                     {"id", d},
+                     {"cmd", GameCommand::worldPost("يوم " + std::to_string(d) + " من أرضنا").toJson()}})));
+    ASSERT_TRUE(b.send(
+        writeJson(json::object{{"op", "cmd"},
+                               {"id", d},
+                               {"cmd", GameCommand::budget(BudgetLine::defense, 0.1 + 0.01 * d).toJson()}})));
     // Both commands are done before the day: the day's broadcast is then the last one.
     ASSERT_TRUE(catchUp(a, assembledA, std::nullopt, stateA));
     ASSERT_TRUE(catchUp(b, assembledB, std::nullopt, stateB));
     live.advance(day);
-    for (int i = 0; i < 800 && live.onStrand([&] { return live.server().round().state().day; }) < startDay + d; ++i)
+    for (int i = 0;
+         i < 800 && live.onStrand([&] { return live.server().round().state().day; }) < startDay + d; ++i)
       std::this_thread::sleep_for(25ms);
     live.settle();
     struct Expected {
@@ -352,9 +366,10 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
       const json::object full = s.round().state().toJson();
       auto cut = [&](int player) {
         StateAssembler reference;
-        reference.add(decodeStateMessage(encodeWorldMessage(publicWorld(full), s.roundStatus().roundInfo(), s.broadcast().worldSeq)));
-        const json::object* state =
-            reference.add(parseJson(encodeMineMessage(privatePart(full, player), {}, s.broadcast().worldSeq)).as_object());
+        reference.add(decodeStateMessage(
+            encodeWorldMessage(publicWorld(full), s.roundStatus().roundInfo(), s.broadcast().worldSeq)));
+        const json::object* state = reference.add(
+            parseJson(encodeMineMessage(privatePart(full, player), {}, s.broadcast().worldSeq)).as_object());
         return state ? writeJson(state->at("state")) : std::string();
       };
       return Expected{s.broadcast().worldSeq, cut(countryA), cut(countryB)};
@@ -367,7 +382,6 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
   }
   EXPECT_GT(deltasSeen, 0);
 }
-
 
 TEST(LivePlay, PostsOverTheWireReachOthersAndComplaintsAnswerOnceWritten) {
   LiveServer live(false);
@@ -401,9 +415,11 @@ TEST(LivePlay, PostsOverTheWireReachOthersAndComplaintsAnswerOnceWritten) {
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[7].at("msg"), "وصلت شكواك إلى إدارة اللعبة، وستراجعها");
   EXPECT_EQ(results[8].at("gold"), 0);
-  EXPECT_EQ(json::parse(readFileBytes(live.folder.path() / "data" / "complaints.json")).as_array().size(), 1u);
+  EXPECT_EQ(json::parse(readFileBytes(live.folder.path() / "data" / "complaints.json")).as_array().size(),
+            1u);
   // So is the owner's record of the announcement.
-  const json::array notices = json::parse(readFileBytes(live.folder.path() / "data" / "notices.json")).as_array();
+  const json::array notices =
+      json::parse(readFileBytes(live.folder.path() / "data" / "notices.json")).as_array();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_TRUE(std::string_view(notices[0].at("text").as_string()).ends_with("] أهلاً بالجميع"));
   EXPECT_EQ(notices[0].at("to"), "player");

@@ -35,8 +35,10 @@ class LiveServer {
   void start() {
     auto micros = micros_;
     ServerClock clock = [micros] { return UtcTime(std::chrono::microseconds(micros->load())); };
-    server_ = realWorld_ ? std::make_unique<DravikServer>(config, world2026Atlas(), world2026Events(), clock, false)
-                         : std::make_unique<DravikServer>(config, fixtureServerAtlas(), fixtureServerEvents(), clock, false);
+    server_ = realWorld_
+                  ? std::make_unique<DravikServer>(config, world2026Atlas(), world2026Events(), clock, false)
+                  : std::make_unique<DravikServer>(config, fixtureServerAtlas(), fixtureServerEvents(), clock,
+                                                   false);
     server_->start();
   }
   DravikServer& server() { return *server_; }
@@ -49,13 +51,15 @@ class LiveServer {
     auto task = std::make_shared<std::packaged_task<R()>>(std::move(work));
     std::future<R> done = task->get_future();
     server_->post([task] { (*task)(); });
-    if (done.wait_for(30s) != std::future_status::ready) throw std::runtime_error("the strand did not answer");
+    if (done.wait_for(30s) != std::future_status::ready)
+      throw std::runtime_error("the strand did not answer");
     return done.get();
   }
   /// Seats a new player through join, named "لاعب" and the number of his seat; his token.
   std::string seat(const std::string& device, const std::string& country = "") {
     return onStrand([&] {
-      const auto [account, refusal] = server_->seating().join(device, numberedName("لاعب", ++seated_), country);
+      const auto [account, refusal] =
+          server_->seating().join(device, numberedName("لاعب", ++seated_), country);
       if (!account) throw std::runtime_error(refusal);
       return account->token;
     });

@@ -42,15 +42,22 @@ TEST(Maintenance, TheAnnouncedEndTheTextAndTheFileFollowTheRequest) {
     json::value reply;
   };
   const std::vector<Case> cases = {
-      {"ten minutes when none are given", {{"on", true}},
+      {"ten minutes when none are given",
+       {{"on", true}},
        json::object{{"on", true}, {"until", in10}, {"message", kMaintenanceText}}},
-      {"at least one minute", {{"on", true}, {"minutes", 0}},
-       json::object{{"on", true}, {"until", writeUtcTime(fixtureNow() + 1min)}, {"message", kMaintenanceText}}},
-      {"at most a day", {{"on", true}, {"minutes", 5000}, {"message", " \t "}},
-       json::object{{"on", true}, {"until", writeUtcTime(fixtureNow() + 1440min)}, {"message", kMaintenanceText}}},
-      {"the owner's message trimmed", {{"on", true}, {"minutes", -4.7}, {"message", "  نحدّث الخادم  "}},
+      {"at least one minute",
+       {{"on", true}, {"minutes", 0}},
+       json::object{
+           {"on", true}, {"until", writeUtcTime(fixtureNow() + 1min)}, {"message", kMaintenanceText}}},
+      {"at most a day",
+       {{"on", true}, {"minutes", 5000}, {"message", " \t "}},
+       json::object{
+           {"on", true}, {"until", writeUtcTime(fixtureNow() + 1440min)}, {"message", kMaintenanceText}}},
+      {"the owner's message trimmed",
+       {{"on", true}, {"minutes", -4.7}, {"message", "  نحدّث الخادم  "}},
        json::object{{"on", true}, {"until", writeUtcTime(fixtureNow() + 1min)}, {"message", "نحدّث الخادم"}}},
-      {"a closed round has no end", {{"on", true}, {"closed", true}, {"minutes", 30}},
+      {"a closed round has no end",
+       {{"on", true}, {"closed", true}, {"minutes", 30}},
        json::object{{"on", true}, {"until", nullptr}, {"message", kClosedText}, {"closed", true}}},
       {"off while off", {{"on", false}}, json::object{{"on", false}}},
   };
@@ -83,8 +90,10 @@ TEST(Maintenance, SessionsAreToldAndClosedNewOnesTurnedAwayAndTheClockStandsStil
   ASSERT_EQ(admin.post("/admin/maintenance", {{"on", true}, {"minutes", 30}}).status, 200);
   const json::value told = lastFrameBeforeClose(ws);
   EXPECT_EQ(ws.closeCode(), 4005);
-  const json::value expected = json::object{
-      {"op", "error"}, {"code", "maintenance"}, {"msg", kMaintenanceText}, {"until", writeUtcTime(fixtureNow() + 30min)}};
+  const json::value expected = json::object{{"op", "error"},
+                                            {"code", "maintenance"},
+                                            {"msg", kMaintenanceText},
+                                            {"until", writeUtcTime(fixtureNow() + 30min)}};
   EXPECT_EQ(told, expected);
   EXPECT_EQ(admin.onStrand([&] { return admin.server().ledger().sessions.size(); }), 0u);
 
@@ -99,7 +108,8 @@ TEST(Maintenance, SessionsAreToldAndClosedNewOnesTurnedAwayAndTheClockStandsStil
   std::this_thread::sleep_for(1200ms);  // two and more clock steps
   EXPECT_EQ(admin.onStrand([&] { return admin.world().day; }), day);
   EXPECT_EQ(admin.get("/api/status").body.at("maintenance"),
-            (json::object{{"on", true}, {"until", writeUtcTime(fixtureNow() + 30min)}, {"message", kMaintenanceText}}));
+            (json::object{
+                {"on", true}, {"until", writeUtcTime(fixtureNow() + 30min)}, {"message", kMaintenanceText}}));
   EXPECT_TRUE(admin.logged("maintenance on until " + writeUtcTime(fixtureNow() + 30min)));
 }
 
@@ -108,7 +118,9 @@ TEST(Maintenance, EndingShiftsTheRoundAndLastSeenTimesByTheWholePause) {
   const UtcTime t0 = fixtureNow();
   const std::string early = admin.leader("ARV", "قديم", [&](PlayerRecord& a) { a.seen = t0 - 2h; });
   const std::string during = admin.leader("BAL", "خلال");
-  const auto [start, end] = admin.onStrand([&] { return std::pair{admin.server().round().start, admin.server().round().end}; });
+  const auto [start, end] = admin.onStrand([&] {
+    return std::pair{admin.server().round().start, admin.server().round().end};
+  });
 
   ASSERT_EQ(admin.post("/admin/maintenance", {{"on", true}}).status, 200);
   admin.live.advance(1h);
@@ -125,7 +137,7 @@ TEST(Maintenance, EndingShiftsTheRoundAndLastSeenTimesByTheWholePause) {
     EXPECT_EQ(admin.server().round().start, start + 2h);
     EXPECT_EQ(admin.server().round().end, end + 2h);
     EXPECT_EQ(admin.account(early).seen, t2 - 2h);  // the absence is unchanged
-    EXPECT_EQ(admin.account(during).seen, t2);       // never past now
+    EXPECT_EQ(admin.account(during).seen, t2);      // never past now
   });
   EXPECT_TRUE(admin.logged("maintenance off after 120 min; round shifted"));
   EXPECT_EQ(json::parse(admin.file("maintenance.json")), (json::object{{"on", false}}));
@@ -158,7 +170,8 @@ TEST(Maintenance, AClosedRoundIsGoneForThePublicRoutesAndTheRegistry) {
   const json::object who{{"phone", "+963912345678"}, {"device", ""}};
   EXPECT_EQ(admin.post("/admin/registry/state", who).body.at("has"), true);
 
-  ASSERT_EQ(admin.post("/admin/maintenance", {{"on", true}, {"closed", true}, {"message", "مغلقة"}}).status, 200);
+  ASSERT_EQ(admin.post("/admin/maintenance", {{"on", true}, {"closed", true}, {"message", "مغلقة"}}).status,
+            200);
   const OwnerReply round = admin.get("/api/round");
   EXPECT_EQ(round.status, 410);
   EXPECT_EQ(round.body, errorOf("مغلقة"));
@@ -171,7 +184,8 @@ TEST(Maintenance, AClosedRoundIsGoneForThePublicRoutesAndTheRegistry) {
 TEST(Maintenance, AServerStartedAgainDuringMaintenanceStaysInIt) {
   TempFolder keep;
   {
-    OwnerClient admin(false, [&](LiveServer& live) { live.config.dataDir = (keep.path() / "data").string(); });
+    OwnerClient admin(false,
+                      [&](LiveServer& live) { live.config.dataDir = (keep.path() / "data").string(); });
     ASSERT_EQ(admin.post("/admin/maintenance", {{"on", true}, {"minutes", 60}}).status, 200);
   }
   OwnerClient again(false, [&](LiveServer& live) { live.config.dataDir = (keep.path() / "data").string(); });

@@ -38,7 +38,8 @@ struct Missions {
   }
   void makeDone(int country, const MissionDef& def, bool daily) {
     const std::string subject = std::to_string(country);
-    const std::string key = daily ? server().missions().dailyKey(subject, def.id) : server().missions().key(subject, def.id);
+    const std::string key =
+        daily ? server().missions().dailyKey(subject, def.id) : server().missions().key(subject, def.id);
     server().missions().base[key] = doneBaseline(country, def);
   }
   ServerFixture fx{true};
@@ -63,7 +64,8 @@ TEST(MissionPeriods, WeekAndDayOfTenMinuteDaysAndTheirHoursAtEachPace) {
     const json::object view = m.server().missions().viewFor(a);
     std::vector<std::string> keys;
     for (const auto& [k, v] : view) keys.emplace_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"week", "hoursLeft", "gold", "list", "dailyHoursLeft", "daily"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"week", "hoursLeft", "gold", "list", "dailyHoursLeft", "daily"}));
     EXPECT_EQ(view.at("week"), 1);
     EXPECT_EQ(view.at("hoursLeft").to_number<double>(), c.hours);
     EXPECT_EQ(view.at("dailyHoursLeft").to_number<double>(), c.dailyHours);
@@ -103,14 +105,16 @@ TEST(MissionTick, RecordsBaselinesOnceAndANewWeekDropsThePastOnes) {
   m.fx.leader(6, "d2");
   EXPECT_FALSE(m.server().missions().base.contains(m.server().missions().key("6", first.id)));
   m.server().missions().tick();
-  EXPECT_EQ(m.server().missions().base.at(m.server().missions().key("6", first.id)), m.missions().measure(6, first.id));
+  EXPECT_EQ(m.server().missions().base.at(m.server().missions().key("6", first.id)),
+            m.missions().measure(6, first.id));
   EXPECT_TRUE(m.server().missions().base.contains(m.server().missions().key("5", first.id)));
 
   // The first step of the next week keeps nothing of the last one.
   m.world().day = m.start + 1008;
   ASSERT_EQ(m.missions().week(), 1);
   m.server().missions().tick();
-  for (const std::string& key : m.baseKeys()) EXPECT_TRUE(key.starts_with(id + ":1:") || key.starts_with(id + ":d7:")) << key;
+  for (const std::string& key : m.baseKeys())
+    EXPECT_TRUE(key.starts_with(id + ":1:") || key.starts_with(id + ":d7:")) << key;
   EXPECT_EQ(m.baseKeys().size(), 10u);
   EXPECT_TRUE(m.server().missions().paid.empty());
 }
@@ -150,7 +154,8 @@ TEST(MissionClaim, PaysOncePerPeriodAndFollowsTheAccount) {
   s->take();
 
   EXPECT_EQ(m.server().missions().claim(a, *shared, false), "لم تكتمل المهمة بعد");
-  EXPECT_EQ(m.server().missions().claim(a, "no-such-mission", false), "هذه المهمة ليست من مهمات الفترة الحالية");
+  EXPECT_EQ(m.server().missions().claim(a, "no-such-mission", false),
+            "هذه المهمة ليست من مهمات الفترة الحالية");
   EXPECT_EQ(a.gold, 0);
   EXPECT_TRUE(m.server().missions().paid.empty());
 
@@ -161,8 +166,10 @@ TEST(MissionClaim, PaysOncePerPeriodAndFollowsTheAccount) {
   EXPECT_EQ(a.gold, def(false).gold);
   bool told = false;
   for (const json::object& f : s->take())
-    told |= f.at("op") == "wallet" &&
-            f.at("msg") == ("أنجزت مهمة «" + def(false).name + "»: +" + std::to_string(def(false).gold) + " ذهب").c_str();
+    told |=
+        f.at("op") == "wallet" &&
+        f.at("msg") ==
+            ("أنجزت مهمة «" + def(false).name + "»: +" + std::to_string(def(false).gold) + " ذهب").c_str();
   EXPECT_TRUE(told);
   EXPECT_TRUE(m.fx.logged(a.name + " completed mission " + *shared));
 

@@ -29,7 +29,8 @@ struct Owner {
   DravikServer& server() { return *fx.server; }
   GameState& world() { return server().round().state(); }
   PlayerRecord& seat(const std::string& device, const std::string& country, const std::string& name = "") {
-    auto [account, refusal] = server().seating().join(device, name.empty() ? "قائد " + device : name, country);
+    auto [account, refusal] =
+        server().seating().join(device, name.empty() ? "قائد " + device : name, country);
     EXPECT_EQ(refusal, "");
     return *account;
   }
@@ -40,7 +41,8 @@ struct Owner {
     a.tRoles = {"economy"};
     return a;
   }
-  std::optional<std::string> act(const PlayerRecord& account, const std::string& action, json::object more = {}) {
+  std::optional<std::string> act(const PlayerRecord& account, const std::string& action,
+                                 json::object more = {}) {
     more["token"] = account.token;
     more["action"] = action;
     return server().ownerActions().playerAction(more);
@@ -64,10 +66,12 @@ std::vector<std::string> wallets(TestSession& s) {
 TEST(OwnerActions, UnknownTokensAndActionsAreRefused) {
   Owner o;
   PlayerRecord& a = o.seat("device-owner-1", "ARV");
-  EXPECT_EQ(o.server().ownerActions().playerAction(json::object{{"token", "nobody"}, {"action", "gold"}, {"amount", 5}}),
+  EXPECT_EQ(o.server().ownerActions().playerAction(
+                json::object{{"token", "nobody"}, {"action", "gold"}, {"amount", 5}}),
             "اللاعب غير موجود");
   EXPECT_EQ(o.act(a, "promote"), "إجراء غير معروف");
-  EXPECT_EQ(o.server().ownerActions().actionAr(json::object{{"token", "nobody"}, {"action", "gold"}}), std::nullopt);
+  EXPECT_EQ(o.server().ownerActions().actionAr(json::object{{"token", "nobody"}, {"action", "gold"}}),
+            std::nullopt);
 }
 
 TEST(OwnerActions, GoldStaysWithinZeroAndTheCeiling) {
@@ -120,7 +124,8 @@ TEST(OwnerActions, MoneyReachesTheTreasuryUpToATrillionMillionsAndIsToldInWords)
   const std::string countryAr = o.world().nameOf(c);
 
   EXPECT_EQ(o.act(helper, "money", {{"amount", 5}}), "هذا اللاعب لا يقود دولة في الجولة الحالية");
-  for (const json::value& amount : {json::value(0), json::value(1e12 + 1), json::value(-1e12 - 1), json::value(nullptr)}) {
+  for (const json::value& amount :
+       {json::value(0), json::value(1e12 + 1), json::value(-1e12 - 1), json::value(nullptr)}) {
     SCOPED_TRACE(writeJson(amount));
     const double before = treasury;
     EXPECT_EQ(o.act(a, "money", {{"amount", amount}}), "اكتب المبلغ");
@@ -139,7 +144,8 @@ TEST(OwnerActions, MoneyReachesTheTreasuryUpToATrillionMillionsAndIsToldInWords)
   EXPECT_EQ(queue.back().at("t"), json::value("خصمت إدارة اللعبة 1.50 مليار دولار من خزينة " + countryAr));
   EXPECT_EQ(queue.back().at("a"), true);
   EXPECT_TRUE(o.fx.logged("owner took -1500M from " + countryAr + " (" + a.name + ")"));
-  EXPECT_EQ(o.server().ownerActions().actionAr(json::object{{"token", a.token}, {"action", "money"}, {"amount", 20}}),
+  EXPECT_EQ(o.server().ownerActions().actionAr(
+                json::object{{"token", a.token}, {"action", "money"}, {"amount", 20}}),
             "أموال لخزينة " + a.name + " (" + countryAr + "): 20 مليون دولار");
 }
 
@@ -148,9 +154,9 @@ TEST(OwnerActions, AmountsAndHoursInWords) {
     double millions;
     const char* words;
   };
-  for (const Money m : {Money{20, "20 مليون دولار"}, Money{2.5, "2.50 مليون دولار"}, Money{1500, "1.50 مليار دولار"},
-                        Money{1000, "1 مليار دولار"}, Money{1'000'000, "1 تريليون دولار"},
-                        Money{2'250'000, "2.25 تريليون دولار"}})
+  for (const Money m : {Money{20, "20 مليون دولار"}, Money{2.5, "2.50 مليون دولار"},
+                        Money{1500, "1.50 مليار دولار"}, Money{1000, "1 مليار دولار"},
+                        Money{1'000'000, "1 تريليون دولار"}, Money{2'250'000, "2.25 تريليون دولار"}})
     EXPECT_EQ(moneyAr(m.millions), m.words) << m.millions;
   struct Hours {
     double hours;
@@ -295,7 +301,8 @@ TEST(OwnerActions, MoveTakesTheFirstFreeCountryOrANamedOneAndTheTeamFollows) {
   ASSERT_NE(o.world().seasonRecords.get(to), nullptr);
   EXPECT_FALSE(o.world().seasonRecords.get(to)->eligible);
   EXPECT_NE(o.world().seasonRecords.get(from), nullptr);
-  EXPECT_TRUE(o.fx.logged("owner moved " + a.name + " from ARV to " + o.server().atlas().countries[static_cast<std::size_t>(to)].id));
+  EXPECT_TRUE(o.fx.logged("owner moved " + a.name + " from ARV to " +
+                          o.server().atlas().countries[static_cast<std::size_t>(to)].id));
   // A named free country in lower case.
   const int next = o.server().seating().freeCountries().back();
   std::string id = o.server().atlas().countries[static_cast<std::size_t>(next)].id;
@@ -319,7 +326,8 @@ TEST(OwnerActions, ALeadershipCodeLastsTwoDaysAndNeedsAnAbandonedCountry) {
 TEST(OwnerActions, TheOwnerLogKeepsTheNewestThousandAndLosesNoLine) {
   Owner o;
   json::array old;
-  for (int i = 0; i < 1000; ++i) old.push_back(json::object{{"at", "x"}, {"round", 1}, {"what", std::to_string(i)}});
+  for (int i = 0; i < 1000; ++i)
+    old.push_back(json::object{{"at", "x"}, {"round", 1}, {"what", std::to_string(i)}});
   o.fx.writeData("owner-actions.json", writeJson(old));
   // Two appends queued together both land, newest first.
   auto first = o.server().ownerActions().ownerAct("أول");

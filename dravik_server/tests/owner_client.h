@@ -24,7 +24,8 @@ class OwnerClient {
   static constexpr const char* kToken = "admin-token-of-the-admin-route-tests";
 
   /// before runs after the configuration is set and before the server starts.
-  explicit OwnerClient(bool realWorld = false, const std::function<void(LiveServer&)>& before = {}) : live(realWorld) {
+  explicit OwnerClient(bool realWorld = false, const std::function<void(LiveServer&)>& before = {})
+      : live(realWorld) {
     live.config.adminToken = kToken;
     if (before) before(live);
     live.start();
@@ -63,7 +64,8 @@ class OwnerClient {
       a.round = s.round().id;
       a.country = index(country);
       auto& players = s.round().state().players;
-      if (std::find(players.begin(), players.end(), index(country)) == players.end()) players.push_back(index(country));
+      if (std::find(players.begin(), players.end(), index(country)) == players.end())
+        players.push_back(index(country));
       if (details) details(a);
       return a.token;
     });
@@ -79,6 +81,8 @@ class OwnerClient {
   LiveServer live;
 };
 
-inline boost::json::value errorOf(const std::string& text) { return boost::json::object{{"error", text}}; }
+inline boost::json::value errorOf(const std::string& text) {
+  return boost::json::object{{"error", text}};
+}
 
 }  // namespace dravik::testing

@@ -37,18 +37,22 @@ TEST(OwnerOverview, KeysInOrderAndAnEmptyRoundCountsNothing) {
     w.wars.push_back(war);
   });
   const json::object o = a.overview();
-  EXPECT_EQ(keysOf(o), (Keys{"round", "settings", "roundMinutes", "maintenance", "heldTx", "minBuild", "app", "pc",
-                             "push", "server"}));
+  EXPECT_EQ(keysOf(o), (Keys{"round", "settings", "roundMinutes", "maintenance", "heldTx", "minBuild", "app",
+                             "pc", "push", "server"}));
   // The length a new round gets, which the settings' days do not set.
   EXPECT_EQ(o.at("roundMinutes"), 43200.0);
   const json::object& r = o.at("round").as_object();
-  EXPECT_EQ(keysOf(r), (Keys{"id", "phase", "start", "end", "regEnd", "day", "date", "minutesPerDay", "max", "buildSpeed",
-                             "researchSpeed", "productionSpeed", "capacity", "registered", "playing", "online", "wars",
-                             "humanWars", "protection", "council", "countries", "boostKeys", "boosts", "leaders"}));
-  EXPECT_EQ(keysOf(r.at("protection")), (Keys{"off", "allHours", "protected", "players", "countries", "guardians"}));
+  EXPECT_EQ(
+      keysOf(r),
+      (Keys{"id",         "phase",         "start",     "end",        "regEnd",        "day",
+            "date",       "minutesPerDay", "max",       "buildSpeed", "researchSpeed", "productionSpeed",
+            "capacity",   "registered",    "playing",   "online",     "wars",          "humanWars",
+            "protection", "council",       "countries", "boostKeys",  "boosts",        "leaders"}));
+  EXPECT_EQ(keysOf(r.at("protection")),
+            (Keys{"off", "allHours", "protected", "players", "countries", "guardians"}));
   EXPECT_EQ(keysOf(r.at("council")),
-            (Keys{"chosen", "president", "presidentAr", "truces", "maxTruces", "truceHours", "stopsWars", "ownerTruce",
-                  "resolutions", "violations", "permanent", "candidates"}));
+            (Keys{"chosen", "president", "presidentAr", "truces", "maxTruces", "truceHours", "stopsWars",
+                  "ownerTruce", "resolutions", "violations", "permanent", "candidates"}));
   EXPECT_EQ(r.at("phase"), "running");
   EXPECT_TRUE(r.at("regEnd").is_null());
   EXPECT_EQ(r.at("playing"), 0);
@@ -62,7 +66,8 @@ TEST(OwnerOverview, KeysInOrderAndAnEmptyRoundCountsNothing) {
   EXPECT_EQ(r.at("council").at("stopsWars"), false);  // an online world
   EXPECT_TRUE(r.at("council").at("ownerTruce").is_null());
   EXPECT_EQ(r.at("countries").as_array().size(), 5u);
-  EXPECT_EQ(r.at("countries").at(0), (json::object{{"id", "ARV"}, {"ar", a.ar("ARV")}, {"player", false}, {"warheads", 0}}));
+  EXPECT_EQ(r.at("countries").at(0),
+            (json::object{{"id", "ARV"}, {"ar", a.ar("ARV")}, {"player", false}, {"warheads", 0}}));
   EXPECT_EQ(r.at("boostKeys").at(0), (json::object{{"key", "powerOutput"}, {"ar", "الكهرباء"}}));
   EXPECT_EQ(o.at("maintenance"), (json::object{{"on", false}}));
   // No app file: empty texts and zero builds; no push sender.
@@ -92,8 +97,9 @@ TEST(OwnerOverview, PlayersLeadersWarsAndTheAppFile) {
     a.live.server().alerts().devices["no-such-account"] = {"phone-2"};
     return 0;
   });
-  writeAtomic(a.live.folder.path() / "data" / "app.json",
-              R"({"version":"2.1","build":40,"telegram":"https://t.me/x","pc":{"version":"1.5","build":"not a number"}})");
+  writeAtomic(
+      a.live.folder.path() / "data" / "app.json",
+      R"({"version":"2.1","build":40,"telegram":"https://t.me/x","pc":{"version":"1.5","build":"not a number"}})");
   a.live.advance(std::chrono::minutes(3) + std::chrono::seconds(59));
   const json::object o = a.overview();
   const json::object& r = o.at("round").as_object();
@@ -107,7 +113,9 @@ TEST(OwnerOverview, PlayersLeadersWarsAndTheAppFile) {
   const json::array& candidates = r.at("council").at("candidates").as_array();
   ASSERT_EQ(candidates.size(), 2u);
   EXPECT_GE(candidates[0].at("conduct").as_int64(), candidates[1].at("conduct").as_int64());
-  EXPECT_EQ(o.at("app"), (json::object{{"version", "2.1"}, {"build", 40}, {"telegram", "https://t.me/x"}, {"hosted", false}}));
+  EXPECT_EQ(
+      o.at("app"),
+      (json::object{{"version", "2.1"}, {"build", 40}, {"telegram", "https://t.me/x"}, {"hosted", false}}));
   // A field of the wrong type takes its fallback.
   EXPECT_EQ(o.at("pc"), (json::object{{"version", "1.5"}, {"build", 0}, {"minBuild", 0}, {"hosted", false}}));
   // The page shows its download links by these: each package in the data folder counts alone.
@@ -131,7 +139,8 @@ TEST(OwnerOverview, ProtectionAndBoostsInRealHours) {
     ASSERT_FALSE(OwnerBoost::set(a.sim(), a.index("ARV"), "powerOutput", 0, 20));
     ASSERT_FALSE(OwnerBoost::set(a.sim(), a.index("BAL"), "oilOutput", 4, -50));
     ASSERT_FALSE(OwnerBoost::set(a.sim(), a.index("KES"), "powerOutput", 2, 10));
-    for (TempModifier& m : w.countries[static_cast<std::size_t>(a.index("KES"))].tempModifiers) m.until = w.day - 1;
+    for (TempModifier& m : w.countries[static_cast<std::size_t>(a.index("KES"))].tempModifiers)
+      m.until = w.day - 1;
   });
   struct Case {
     std::int64_t allUntil;
@@ -189,7 +198,8 @@ TEST(OwnerOverview, NewestResolutionsAndOnlyOpenViolations) {
   ASSERT_EQ(resolutions.size(), 12u);
   EXPECT_EQ(resolutions[0].at("by"), "المجلس تلقائياً");
   EXPECT_EQ(resolutions[1].at("by"), json::value(a.ar("KES")));
-  EXPECT_EQ(resolutions[11].at("status"), "passed");  // the two oldest are left out, the failed one among them
+  EXPECT_EQ(resolutions[11].at("status"),
+            "passed");  // the two oldest are left out, the failed one among them
   EXPECT_EQ(council.at("violations"),
             (json::array{json::object{{"who", a.ar("KES")}, {"target", a.ar("SUN")}, {"what", "خرق open"}},
                          json::object{{"who", a.ar("KES")}, {"target", a.ar("SUN")}, {"what", "خرق open"}}}));

@@ -32,11 +32,13 @@ struct Routes {
     writeAtomic(live.folder.path() / "data" / "adminchat.json", writeJson(json::object{{"key", kOwnerKey}}));
     live.start();
   }
-  Reply call(const std::string& method, const std::string& path, const json::object& body = {}, bool owner = true) {
+  Reply call(const std::string& method, const std::string& path, const json::object& body = {},
+             bool owner = true) {
     const std::vector<std::pair<std::string, std::string>> headers{
         owner ? std::pair<std::string, std::string>{"authorization", std::string("Owner ") + kOwnerKey}
               : std::pair<std::string, std::string>{"Authorization", std::string("Bearer ") + kAdminToken}};
-    const HttpAnswer a = httpRequest(live.port(), method, path, method == "GET" ? "" : writeJson(body), headers);
+    const HttpAnswer a =
+        httpRequest(live.port(), method, path, method == "GET" ? "" : writeJson(body), headers);
     return {a.status, a.body.empty() ? json::value() : json::parse(a.body)};
   }
   std::string seat(const std::string& device, const std::string& country, const std::string& name) {
@@ -47,7 +49,9 @@ struct Routes {
     });
   }
   int index(const std::string& id) { return *live.server().atlas().indexOf(std::string_view(id)); }
-  std::string ar(const std::string& id) { return live.onStrand([&] { return world().nameOf(index(id)); }); }
+  std::string ar(const std::string& id) {
+    return live.onStrand([&] { return world().nameOf(index(id)); });
+  }
   GameState& world() { return live.server().round().state(); }
   bool logged(std::string_view text) {
     for (const std::string& line : live.server().log().lines())
@@ -58,7 +62,9 @@ struct Routes {
   LiveServer live;
 };
 
-json::value error(const char* text) { return json::object{{"error", text}}; }
+json::value error(const char* text) {
+  return json::object{{"error", text}};
+}
 
 TEST(OwnerRoutes, TheOwnerKeyOpensTheOwnerPathsAndTheTokenOpensThemToo) {
   Routes r;
@@ -67,8 +73,9 @@ TEST(OwnerRoutes, TheOwnerKeyOpensTheOwnerPathsAndTheTokenOpensThemToo) {
   const HttpAnswer none = httpRequest(r.live.port(), "GET", "/admin/owner-summary");
   EXPECT_EQ(none.status, 403);
   EXPECT_EQ(none.body, R"({"error":"forbidden"})");
-  const HttpAnswer wrong = httpRequest(r.live.port(), "POST", "/admin/country-money", R"({"country":"ARV","amount":5})",
-                                       {{"authorization", "Owner not-the-key-at-all"}});
+  const HttpAnswer wrong =
+      httpRequest(r.live.port(), "POST", "/admin/country-money", R"({"country":"ARV","amount":5})",
+                  {{"authorization", "Owner not-the-key-at-all"}});
   EXPECT_EQ(wrong.status, 403);
   // The owner key opens no other administration path.
   EXPECT_EQ(r.call("GET", "/admin/node/abc/overview", {}, true).status, 403);
@@ -132,7 +139,8 @@ TEST(OwnerRoutes, SummaryAndInboxCountOnlyThePlayersLettersAfterTheMark) {
 
   // A thread without letters is marked -1, beside the other marks.
   EXPECT_EQ(r.call("POST", "/admin/owner-read", {{"country", "KES"}}).status, 200);
-  const json::object marks = json::parse(readFileBytes(r.live.folder.path() / "data" / "owner-read.json")).as_object();
+  const json::object marks =
+      json::parse(readFileBytes(r.live.folder.path() / "data" / "owner-read.json")).as_object();
   EXPECT_EQ(marks.at("1:" + std::to_string(r.index("KES"))), -1);
   EXPECT_TRUE(marks.at("1:" + std::to_string(r.index("ARV"))).as_int64() > 0);
   EXPECT_EQ(r.call("POST", "/admin/owner-read", {{"country", "XYZ"}}).body, error("الدولة غير موجودة"));
@@ -167,8 +175,10 @@ TEST(OwnerRoutes, MoneyAndLettersGoToTheLeaderAndIntoTheOwnerLog) {
   Reply empty = r.call("POST", "/admin/country-message", {{"country", "ARV"}, {"text", "   "}});
   EXPECT_EQ(empty.status, 400);
   EXPECT_EQ(empty.body, error("اكتب الرسالة"));
-  EXPECT_EQ(r.call("POST", "/admin/country-message", {{"country", "ARV"}, {"text", " التزم بالقواعد "}}, false).body,
-            (json::object{{"ok", true}, {"to", "سالم"}}));
+  EXPECT_EQ(
+      r.call("POST", "/admin/country-message", {{"country", "ARV"}, {"text", " التزم بالقواعد "}}, false)
+          .body,
+      (json::object{{"ok", true}, {"to", "سالم"}}));
   log = r.ownerLog();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].at("what"), json::value("رسالة إلى سالم (" + arv + "):  التزم بالقواعد "));
@@ -176,7 +186,8 @@ TEST(OwnerRoutes, MoneyAndLettersGoToTheLeaderAndIntoTheOwnerLog) {
     return std::make_pair(json::value(r.live.server().ledger().noticeQueues[token].back()),
                           r.world().adminLetters.back());
   });
-  EXPECT_EQ(notice, (json::object{{"k", "info"}, {"t", "رسالة من إدارة اللعبة: التزم بالقواعد"}, {"a", true}}));
+  EXPECT_EQ(notice,
+            (json::object{{"k", "info"}, {"t", "رسالة من إدارة اللعبة: التزم بالقواعد"}, {"a", true}}));
   EXPECT_EQ(letter.text, "التزم بالقواعد");
   EXPECT_EQ(letter.to, country);
   EXPECT_FALSE(letter.fromPlayer);
@@ -200,7 +211,8 @@ TEST(OwnerRoutes, ForumMutesAreCappedAt720HoursToldToTheLeaderAndLiftedByZero) {
   EXPECT_NEAR(mutes[0].at("hours").to_number<double>(), 720, 1e-6);
   EXPECT_EQ(mutes[0].at("owner"), true);
   const std::string told =
-      "منعتك إدارة اللعبة من الكتابة في المنبر العالمي لمدة 720 ساعة. تستطيع خلالها قراءة المنبر ومراسلة الدول برسائل خاصة";
+      "منعتك إدارة اللعبة من الكتابة في المنبر العالمي لمدة 720 ساعة. تستطيع خلالها قراءة المنبر ومراسلة "
+      "الدول برسائل خاصة";
   EXPECT_EQ(r.live.onStrand([&] { return json::value(r.live.server().ledger().noticeQueues[token].back()); }),
             (json::object{{"k", "info"}, {"t", told}, {"a", true}}));
   EXPECT_EQ(r.live.onStrand([&] { return r.world().adminLetters.back().text; }), told);
@@ -228,7 +240,11 @@ TEST(OwnerRoutes, ForumMutesAreCappedAt720HoursToldToTheLeaderAndLiftedByZero) {
 
   // Nobody leads KES: muted and logged without a name, nobody told.
   const std::size_t letters = r.live.onStrand([&] { return r.world().adminLetters.size(); });
-  EXPECT_EQ(r.call("POST", "/admin/forum-mute", {{"country", "KES"}, {"hours", 1.5}}).body.at("mutes").as_array().size(), 1u);
+  EXPECT_EQ(r.call("POST", "/admin/forum-mute", {{"country", "KES"}, {"hours", 1.5}})
+                .body.at("mutes")
+                .as_array()
+                .size(),
+            1u);
   EXPECT_EQ(r.ownerLog()[0].at("what"), json::value("منع " + kes + " من المنبر 1.5 ساعة"));
   EXPECT_EQ(r.live.onStrand([&] { return r.world().adminLetters.size(); }), letters);
 
@@ -244,7 +260,8 @@ TEST(OwnerRoutes, ForumMutesAreCappedAt720HoursToldToTheLeaderAndLiftedByZero) {
 TEST(OwnerRoutes, APardonOfNobodySaysSoAndTheBlocChatsAreShown) {
   Routes r;
   r.seat("device-routes-1", "ARV", "سالم");
-  EXPECT_EQ(r.call("POST", "/admin/sanctions/pardon").body, (json::object{{"ok", true}, {"freed", json::array()}}));
+  EXPECT_EQ(r.call("POST", "/admin/sanctions/pardon").body,
+            (json::object{{"ok", true}, {"freed", json::array()}}));
   EXPECT_EQ(r.ownerLog()[0].at("what"), "عفو عن العقوبات: لا أحد كان معاقباً (بقيت عقوبات النووي)");
 
   r.live.onStrand([&] {
@@ -281,10 +298,10 @@ TEST(OwnerRoutes, APardonOfNobodySaysSoAndTheBlocChatsAreShown) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_FALSE(messages[0].as_object().contains("reply"));
   EXPECT_EQ(messages[1], (json::object{{"country", r.ar("KES")},
-                                        {"player", nullptr},
-                                        {"text", "موافق"},
-                                        {"reply", "اجتماع"},
-                                        {"at", writeUtcTime(fixtureNow())}}));
+                                       {"player", nullptr},
+                                       {"text", "موافق"},
+                                       {"reply", "اجتماع"},
+                                       {"at", writeUtcTime(fixtureNow())}}));
 }
 
 }  // namespace DRAVIK_UNITY_ID

@@ -11,13 +11,27 @@ TEST(LocalNetworkPeer, AdmitsThisMachineAndThePrivateRangesOnly) {
     bool admitted;
   };
   const Case cases[] = {
-      {"127.0.0.1", true},        {"127.8.9.10", true},      {"10.0.0.7", true},
-      {"172.16.0.1", true},       {"172.31.255.254", true},  {"172.15.255.255", false},
-      {"172.32.0.1", false},      {"192.168.1.20", true},    {"192.169.1.20", false},
-      {"169.254.10.1", true},     {"169.253.10.1", false},   {"8.8.8.8", false},
-      {"100.64.0.1", false},      {"::1", true},             {"::ffff:192.168.0.5", true},
-      {"::ffff:8.8.8.8", false},  {"fe80::1", false},        {"2001:db8::1", false},
-      {"", false},                {"localhost", false},      {"192.168.1", false},
+      {"127.0.0.1", true},
+      {"127.8.9.10", true},
+      {"10.0.0.7", true},
+      {"172.16.0.1", true},
+      {"172.31.255.254", true},
+      {"172.15.255.255", false},
+      {"172.32.0.1", false},
+      {"192.168.1.20", true},
+      {"192.169.1.20", false},
+      {"169.254.10.1", true},
+      {"169.253.10.1", false},
+      {"8.8.8.8", false},
+      {"100.64.0.1", false},
+      {"::1", true},
+      {"::ffff:192.168.0.5", true},
+      {"::ffff:8.8.8.8", false},
+      {"fe80::1", false},
+      {"2001:db8::1", false},
+      {"", false},
+      {"localhost", false},
+      {"192.168.1", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isLocalNetworkPeer(c.address), c.admitted) << c.address;
 }

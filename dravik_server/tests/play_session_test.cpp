@@ -93,27 +93,54 @@ TEST(PlaySession, GreetingChecksRunInOrderWithTheirCodes) {
   };
   const std::string update = "يجب تحديث اللعبة إلى آخر إصدار للعب";
   const std::vector<Case> cases = {
-      {"unknown token", [](Play&) { return std::string("nobody"); }, {}, "rejoin", "انضم إلى الجولة الحالية من جديد",
-       4003, "rejoin"},
+      {"unknown token",
+       [](Play&) { return std::string("nobody"); },
+       {},
+       "rejoin",
+       "انضم إلى الجولة الحالية من جديد",
+       4003,
+       "rejoin"},
       {"no country this round",
-       [](Play& p) { return p.server().players().create("dev-x", "x", p.fx.clock.now()).token; }, {}, "rejoin",
-       "انضم إلى الجولة الحالية من جديد", 4003, "rejoin"},
-      {"no version", [](Play& p) { return p.seat(kArvand, "d1").token; }, {{"v", nullptr}}, "version", update, 4004,
+       [](Play& p) { return p.server().players().create("dev-x", "x", p.fx.clock.now()).token; },
+       {},
+       "rejoin",
+       "انضم إلى الجولة الحالية من جديد",
+       4003,
+       "rejoin"},
+      {"no version",
+       [](Play& p) { return p.seat(kArvand, "d1").token; },
+       {{"v", nullptr}},
+       "version",
+       update,
+       4004,
        "version"},
-      {"version 2", [](Play& p) { return p.seat(kArvand, "d1").token; }, {{"v", 2}}, "version", update, 4004,
+      {"version 2",
+       [](Play& p) { return p.seat(kArvand, "d1").token; },
+       {{"v", 2}},
+       "version",
+       update,
+       4004,
        "version"},
       {"build below the minimum",
        [](Play& p) {
          p.server().minBuild = 5;
          return p.seat(kArvand, "d1").token;
        },
-       {{"b", 4}}, "update", update, 4004, "version"},
+       {{"b", 4}},
+       "update",
+       update,
+       4004,
+       "version"},
       {"desktop build below the desktop minimum",
        [](Play& p) {
          p.server().pcMinBuild = 7;
          return p.seat(kArvand, "d1").token;
        },
-       {{"b", 6}, {"p", "windows"}}, "update", update, 4004, "version"},
+       {{"b", 6}, {"p", "windows"}},
+       "update",
+       update,
+       4004,
+       "version"},
       {"maintenance before the ban",
        [](Play& p) {
          p.server().maintenance = json::object{{"on", true}, {"until", "2026-03-02T00:00:00Z"}};
@@ -121,20 +148,32 @@ TEST(PlaySession, GreetingChecksRunInOrderWithTheirCodes) {
          a.ban = true;
          return a.token;
        },
-       {}, "maintenance", "اللعبة في صيانة حالياً، نعود قريباً", 4005, "maintenance"},
+       {},
+       "maintenance",
+       "اللعبة في صيانة حالياً، نعود قريباً",
+       4005,
+       "maintenance"},
       {"maintenance still says rejoin to strangers",
        [](Play& p) {
          p.server().maintenance = json::object{{"on", true}};
          return std::string("nobody");
        },
-       {}, "rejoin", "انضم إلى الجولة الحالية من جديد", 4003, "rejoin"},
+       {},
+       "rejoin",
+       "انضم إلى الجولة الحالية من جديد",
+       4003,
+       "rejoin"},
       {"banned account",
        [](Play& p) {
          PlayerRecord& a = p.seat(kArvand, "d1");
          a.ban = true;
          return a.token;
        },
-       {}, "rejoin", "هذا الحساب محظور من إدارة اللعبة", 4003, "banned"},
+       {},
+       "rejoin",
+       "هذا الحساب محظور من إدارة اللعبة",
+       4003,
+       "banned"},
       {"banned phone",
        [](Play& p) {
          PlayerRecord& a = p.seat(kArvand, "d1");
@@ -142,20 +181,32 @@ TEST(PlaySession, GreetingChecksRunInOrderWithTheirCodes) {
          p.server().bans.push_back(json::object{{"phone", "0912 345 678"}});
          return a.token;
        },
-       {}, "rejoin", "هذا الحساب محظور من إدارة اللعبة", 4003, "banned"},
+       {},
+       "rejoin",
+       "هذا الحساب محظور من إدارة اللعبة",
+       4003,
+       "banned"},
       {"suspended account",
        [](Play& p) {
          PlayerRecord& a = p.seat(kArvand, "d1");
          a.susp = true;
          return a.token;
        },
-       {}, "rejoin", "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة", 4003, "suspended"},
+       {},
+       "rejoin",
+       "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة",
+       4003,
+       "suspended"},
       {"team of a suspended leader",
        [](Play& p) {
          p.seat(kArvand, "d1").susp = true;
          return p.assistant(kArvand, "d2", {}).token;
        },
-       {}, "rejoin", "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة", 4003, "suspended"},
+       {},
+       "rejoin",
+       "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة",
+       4003,
+       "suspended"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -415,7 +466,9 @@ TEST(PlaySession, FortyCommandsPassInTenSecondsAndTheFortyFirstWaits) {
     p.fx.clock.advance(100ms);
   }
   const json::object limited = p.cmd(*s, 41, unknown);
-  EXPECT_EQ(limited, (json::object{{"op", "result"}, {"id", 41}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}}));
+  EXPECT_EQ(
+      limited,
+      (json::object{{"op", "result"}, {"id", 41}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}}));
   // Ten seconds after the first, its place is free again; refusals took none.
   p.fx.clock.advance(10s - 4s + 1us);
   EXPECT_NE(p.cmd(*s, 42, unknown).at("msg"), "أوامر كثيرة جداً، تمهّل قليلاً");
@@ -486,15 +539,16 @@ TEST(PlaySession, DailyGoldOncePerUtcDayOverDevicesAndNeverWithoutGold) {
     EXPECT_EQ(a.freeDay, c.gift > 0 ? "2026-03-01" : "");
     one.take();
     two.take();
-    p.server().runLater();  // the wallet follows the welcome
+    p.server().runLater();      // the wallet follows the welcome
     p.server().waitForSaves();  // and the gift's write
     const auto wallets = one.take();
     if (c.gift > 0) {
       ASSERT_EQ(wallets.size(), 1u);
-      EXPECT_EQ(wallets[0], (json::object{{"op", "wallet"},
-                                          {"gold", 3 + c.gift},
-                                          {"supporter", false},
-                                          {"msg", "هدية يومية: " + std::to_string(c.gift) + " ذهب لكل القادة"}}));
+      EXPECT_EQ(wallets[0],
+                (json::object{{"op", "wallet"},
+                              {"gold", 3 + c.gift},
+                              {"supporter", false},
+                              {"msg", "هدية يومية: " + std::to_string(c.gift) + " ذهب لكل القادة"}}));
     } else {
       EXPECT_TRUE(wallets.empty());
     }
@@ -578,7 +632,8 @@ TEST(PlayCommands, ProposalsReachTheReceiverAtOnceAndWorldPostsEveryone) {
   auto sb = p.online(b);
   auto sc = p.online(c);
   auto sh = p.online(helperOfB);
-  const json::object r = p.cmd(*sa, 1, GameCommand::treaty(kBaltora, TreatyDraft{TreatyType::nonAggression, 10, {}}));
+  const json::object r =
+      p.cmd(*sa, 1, GameCommand::treaty(kBaltora, TreatyDraft{TreatyType::nonAggression, 10, {}}));
   ASSERT_EQ(r.at("ok"), true) << r;
   ASSERT_FALSE(p.world().proposals.empty());
   EXPECT_TRUE(p.server().keeper().dirty());
@@ -625,7 +680,8 @@ TEST(PlayItems, RushesCostTheirDaysRoundedUpAndAtLeastFive) {
     // Too little gold for the next one: refused with the price, nothing taken.
     p.world().countries[kArvand].construction.front().days = 30;
     const json::object poor = p.use(*s, 5, key);
-    EXPECT_EQ(poor.at("msg"), ("رصيد الذهب لا يكفي (30 ذهب مطلوب، لديك " + std::to_string(20 - c.price) + ")").c_str());
+    EXPECT_EQ(poor.at("msg"),
+              ("رصيد الذهب لا يكفي (30 ذهب مطلوب، لديك " + std::to_string(20 - c.price) + ")").c_str());
     EXPECT_EQ(a.gold, 20 - c.price);
   }
 }
@@ -665,17 +721,22 @@ TEST(PlayItems, RefusedItemsCostNothing) {
   };
   const std::vector<Case> cases = {
       {"badge twice", [](Play&, PlayerRecord& a) { a.sup = true; }, "badge", "لديك الشارة بالفعل"},
-      {"engine refusal", [](Play& p, PlayerRecord&) { p.world().countries[kArvand].construction.clear(); }, "build",
-       "لا توجد مشاريع جارية لتسريعها"},
+      {"engine refusal", [](Play& p, PlayerRecord&) { p.world().countries[kArvand].construction.clear(); },
+       "build", "لا توجد مشاريع جارية لتسريعها"},
       {"unknown item", [](Play&, PlayerRecord&) {}, "gold-rain", "عنصر غير معروف"},
       {"too little gold", [](Play&, PlayerRecord& a) { a.gold = 10; }, "cash", "رصيد الذهب لا يكفي (10/30)"},
       {"no-gold round", [](Play& p, PlayerRecord&) { p.server().settings().noTopups = true; }, "cash",
-       "هذه الجولة بلا ذهب: لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل يلعب بنفس الإمكانات"},
-      {"challenge round", [](Play& p, PlayerRecord&) { p.server().settings().mode = "challenge"; }, "rush:build:0/oilField",
-       "جولات التحدي بلا جوائز وبلا ذهب: لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل يلعب بنفس "
+       "هذه الجولة بلا ذهب: لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل يلعب بنفس "
        "الإمكانات"},
-      {"challenge announce", [](Play& p, PlayerRecord&) { p.server().settings().mode = "challenge"; }, "announce",
-       "جولات التحدي بلا جوائز وبلا ذهب: لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل يلعب بنفس "
+      {"challenge round", [](Play& p, PlayerRecord&) { p.server().settings().mode = "challenge"; },
+       "rush:build:0/oilField",
+       "جولات التحدي بلا جوائز وبلا ذهب: لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل "
+       "يلعب بنفس "
+       "الإمكانات"},
+      {"challenge announce", [](Play& p, PlayerRecord&) { p.server().settings().mode = "challenge"; },
+       "announce",
+       "جولات التحدي بلا جوائز وبلا ذهب: لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل "
+       "يلعب بنفس "
        "الإمكانات"},
   };
   for (const Case& c : cases) {
@@ -699,7 +760,8 @@ TEST(PlayItems, RefusedItemsCostNothing) {
   p.server().settings().mode = "challenge";
   PlayerRecord& a = p.seat(kArvand, "d1", 7);
   auto s = p.online(a);
-  s->send(json::object{{"op", "use"}, {"id", 1}, {"item", "complaint"}, {"text", "المجلس ظلمنا في القرار الأخير"}});
+  s->send(json::object{
+      {"op", "use"}, {"id", 1}, {"item", "complaint"}, {"text", "المجلس ظلمنا في القرار الأخير"}});
   p.server().waitForSaves();  // answered once the complaint is written
   EXPECT_EQ(s->take().at(0), (json::object{{"op", "result"},
                                            {"id", 1},
@@ -715,7 +777,9 @@ TEST(PlayItems, BadgeMakesASupporterAndItemsReachOnlyTheBuyer) {
   auto s = p.online(a);
   auto other = p.online(b);
   const json::object r = p.use(*s, 2, "badge");
-  EXPECT_EQ(r, (json::object{{"op", "result"}, {"id", 2}, {"ok", true}, {"msg", "تم: شارة الداعم الذهبية"}, {"gold", 10}}));
+  EXPECT_EQ(
+      r, (json::object{
+             {"op", "result"}, {"id", 2}, {"ok", true}, {"msg", "تم: شارة الداعم الذهبية"}, {"gold", 10}}));
   EXPECT_TRUE(a.sup);
   EXPECT_TRUE(p.fx.logged(a.name + " used badge"));
   p.server().runLater();
@@ -729,7 +793,8 @@ TEST(PlayItems, AssistantsMayOnlyRushWithTheRole) {
   PlayerRecord& helper = p.assistant(kArvand, "d2", {"military"});
   helper.gold = 50;
   const int province = p.server().round().sim->index.owned(kArvand).front();
-  p.world().countries[kArvand].construction.push_back(ConstructionProject{province, BuildingType::oilField, 1, 3, 10, 0});
+  p.world().countries[kArvand].construction.push_back(
+      ConstructionProject{province, BuildingType::oilField, 1, 3, 10, 0});
   auto s = p.online(helper);
   EXPECT_EQ(p.use(*s, 1, "cash").at("msg"), "عناصر المتجر لصاحب الدولة، والمساعد يستطيع التسريع فقط");
   EXPECT_EQ(p.use(*s, 2, "rush:build:" + std::to_string(province) + "/oilField").at("msg"),

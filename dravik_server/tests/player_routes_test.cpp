@@ -29,13 +29,16 @@ struct Reply {
   json::value body;
 };
 
-json::value error(const std::string& text) { return json::object{{"error", text}}; }
+json::value error(const std::string& text) {
+  return json::object{{"error", text}};
+}
 
 struct Player {
   explicit Player(std::function<void(DravikServer&)> arrange = {}) : live(false) {
     writeAtomic(live.folder.path() / "data" / "adminchat.json",
-                writeJson(json::object{{"key", kOwnerKey},
-                                       {"admins", json::array{json::object{{"name", "سامي"}, {"key", kModeratorCode}}}}}));
+                writeJson(json::object{
+                    {"key", kOwnerKey},
+                    {"admins", json::array{json::object{{"name", "سامي"}, {"key", kModeratorCode}}}}}));
     live.start();
     live.onStrand([&] {
       live.server().minBuild = 22;
@@ -45,13 +48,16 @@ struct Player {
   }
   Reply call(const std::string& method, const std::string& path, const json::object& body = {},
              const std::vector<std::pair<std::string, std::string>>& headers = {}) {
-    const HttpAnswer a = httpRequest(live.port(), method, path, method == "GET" ? "" : writeJson(body), headers);
+    const HttpAnswer a =
+        httpRequest(live.port(), method, path, method == "GET" ? "" : writeJson(body), headers);
     return {a.status, a.body.empty() ? json::value() : json::parse(a.body)};
   }
   Reply post(const std::string& path, const json::object& body) { return call("POST", path, body); }
   PlayerRecord& account(const std::string& token) { return *live.server().players().byToken(token); }
   int index(const std::string& id) { return *live.server().atlas().indexOf(std::string_view(id)); }
-  std::size_t accounts() { return live.onStrand([&] { return live.server().players().all().size(); }); }
+  std::size_t accounts() {
+    return live.onStrand([&] { return live.server().players().all().size(); });
+  }
   bool logged(std::string_view text) {
     for (const std::string& line : live.server().log().lines())
       if (line.find(text) != std::string::npos) return true;
@@ -70,8 +76,8 @@ TEST(PlayerRoutes, JoinTakesDevicesOfEightToEightyCharactersOnly) {
     SCOPED_TRACE(c.length);
     const std::size_t before = p.accounts();
     const std::string name = numberedName("لاعب", static_cast<int>(c.length));
-    const Reply r = p.post("/api/join", {{"device", "  " + std::string(c.length, 'a' + c.length % 20) + "  "},
-                                         {"name", name}});
+    const Reply r = p.post(
+        "/api/join", {{"device", "  " + std::string(c.length, 'a' + c.length % 20) + "  "}, {"name", name}});
     ASSERT_EQ(r.status, c.status) << r.body;
     if (c.status == 400) {
       EXPECT_EQ(r.body, error("معرّف الجهاز غير صالح"));
@@ -94,8 +100,10 @@ TEST(PlayerRoutes, JoinTakesDevicesOfEightToEightyCharactersOnly) {
 TEST(PlayerRoutes, RegisterIsRefusedAndMakesNoAccount) {
   Player p;
   const std::size_t before = p.accounts();
-  const Reply r = p.post("/api/register", {{"device", "device-of-a-newcomer"}, {"phone", "+963912345678"},
-                                           {"realName", "سامر خالد"}, {"age", 30}});
+  const Reply r = p.post("/api/register", {{"device", "device-of-a-newcomer"},
+                                           {"phone", "+963912345678"},
+                                           {"realName", "سامر خالد"},
+                                           {"age", 30}});
   EXPECT_EQ(r.status, 409);
   EXPECT_EQ(r.body, error("هذا الخادم لا يستخدم التسجيل المسبق"));
   EXPECT_EQ(p.accounts(), before);
@@ -104,11 +112,14 @@ TEST(PlayerRoutes, RegisterIsRefusedAndMakesNoAccount) {
 /// The sign-up screen's body for the device, with one key changed or dropped (null).
 /// The test world's residences are its countries: ARV is one of them.
 json::object signUpBody(const std::string& device, const std::string& key = "", json::value value = nullptr) {
-  json::object body{{"device", device},       {"name", "الفائز"},   {"realName", "سامر خالد"}, {"phone", "+963 912 345 678"},
-                    {"age", 30},              {"gender", "male"},   {"residence", "ARV"},     {"consent", true}};
+  json::object body{
+      {"device", device}, {"name", "الفائز"}, {"realName", "سامر خالد"}, {"phone", "+963 912 345 678"},
+      {"age", 30},        {"gender", "male"}, {"residence", "ARV"},      {"consent", true}};
   if (!key.empty()) {
-    if (value.is_null()) body.erase(key);
-    else body[key] = value;
+    if (value.is_null())
+      body.erase(key);
+    else
+      body[key] = value;
   }
   return body;
 }
@@ -126,7 +137,9 @@ TEST(PlayerRoutes, AWinnerWithoutDetailsGivesThemAtTheNextRoundsSignUp) {
     s.steps().openRegistration(s.now() + 5h);
     s.waitForSaves();  // the prize records are written behind the strand
   });
-  auto winner = [&] { return json::parse(readFileBytes(data / "winners.json")).as_array().at(0).as_object(); };
+  auto winner = [&] {
+    return json::parse(readFileBytes(data / "winners.json")).as_array().at(0).as_object();
+  };
   ASSERT_EQ(winner().at("phone"), "");
   const std::string winnersBefore = readFileBytes(data / "winners.json");
 
@@ -148,7 +161,8 @@ TEST(PlayerRoutes, AWinnerWithoutDetailsGivesThemAtTheNextRoundsSignUp) {
       {"consent", nullptr, "يجب الإقرار بصحة المعلومات"},
   };
   for (const Refused& c : refused) {
-    SCOPED_TRACE(std::string(c.key) + " " + (c.value.is_string() ? std::string(c.value.get_string()).substr(0, 20) : ""));
+    SCOPED_TRACE(std::string(c.key) + " " +
+                 (c.value.is_string() ? std::string(c.value.get_string()).substr(0, 20) : ""));
     const Reply r = p.post("/api/register", signUpBody(device, c.key, c.value));
     EXPECT_EQ(r.status, 400);
     EXPECT_EQ(r.body, error(c.text));
@@ -200,7 +214,8 @@ TEST(PlayerRoutes, AccountViewKeepsItsKeyOrderAndShowsInviteAndRecoveryOnlyWhenD
   // Not signed up, no phone: neither invite nor recovery.
   Reply me = p.post("/api/me", {{"token", token}});
   ASSERT_EQ(me.status, 200) << me.body;
-  EXPECT_EQ(keys(me.body), (std::vector<std::string>{"registered", "playing", "country", "countryAr", "name"}));
+  EXPECT_EQ(keys(me.body),
+            (std::vector<std::string>{"registered", "playing", "country", "countryAr", "name"}));
   EXPECT_EQ(me.body.at("registered"), false);
   EXPECT_EQ(me.body.at("playing"), true);
 
@@ -211,8 +226,8 @@ TEST(PlayerRoutes, AccountViewKeepsItsKeyOrderAndShowsInviteAndRecoveryOnlyWhenD
     return a.rec;
   });
   me = p.post("/api/me", {{"token", token}});
-  EXPECT_EQ(keys(me.body),
-            (std::vector<std::string>{"registered", "playing", "country", "countryAr", "name", "recovery", "invite"}));
+  EXPECT_EQ(keys(me.body), (std::vector<std::string>{"registered", "playing", "country", "countryAr", "name",
+                                                     "recovery", "invite"}));
   EXPECT_EQ(me.body.at("registered"), true);
   EXPECT_EQ(me.body.at("recovery"), json::value(code));
   EXPECT_EQ(me.body.at("invite").at("invited"), 0);
@@ -260,7 +275,8 @@ TEST(PlayerRoutes, PushKeepsTheNewestFourTokensAndIgnoresShortOnes) {
   p.post("/api/push", {{"token", token}, {"fcm", fcm(5)}});
   EXPECT_EQ(kept(), (std::vector<std::string>{fcm(2), fcm(3), fcm(4), fcm(5)}));
   // Twenty characters are ignored without an error; "old" still goes.
-  const Reply shortOne = p.post("/api/push", {{"token", token}, {"fcm", std::string(20, 'x')}, {"old", fcm(3)}});
+  const Reply shortOne =
+      p.post("/api/push", {{"token", token}, {"fcm", std::string(20, 'x')}, {"old", fcm(3)}});
   EXPECT_EQ(shortOne.status, 200);
   EXPECT_EQ(shortOne.body, json::parse(R"({"ok":true,"push":false})"));
   EXPECT_EQ(kept(), (std::vector<std::string>{fcm(2), fcm(4), fcm(5)}));
@@ -283,7 +299,8 @@ TEST(PlayerRoutes, AlertsAfterTheNewestAreEmptyWithTheNewestAsLast) {
   EXPECT_EQ(after.body.at("list").at(0).at("t"), "ثان");
   EXPECT_EQ(p.post("/api/alerts", {{"token", token}, {"after", last}}).body,
             (json::object{{"list", json::array()}, {"last", last}}));
-  EXPECT_EQ(p.post("/api/alerts", {{"token", other}}).body, (json::object{{"list", json::array()}, {"last", 0}}));
+  EXPECT_EQ(p.post("/api/alerts", {{"token", other}}).body,
+            (json::object{{"list", json::array()}, {"last", 0}}));
 }
 
 TEST(PlayerRoutes, MissionsRefuseOtherWeeksRepeatedClaimsAndRoundsWithoutGold) {
@@ -382,7 +399,8 @@ TEST(PlayerRoutes, AdministratorsPostSignedTheOwnerUnsignedAndOnlyAfterTheForced
   const std::string signature = "Admin سامي: ";
   const std::size_t signatureUnits = 12;  // "Admin " + four Arabic letters + ": "
   EXPECT_EQ(posts[1].at("text"), json::value(longText.substr(0, 280 - signatureUnits)));
-  const std::string stored = p.live.onStrand([&] { return p.live.server().round().state().messages.back().text; });
+  const std::string stored =
+      p.live.onStrand([&] { return p.live.server().round().state().messages.back().text; });
   EXPECT_EQ(stored, signature + longText.substr(0, 280 - signatureUnits));
 
   // A phone minimum of 21 holds the posts back, whatever the desktop's.
@@ -392,7 +410,8 @@ TEST(PlayerRoutes, AdministratorsPostSignedTheOwnerUnsignedAndOnlyAfterTheForced
   });
   const Reply old = send(kOwnerKey, "نص");
   EXPECT_EQ(old.status, 409);
-  EXPECT_EQ(old.body, error("الكتابة باسم Admin تحتاج أولاً تحديثاً إجبارياً لكل اللاعبين (جوال وكمبيوتر) إلى الإصدار 22 أو أحدث"));
+  EXPECT_EQ(old.body, error("الكتابة باسم Admin تحتاج أولاً تحديثاً إجبارياً لكل اللاعبين (جوال وكمبيوتر) إلى "
+                            "الإصدار 22 أو أحدث"));
 }
 
 TEST(PlayerRoutes, TheForumViewNamesPlayerCountriesWithTheirTitles) {
@@ -400,12 +419,14 @@ TEST(PlayerRoutes, TheForumViewNamesPlayerCountriesWithTheirTitles) {
   const std::string token = p.live.seat("device-of-the-leader");
   const int country = p.live.onStrand([&] {
     const int c = static_cast<int>(*p.account(token).country);
-    EXPECT_FALSE(p.live.server().round().sim->messages().sendWorld(c, "سلام عليكم", std::nullopt).has_value());
+    EXPECT_FALSE(
+        p.live.server().round().sim->messages().sendWorld(c, "سلام عليكم", std::nullopt).has_value());
     return c;
   });
   const Reply view = p.post("/api/admin-chat", {{"key", kOwnerKey}});
   EXPECT_EQ(view.body.at("phase"), "running");
-  const std::string id = p.live.onStrand([&] { return p.live.server().atlas().countries[static_cast<std::size_t>(country)].id; });
+  const std::string id = p.live.onStrand(
+      [&] { return p.live.server().atlas().countries[static_cast<std::size_t>(country)].id; });
   json::array posts;
   for (const json::value& post : view.body.at("posts").as_array())
     if (post.at("flag") == json::value(id)) posts.push_back(post);

@@ -21,14 +21,31 @@ TEST(ProcessRunner, RunsToolsStraightFromTheirArguments) {
     std::string output;
   };
   for (const Case& c : std::vector<Case>{
-           {"both streams in order, trimmed", "sh", {"-c", "echo one; echo two >&2; echo three; exit 3"}, {}, 3,
+           {"both streams in order, trimmed",
+            "sh",
+            {"-c", "echo one; echo two >&2; echo three; exit 3"},
+            {},
+            3,
             "one\ntwo\nthree"},
-           {"an argument is one word, never read by a shell", "printf", {"%s|", "$(id) `id` ; x", "a b"}, {}, 0,
+           {"an argument is one word, never read by a shell",
+            "printf",
+            {"%s|", "$(id) `id` ; x", "a b"},
+            {},
+            0,
             "$(id) `id` ; x|a b|"},
-           {"the environment is laid over the process's", "sh", {"-c", "printf '%s %s' \"$SSHPASS\" \"$HOME\""},
-            {{"SSHPASS", "se cret"}, {"HOME", "/data"}}, 0, "se cret /data"},
+           {"the environment is laid over the process's",
+            "sh",
+            {"-c", "printf '%s %s' \"$SSHPASS\" \"$HOME\""},
+            {{"SSHPASS", "se cret"}, {"HOME", "/data"}},
+            0,
+            "se cret /data"},
            {"broken UTF-8 is replaced", "printf", {"\xD8\xA8\xFF!"}, {}, 0, "\xD8\xA8\xEF\xBF\xBD!"},
-           {"a missing tool", "no-such-tool-here", {}, {}, -1, "cannot start no-such-tool-here: No such file or directory"},
+           {"a missing tool",
+            "no-such-tool-here",
+            {},
+            {},
+            -1,
+            "cannot start no-such-tool-here: No such file or directory"},
        }) {
     SCOPED_TRACE(c.what);
     const ProcessResult r = runner.run(c.tool, c.args, c.env);

@@ -55,13 +55,16 @@ TEST(PublicRoutes, RoundAnswersInMaintenanceButNotWhenClosed) {
   ASSERT_EQ(open.status, 200);
   EXPECT_EQ(parseJson(open.body).at("board").as_array().size(), 3u) << "the public board is not cut";
   EXPECT_EQ(server.roundStatus().roundInfo(2).board.size(), 2u);
-  EXPECT_EQ(parseJson(get(server, "/api/status").body),
-            parseJson(R"({"maintenance":{"on":true,"until":"2026-03-01T13:00:00Z","message":"اللعبة في صيانة حالياً، نعود قريباً"},"minBuild":0})"));
+  EXPECT_EQ(
+      parseJson(get(server, "/api/status").body),
+      parseJson(
+          R"({"maintenance":{"on":true,"until":"2026-03-01T13:00:00Z","message":"اللعبة في صيانة حالياً، نعود قريباً"},"minBuild":0})"));
 
   server.maintenance = json::object{{"on", true}, {"closed", true}};
   const HttpReply closed = get(server, "/api/round");
   EXPECT_EQ(closed.status, 410);
-  EXPECT_EQ(parseJson(closed.body).at("error"), "أُغلقت هذه الجولة مؤقتاً. تابع قناة زنتار على تلغرام للتفاصيل");
+  EXPECT_EQ(parseJson(closed.body).at("error"),
+            "أُغلقت هذه الجولة مؤقتاً. تابع قناة زنتار على تلغرام للتفاصيل");
   EXPECT_EQ(parseJson(get(server, "/api/status").body).at("maintenance"), parseJson(R"({"on":false})"));
 }
 
@@ -85,8 +88,9 @@ TEST(PublicRoutes, RoundInfoCountsLeadersAndPaceAsPlayersSeeThem) {
     world.settings.pace = p.pace;
     const RoundInfo info = server.roundStatus().roundInfo();
     EXPECT_DOUBLE_EQ(info.mpd, p.mpd) << p.pace;
-    EXPECT_EQ(info.next, server.round().start + std::chrono::microseconds(static_cast<std::int64_t>(p.mpd * 60e6)) *
-                                                    (world.day - server.round().startDay + 1));
+    EXPECT_EQ(info.next,
+              server.round().start + std::chrono::microseconds(static_cast<std::int64_t>(p.mpd * 60e6)) *
+                                         (world.day - server.round().startDay + 1));
   }
   world.settings.pace = 1;
 
@@ -132,11 +136,13 @@ TEST(PublicRoutes, TheBoardMarksALeaderOnlineWhileHisLinkIsOpen) {
 TEST(PublicRoutes, VersionComesFromTheAppFileForEachClient) {
   ServerFixture f;
   f.config.port = 8088;
-  f.writeData("app.json", R"({"build":41,"version":"1.4","notes":"جديد","minBuild":30.9,"telegram":"https://t.me/x",
+  f.writeData("app.json",
+              R"({"build":41,"version":"1.4","notes":"جديد","minBuild":30.9,"telegram":"https://t.me/x",
                               "pc":{"build":7,"version":"0.7","minBuild":5,"url":"https://example.test/pc.exe"}})");
   DravikServer& server = f.open();
   const json::object phone = parseJson(get(server, "/api/version").body).as_object();
-  EXPECT_EQ(keysOf(phone), (std::vector<std::string>{"build", "version", "notes", "minBuild", "telegram", "url", "maintenance"}));
+  EXPECT_EQ(keysOf(phone), (std::vector<std::string>{"build", "version", "notes", "minBuild", "telegram",
+                                                     "url", "maintenance"}));
   EXPECT_EQ(phone.at("minBuild"), 30);
   EXPECT_EQ(phone.at("url"), "") << "no package, no link";
   EXPECT_EQ(server.minBuild, 30);
@@ -163,7 +169,8 @@ TEST(PublicRoutes, VersionComesFromTheAppFileForEachClient) {
   ServerFixture g;
   g.config.publicUrl = "https://play.example";
   g.writeData("download/dravik.apk", "apk");
-  EXPECT_EQ(parseJson(get(g.open(), "/api/version").body).at("url"), "https://play.example/download/dravik.apk");
+  EXPECT_EQ(parseJson(get(g.open(), "/api/version").body).at("url"),
+            "https://play.example/download/dravik.apk");
 
   f.writeData("app.json", R"({"build":"41"})");
   EXPECT_EQ(get(server, "/api/version").status, 400);
@@ -223,10 +230,13 @@ TEST(PublicRoutes, RegistryQuestionNeedsTheMainServerAndItsKey) {
   };
   const std::vector<Case> cases = {
       {"{}", R"({"key":"x"})", 403},
-      {R"({"url":"https://main.example","key":"KEY0123456789ABCDEFGHJKLMNPQRSTUVWXYZ2345"})", R"({"key":")" + key + "\"}", 403},
-      {R"({"key":"KEY0123456789ABCDEFGHJKLMNPQRSTUVWXYZ2345"})", R"({"key":"KEY0123456789ABCDEFGHJKLMNPQRSTUVWXYZ2344"})", 403},
+      {R"({"url":"https://main.example","key":"KEY0123456789ABCDEFGHJKLMNPQRSTUVWXYZ2345"})",
+       R"({"key":")" + key + "\"}", 403},
+      {R"({"key":"KEY0123456789ABCDEFGHJKLMNPQRSTUVWXYZ2345"})",
+       R"({"key":"KEY0123456789ABCDEFGHJKLMNPQRSTUVWXYZ2344"})", 403},
       {R"({"key":"KEY0123456789ABCDEFGHJKLMNPQRSTUVWXYZ2345"})", "[1]", 403},
-      {R"({"key":"KEY0123456789ABCDEFGHJKLMNPQRSTUVWXYZ2345"})", R"({"key":")" + key + R"(","phone":"0555"})", 200},
+      {R"({"key":"KEY0123456789ABCDEFGHJKLMNPQRSTUVWXYZ2345"})", R"({"key":")" + key + R"(","phone":"0555"})",
+       200},
       {R"({"key":"KEY0123456789ABCDEFGHJKLMNPQRSTUVWXYZ2345"})", R"({"key":")" + key + R"(","mode":7})", 400},
   };
   for (const Case& c : cases) {

@@ -6,8 +6,8 @@
 
 #include <boost/json.hpp>
 
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 
 #include "net/http_client.h"
 #include "push_sender.h"
@@ -28,9 +28,12 @@ struct PushWorld {
   TempFolder folder;
   TestKey key;
   PushStub stub{folder.path(), key};
-  HttpClient http{HttpClientSettings{stub.certificate().cert.string(), {PushStub::kTokenHost, PushStub::kSendHost}}, 1};
+  HttpClient http{
+      HttpClientSettings{stub.certificate().cert.string(), {PushStub::kTokenHost, PushStub::kSendHost}}, 1};
   ManualClock clock{UtcTime(std::chrono::seconds(1'780'000'000))};
-  PushEndpoints endpoints() const { return PushEndpoints{.tokenUrl = stub.tokenUrl(), .sendHost = stub.sendHost()}; }
+  PushEndpoints endpoints() const {
+    return PushEndpoints{.tokenUrl = stub.tokenUrl(), .sendHost = stub.sendHost()};
+  }
   std::unique_ptr<PushSender> sender() {
     return PushSender::parse(serviceAccountJson(key.pem()), http, endpoints(), clock.clock());
   }
@@ -116,12 +119,14 @@ TEST(PushSender, SendAnswersByTheServicesReply) {
   EXPECT_EQ(sends[0].at("target"), "/v1/projects/dravik-test/messages:send");
   EXPECT_EQ(sends[0].at("authorization"), "Bearer at-1");
   EXPECT_EQ(sends[0].at("message").as_object(),
-            (json::object{{"token", "phone-ok"},
-                          {"notification", {{"title", "عنوان"}, {"body", "نص"}}},
-                          {"android",
-                           {{"priority", "high"},
-                            {"ttl", "86400s"},
-                            {"notification", {{"channel_id", "dravik_world"}, {"icon", "ic_stat_dravik"}, {"color", "#06B6D4"}}}}}}));
+            (json::object{
+                {"token", "phone-ok"},
+                {"notification", {{"title", "عنوان"}, {"body", "نص"}}},
+                {"android",
+                 {{"priority", "high"},
+                  {"ttl", "86400s"},
+                  {"notification",
+                   {{"channel_id", "dravik_world"}, {"icon", "ic_stat_dravik"}, {"color", "#06B6D4"}}}}}}));
   // One token served all four sends.
   EXPECT_EQ(w.stub.tokenCalls(), 1);
 }
@@ -139,8 +144,10 @@ TEST(PushSender, ServiceAccountFilesThatCannotBeUsed) {
       {"a user's credentials", serviceAccountJson(w.key.pem(), "user"), kNotServiceAccount},
       {"no project", serviceAccountJson(w.key.pem(), "service_account", ""), kNotServiceAccount},
       {"no key", serviceAccountJson(""), kNotServiceAccount},
-      {"key not Base64", serviceAccountJson("-----BEGIN PRIVATE KEY-----\n!!!!\n-----END PRIVATE KEY-----\n"), ""},
-      {"key not DER", serviceAccountJson("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"), ""},
+      {"key not Base64", serviceAccountJson("-----BEGIN PRIVATE KEY-----\n!!!!\n-----END PRIVATE KEY-----\n"),
+       ""},
+      {"key not DER", serviceAccountJson("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"),
+       ""},
       {"p times q is not the modulus", serviceAccountJson(w.key.brokenPem()), ""},
   };
   for (const Case& c : cases) {

@@ -44,7 +44,8 @@ void fuzzRequestReaders(std::string_view data) {
 
 inline namespace DRAVIK_UNITY_ID {
 
-std::string requestBytes(std::string_view method, std::string_view target, std::string_view body, bool chunked = false) {
+std::string requestBytes(std::string_view method, std::string_view target, std::string_view body,
+                         bool chunked = false) {
   std::string out = std::string(method) + " " + std::string(target) + " HTTP/1.1\r\nHost: x\r\n";
   if (chunked) {
     char size[16];
@@ -75,7 +76,8 @@ TEST(RequestFuzz, ReaderKeepsItsLimitsOnTheEdges) {
     SCOPED_TRACE(c.bytes.substr(0, 40));
     EXPECT_EQ(static_cast<int>(readRequestBytes(c.bytes).outcome), static_cast<int>(c.outcome));
   }
-  const ReadResult read = readRequestBytes("GET /a/b?x=1&y HTTP/1.1\r\nHost: h\r\nUpgrade: websocket\r\n\r\n");
+  const ReadResult read =
+      readRequestBytes("GET /a/b?x=1&y HTTP/1.1\r\nHost: h\r\nUpgrade: websocket\r\n\r\n");
   ASSERT_EQ(read.outcome, ReadOutcome::Complete);
   EXPECT_EQ(read.request.path, "/a/b");
   EXPECT_EQ(read.request.query, "x=1&y");

@@ -25,10 +25,11 @@ TEST(AffairsViews, CountsOfDaysAndHoursInArabicWords) {
     const char* days;
     const char* hours;
   };
-  for (const Case& c : {Case{1, "يوم", "ساعة"}, Case{2, "يومين", "ساعتين"}, Case{3, "3 أيام", "3 ساعة"},
-                        Case{5, "5 أيام", "5 ساعة"}, Case{10, "10 أيام", "10 ساعة"}, Case{11, "11 يوماً", "11 ساعة"},
-                        Case{0, "0 أيام", "0 ساعة"}, Case{2.5, "2.5 يوم", "2.5 ساعة"}, Case{1.5, "1.5 يوم", "1.5 ساعة"},
-                        Case{-3, "-3 أيام", "-3 ساعة"}}) {
+  for (const Case& c :
+       {Case{1, "يوم", "ساعة"}, Case{2, "يومين", "ساعتين"}, Case{3, "3 أيام", "3 ساعة"},
+        Case{5, "5 أيام", "5 ساعة"}, Case{10, "10 أيام", "10 ساعة"}, Case{11, "11 يوماً", "11 ساعة"},
+        Case{0, "0 أيام", "0 ساعة"}, Case{2.5, "2.5 يوم", "2.5 ساعة"}, Case{1.5, "1.5 يوم", "1.5 ساعة"},
+        Case{-3, "-3 أيام", "-3 ساعة"}}) {
     SCOPED_TRACE(c.x);
     EXPECT_EQ(daysAr(c.x), c.days);
     EXPECT_EQ(hoursAr(c.x), c.hours);
@@ -66,12 +67,11 @@ TEST(AffairsViews, WelcomeGiftsWaitingAndRunningWithTheirHoursLeft) {
       continue;
     }
     EXPECT_EQ(view.at("active"),
-              (json::array{json::object{{"id", "BAL"}, {"ar", a.ar("BAL")}, {"name", "بدر"}, {"hoursLeft", c.expected}}}));
+              (json::array{json::object{
+                  {"id", "BAL"}, {"ar", a.ar("BAL")}, {"name", "بدر"}, {"hoursLeft", c.expected}}}));
   }
   // A running gift of a country nobody leads has no name.
-  a.arrange([&](GameState& w) {
-    w.seasonRecords[sun].welcomeUntil = static_cast<int>(w.day) + 1;
-  });
+  a.arrange([&](GameState& w) { w.seasonRecords[sun].welcomeUntil = static_cast<int>(w.day) + 1; });
   EXPECT_TRUE(a.call("GET", "/admin/welcome").body.at("active").at(0).at("name").is_null());
 }
 
@@ -98,7 +98,8 @@ TEST(AffairsViews, OpenCourtCasesAndTheNewestPressPostsAndTheirRemoval) {
   AdminClient a;
   const int kes = a.index("KES"), sun = a.index("SUN");
   a.arrange([&](GameState& w) {
-    for (int i = 0; i < 45; ++i) w.pressPosts.push_back(PressPost{w.newId(), static_cast<int>(w.day), kes, "بيان " + std::to_string(i)});
+    for (int i = 0; i < 45; ++i)
+      w.pressPosts.push_back(PressPost{w.newId(), static_cast<int>(w.day), kes, "بيان " + std::to_string(i)});
     for (const char* status : {"open", "guilty", "cancelled", "open"}) {
       CourtCase k;
       k.id = w.newId();
@@ -140,8 +141,9 @@ TEST(AffairsViews, OpenCourtCasesAndTheNewestPressPostsAndTheirRemoval) {
   EXPECT_TRUE(a.logged("owner removed court case " + std::to_string(open)));
   // Refusals change nothing and log nothing.
   const std::size_t lines = a.logLines();
-  for (const auto& [body, refusal] : {std::pair{json::object{{"id", post}, {"what", "press"}}, "البيان غير موجود"},
-                                      std::pair{json::object{{"id", open}}, "القضية غير موجودة"}}) {
+  for (const auto& [body, refusal] :
+       {std::pair{json::object{{"id", post}, {"what", "press"}}, "البيان غير موجود"},
+        std::pair{json::object{{"id", open}}, "القضية غير موجودة"}}) {
     const AdminReply reply = a.call("POST", "/admin/affairs", body);
     EXPECT_EQ(reply.status, 400);
     EXPECT_EQ(reply.body, (json::object{{"error", refusal}}));
@@ -177,7 +179,8 @@ TEST(AffairsViews, MarketItemsCarryTheErasNamesAndTheTypeNamesAsIds) {
   std::size_t renamed = 0;
   for (std::size_t i = 0; i < goods.size(); ++i) {
     const Good good = allValues<Good>()[i];
-    EXPECT_EQ(goods[i], (json::object{{"id", "g:" + std::string(toName(good))}, {"name", goodDefsOf(Era::medieval).at(good).name}}));
+    EXPECT_EQ(goods[i], (json::object{{"id", "g:" + std::string(toName(good))},
+                                      {"name", goodDefsOf(Era::medieval).at(good).name}}));
     renamed += goods[i].at("name") != modern.at("goods").at(i).at("name") ? 1 : 0;
   }
   EXPECT_GT(renamed, 0u);

@@ -18,7 +18,9 @@ constexpr int kArvand = 0;
 constexpr int kBaltora = 1;
 constexpr int kKestria = 2;
 
-std::int64_t played(const DravikServer& server) { return server.round().state().day - server.round().startDay; }
+std::int64_t played(const DravikServer& server) {
+  return server.round().state().day - server.round().startDay;
+}
 
 TEST(RoundClock, PlaysTheDaysRealTimeMadeDueAtTheRoundsPace) {
   ServerFixture f;
@@ -262,8 +264,8 @@ TEST(RoundClock, InviteRewardsPayAfter72HoursOfPlay) {
       EXPECT_EQ(inviter.gold, c.paid ? 100 : 0);
     }
     if (c.paid) {
-      EXPECT_TRUE(f.logged(std::string("invite reward: المدعو (invited by ") + (c.inviterKept ? "الداعي" : "?") +
-                           ") +100 gold each"));
+      EXPECT_TRUE(f.logged(std::string("invite reward: المدعو (invited by ") +
+                           (c.inviterKept ? "الداعي" : "?") + ") +100 gold each"));
       // Once only.
       server.inviteTick();
       EXPECT_EQ(invitee.gold, 100);

@@ -38,7 +38,8 @@ std::vector<std::string> adminLog(int port) {
 }
 
 bool hasLine(const std::vector<std::string>& lines, std::string_view text) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 TEST(RoundEndProcess, TheLastDayIsPlayedAndAKillDuringTheFinishFinishesFromTheWorldAtTheEnd) {
@@ -67,7 +68,8 @@ TEST(RoundEndProcess, TheLastDayIsPlayedAndAKillDuringTheFinishFinishesFromTheWo
     std::this_thread::sleep_for(100ms);
   const json::object round = dataJson(data, "round.json.gz").as_object();
   ASSERT_TRUE(round.at("meta").as_object().contains("fin"));
-  const std::int64_t played = round.at("state").at("day").as_int64() - round.at("meta").at("startDay").as_int64();
+  const std::int64_t played =
+      round.at("state").at("day").as_int64() - round.at("meta").at("startDay").as_int64();
   EXPECT_EQ(played, 10);
   EXPECT_EQ(dataJson(data, "history.json").as_array().size(), 1u);
   EXPECT_EQ(dataJson(data, "winners.json").as_array().size(), 1u);

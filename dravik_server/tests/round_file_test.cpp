@@ -221,7 +221,8 @@ TEST(Maintenance, SettingsGiveTheStateAndTheText) {
   const std::vector<Case> cases = {
       {"{}", false, false, "اللعبة في صيانة حالياً، نعود قريباً"},
       {R"({"on": true})", true, false, "اللعبة في صيانة حالياً، نعود قريباً"},
-      {R"({"on": true, "closed": true})", true, true, "أُغلقت هذه الجولة مؤقتاً. تابع قناة زنتار على تلغرام للتفاصيل"},
+      {R"({"on": true, "closed": true})", true, true,
+       "أُغلقت هذه الجولة مؤقتاً. تابع قناة زنتار على تلغرام للتفاصيل"},
       {R"({"on": false, "closed": true})", false, false, "اللعبة في صيانة حالياً، نعود قريباً"},
       {R"({"on": true, "message": "نعود بعد ساعة"})", true, false, "نعود بعد ساعة"},
       {R"({"on": true, "message": ""})", true, false, "اللعبة في صيانة حالياً، نعود قريباً"},

@@ -47,8 +47,12 @@ struct Finish {
     return a;
   }
   json::array file(const std::string& name) { return json::parse(fx.readData(name)).as_array(); }
-  json::object meta() { return json::parse(gzipDecompress(fx.readData("round.json.gz"))).at("meta").as_object(); }
-  const std::string& countryAr(int c) { return server().atlas().countries[static_cast<std::size_t>(c)].nameAr; }
+  json::object meta() {
+    return json::parse(gzipDecompress(fx.readData("round.json.gz"))).at("meta").as_object();
+  }
+  const std::string& countryAr(int c) {
+    return server().atlas().countries[static_cast<std::size_t>(c)].nameAr;
+  }
   ServerFixture fx;
 };
 
@@ -127,8 +131,8 @@ TEST(RoundFinish, AnIneligibleLeaderLeavesThePrizesToTheNextAndTeamsShareTheirLe
   // Keys in the record's order.
   std::vector<std::string> keys;
   for (const auto& [k, v] : results[2].as_object()) keys.emplace_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"place", "prizePlace", "eligible", "name", "team", "country", "countryAr",
-                                            "score", "rank", "title", "medal"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"place", "prizePlace", "eligible", "name", "team", "country",
+                                            "countryAr", "score", "rank", "title", "medal"}));
   EXPECT_EQ(results[1].at("prizePlace"), 1);
   EXPECT_EQ(results[1].at("title"), "سيد العالم");
   EXPECT_EQ(results[1].at("medal"), "gold");
@@ -142,10 +146,10 @@ TEST(RoundFinish, AnIneligibleLeaderLeavesThePrizesToTheNextAndTeamsShareTheirLe
   // The medal names the standing, not the prize place.
   ASSERT_EQ(first.medals.size(), 1u);
   EXPECT_EQ(first.medals[0], (json::object{{"round", 1},
-                                            {"place", 2},
-                                            {"title", "سيد العالم"},
-                                            {"medal", "gold"},
-                                            {"country", f.countryAr(1)}}));
+                                           {"place", 2},
+                                           {"title", "سيد العالم"},
+                                           {"medal", "gold"},
+                                           {"country", f.countryAr(1)}}));
   EXPECT_TRUE(late.medals.empty());
   EXPECT_TRUE(dead.medals.empty());
   for (const PlayerRecord* a : {&second, &helperA, &helperB}) {
@@ -158,8 +162,9 @@ TEST(RoundFinish, AnIneligibleLeaderLeavesThePrizesToTheNextAndTeamsShareTheirLe
   ASSERT_EQ(names(winners), (json::array{"الأول", "الثاني", "عون", "سند"}));
   keys.clear();
   for (const auto& [k, v] : winners[2].as_object()) keys.emplace_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"round", "prizePlace", "points", "countryAr", "assistant", "name", "realName",
-                                            "phone", "age", "gender", "residence", "registeredAt"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"round", "prizePlace", "points", "countryAr", "assistant", "name",
+                                      "realName", "phone", "age", "gender", "residence", "registeredAt"}));
   EXPECT_FALSE(winners[0].as_object().contains("assistant"));
   EXPECT_EQ(winners[0].at("phone"), json::value(first.ph));
   EXPECT_EQ(winners[0].at("points"), results[1].at("score"));
@@ -235,7 +240,10 @@ TEST(RoundFinish, BlocRoundsListEveryBlocAndMedalTheFirstThreeOtherModesOnlyTheT
     const json::object record = f.file("history.json")[0].as_object();
     const json::object over = s.take().at(0);
     EXPECT_EQ(record.at("topBloc"),
-              (json::object{{"name", "تكتل 0"}, {"leader", "قائد 0"}, {"members", 1}, {"score", record.at("results").at(0).at("score").as_int64() + 50}}));
+              (json::object{{"name", "تكتل 0"},
+                            {"leader", "قائد 0"},
+                            {"members", 1},
+                            {"score", record.at("results").at(0).at("score").as_int64() + 50}}));
     if (!c.blocs) {
       EXPECT_FALSE(record.contains("blocs"));
       EXPECT_FALSE(over.contains("blocs"));
@@ -246,11 +254,13 @@ TEST(RoundFinish, BlocRoundsListEveryBlocAndMedalTheFirstThreeOtherModesOnlyTheT
     ASSERT_EQ(names(blocs), (json::array{"تكتل 0", "تكتل 1", "تكتل 2", "تكتل 3"}));
     EXPECT_EQ(over.at("blocs"), blocs);
     EXPECT_EQ(blocs[1].at("place"), 2);
-    EXPECT_EQ(blocs[1].at("members"), (json::array{json::object{{"name", "قائد 1"}, {"countryAr", f.countryAr(1)}}}));
+    EXPECT_EQ(blocs[1].at("members"),
+              (json::array{json::object{{"name", "قائد 1"}, {"countryAr", f.countryAr(1)}}}));
     const char* const prefixes[] = {"بطل التكتلات", "وصيف التكتلات", "ثالث التكتلات"};
     for (int i = 0; i < 3; ++i) {
       ASSERT_EQ(leaders[i]->medals.size(), 2u) << i;
-      EXPECT_EQ(leaders[i]->medals[1].at("title"), json::value(std::string(prefixes[i]) + ": تكتل " + std::to_string(i)));
+      EXPECT_EQ(leaders[i]->medals[1].at("title"),
+                json::value(std::string(prefixes[i]) + ": تكتل " + std::to_string(i)));
       EXPECT_EQ(leaders[i]->medals[1].at("place"), i + 1);
     }
     EXPECT_EQ(leaders[3]->medals.size(), 1u);  // its own laurel only
@@ -275,9 +285,9 @@ TEST(RoundFinish, TheBigBattlesAreTheThreeWithTheMostUnitsLost) {
   const json::array big = f.server().roundEnd().bigBattles();
   ASSERT_EQ(big.size(), 3u);
   EXPECT_EQ(big[0], (json::object{{"a", f.countryAr(1)},
-                                   {"d", f.countryAr(2)},
-                                   {"place", f.server().atlas().provinces[1].nameAr},
-                                   {"lost", std::int64_t{40}}}));
+                                  {"d", f.countryAr(2)},
+                                  {"place", f.server().atlas().provinces[1].nameAr},
+                                  {"lost", std::int64_t{40}}}));
   EXPECT_EQ(big[1].at("lost"), 25);
   EXPECT_EQ(big[2].at("lost"), 10);
 }

@@ -52,7 +52,8 @@ TEST(RoundLifecycle, TheModeChoosesTheProtectionOfANewRound) {
   }
 }
 
-// A one-hour friends match at 12-second days: its ten hours of protection were 3000 days, ten times the match.
+// A one-hour friends match at 12-second days: its ten hours of protection were 3000 days, ten times the
+// match.
 TEST(RoundLifecycle, AFriendsMatchProtectsForItsShareOfAStandardRound) {
   struct Case {
     bool friends;
@@ -84,8 +85,9 @@ TEST(RoundLifecycle, AFriendsMatchProtectsForItsShareOfAStandardRound) {
 
 TEST(RoundLifecycle, SupplyPeriodAndSpeedsComeFromTheSettings) {
   ServerFixture f;
-  f.writeData("settings.json",
-              R"({"supplyHours": 6, "minutesPerDay": 1440, "buildSpeed": 3, "researchSpeed": 0.5, "pace": 2})");
+  f.writeData(
+      "settings.json",
+      R"({"supplyHours": 6, "minutesPerDay": 1440, "buildSpeed": 3, "researchSpeed": 0.5, "pace": 2})");
   const GameSettings& s = f.open().round().state().settings;
   EXPECT_EQ(s.supplyDays, 1);  // 0.25 days rounds to 0, raised to 1
   EXPECT_EQ(s.buildSpeed, 3);
@@ -185,7 +187,8 @@ TEST(RoundLifecycle, MedievalRoundsPlayThe1200WorldFromACachedAtlas) {
   // The assets are copied so the test can take them away after the first round.
   const auto assets = f.folder.path() / "assets";
   std::filesystem::create_directories(assets);
-  for (const char* name : {"geo/world.json", "geo/medieval1200.json", "data/events.json", "data/medieval_events.json"}) {
+  for (const char* name :
+       {"geo/world.json", "geo/medieval1200.json", "data/events.json", "data/medieval_events.json"}) {
     std::filesystem::create_directories((assets / name).parent_path());
     std::filesystem::copy_file(fixtureFolder() + "/" + name, assets / name);
   }
@@ -200,7 +203,8 @@ TEST(RoundLifecycle, MedievalRoundsPlayThe1200WorldFromACachedAtlas) {
   EXPECT_EQ(server.round().state().scenario, "medieval1200");
   // A restart reads the 1200 world of the round file; a modern round after it is modern.
   std::filesystem::copy_file(fixtureFolder() + "/geo/medieval1200.json", assets / "geo/medieval1200.json");
-  std::filesystem::copy_file(fixtureFolder() + "/data/medieval_events.json", assets / "data/medieval_events.json");
+  std::filesystem::copy_file(fixtureFolder() + "/data/medieval_events.json",
+                             assets / "data/medieval_events.json");
   DravikServer& again = f.reopen();
   EXPECT_EQ(again.round().id, 2);
   EXPECT_TRUE(again.round().state().medieval());
@@ -220,10 +224,14 @@ TEST(RoundLifecycle, UpdateRoundChecksInOrderAndKeepsEarlierChanges) {
   EXPECT_EQ(server.steps().updateRound(json::parse(R"({"roundDays": 0, "researchSpeed": 3})").as_object()),
             "مدة الجولة بين يوم و120 يوماً");
   EXPECT_EQ(r.state().settings.researchSpeed, 3);
-  EXPECT_EQ(server.steps().updateRound(json::object{{"start", writeUtcTime(now + 1h)}}), "لا يمكن تغيير موعد بدء جولة انطلقت");
-  EXPECT_EQ(server.steps().updateRound(json::object{{"end", writeUtcTime(now - 1s)}}), "موعد النهاية يجب أن يكون في المستقبل");
-  EXPECT_EQ(server.steps().updateRound(json::parse(R"({"maxPlayers": 1})").as_object()), "عدد اللاعبين بين 2 و194");
-  EXPECT_EQ(server.steps().updateRound(json::parse(R"({"roundDays": 10, "maxPlayers": 40.8})").as_object()), std::nullopt);
+  EXPECT_EQ(server.steps().updateRound(json::object{{"start", writeUtcTime(now + 1h)}}),
+            "لا يمكن تغيير موعد بدء جولة انطلقت");
+  EXPECT_EQ(server.steps().updateRound(json::object{{"end", writeUtcTime(now - 1s)}}),
+            "موعد النهاية يجب أن يكون في المستقبل");
+  EXPECT_EQ(server.steps().updateRound(json::parse(R"({"maxPlayers": 1})").as_object()),
+            "عدد اللاعبين بين 2 و194");
+  EXPECT_EQ(server.steps().updateRound(json::parse(R"({"roundDays": 10, "maxPlayers": 40.8})").as_object()),
+            std::nullopt);
   EXPECT_EQ(r.end, r.start + 240h);
   EXPECT_EQ(r.maxPlayers, 40);
   EXPECT_TRUE(f.logged("owner updated round 1: start "));
@@ -234,7 +242,8 @@ TEST(RoundLifecycle, UpdateRoundChecksInOrderAndKeepsEarlierChanges) {
   EXPECT_EQ(server.steps().updateRound(json::object{{"start", writeUtcTime(now - 30s)}}), std::nullopt);
   EXPECT_EQ(r.start, now - 30s);
   EXPECT_EQ(r.end - r.start, length);
-  EXPECT_EQ(server.steps().updateRound(json::object{{"start", writeUtcTime(now - 61s)}}), "اختر موعداً في المستقبل");
+  EXPECT_EQ(server.steps().updateRound(json::object{{"start", writeUtcTime(now - 61s)}}),
+            "اختر موعداً في المستقبل");
   EXPECT_EQ(r.start, now - 30s);
 }
 
@@ -329,12 +338,12 @@ TEST(RoundLifecycle, ResetArchivesTheRoundAndStartsTheNextAtOnce) {
   EXPECT_TRUE(server.missions().base.empty());
   std::vector<std::string> archived;
   server.waitForSaves();  // the copy is taken behind the save the reset queued
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(f.config.dataDir) / "archive"))
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(f.config.dataDir) / "archive"))
     archived.push_back(e.path().filename().string());
   ASSERT_EQ(archived.size(), 1u);
   EXPECT_EQ(archived[0], "round-1-2026-03-01T14-00-00-000Z.json.gz");
-  const json::value saved =
-      json::parse(gzipDecompress(f.readData("archive/" + archived[0])));
+  const json::value saved = json::parse(gzipDecompress(f.readData("archive/" + archived[0])));
   EXPECT_EQ(saved.at("meta").at("id"), 1);
   EXPECT_EQ(json::parse(gzipDecompress(f.readData("round.json.gz"))).at("meta").at("id"), 2);
   EXPECT_TRUE(f.logged("owner reset to a fresh round 2 (no results)"));

@@ -2,10 +2,10 @@
 
 #include <boost/json.hpp>
 
+#include "data_files.h"
 #include "model/json_util.h"
 #include "round_settings.h"
 #include "server_config.h"
-#include "data_files.h"
 #include "test_server.h"
 
 #include <fstream>
@@ -75,8 +75,8 @@ TEST(RoundSettings, JsonLeavesPaceAndNoTopupsOutAtTheirDefaults) {
   for (const auto& [k, v] : o) keys.emplace_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"roundDays", "maxPlayers", "minutesPerDay", "registrationHours",
                                             "lateRegistrationHours", "joinWindowHours", "protectHours",
-                                            "autopilotHours", "buildSpeed", "researchSpeed", "productionSpeed",
-                                            "supplyHours", "mode", "autoRounds"}));
+                                            "autopilotHours", "buildSpeed", "researchSpeed",
+                                            "productionSpeed", "supplyHours", "mode", "autoRounds"}));
   const json::object paced = applied(R"({"pace": 2.5, "noTopups": true})").toJson();
   EXPECT_EQ(paced.at("pace"), 2.5);
   EXPECT_EQ(paced.at("noTopups"), true);
@@ -99,7 +99,8 @@ TEST(RoundSettings, PresetsHoldOnlyTheirModesKeys) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"rapid", R"({"mode":"rapid","pace":10,"roundDays":3,"protectHours":0,"registrationHours":6,"lateRegistrationHours":12,"joinWindowHours":12})"},
+      {"rapid",
+       R"({"mode":"rapid","pace":10,"roundDays":3,"protectHours":0,"registrationHours":6,"lateRegistrationHours":12,"joinWindowHours":12})"},
       {"challenge", R"({"mode":"challenge","protectHours":48})"},
       {"blocs", R"({"mode":"blocs","protectHours":168})"},
       {"newbie", R"({"mode":"newbie","protectHours":168,"roundDays":14})"},
@@ -164,7 +165,8 @@ TEST(RoundSettings, ClampedSettingsAreWhatTheirWrittenFileGivesBack) {
       {"in range", [](ServerConfig&) {}},
       {"short days", [](ServerConfig& c) { c.minutesPerDay = 0.05; }},
       {"long days", [](ServerConfig& c) { c.minutesPerDay = 5000; }},
-      {"long protection and no autopilot", [](ServerConfig& c) { c.protectHours = 400, c.autopilotHours = 0; }},
+      {"long protection and no autopilot",
+       [](ServerConfig& c) { c.protectHours = 400, c.autopilotHours = 0; }},
   };
   TempFolder folder;
   const auto file = folder.path() / "settings.json";

@@ -79,18 +79,22 @@ TEST(Seating, RefusalsComeInTheirOrderAndChangeNothing) {
   const std::string taken = "first of the pool";
   const std::vector<Case> cases = {
       {"banned device, even without an account",
-       [](Seating& t) { t.server().bans.push_back(json::object{{"device", kDevice}}); }, "",
-       "هذا الجهاز محظور من اللعبة من قبل الإدارة"},
+       [](Seating& t) {
+         t.server().bans.push_back(json::object{{"device", kDevice}});
+       },
+       "", "هذا الجهاز محظور من اللعبة من قبل الإدارة"},
       {"banned device before the banned account",
        [](Seating& t) {
          t.server().players().create(kDevice, "x", t.fx.clock.now()).ban = true;
          t.server().bans.push_back(json::object{{"device", kDevice}});
        },
        "", "هذا الجهاز محظور من اللعبة من قبل الإدارة"},
-      {"banned account", [](Seating& t) { t.server().players().create(kDevice, "x", t.fx.clock.now()).ban = true; },
-       "", "هذا الحساب محظور من إدارة اللعبة"},
-      {"suspended account", [](Seating& t) { t.server().players().create(kDevice, "x", t.fx.clock.now()).susp = true; },
-       "", "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة"},
+      {"banned account",
+       [](Seating& t) { t.server().players().create(kDevice, "x", t.fx.clock.now()).ban = true; }, "",
+       "هذا الحساب محظور من إدارة اللعبة"},
+      {"suspended account",
+       [](Seating& t) { t.server().players().create(kDevice, "x", t.fx.clock.now()).susp = true; }, "",
+       "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة"},
       {"assistant of a suspended leader",
        [](Seating& t) {
          const int c = t.pool().at(1);
@@ -105,15 +109,15 @@ TEST(Seating, RefusalsComeInTheirOrderAndChangeNothing) {
          PlayerRecord& a = t.fallen(t.pool().at(2), kDevice);
          t.world().stats["rfx_" + std::to_string(*a.country)] = 1;
        },
-       "", "خرجت من هذه الجولة نهائياً: ضمّ من حرر أرضك أراضيك لدولته وأنت لاجئ سياسي. يمكنك التسجيل في جولة أخرى"},
+       "",
+       "خرجت من هذه الجولة نهائياً: ضمّ من حرر أرضك أراضيك لدولته وأنت لاجئ سياسي. يمكنك التسجيل في جولة أخرى"},
       {"waiting for a team's answer",
        [](Seating& t) {
          PlayerRecord& a = t.server().players().create(kDevice, "x", t.fx.clock.now());
          a.aRnd = t.server().round().id;
          a.aPen = t.pool().at(3);
        },
-       "",
-       ""},  // filled below: names the country
+       "", ""},  // filled below: names the country
       {"finished round", [](Seating& t) { t.server().roundEnd().finish(); }, "", "انتهت المباراة"},
       {"full round",
        [](Seating& t) {
@@ -129,8 +133,9 @@ TEST(Seating, RefusalsComeInTheirOrderAndChangeNothing) {
       {"country of another player", [](Seating& t) { t.fx.leader(t.pool().at(0), "other"); }, taken,
        "هذه الدولة اختارها لاعب آخر"},
       {"nothing left", [](Seating& t) { t.leaveOnly({}); }, "", "لا توجد دول متاحة"},
-      {"the name of another player of the round", [](Seating& t) { t.fx.leader(t.pool().at(1), "other", "لاعب"); },
-       "", "هذا الاسم مستخدم في هذه الجولة، اختر اسماً آخر"},
+      {"the name of another player of the round",
+       [](Seating& t) { t.fx.leader(t.pool().at(1), "other", "لاعب"); }, "",
+       "هذا الاسم مستخدم في هذه الجولة، اختر اسماً آخر"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +146,8 @@ TEST(Seating, RefusalsComeInTheirOrderAndChangeNothing) {
     const std::vector<int> humans = t.world().humans;
     std::string expected = c.refusal;
     if (expected.empty())
-      expected = "طلب انضمامك لفريق " + t.server().atlas().countries[static_cast<std::size_t>(t.pool().at(3))].nameAr +
+      expected = "طلب انضمامك لفريق " +
+                 t.server().atlas().countries[static_cast<std::size_t>(t.pool().at(3))].nameAr +
                  " بانتظار موافقة صاحب الدولة";
     const auto [account, refusal] = t.server().seating().join(kDevice, "لاعب", country);
     EXPECT_FALSE(account);
@@ -255,7 +261,9 @@ TEST(Seating, FallenSignedUpPlayerIsSeatedLateWithTheWelcomeOfEachProtectionMode
   const std::string gift = "1 تريليون دولار";
   const std::vector<Case> cases = {
       {"none", "rapid", false,
-       [&](const std::string& c) { return "أهلاً بك في " + c + ": حرب سريعة بلا حماية، و" + gift + " هدية في خزينتك. استعد فوراً"; }},
+       [&](const std::string& c) {
+         return "أهلاً بك في " + c + ": حرب سريعة بلا حماية، و" + gift + " هدية في خزينتك. استعد فوراً";
+       }},
       {"none", "rapid", true,
        [&](const std::string& c) {
          return "أهلاً بك في " + c + ": حرب سريعة بلا حماية، و" + gift +
@@ -263,15 +271,18 @@ TEST(Seating, FallenSignedUpPlayerIsSeatedLateWithTheWelcomeOfEachProtectionMode
        }},
       {"together", "sim", false,
        [&](const std::string& c) {
-         return "أهلاً بك في " + c + ": انتهت حماية البداية للجميع والحروب مفتوحة، فاستعد فوراً. و" + gift + " هدية في خزينتك";
+         return "أهلاً بك في " + c + ": انتهت حماية البداية للجميع والحروب مفتوحة، فاستعد فوراً. و" + gift +
+                " هدية في خزينتك";
        }},
       {"each", "sim", false,
        [&](const std::string& c) {
-         return "أهلاً بك في " + c + ": لك حماية 72 ساعة حقيقية لا يهاجمك فيها أحد، و" + gift + " هدية في خزينتك";
+         return "أهلاً بك في " + c + ": لك حماية 72 ساعة حقيقية لا يهاجمك فيها أحد، و" + gift +
+                " هدية في خزينتك";
        }},
       {"each", "challenge", false,
        [&](const std::string& c) {
-         return "أهلاً بك في " + c + ": لك حماية 10 ساعات حقيقية لا يهاجمك فيها أحد، و" + gift + " هدية في خزينتك";
+         return "أهلاً بك في " + c + ": لك حماية 10 ساعات حقيقية لا يهاجمك فيها أحد، و" + gift +
+                " هدية في خزينتك";
        }},
   };
   for (const Case& k : cases) {
@@ -302,7 +313,8 @@ TEST(Seating, FallenSignedUpPlayerIsSeatedLateWithTheWelcomeOfEachProtectionMode
     ASSERT_EQ(account, &a) << refusal;
     ASSERT_EQ(*a.country, target);
     // The levelled start comes first, then the gift on top of it.
-    EXPECT_GE(t.world().countries[static_cast<std::size_t>(target)].treasury, 1'000'000 + std::min(treasury, 1.0));
+    EXPECT_GE(t.world().countries[static_cast<std::size_t>(target)].treasury,
+              1'000'000 + std::min(treasury, 1.0));
     const auto& notices = t.server().round().sim->notices;
     ASSERT_FALSE(notices.empty());
     const SimNotice& n = notices.back();
@@ -328,7 +340,8 @@ TEST(Seating, TogetherProtectionLeftIsNamedInTheWelcome) {
   ASSERT_EQ(account, &a) << refusal;
   const std::string left = t.server().round().sim->season().protectionText(p.at(1));
   ASSERT_FALSE(left.empty());
-  EXPECT_NE(t.server().round().sim->notices.back().text.find("ويبقى منها " + left + " بالوقت الحقيقي"), std::string::npos);
+  EXPECT_NE(t.server().round().sim->notices.back().text.find("ويبقى منها " + left + " بالوقت الحقيقي"),
+            std::string::npos);
 }
 
 TEST(Seating, AfterTheWindowAFallenPlayerGetsHisDeadCountryBack) {
@@ -374,7 +387,7 @@ TEST(SeatingPhones, KeysAreTheLastNineDigitsAndShortKeysNeverMatch) {
 TEST(Seating, PhoneBansMatchByKeyAndDeviceBansByEqualDevice) {
   Seating t;
   t.server().bans = json::array{json::object{{"phone", "+963 912 345 678"}}, json::object{{"phone", 123456}},
-                              json::object{{"device", "dev-1"}}};
+                                json::object{{"device", "dev-1"}}};
   EXPECT_TRUE(t.server().seating().banOf("", "00963-912-345-678"));
   EXPECT_FALSE(t.server().seating().banOf("", "123456"));  // a 6-digit ban key never matches
   EXPECT_TRUE(t.server().seating().banOf("dev-1", ""));
@@ -385,7 +398,7 @@ TEST(Seating, PhoneBansMatchByKeyAndDeviceBansByEqualDevice) {
 TEST(Seating, SignUpDetailsAreCheckedInOrder) {
   Seating t;
   const json::object good{{"realName", "سامي علي"}, {"phone", "+963 912-345-678"}, {"age", 30},
-                          {"gender", "male"},       {"residence", " SYR "},           {"consent", true}};
+                          {"gender", "male"},       {"residence", " SYR "},        {"consent", true}};
   EXPECT_EQ(t.server().seating().detailsError(good), std::nullopt);
   struct Case {
     const char* key;
@@ -452,10 +465,10 @@ TEST(Seating, FreeCountriesComePoolFirstThenSmallThenLargeByAtlasGdp) {
   EXPECT_EQ(part, 2);  // some large countries lie outside the pool
   int living = 0;
   for (int c = 0; c < t.world().n(); ++c)
-    living += t.world().countries[static_cast<std::size_t>(c)].alive && t.server().seating().hasLand(c) ? 1 : 0;
+    living +=
+        t.world().countries[static_cast<std::size_t>(c)].alive && t.server().seating().hasLand(c) ? 1 : 0;
   EXPECT_EQ(free.size() + 2, static_cast<std::size_t>(living));
 }
-
 
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing

@@ -8,9 +8,13 @@
 
 namespace dravik::testing {
 
-UtcTime fixtureNow() { return *parseUtcTime("2026-03-01T12:00:00Z"); }
+UtcTime fixtureNow() {
+  return *parseUtcTime("2026-03-01T12:00:00Z");
+}
 
-std::string fixtureFolder() { return DRAVIK_FIXTURES_DIR; }
+std::string fixtureFolder() {
+  return DRAVIK_FIXTURES_DIR;
+}
 
 std::shared_ptr<const WorldAtlas> fixtureServerAtlas() {
   static const auto atlas = WorldAtlas::load(readFileBytes(fixtureFolder() + "/geo/world.json"));
@@ -18,13 +22,14 @@ std::shared_ptr<const WorldAtlas> fixtureServerAtlas() {
 }
 
 std::shared_ptr<const EventCatalog> fixtureServerEvents() {
-  static const auto events =
-      std::make_shared<const EventCatalog>(EventCatalog::parse(readFileBytes(fixtureFolder() + "/data/events.json")));
+  static const auto events = std::make_shared<const EventCatalog>(
+      EventCatalog::parse(readFileBytes(fixtureFolder() + "/data/events.json")));
   return events;
 }
 
 std::shared_ptr<const WorldAtlas> world2026Atlas() {
-  static const auto atlas = WorldAtlas::load(readFileBytes(std::string(DRAVIK_ASSETS_DIR) + "/geo/world.json"));
+  static const auto atlas =
+      WorldAtlas::load(readFileBytes(std::string(DRAVIK_ASSETS_DIR) + "/geo/world.json"));
   return atlas;
 }
 
@@ -39,11 +44,17 @@ TestSession::TestSession(DravikServer& server, std::string address)
   session = server.openSession(link, std::move(address));
 }
 
-TestSession::~TestSession() { session->onEnd(); }
+TestSession::~TestSession() {
+  session->onEnd();
+}
 
-void TestSession::send(const json::object& message) { session->onFrame(writeJson(message), false); }
+void TestSession::send(const json::object& message) {
+  session->onFrame(writeJson(message), false);
+}
 
-void TestSession::sendText(std::string_view text) { session->onFrame(text, false); }
+void TestSession::sendText(std::string_view text) {
+  session->onFrame(text, false);
+}
 
 void TestSession::hello(const std::string& token, bool deltas) {
   json::object m{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}};
@@ -60,7 +71,8 @@ std::vector<json::object> TestSession::take() {
     link->sent.clear();
   }
   std::vector<json::object> out;
-  for (const auto& f : frames) out.push_back(f.binary ? decodeStateMessage(f.data) : parseJson(f.data).as_object());
+  for (const auto& f : frames)
+    out.push_back(f.binary ? decodeStateMessage(f.data) : parseJson(f.data).as_object());
   return out;
 }
 
@@ -77,8 +89,10 @@ void ServerFixture::writeData(const std::string& name, std::string_view text) {
 }
 
 DravikServer& ServerFixture::open() {
-  server = realWorld ? std::make_unique<DravikServer>(config, world2026Atlas(), world2026Events(), clock.clock(), false)
-                     : std::make_unique<DravikServer>(config, fixtureServerAtlas(), fixtureServerEvents(), clock.clock(), false);
+  server = realWorld ? std::make_unique<DravikServer>(config, world2026Atlas(), world2026Events(),
+                                                      clock.clock(), false)
+                     : std::make_unique<DravikServer>(config, fixtureServerAtlas(), fixtureServerEvents(),
+                                                      clock.clock(), false);
   server->open();
   // The test's thread stands in for the round's strand, which runs in the
   // round's era: an era left by an earlier test must not steer this one's rules.

@@ -77,7 +77,8 @@ TEST(ServerProcess, FreshFolderAnswersHealthPingsAndUnknownPaths) {
     ASSERT_TRUE(ws.send(R"({"op":"ping"})"));
     EXPECT_EQ(ws.receive(), R"({"op":"pong"})");
   }
-  // Before a greeting anything but a ping closes the link: a command unanswered, a malformed frame after its error.
+  // Before a greeting anything but a ping closes the link: a command unanswered, a malformed frame after its
+  // error.
   ASSERT_TRUE(ws.send(R"({"op":"full"})"));
   EXPECT_FALSE(ws.receive(5s));
   EXPECT_EQ(ws.closeCode(), 1008);
@@ -107,7 +108,8 @@ TEST(ServerProcess, AStopWhileARequestIsHalfReadEndsCleanly) {
   TestServer server(data, serverArgs(data, kFixtures));
   ASSERT_TRUE(server.started());
   // A request whose headers never end: the server still waits on it when it is told to stop.
-  std::thread halfSent([port = server.port()] { rawExchange(port, "GET /health HTTP/1.1\r\nHost: x\r\n", 5s); });
+  std::thread halfSent(
+      [port = server.port()] { rawExchange(port, "GET /health HTTP/1.1\r\nHost: x\r\n", 5s); });
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(server.terminate(), 0);
   halfSent.join();
@@ -161,7 +163,8 @@ TEST(ServerProcess, RealWorldPlaysShortDaysAndGoesOnAfterARestart) {
 TEST(ServerProcess, KilledAtRandomMomentsEveryStartLoadsTheSameRound) {
   TempFolder folder;
   const auto data = folder.path() / "data";
-  const auto args = withArgs(serverArgs(data, kFixtures), {"--minutes-per-day", "0.002", "--save-every-ms", "50"});
+  const auto args =
+      withArgs(serverArgs(data, kFixtures), {"--minutes-per-day", "0.002", "--save-every-ms", "50"});
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> pause(0, 300);
   std::int64_t lastDay = -1;
@@ -176,10 +179,12 @@ TEST(ServerProcess, KilledAtRandomMomentsEveryStartLoadsTheSameRound) {
     const json::value h = health(server.port());
     ASSERT_TRUE(h.is_object());
     EXPECT_EQ(h.at("round"), 1);
-    // The day the start loaded, from its start line: days played but not yet saved may be lost, loaded ones never.
+    // The day the start loaded, from its start line: days played but not yet saved may be lost, loaded ones
+    // never.
     std::int64_t day = -1;
     for (const auto& line : server.lines()) {
-      if (const auto at = line.find("round 1 day "); at != std::string::npos) day = std::stoll(line.substr(at + 12));
+      if (const auto at = line.find("round 1 day "); at != std::string::npos)
+        day = std::stoll(line.substr(at + 12));
     }
     ASSERT_GE(day, 0);
     EXPECT_GE(day, lastDay) << "the saved day went back";

@@ -13,7 +13,8 @@ namespace json = boost::json;
 
 TEST(ServerStart, PortZeroBindsAFreePortAndATakenPortFailsTheStart) {
   ServerFixture f;
-  f.server = std::make_unique<DravikServer>(f.config, fixtureServerAtlas(), fixtureServerEvents(), f.clock.clock(), false);
+  f.server = std::make_unique<DravikServer>(f.config, fixtureServerAtlas(), fixtureServerEvents(),
+                                            f.clock.clock(), false);
   EXPECT_EQ(f.server->port(), 0);  // before binding: the configured port
   f.server->start();
   const int port = f.server->port();

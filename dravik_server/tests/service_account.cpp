@@ -70,13 +70,18 @@ TestKey::TestKey() {
   if (!key_) throw std::runtime_error("no RSA key");
 }
 
-TestKey::~TestKey() { EVP_PKEY_free(key_); }
+TestKey::~TestKey() {
+  EVP_PKEY_free(key_);
+}
 
-std::string TestKey::pem() const { return _pemOf(key_); }
+std::string TestKey::pem() const {
+  return _pemOf(key_);
+}
 
 std::string TestKey::brokenPem() const {
-  const char* names[] = {OSSL_PKEY_PARAM_RSA_N,         OSSL_PKEY_PARAM_RSA_E,         OSSL_PKEY_PARAM_RSA_D,
-                         OSSL_PKEY_PARAM_RSA_FACTOR1,   OSSL_PKEY_PARAM_RSA_FACTOR2,   OSSL_PKEY_PARAM_RSA_EXPONENT1,
+  const char* names[] = {OSSL_PKEY_PARAM_RSA_N,         OSSL_PKEY_PARAM_RSA_E,
+                         OSSL_PKEY_PARAM_RSA_D,         OSSL_PKEY_PARAM_RSA_FACTOR1,
+                         OSSL_PKEY_PARAM_RSA_FACTOR2,   OSSL_PKEY_PARAM_RSA_EXPONENT1,
                          OSSL_PKEY_PARAM_RSA_EXPONENT2, OSSL_PKEY_PARAM_RSA_COEFFICIENT1};
   std::vector<BIGNUM*> values;
   OSSL_PARAM_BLD* build = OSSL_PARAM_BLD_new();
@@ -111,16 +116,19 @@ bool TestKey::verifies(const std::string& jwt, json::object* claims) const {
   const std::string signature = _base64UrlDecode(jwt.substr(second + 1));
   EVP_MD_CTX* md = EVP_MD_CTX_new();
   EVP_PKEY_CTX* pctx = nullptr;
-  bool ok = EVP_DigestVerifyInit(md, &pctx, EVP_sha256(), nullptr, key_) == 1 &&
-            EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) == 1 &&
-            EVP_DigestVerify(md, reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                             reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size()) == 1;
+  bool ok =
+      EVP_DigestVerifyInit(md, &pctx, EVP_sha256(), nullptr, key_) == 1 &&
+      EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) == 1 &&
+      EVP_DigestVerify(md, reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                       reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size()) == 1;
   EVP_MD_CTX_free(md);
-  if (ok && claims) *claims = json::parse(_base64UrlDecode(jwt.substr(first + 1, second - first - 1))).as_object();
+  if (ok && claims)
+    *claims = json::parse(_base64UrlDecode(jwt.substr(first + 1, second - first - 1))).as_object();
   return ok;
 }
 
-std::string serviceAccountJson(const std::string& pem, const std::string& type, const std::string& projectId) {
+std::string serviceAccountJson(const std::string& pem, const std::string& type,
+                               const std::string& projectId) {
   return json::serialize(json::object{{"type", type},
                                       {"project_id", projectId},
                                       {"private_key_id", "k1"},
@@ -134,8 +142,10 @@ PushStub::PushStub(const std::filesystem::path& folder, const TestKey& key)
     if (call.target == "/token") {
       ++tokenCalls_;
       json::object claims;
-      const bool grant = _formValue(call.body, "grant_type") == "urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Ajwt-bearer";
-      if (!grant || !key_.verifies(_formValue(call.body, "assertion"), &claims) || std::string_view(claims.at("aud").as_string()) != tokenUrl() ||
+      const bool grant =
+          _formValue(call.body, "grant_type") == "urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Ajwt-bearer";
+      if (!grant || !key_.verifies(_formValue(call.body, "assertion"), &claims) ||
+          std::string_view(claims.at("aud").as_string()) != tokenUrl() ||
           claims.at("exp").as_int64() - claims.at("iat").as_int64() != 3600) {
         ++bad_;
         return {400, R"({"error":"invalid_grant"})"};
@@ -161,9 +171,13 @@ PushStub::PushStub(const std::filesystem::path& folder, const TestKey& key)
   });
 }
 
-std::string PushStub::tokenUrl() const { return "https://" + std::string(kTokenHost) + ":" + std::to_string(stub_->port()) + "/token"; }
+std::string PushStub::tokenUrl() const {
+  return "https://" + std::string(kTokenHost) + ":" + std::to_string(stub_->port()) + "/token";
+}
 
-std::string PushStub::sendHost() const { return "https://" + std::string(kSendHost) + ":" + std::to_string(stub_->port()); }
+std::string PushStub::sendHost() const {
+  return "https://" + std::string(kSendHost) + ":" + std::to_string(stub_->port());
+}
 
 std::vector<json::object> PushStub::sends() const {
   std::lock_guard lock(mutex_);

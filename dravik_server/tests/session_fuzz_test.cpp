@@ -27,13 +27,18 @@ TEST(SessionFuzz, MutatedFramesNeverCrashAndRefusalsChangeNothing) {
   a.freeDay = PlayerRecord::today(fx.clock.now());
   const int province = server.round().sim->index.owned(0).front();
   const std::vector<std::string> seeds = {
-      writeJson(json::object{{"op", "hello"}, {"token", a.token}, {"p", "windows"}, {"v", 3}, {"b", 12}, {"dz", 1}}),
-      writeJson(json::object{{"op", "cmd"}, {"id", 5}, {"cmd", GameCommand::build(province, BuildingType::oilField).toJson()}}),
+      writeJson(json::object{
+          {"op", "hello"}, {"token", a.token}, {"p", "windows"}, {"v", 3}, {"b", 12}, {"dz", 1}}),
+      writeJson(json::object{
+          {"op", "cmd"}, {"id", 5}, {"cmd", GameCommand::build(province, BuildingType::oilField).toJson()}}),
       writeJson(json::object{{"op", "cmd"}, {"id", 6}, {"cmd", GameCommand::worldPost("سلام").toJson()}}),
-      writeJson(json::object{{"op", "cmd"}, {"id", 7}, {"cmd", GameCommand::budget(BudgetLine::health, 0.2).toJson()}}),
+      writeJson(json::object{
+          {"op", "cmd"}, {"id", 7}, {"cmd", GameCommand::budget(BudgetLine::health, 0.2).toJson()}}),
       writeJson(json::object{{"op", "use"}, {"id", 8}, {"item", "cash"}, {"t", 1}}),
-      writeJson(json::object{{"op", "use"}, {"id", 9}, {"item", "rush:build:" + std::to_string(province) + "/oilField"}}),
-      writeJson(json::object{{"op", "use"}, {"id", 10}, {"item", "complaint"}, {"text", "نص الشكوى هنا طويل بما يكفي"}}),
+      writeJson(json::object{
+          {"op", "use"}, {"id", 9}, {"item", "rush:build:" + std::to_string(province) + "/oilField"}}),
+      writeJson(json::object{
+          {"op", "use"}, {"id", 10}, {"item", "complaint"}, {"text", "نص الشكوى هنا طويل بما يكفي"}}),
       R"({"op":"full"})",
   };
   const std::string specials = "{}[]\":,0-9.eE\\u\xff\x80 truefalsenull";

@@ -26,7 +26,9 @@ struct Reply {
   json::value body;
 };
 
-json::value error(const std::string& text) { return json::object{{"error", text}}; }
+json::value error(const std::string& text) {
+  return json::object{{"error", text}};
+}
 
 /// The main server with further servers whose answers the test gives.
 struct Fleet {
@@ -35,16 +37,20 @@ struct Fleet {
     const std::filesystem::path data = live.folder.path() / "data";
     std::filesystem::create_directories(data);
     std::vector<std::string> hosts;
-    for (std::size_t i = 0; i < handlers.size(); ++i) hosts.push_back("s" + std::to_string(i + 2) + ".fleet.test");
+    for (std::size_t i = 0; i < handlers.size(); ++i)
+      hosts.push_back("s" + std::to_string(i + 2) + ".fleet.test");
     if (!handlers.empty()) {
       cert = makeTestCertificate(live.folder.path(), hosts);
       json::array list;
       for (std::size_t i = 0; i < handlers.size(); ++i) {
         stubs.push_back(std::make_unique<TlsStub>(cert, handlers[i]));
         const std::string id = "n" + std::to_string(i + 2);
-        list.push_back(json::object{{"id", id}, {"name", "السيرفر " + id}, {"ip", "10.0.0." + std::to_string(i + 2)},
+        list.push_back(json::object{{"id", id},
+                                    {"name", "السيرفر " + id},
+                                    {"ip", "10.0.0." + std::to_string(i + 2)},
                                     {"domain", hosts[i] + ":" + std::to_string(stubs.back()->port())},
-                                    {"at", "2026-01-01T00:00:00Z"}, {"token", "node-token-" + id}});
+                                    {"at", "2026-01-01T00:00:00Z"},
+                                    {"token", "node-token-" + id}});
       }
       writeAtomic(data / "nodes.json", writeJson(list));
       live.config.caFile = cert.cert.string();
@@ -57,8 +63,10 @@ struct Fleet {
     live.start();
   }
   Reply call(const std::string& method, const std::string& path, const json::object& body = {},
-             std::vector<std::pair<std::string, std::string>> headers = {{"Authorization", std::string("Bearer ") + kAdminToken}}) {
-    const HttpAnswer a = httpRequest(live.port(), method, path, method == "GET" ? "" : writeJson(body), headers, 60s);
+             std::vector<std::pair<std::string, std::string>> headers = {
+                 {"Authorization", std::string("Bearer ") + kAdminToken}}) {
+    const HttpAnswer a =
+        httpRequest(live.port(), method, path, method == "GET" ? "" : writeJson(body), headers, 60s);
     return {a.status, a.body.empty() ? json::value() : json::parse(a.body)};
   }
   Reply post(const std::string& path, const json::object& body = {}) { return call("POST", path, body); }
@@ -85,7 +93,9 @@ struct Fleet {
   std::vector<std::unique_ptr<TlsStub>> stubs;
 };
 
-StubAnswer okAnswer(const StubCall&) { return StubAnswer{200, R"({"ok":true})"}; }
+StubAnswer okAnswer(const StubCall&) {
+  return StubAnswer{200, R"({"ok":true})"};
+}
 
 // ---- device bans ---------------------------------------------------------------------------------
 
@@ -93,7 +103,8 @@ TEST(SharedRecords, BanningTakesASeatedPlayerOutAndRefusesTheSameDeviceTwice) {
   Fleet f({okAnswer});
   const std::string token = f.leaderWithPhone("device-of-the-banned", "+963 912 345 678");
   WsClient ws(f.live.port());
-  ASSERT_TRUE(ws.send(writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 10}})));
+  ASSERT_TRUE(ws.send(
+      writeJson(json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 10}})));
   ASSERT_TRUE(ws.receive().has_value());
 
   const Reply banned = f.post("/admin/bans/add", {{"token", token}, {"reason", "  شتائم  "}});
@@ -102,7 +113,8 @@ TEST(SharedRecords, BanningTakesASeatedPlayerOutAndRefusesTheSameDeviceTwice) {
   for (int i = 0; i < 50 && !ws.closeCode(); ++i) ws.receive(200ms);
   EXPECT_EQ(ws.closeCode(), 4003);
   EXPECT_TRUE(f.logged("in every round"));
-  EXPECT_FALSE(f.live.onStrand([&] { return f.live.server().players().byToken(token)->country.has_value(); }));
+  EXPECT_FALSE(
+      f.live.onStrand([&] { return f.live.server().players().byToken(token)->country.has_value(); }));
   // The node got the whole list, device included.
   const std::vector<StubCall> copies = f.callsTo(0, "/admin/bans/set");
   ASSERT_EQ(copies.size(), 1u);
@@ -113,7 +125,8 @@ TEST(SharedRecords, BanningTakesASeatedPlayerOutAndRefusesTheSameDeviceTwice) {
 
   EXPECT_EQ(f.post("/admin/bans/add", {{"token", token}}).body, error("هذا الجهاز محظور مسبقاً"));
   EXPECT_EQ(f.post("/admin/bans/add", {{"token", "nobody"}}).body, error("اللاعب غير موجود"));
-  EXPECT_EQ(f.post("/admin/bans/add", {{"token", token}, {"node", "nowhere"}}).body, error("الجولة غير موجودة"));
+  EXPECT_EQ(f.post("/admin/bans/add", {{"token", token}, {"node", "nowhere"}}).body,
+            error("الجولة غير موجودة"));
   // The list the page reads shows no device.
   const Reply shown = f.call("GET", "/admin/bans");
   EXPECT_FALSE(shown.body.at("list").at(0).as_object().contains("device"));
@@ -129,7 +142,8 @@ TEST(SharedRecords, ABanOnAnotherServerNeedsTheDeviceItKnows) {
     if (call.target == "/admin/players/identity") return StubAnswer{404, R"({"error":"اللاعب غير موجود"})"};
     return StubAnswer{200, "{}"};
   }});
-  EXPECT_EQ(f.post("/admin/bans/add", {{"node", "n2"}, {"token", "no-device"}}).body, error("لا يُعرف جهاز هذا اللاعب"));
+  EXPECT_EQ(f.post("/admin/bans/add", {{"node", "n2"}, {"token", "no-device"}}).body,
+            error("لا يُعرف جهاز هذا اللاعب"));
   EXPECT_EQ(f.post("/admin/bans/add", {{"node", "n2"}, {"token", "unknown"}}).body,
             error("تعذر الوصول إلى اللاعب في السيرفر n2"));
   EXPECT_EQ(f.callsTo(0, "/admin/players/identity").at(0).authorization, "Bearer node-token-n2");
@@ -137,14 +151,16 @@ TEST(SharedRecords, ABanOnAnotherServerNeedsTheDeviceItKnows) {
 
 TEST(SharedRecords, LiftingABanNeedsItsTimeAndLiftsEveryBanOfThatTime) {
   Fleet f;
-  const json::array list{json::object{{"device", "device-one"}, {"phone", ""}, {"at", "2026-02-01T10:00:00Z"}},
-                         json::object{{"device", "device-two"}, {"phone", ""}, {"at", "2026-02-01T10:00:00Z"}},
-                         json::object{{"device", "device-three"}, {"phone", ""}, {"at", "2026-02-02T10:00:00Z"}}};
+  const json::array list{
+      json::object{{"device", "device-one"}, {"phone", ""}, {"at", "2026-02-01T10:00:00Z"}},
+      json::object{{"device", "device-two"}, {"phone", ""}, {"at", "2026-02-01T10:00:00Z"}},
+      json::object{{"device", "device-three"}, {"phone", ""}, {"at", "2026-02-02T10:00:00Z"}}};
   EXPECT_EQ(f.post("/admin/bans/set", {{"list", list}}).body, json::parse(R"({"ok":true,"count":3})"));
   const Reply none = f.post("/admin/bans/remove", {{"at", "2026-03-01T10:00:00Z"}});
   EXPECT_EQ(none.status, 404);
   EXPECT_EQ(none.body, error("الحظر غير موجود"));
-  EXPECT_EQ(f.post("/admin/bans/remove", {{"at", "2026-02-01T10:00:00Z"}}).body, json::parse(R"({"ok":true,"count":1})"));
+  EXPECT_EQ(f.post("/admin/bans/remove", {{"at", "2026-02-01T10:00:00Z"}}).body,
+            json::parse(R"({"ok":true,"count":1})"));
   EXPECT_EQ(json::parse(f.file("bans.json")).at("list").as_array().size(), 1u);
   EXPECT_TRUE(f.logged("owner lifted a device ban"));
 
@@ -160,8 +176,9 @@ TEST(SharedRecords, LiftingABanNeedsItsTimeAndLiftsEveryBanOfThatTime) {
 
 TEST(SharedRecords, APhoneBanMatchesTheLastNineDigitsButNeverAShortNumber) {
   Fleet f;
-  f.post("/admin/bans/set", {{"list", json::array{json::object{{"device", "banned-device-1"}, {"phone", "00963912345678"}},
-                                                  json::object{{"device", "banned-device-2"}, {"phone", "345678"}}}}});
+  f.post("/admin/bans/set",
+         {{"list", json::array{json::object{{"device", "banned-device-1"}, {"phone", "00963912345678"}},
+                               json::object{{"device", "banned-device-2"}, {"phone", "345678"}}}}});
   struct Case {
     const char* phone;
     bool banned;
@@ -169,10 +186,12 @@ TEST(SharedRecords, APhoneBanMatchesTheLastNineDigitsButNeverAShortNumber) {
   for (const Case c : {Case{"0912 345 678", true}, Case{"+963-912-345-678", true}, Case{"912345678", true},
                        Case{"345678", false}, Case{"0912345679", false}}) {
     SCOPED_TRACE(c.phone);
-    const HttpAnswer a = httpRequest(f.live.port(), "POST", "/api/recover",
-                                     writeJson(json::object{{"device", "some-new-device"}, {"phone", c.phone}, {"code", "ABCDEFGH"}}),
-                                     {{"X-Forwarded-For", std::string("10.7.0.") + std::to_string(std::string(c.phone).size())}});
-    EXPECT_EQ(a.status == 403 && json::parse(a.body) == error("هذا الجهاز محظور من اللعبة من قبل الإدارة"), c.banned)
+    const HttpAnswer a = httpRequest(
+        f.live.port(), "POST", "/api/recover",
+        writeJson(json::object{{"device", "some-new-device"}, {"phone", c.phone}, {"code", "ABCDEFGH"}}),
+        {{"X-Forwarded-For", std::string("10.7.0.") + std::to_string(std::string(c.phone).size())}});
+    EXPECT_EQ(a.status == 403 && json::parse(a.body) == error("هذا الجهاز محظور من اللعبة من قبل الإدارة"),
+              c.banned)
         << a.body;
   }
 }
@@ -191,8 +210,9 @@ TEST(SharedRecords, ANodeThatFailsTheCopyIsLoggedAndTheOthersStillGetIt) {
 TEST(SharedRecords, FoulWordListsAreTrimmedAndCutAndTheTestShowsTheMask) {
   Fleet f({okAnswer});
   const std::string longest(40, 'q');
-  const Reply set = f.post("/admin/badwords", {{"added", json::array{"  ضفدع  ", longest, longest + "q", "   ", 7}},
-                                               {"allowed", json::array{}}});
+  const Reply set = f.post(
+      "/admin/badwords",
+      {{"added", json::array{"  ضفدع  ", longest, longest + "q", "   ", 7}}, {"allowed", json::array{}}});
   ASSERT_EQ(set.status, 200) << set.body;
   EXPECT_EQ(set.body.at("added"), (json::array{"7", json::string(longest), "ضفدع"}));
   EXPECT_EQ(set.body.at("defaults"), 112);
@@ -211,11 +231,13 @@ TEST(SharedRecords, FoulWordListsAreTrimmedAndCutAndTheTestShowsTheMask) {
   const std::string builtIn(kFoulWords.front());
   EXPECT_EQ(f.post("/admin/badwords/test", {{"text", builtIn}}).body.at("hits"), 1);
   f.post("/admin/badwords", {{"added", "not a list"}, {"allowed", json::array{builtIn}}});
-  EXPECT_EQ(f.post("/admin/badwords/test", {{"text", builtIn}}).body, (json::object{{"text", builtIn}, {"hits", 0}}));
+  EXPECT_EQ(f.post("/admin/badwords/test", {{"text", builtIn}}).body,
+            (json::object{{"text", builtIn}, {"hits", 0}}));
   EXPECT_EQ(f.call("GET", "/admin/badwords").body.at("added"), json::array());
   // A copy received is applied without copying it on.
   const std::size_t copies = f.callsTo(0, "/admin/badwords/set").size();
-  EXPECT_EQ(f.post("/admin/badwords/set", {{"added", json::array{"ضفدع"}}}).body, json::parse(R"({"ok":true})"));
+  EXPECT_EQ(f.post("/admin/badwords/set", {{"added", json::array{"ضفدع"}}}).body,
+            json::parse(R"({"ok":true})"));
   EXPECT_EQ(f.callsTo(0, "/admin/badwords/set").size(), copies);
   EXPECT_EQ(f.post("/admin/badwords/test", {{"text", "ضفدع"}}).body.at("hits"), 1);
 }
@@ -234,7 +256,9 @@ TEST(SharedRecords, ChatKeysAreStoredHashedShownByTheirEndAndCopiedHashed) {
   const std::string key(made.body.at("key").as_string());
   ASSERT_EQ(key.size(), 24u);
   EXPECT_EQ(key.find_first_not_of("ABCDEFGHJKLMNPQRSTUVWXYZ23456789"), std::string::npos);
-  EXPECT_EQ(httpRequest(f.live.port(), "GET", "/admin/owner-summary", "", {{"authorization", "Owner " + key}}).status, 200);
+  EXPECT_EQ(httpRequest(f.live.port(), "GET", "/admin/owner-summary", "", {{"authorization", "Owner " + key}})
+                .status,
+            200);
   EXPECT_EQ(f.file("adminchat.json").find(key), std::string::npos);
   EXPECT_TRUE(f.logged("owner made a new admin chat key"));
 
@@ -262,7 +286,8 @@ TEST(SharedRecords, ChatKeysAreStoredHashedShownByTheirEndAndCopiedHashed) {
     std::string stored;
   };
   const std::string thirty = "abcdefghijklmnopqrstuvwxyz1234";
-  for (const Case& c : {Case{" <> < >  ", 400, ""}, Case{"مشرف", 409, ""}, Case{thirty, 200, thirty.substr(0, 24)}}) {
+  for (const Case& c :
+       {Case{" <> < >  ", 400, ""}, Case{"مشرف", 409, ""}, Case{thirty, 200, thirty.substr(0, 24)}}) {
     SCOPED_TRACE(c.name);
     const Reply r = f.post("/admin/adminchat/add", {{"name", c.name}});
     EXPECT_EQ(r.status, c.status) << r.body;
@@ -277,10 +302,16 @@ TEST(SharedRecords, ChatKeysAreStoredHashedShownByTheirEndAndCopiedHashed) {
 
   // Removing a code nobody holds still saves and copies; the shown form removes, as the clear code does.
   const std::size_t copies = f.callsTo(0, "/admin/adminchat/set").size();
-  EXPECT_EQ(f.post("/admin/adminchat/remove", {{"key", "NOSUCHCODENOSUCHCODE2345"}}).body.at("admins").as_array().size(), 2u);
+  EXPECT_EQ(f.post("/admin/adminchat/remove", {{"key", "NOSUCHCODENOSUCHCODE2345"}})
+                .body.at("admins")
+                .as_array()
+                .size(),
+            2u);
   EXPECT_EQ(f.callsTo(0, "/admin/adminchat/set").size(), copies + 1);
-  const std::string secondShown(f.call("GET", "/admin/adminchat").body.at("admins").at(1).at("key").as_string());
-  EXPECT_EQ(f.post("/admin/adminchat/remove", {{"key", secondShown}}).body.at("admins").as_array().size(), 1u);
+  const std::string secondShown(
+      f.call("GET", "/admin/adminchat").body.at("admins").at(1).at("key").as_string());
+  EXPECT_EQ(f.post("/admin/adminchat/remove", {{"key", secondShown}}).body.at("admins").as_array().size(),
+            1u);
   EXPECT_EQ(f.post("/admin/adminchat/remove", {{"key", code}}).body.at("admins"), json::array());
   EXPECT_TRUE(f.logged("owner removed the admin chat code of مشرف"));
   EXPECT_EQ(f.post("/api/admin-chat", {{"key", code}}).status, 403);
@@ -289,11 +320,12 @@ TEST(SharedRecords, ChatKeysAreStoredHashedShownByTheirEndAndCopiedHashed) {
 TEST(SharedRecords, AReceivedKeyCopyDropsShortCodesAndAnEmptyKeyClosesTheOwnerPaths) {
   Fleet f;
   const std::string ownerKey = "OWNERKEYOFTHEMAINSERVER2";
-  const Reply set = f.post("/admin/adminchat/set",
-                           {{"key", ownerKey},
-                            {"admins", json::array{json::object{{"name", "قصير"}, {"key", std::string(15, 'A')}},
-                                                   json::object{{"name", "  طويل "}, {"key", std::string(16, 'B')}},
-                                                   json::object{{"name", "  "}, {"key", std::string(20, 'C')}}, "x"}}});
+  const Reply set =
+      f.post("/admin/adminchat/set",
+             {{"key", ownerKey},
+              {"admins", json::array{json::object{{"name", "قصير"}, {"key", std::string(15, 'A')}},
+                                     json::object{{"name", "  طويل "}, {"key", std::string(16, 'B')}},
+                                     json::object{{"name", "  "}, {"key", std::string(20, 'C')}}, "x"}}});
   EXPECT_EQ(set.body, json::parse(R"({"ok":true})"));
   const Reply view = f.call("GET", "/admin/adminchat");
   ASSERT_EQ(view.body.at("admins").as_array().size(), 1u);
@@ -301,12 +333,17 @@ TEST(SharedRecords, AReceivedKeyCopyDropsShortCodesAndAnEmptyKeyClosesTheOwnerPa
   EXPECT_EQ(view.body.at("admins").at(0).at("key"), "…BBBB");
   EXPECT_EQ(f.post("/api/admin-chat", {{"key", std::string(16, 'B')}}).status, 200);
   EXPECT_EQ(f.file("adminchat.json").find(ownerKey), std::string::npos);
-  EXPECT_EQ(httpRequest(f.live.port(), "GET", "/admin/owner-summary", "", {{"authorization", "Owner " + ownerKey}}).status,
-            200);
+  EXPECT_EQ(
+      httpRequest(f.live.port(), "GET", "/admin/owner-summary", "", {{"authorization", "Owner " + ownerKey}})
+          .status,
+      200);
 
   f.post("/admin/adminchat/set", {{"admins", json::array()}});
-  for (const char* path : {"/admin/owner-summary", "/admin/owner-inbox", "/admin/owner-log", "/admin/bloc-chats"})
-    EXPECT_EQ(httpRequest(f.live.port(), "GET", path, "", {{"authorization", "Owner " + ownerKey}}).status, 403) << path;
+  for (const char* path :
+       {"/admin/owner-summary", "/admin/owner-inbox", "/admin/owner-log", "/admin/bloc-chats"})
+    EXPECT_EQ(httpRequest(f.live.port(), "GET", path, "", {{"authorization", "Owner " + ownerKey}}).status,
+              403)
+        << path;
   EXPECT_EQ(f.post("/api/admin-chat", {{"key", ""}}).status, 403);
 }
 
@@ -320,13 +357,15 @@ TEST(SharedRecords, RegistrySettingsNeedAnHttpsAddressAndALongKey) {
     std::string key;
     bool ok;
   };
-  for (const Case& c : {Case{"http://main.example", key24, false}, Case{"https://main.example", std::string(23, 'K'), false},
-                        Case{"  https://main.example  ", "  " + key24 + "  ", true}}) {
+  for (const Case& c :
+       {Case{"http://main.example", key24, false}, Case{"https://main.example", std::string(23, 'K'), false},
+        Case{"  https://main.example  ", "  " + key24 + "  ", true}}) {
     SCOPED_TRACE(c.url + " " + c.key);
     const Reply r = f.post("/admin/registry-config", {{"url", c.url}, {"key", c.key}});
     EXPECT_EQ(r.body, c.ok ? json::parse(R"({"ok":true})") : error("إعداد غير صالح"));
   }
-  EXPECT_EQ(json::parse(f.file("registry.json")), (json::object{{"url", "https://main.example"}, {"key", key24}}));
+  EXPECT_EQ(json::parse(f.file("registry.json")),
+            (json::object{{"url", "https://main.example"}, {"key", key24}}));
 }
 
 TEST(SharedRecords, RegistryStateCountsLivingPlayersOfThisRoundByPhoneOrDevice) {
@@ -337,8 +376,9 @@ TEST(SharedRecords, RegistryStateCountsLivingPlayersOfThisRoundByPhoneOrDevice) 
     const char* device;
     bool has;
   };
-  for (const Case c : {Case{"0912 345-678", "", true}, Case{"(0912) 345 678", "", true}, Case{"", "device-of-the-player", true},
-                       Case{"0999999999", "", false}, Case{"", "", false}}) {
+  for (const Case c :
+       {Case{"0912 345-678", "", true}, Case{"(0912) 345 678", "", true},
+        Case{"", "device-of-the-player", true}, Case{"0999999999", "", false}, Case{"", "", false}}) {
     SCOPED_TRACE(std::string(c.phone) + "/" + c.device);
     const Reply r = f.post("/admin/registry/state", {{"phone", c.phone}, {"device", c.device}});
     EXPECT_EQ(r.body.at("has"), c.has);
@@ -349,7 +389,8 @@ TEST(SharedRecords, RegistryStateCountsLivingPlayersOfThisRoundByPhoneOrDevice) 
   // A fallen country no longer counts.
   f.live.onStrand([&] {
     DravikServer& s = f.live.server();
-    CountryState& c = s.round().state().countries[static_cast<std::size_t>(*s.players().byToken(token)->country)];
+    CountryState& c =
+        s.round().state().countries[static_cast<std::size_t>(*s.players().byToken(token)->country)];
     c.alive = false;
     c.refugee = false;
   });
@@ -379,9 +420,10 @@ TEST(SharedRecords, TheMainServerAsksItsNodesButNotTheOneAsking) {
   // Sign-up on the main server names the node where the phone plays.
   const Reply signUp = f.call("POST", "/api/register", {{"phone", "0912345678"}}, {});
   EXPECT_EQ(signUp.status, 409);
-  EXPECT_EQ(signUp.body,
-            error("أنت مسجل في «السيرفر n2». يمكن لكل لاعب التسجيل في جولة واحدة فقط في الوقت نفسه: العب جولتك حتى "
-                  "نهايتها، أو حتى تسقط دولتك، ثم سجّل في غيرها"));
+  EXPECT_EQ(
+      signUp.body,
+      error("أنت مسجل في «السيرفر n2». يمكن لكل لاعب التسجيل في جولة واحدة فقط في الوقت نفسه: العب جولتك حتى "
+            "نهايتها، أو حتى تسقط دولتك، ثم سجّل في غيرها"));
 }
 
 TEST(SharedRecords, AShortStoredRegistryKeyCountsAsNoneAndIsReplaced) {

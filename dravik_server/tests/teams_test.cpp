@@ -46,9 +46,11 @@ struct Teams {
                         {"residence", "ARV"},
                         {"consent", true}};
   }
-  std::pair<PlayerRecord*, std::string> ask(const std::string& code, int n) { return server().teams().askToAssist(body(code, n)); }
-  std::optional<std::string> act(PlayerRecord& leader, const std::string& action, const PlayerRecord* member = nullptr,
-                                 json::array roles = {"economy"}) {
+  std::pair<PlayerRecord*, std::string> ask(const std::string& code, int n) {
+    return server().teams().askToAssist(body(code, n));
+  }
+  std::optional<std::string> act(PlayerRecord& leader, const std::string& action,
+                                 const PlayerRecord* member = nullptr, json::array roles = {"economy"}) {
     json::object b{{"action", action}, {"roles", std::move(roles)}};
     if (member) b["id"] = member->tId;
     return server().teams().act(leader, b);
@@ -132,7 +134,11 @@ TEST(TeamActions, LeadersActionsAndTheirRefusals) {
     std::optional<std::string> refusal;
   };
   const std::vector<Case> cases = {
-      {"unknown roles only", "roles", &member, {"spying", "cooking"}, "اختر صلاحية واحدة على الأقل، أو أخرجه من الفريق"},
+      {"unknown roles only",
+       "roles",
+       &member,
+       {"spying", "cooking"},
+       "اختر صلاحية واحدة على الأقل، أو أخرجه من الفريق"},
       {"roles of one waiting", "roles", &waiting, {"economy"}, "ليس عضواً في فريقك"},
       {"accept twice", "accept", &member, {"economy"}, "الطلب لم يعد قائماً"},
       {"unknown member", "remove", nullptr, {}, "العضو غير موجود"},
@@ -143,7 +149,8 @@ TEST(TeamActions, LeadersActionsAndTheirRefusals) {
     EXPECT_EQ(t.act(leader, c.action, c.who, c.roles), c.refusal);
   }
   EXPECT_EQ(member.tRoles, (std::vector<std::string>{"economy", "war"}));
-  EXPECT_EQ(t.server().teams().act(member, json::object{{"action", "renew"}}), "فقط صاحب الدولة يدير فريق الحكم");
+  EXPECT_EQ(t.server().teams().act(member, json::object{{"action", "renew"}}),
+            "فقط صاحب الدولة يدير فريق الحكم");
 
   // New roles reach the member's open links.
   EXPECT_EQ(t.act(leader, "roles", &member, {"intel", "finance"}), std::nullopt);
@@ -158,10 +165,14 @@ TEST(TeamActions, LeadersActionsAndTheirRefusals) {
   EXPECT_EQ(owner.at("role"), "owner");
   EXPECT_EQ(owner.at("members").as_array().size(), 1u);
   EXPECT_EQ(owner.at("members").at(0).at("online"), true);
-  EXPECT_EQ(owner.at("requests").as_array(), (json::array{json::object{{"id", waiting.tId}, {"name", "مساعد 2"}, {"age", 30}, {"residence", "ARV"}}}));
+  EXPECT_EQ(owner.at("requests").as_array(),
+            (json::array{
+                json::object{{"id", waiting.tId}, {"name", "مساعد 2"}, {"age", 30}, {"residence", "ARV"}}}));
   EXPECT_EQ(owner.at("allRoles").as_array().size(), 6u);
-  EXPECT_EQ(owner.at("allRoles").at(0).as_object(), (json::object{{"id", "economy"}, {"ar", "الاقتصاد والبناء"},
-                                                      {"hint", "البناء والترقية، الميزانية، البحث العلمي، السوق والموارد، القوانين"}}));
+  EXPECT_EQ(owner.at("allRoles").at(0).as_object(),
+            (json::object{{"id", "economy"},
+                          {"ar", "الاقتصاد والبناء"},
+                          {"hint", "البناء والترقية، الميزانية، البحث العلمي، السوق والموارد، القوانين"}}));
   EXPECT_EQ(t.server().teams().teamJson(member)->at("ownerName"), leader.name.c_str());
   EXPECT_EQ(t.server().teams().teamJson(waiting)->at("role"), "pending");
   PlayerRecord& stranger = t.server().players().create("stranger-1", "غريب", t.fx.clock.now());
@@ -173,7 +184,8 @@ TEST(TeamActions, LeadersActionsAndTheirRefusals) {
   t.server().ledger().noticeQueues[member.token].push_back(json::object{{"t", "قديم"}});
   EXPECT_EQ(t.act(leader, "remove", &member), std::nullopt);
   EXPECT_FALSE(t.server().members().assists(member));
-  EXPECT_EQ(s.take().at(0), (json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "أخرجك صاحب الدولة من فريق الحكم"}}));
+  EXPECT_EQ(s.take().at(0),
+            (json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "أخرجك صاحب الدولة من فريق الحكم"}}));
   EXPECT_EQ(s.link->closed, (std::pair<std::optional<int>, std::string>{4003, "team"}));
   EXPECT_FALSE(t.server().ledger().noticeQueues.contains(member.token));
   EXPECT_FALSE(t.server().members().online(member.token));
@@ -248,7 +260,8 @@ TEST(TeamTakeover, LeadershipCodeRefusals) {
        cannot + "قائد holder-device-1 غائب منذ 3 ساعة فقط، ويمكن تسليم دولته بعد 5 ساعة من الغياب"},
       {"holder's own device", [](Takeover&, json::object& b) { b["device"] = "holder-device-1"; },
        "هذا رمز لتسليم دولتك لقائد آخر"},
-      {"a leader of this round", [](Takeover& t, json::object& b) { t.seat(std::string(b.at("device").as_string()), ""); },
+      {"a leader of this round",
+       [](Takeover& t, json::object& b) { t.seat(std::string(b.at("device").as_string()), ""); },
        "هذا الحساب يقود دولة في هذه الجولة (أو سقطت دولته فيها)"},
   };
   for (const Case& c : cases) {
@@ -264,7 +277,8 @@ TEST(TeamTakeover, LeadershipCodeRefusals) {
   Takeover t;
   TestSession s(t.server());
   s.hello(t.holder->token);
-  EXPECT_EQ(t.server().teams().askToAssist(t.body("QWERTY", 1)).second, cannot + "قائد holder-device-1 متصل الآن");
+  EXPECT_EQ(t.server().teams().askToAssist(t.body("QWERTY", 1)).second,
+            cannot + "قائد holder-device-1 متصل الآن");
 }
 
 TEST(TeamTakeover, HandoverMovesTheCountryAndKeepsTheTeam) {
@@ -286,7 +300,8 @@ TEST(TeamTakeover, HandoverMovesTheCountryAndKeepsTheTeam) {
             ("لغيابك أكثر من 1 ساعة سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر").c_str());
   EXPECT_TRUE(t.server().members().assists(member));
   EXPECT_EQ(t.server().ledger().noticeQueues[member.token].back().at("t"),
-            ("صار مساعد 1 قائد " + countryAr + " بعد غياب قائد holder-device-1 الطويل، وما زلت في فريق الحكم").c_str());
+            ("صار مساعد 1 قائد " + countryAr + " بعد غياب قائد holder-device-1 الطويل، وما زلت في فريق الحكم")
+                .c_str());
   EXPECT_EQ(t.server().ledger().noticeQueues[heir->token].back().at("t"),
             ("سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ").c_str());
   // The code was used up with the handover.
@@ -306,7 +321,9 @@ TEST(TeamTakeover, OldLeadersLinksAreToldAndClosed) {
   t.server().teams().handover(*t.holder, heir);
   for (TestSession* s : {&one, &two}) {
     EXPECT_EQ(s->take().at(0),
-              (json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر"}}));
+              (json::object{{"op", "error"},
+                            {"code", "rejoin"},
+                            {"msg", "سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر"}}));
     EXPECT_EQ(s->link->closed, (std::pair<std::optional<int>, std::string>{4003, "handover"}));
   }
   EXPECT_FALSE(t.server().members().online(t.holder->token));
@@ -316,7 +333,8 @@ TEST(TeamTakeover, OldLeadersLinksAreToldAndClosed) {
 TEST(TeamTakeover, SpareLeadersAreThoseWhoCouldLeadLatestSeenFirst) {
   Teams t;
   t.seat("lead-device-1", "");
-  auto make = [&](const std::string& device, const std::string& phone, std::chrono::hours ago) -> PlayerRecord& {
+  auto make = [&](const std::string& device, const std::string& phone,
+                  std::chrono::hours ago) -> PlayerRecord& {
     PlayerRecord& a = t.server().players().create(device, device, t.fx.clock.now());
     a.rn = "اسم حقيقي";
     a.ph = phone;

@@ -26,9 +26,8 @@ using tcp = asio::ip::tcp;
 TempFolder::TempFolder() {
   static std::atomic<int> serial{0};
   std::random_device seed;
-  path_ = std::filesystem::temp_directory_path() /
-          ("dravik-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" +
-           std::to_string(seed()));
+  path_ = std::filesystem::temp_directory_path() / ("dravik-server-test-" + std::to_string(::getpid()) + "-" +
+                                                    std::to_string(++serial) + "-" + std::to_string(seed()));
   std::filesystem::create_directories(path_);
 }
 
@@ -90,20 +89,21 @@ HttpAnswer httpRequest(int port, std::string_view method, std::string_view targe
   beast::flat_buffer buffer;
   http::response<http::string_body> response;
   stream.expires_after(timeout);
-  stream.async_connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)),
-                       [&](beast::error_code ec) {
-                         if (ec) return;
-                         http::async_write(stream, request, [&](beast::error_code writeError, std::size_t) {
-                           if (writeError) return;
-                           http::async_read(stream, buffer, response, [&](beast::error_code readError, std::size_t) {
-                             if (readError) return;
-                             answer.status = static_cast<int>(response.result_int());
-                             answer.body = response.body();
-                             for (const auto& f : response)
-                               answer.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
-                           });
-                         });
-                       });
+  stream.async_connect(
+      tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)),
+      [&](beast::error_code ec) {
+        if (ec) return;
+        http::async_write(stream, request, [&](beast::error_code writeError, std::size_t) {
+          if (writeError) return;
+          http::async_read(stream, buffer, response, [&](beast::error_code readError, std::size_t) {
+            if (readError) return;
+            answer.status = static_cast<int>(response.result_int());
+            answer.body = response.body();
+            for (const auto& f : response)
+              answer.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
+          });
+        });
+      });
   ioc.run_for(timeout + std::chrono::seconds(1));
   return answer;
 }
@@ -121,12 +121,12 @@ WsClient::WsClient(int port, std::chrono::milliseconds timeout) : impl_(std::mak
   Impl& s = *impl_;
   beast::get_lowest_layer(s.ws).expires_after(timeout);
   beast::get_lowest_layer(s.ws).async_connect(
-      tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)), [&](beast::error_code ec) {
+      tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)),
+      [&](beast::error_code ec) {
         if (ec) return;
         beast::get_lowest_layer(s.ws).expires_never();
-        s.ws.async_handshake("127.0.0.1:" + std::to_string(port), "/ws", [&](beast::error_code handshakeError) {
-          s.open = !handshakeError;
-        });
+        s.ws.async_handshake("127.0.0.1:" + std::to_string(port), "/ws",
+                             [&](beast::error_code handshakeError) { s.open = !handshakeError; });
       });
   s.ioc.run_for(timeout + std::chrono::seconds(1));
   s.ioc.restart();
@@ -140,14 +140,17 @@ WsClient::~WsClient() {
   }
 }
 
-bool WsClient::connected() const { return impl_->open; }
+bool WsClient::connected() const {
+  return impl_->open;
+}
 
 bool WsClient::send(std::string_view text) {
   Impl& s = *impl_;
   if (!s.open) return false;
   bool ok = false;
   s.ws.text(true);
-  s.ws.async_write(asio::buffer(text.data(), text.size()), [&](beast::error_code ec, std::size_t) { ok = !ec; });
+  s.ws.async_write(asio::buffer(text.data(), text.size()),
+                   [&](beast::error_code ec, std::size_t) { ok = !ec; });
   s.ioc.run_for(std::chrono::seconds(10));
   s.ioc.restart();
   return ok;
@@ -164,7 +167,8 @@ bool WsClient::sendBinary(std::string_view bytes) {
   if (!s.open) return false;
   bool ok = false;
   s.ws.binary(true);
-  s.ws.async_write(asio::buffer(bytes.data(), bytes.size()), [&](beast::error_code ec, std::size_t) { ok = !ec; });
+  s.ws.async_write(asio::buffer(bytes.data(), bytes.size()),
+                   [&](beast::error_code ec, std::size_t) { ok = !ec; });
   s.ioc.run_for(std::chrono::seconds(10));
   s.ioc.restart();
   s.ws.text(true);
@@ -181,7 +185,8 @@ std::optional<WsClient::Frame> WsClient::receiveFrame(std::chrono::milliseconds 
     done = true;
     if (ec) {
       s.open = false;
-      if (s.ws.reason().code != 0 || ec == websocket::error::closed) s.closeCode = static_cast<int>(s.ws.reason().code);
+      if (s.ws.reason().code != 0 || ec == websocket::error::closed)
+        s.closeCode = static_cast<int>(s.ws.reason().code);
       return;
     }
     out = Frame{beast::buffers_to_string(buffer.data()), !s.ws.got_text()};
@@ -198,13 +203,15 @@ std::optional<WsClient::Frame> WsClient::receiveFrame(std::chrono::milliseconds 
   return out;
 }
 
-std::optional<int> WsClient::closeCode() const { return impl_->closeCode; }
+std::optional<int> WsClient::closeCode() const {
+  return impl_->closeCode;
+}
 
 // ---- the child process ---------------------------------------------------------------------
 
 std::vector<std::string> serverArgs(const std::filesystem::path& dataDir, const std::string& assetsDir) {
-  return {"--data-dir", dataDir.string(), "--assets-dir", assetsDir, "--host", "127.0.0.1", "--port", "0",
-          "--env-file", "/dev/null"};
+  return {"--data-dir", dataDir.string(), "--assets-dir", assetsDir, "--host", "127.0.0.1", "--port",
+          "0",          "--env-file",     "/dev/null"};
 }
 
 TestServer::TestServer(const std::filesystem::path& dataDir, std::vector<std::string> extraArgs,
@@ -236,7 +243,8 @@ TestServer::TestServer(const std::filesystem::path& dataDir, std::vector<std::st
   const std::string marker = "listening on 127.0.0.1:";
   if (!waitForLine(marker, startLimit)) return;
   for (const auto& line : lines()) {
-    if (auto at = line.find(marker); at != std::string::npos) port_ = std::stoi(line.substr(at + marker.size()));
+    if (auto at = line.find(marker); at != std::string::npos)
+      port_ = std::stoi(line.substr(at + marker.size()));
   }
 }
 
@@ -279,7 +287,9 @@ bool TestServer::waitForLine(std::string_view text, std::chrono::milliseconds li
     for (const auto& line : lines_)
       if (line.find(text) != std::string::npos) return true;
     return ended_;
-  }) && std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }) && std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) {
+           return l.find(text) != std::string::npos;
+         });
 }
 
 std::optional<int> TestServer::terminate(std::chrono::milliseconds limit) {

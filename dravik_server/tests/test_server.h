@@ -50,7 +50,9 @@ HttpAnswer httpRequest(int port, std::string_view method, std::string_view targe
 
 /// The name and a number: a round holds one player of each name, so fixtures
 /// that seat many give each his own.
-inline std::string numberedName(std::string_view name, int n) { return std::string(name) + " " + std::to_string(n); }
+inline std::string numberedName(std::string_view name, int n) {
+  return std::string(name) + " " + std::to_string(n);
+}
 
 /// Writes the bytes as they are and reads until the server closes or the time
 /// is up; what came back, raw.
@@ -91,7 +93,8 @@ class TestServer {
   /// A launcher (an absolute program path and its arguments) runs the program
   /// and its arguments in its place.
   TestServer(const std::filesystem::path& dataDir, std::vector<std::string> extraArgs,
-             std::chrono::milliseconds startLimit = std::chrono::seconds(90), std::vector<std::string> launcher = {});
+             std::chrono::milliseconds startLimit = std::chrono::seconds(90),
+             std::vector<std::string> launcher = {});
   /// Kills a child that is still running.
   ~TestServer();
   TestServer(const TestServer&) = delete;

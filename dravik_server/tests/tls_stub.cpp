@@ -23,7 +23,8 @@ namespace http = beast::http;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 
-TestCertificate makeTestCertificate(const std::filesystem::path& folder, const std::vector<std::string>& hosts) {
+TestCertificate makeTestCertificate(const std::filesystem::path& folder,
+                                    const std::vector<std::string>& hosts) {
   EVP_PKEY* key = EVP_EC_gen("P-256");
   if (!key) throw std::runtime_error("no test key");
   X509* cert = X509_new();
@@ -33,15 +34,16 @@ TestCertificate makeTestCertificate(const std::filesystem::path& folder, const s
   X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(hosts.at(0).c_str()),
-                             -1, -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>(hosts.at(0).c_str()), -1, -1, 0);
   X509_set_issuer_name(cert, name);
   std::string alt;
   for (const std::string& h : hosts) alt += (alt.empty() ? "DNS:" : ",DNS:") + h;
   X509V3_CTX ctx;
   X509V3_set_ctx_nodb(&ctx);
   X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-  for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, alt}, std::pair{NID_basic_constraints, std::string("critical,CA:TRUE")}}) {
+  for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, alt},
+                                   std::pair{NID_basic_constraints, std::string("critical,CA:TRUE")}}) {
     X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.c_str());
     X509_add_ext(cert, ext, -1);
     X509_EXTENSION_free(ext);
@@ -83,24 +85,26 @@ struct TlsStub::Impl {
   void read(std::shared_ptr<beast::ssl_stream<beast::tcp_stream>> stream) {
     auto buffer = std::make_shared<beast::flat_buffer>();
     auto request = std::make_shared<http::request<http::string_body>>();
-    http::async_read(*stream, *buffer, *request, [this, stream, buffer, request](beast::error_code ec, std::size_t) {
-      if (ec) return;
-      StubCall call{std::string(request->method_string()), std::string(request->target()), request->body(),
-                    std::string((*request)[http::field::authorization])};
-      {
-        std::lock_guard lock(mutex);
-        calls.push_back(call);
-      }
-      const StubAnswer answer = handler(call);
-      auto response = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.status), 11);
-      response->set(http::field::content_type, answer.contentType);
-      response->body() = answer.body;
-      response->keep_alive(false);
-      response->prepare_payload();
-      http::async_write(*stream, *response, [stream, response](beast::error_code, std::size_t) {
-        beast::get_lowest_layer(*stream).close();
-      });
-    });
+    http::async_read(
+        *stream, *buffer, *request, [this, stream, buffer, request](beast::error_code ec, std::size_t) {
+          if (ec) return;
+          StubCall call{std::string(request->method_string()), std::string(request->target()),
+                        request->body(), std::string((*request)[http::field::authorization])};
+          {
+            std::lock_guard lock(mutex);
+            calls.push_back(call);
+          }
+          const StubAnswer answer = handler(call);
+          auto response = std::make_shared<http::response<http::string_body>>(
+              static_cast<http::status>(answer.status), 11);
+          response->set(http::field::content_type, answer.contentType);
+          response->body() = answer.body;
+          response->keep_alive(false);
+          response->prepare_payload();
+          http::async_write(*stream, *response, [stream, response](beast::error_code, std::size_t) {
+            beast::get_lowest_layer(*stream).close();
+          });
+        });
   }
 };
 
@@ -122,7 +126,9 @@ TlsStub::~TlsStub() {
   impl_->thread.join();
 }
 
-int TlsStub::port() const { return impl_->acceptor.local_endpoint().port(); }
+int TlsStub::port() const {
+  return impl_->acceptor.local_endpoint().port();
+}
 
 std::vector<StubCall> TlsStub::calls() const {
   std::lock_guard lock(impl_->mutex);

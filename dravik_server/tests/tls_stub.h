@@ -17,7 +17,8 @@ struct TestCertificate {
   std::filesystem::path cert;
   std::filesystem::path key;
 };
-TestCertificate makeTestCertificate(const std::filesystem::path& folder, const std::vector<std::string>& hosts);
+TestCertificate makeTestCertificate(const std::filesystem::path& folder,
+                                    const std::vector<std::string>& hosts);
 
 struct StubCall {
   std::string method;

@@ -25,7 +25,9 @@ MoneyTransfer transfer(std::int64_t day, int from, int to, double amount, std::s
   return t;
 }
 
-json::array flagsOf(AdminClient& a) { return a.call("GET", "/admin/transfers").body.at("flags").as_array(); }
+json::array flagsOf(AdminClient& a) {
+  return a.call("GET", "/admin/transfers").body.at("flags").as_array();
+}
 
 TEST(AdminTransfers, TheNewest1500NewestFirstWithBothSides) {
   AdminClient a;
@@ -40,15 +42,23 @@ TEST(AdminTransfers, TheNewest1500NewestFirstWithBothSides) {
   ASSERT_EQ(list.size(), 1500u);
   EXPECT_EQ(list.front().at("i"), 1599);
   EXPECT_EQ(list.back().at("i"), 100);
-  EXPECT_EQ(list.front(), (json::object{{"i", 1599},
-                                        {"day", 39},
-                                        {"date", "2026-02-09"},
-                                        {"from", {{"c", bal}, {"ar", a.ar("BAL")}, {"name", "بدر"}, {"token", list.front().at("from").at("token")}, {"banned", false}}},
-                                        {"to", {{"c", kes}, {"ar", a.ar("KES")}, {"name", nullptr}, {"token", nullptr}, {"banned", false}}},
-                                        {"amount", 10},
-                                        {"kind", "aid"},
-                                        {"reason", "مساعدة"},
-                                        {"reversed", false}}));
+  EXPECT_EQ(
+      list.front(),
+      (json::object{
+          {"i", 1599},
+          {"day", 39},
+          {"date", "2026-02-09"},
+          {"from",
+           {{"c", bal},
+            {"ar", a.ar("BAL")},
+            {"name", "بدر"},
+            {"token", list.front().at("from").at("token")},
+            {"banned", false}}},
+          {"to", {{"c", kes}, {"ar", a.ar("KES")}, {"name", nullptr}, {"token", nullptr}, {"banned", false}}},
+          {"amount", 10},
+          {"kind", "aid"},
+          {"reason", "مساعدة"},
+          {"reversed", false}}));
   EXPECT_TRUE(list.front().at("from").at("token").is_string());
   EXPECT_EQ(reply.at("day"), a.live.onStrand([&] { return a.world().day; }));
 }
@@ -58,7 +68,8 @@ TEST(AdminTransfers, ARecipientPaidByThreePlayersWithinThirtyDaysIsFlagged) {
   a.seat("device-flags-1", "ARV", "علي");
   a.seat("device-flags-2", "BAL", "بدر");
   a.seat("device-flags-3", "KES", "كمال");
-  const int arv = a.index("ARV"), bal = a.index("BAL"), kes = a.index("KES"), sun = a.index("SUN"), mir = a.index("MIR");
+  const int arv = a.index("ARV"), bal = a.index("BAL"), kes = a.index("KES"), sun = a.index("SUN"),
+            mir = a.index("MIR");
   a.arrange([&](GameState& w) { w.day = 100; });
   struct Case {
     const char* name;
@@ -67,13 +78,27 @@ TEST(AdminTransfers, ARecipientPaidByThreePlayersWithinThirtyDaysIsFlagged) {
     std::int64_t total;
   };
   const Case cases[] = {
-      {"three players", {transfer(70, arv, sun, 10), transfer(80, bal, sun, 20), transfer(100, kes, sun, 30)}, 3, 60},
+      {"three players",
+       {transfer(70, arv, sun, 10), transfer(80, bal, sun, 20), transfer(100, kes, sun, 30)},
+       3,
+       60},
       {"a fourth payment adds to the total only",
-       {transfer(70, arv, sun, 10), transfer(80, bal, sun, 20), transfer(90, kes, sun, 30), transfer(95, arv, sun, 5)}, 3, 65},
-      {"31 days back", {transfer(69, arv, sun, 10), transfer(69, bal, sun, 20), transfer(69, kes, sun, 30)}, 0, 0},
+       {transfer(70, arv, sun, 10), transfer(80, bal, sun, 20), transfer(90, kes, sun, 30),
+        transfer(95, arv, sun, 5)},
+       3,
+       65},
+      {"31 days back",
+       {transfer(69, arv, sun, 10), transfer(69, bal, sun, 20), transfer(69, kes, sun, 30)},
+       0,
+       0},
       {"a repayment never counts",
-       {transfer(90, arv, sun, 10), transfer(90, bal, sun, 20), transfer(90, kes, sun, 30, "repay")}, 0, 0},
-      {"nor a computer sender", {transfer(90, arv, sun, 10), transfer(90, bal, sun, 20), transfer(90, mir, sun, 30)}, 0, 0},
+       {transfer(90, arv, sun, 10), transfer(90, bal, sun, 20), transfer(90, kes, sun, 30, "repay")},
+       0,
+       0},
+      {"nor a computer sender",
+       {transfer(90, arv, sun, 10), transfer(90, bal, sun, 20), transfer(90, mir, sun, 30)},
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,9 +143,9 @@ TEST(AdminTransfers, ReversalGivesBackWhatTheRecipientHoldsAndRefusesTwice) {
     json::object body;
     const char* error;
   };
-  for (const Refusal& r : {Refusal{{{"i", 2}, {"d", today}}, "التحويل غير موجود"},
-                           Refusal{{{"d", today}}, "التحويل غير موجود"},
-                           Refusal{{{"i", 0}, {"d", today + 1}}, "تغيّر السجل: حدّث الصفحة"}}) {
+  for (const Refusal& r :
+       {Refusal{{{"i", 2}, {"d", today}}, "التحويل غير موجود"}, Refusal{{{"d", today}}, "التحويل غير موجود"},
+        Refusal{{{"i", 0}, {"d", today + 1}}, "تغيّر السجل: حدّث الصفحة"}}) {
     const AdminReply reply = a.call("POST", "/admin/transfers/reverse", r.body);
     EXPECT_EQ(reply.status, 400);
     EXPECT_EQ(reply.body, (json::object{{"error", r.error}}));
@@ -142,8 +167,10 @@ TEST(AdminTransfers, ReversalGivesBackWhatTheRecipientHoldsAndRefusesTwice) {
   EXPECT_EQ(treasuries(), std::make_pair(1300.0, -40.0));
   senderLink.read();
   recipientLink.read();
-  EXPECT_TRUE(recipientLink.heard("ألغت إدارة اللعبة تحويلاً مالياً مشبوهاً من " + a.ar("ARV") + ": سُحب 300 مليون"));
-  EXPECT_TRUE(recipientLink.heard("ألغت إدارة اللعبة تحويلاً مالياً مشبوهاً من " + a.ar("ARV") + ": سُحب 0 مليون"));
+  EXPECT_TRUE(
+      recipientLink.heard("ألغت إدارة اللعبة تحويلاً مالياً مشبوهاً من " + a.ar("ARV") + ": سُحب 300 مليون"));
+  EXPECT_TRUE(
+      recipientLink.heard("ألغت إدارة اللعبة تحويلاً مالياً مشبوهاً من " + a.ar("ARV") + ": سُحب 0 مليون"));
   EXPECT_TRUE(senderLink.heard("ألغت إدارة اللعبة تحويلك إلى " + a.ar("BAL") + " وأعادت 0 مليون"));
   // Saved at once: the reversal survives the round file.
   EXPECT_FALSE(a.live.onStrand([&] { return a.live.server().keeper().dirty(); }));
@@ -176,7 +203,9 @@ TEST(AdminHeld, HeldPaymentsLinkedTransfersAndTheirRelease) {
     w.moneyTransfers.push_back(transfer(4, bal, arv, 13.5));
   });
   // The server refills the linked set from the accounts each clock step: the test sets it afresh.
-  const auto link = [&] { a.live.onStrand([&] { return a.sim().guard().linked = {TransferGuard::pair(arv, bal)}; }); };
+  const auto link = [&] {
+    a.live.onStrand([&] { return a.sim().guard().linked = {TransferGuard::pair(arv, bal)}; });
+  };
   link();
   json::object held = a.call("GET", "/admin/held").body.as_object();
   ASSERT_EQ(held.at("held").as_array().size(), 2u);
@@ -196,10 +225,12 @@ TEST(AdminHeld, HeldPaymentsLinkedTransfersAndTheirRelease) {
                                                          {"reason", "مساعدة"}}}));
 
   // Without "action" the payment is released; "cancel" refunds the other.
-  const double before = a.live.onStrand([&] { return a.world().countries[static_cast<std::size_t>(bal)].treasury; });
+  const double before =
+      a.live.onStrand([&] { return a.world().countries[static_cast<std::size_t>(bal)].treasury; });
   held = a.call("POST", "/admin/held", {{"id", 71}}).body.as_object();
   EXPECT_EQ(held.at("held").as_array().size(), 1u);
-  EXPECT_EQ(a.live.onStrand([&] { return a.world().countries[static_cast<std::size_t>(bal)].treasury; }), before + 25.5);
+  EXPECT_EQ(a.live.onStrand([&] { return a.world().countries[static_cast<std::size_t>(bal)].treasury; }),
+            before + 25.5);
   EXPECT_TRUE(a.logged("owner released held payment 71"));
   EXPECT_EQ(a.call("POST", "/admin/held", {{"id", 72}, {"action", "cancel"}}).body.at("held"), json::array());
   EXPECT_TRUE(a.logged("owner cancelled held payment 72"));

@@ -13,7 +13,9 @@ json::object smallTree() {
 }
 
 // Where the tree's nodes lie: a tree built in a kept buffer lies where the last one did.
-const void* placeOf(const std::shared_ptr<const json::object>& tree) { return tree->at("list").get_array().data(); }
+const void* placeOf(const std::shared_ptr<const json::object>& tree) {
+  return tree->at("list").get_array().data();
+}
 
 // A let-go tree's buffer serves the next one; the buffers taken out of the
 // pool (the whole worlds' once no greeting wants one) serve none again.

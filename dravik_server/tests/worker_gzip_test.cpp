@@ -16,7 +16,8 @@ inline namespace DRAVIK_UNITY_ID {
 TEST(WorkerGzip, PacksSmallAndBigTextsIntoOneMemberHandedOverOnce) {
   WorkerPool pool(3);
   std::string big;
-  for (std::int64_t i = 0; big.size() <= kPackedWholeUpTo; ++i) big += R"({"i":)" + std::to_string(i * 7919 % 100003) + "},";
+  for (std::int64_t i = 0; big.size() <= kPackedWholeUpTo; ++i)
+    big += R"({"i":)" + std::to_string(i * 7919 % 100003) + "},";
   for (const std::string& text : {std::string(), std::string("{\"op\":\"wd\"}"), big}) {
     std::promise<std::string> done;
     int calls = 0;

@@ -57,19 +57,21 @@ TEST(WorldDiff, TheWorkersDeltaIsTheDiffsOwnOnTheRealWorld) {
   };
   same(last, last);
   same(last, edited([](json::object& w) { w["provinces"].as_array().pop_back(); }));
-  same(last, edited([](json::object& w) { w["countries"].as_array().push_back(w["countries"].as_array().front()); }));
+  same(last, edited([](json::object& w) {
+         w["countries"].as_array().push_back(w["countries"].as_array().front());
+       }));
   same(last, edited([](json::object& w) { w["countries"].as_array()[3].as_object()["treasury"] = 1.5; }));
   same(last, edited([](json::object& w) { w.erase("knowledge"); }));
   // A week's drift of a matrix, every cell, and a list changed only at its two ends: each
   // list's deltas are joined once all its runs are done, whichever worker ends last.
   same(last, edited([](json::object& w) {
-    for (json::value& cell : w["relations"].as_array()) cell = cell.to_number<double>() + 0.25;
-  }));
+         for (json::value& cell : w["relations"].as_array()) cell = cell.to_number<double>() + 0.25;
+       }));
   same(last, edited([](json::object& w) {
-    json::array& cells = w["knowledge"].as_array();
-    cells.front() = 7;
-    cells.back() = 7;
-  }));
+         json::array& cells = w["knowledge"].as_array();
+         cells.front() = 7;
+         cells.back() = 7;
+       }));
   same(last, edited([](json::object& w) { w["added"] = json::array{1, 2}; }));
   // Long lists of their own: every entry changed in place travels as edits,
   // a capped log that moved on travels whole, and so does one that also grew.
@@ -110,19 +112,19 @@ TEST(WorldDiff, TheWorkersDeltaIsTheDiffsOwnOnTheRealWorld) {
   headMoved[77].as_object()["t"] = "edited";
   same(withLog(records(0, 300)), withLog(std::move(headMoved)));
   same(last, edited([](json::object& w) {
-    json::object out;
-    for (const auto& kv : w) {
-      out.emplace(kv.key(), kv.value());
-      if (kv.key() == "bases") out.emplace("hon", json::object{{"3", json::array{"x"}}});
-    }
-    w = std::move(out);
-  }));
+         json::object out;
+         for (const auto& kv : w) {
+           out.emplace(kv.key(), kv.value());
+           if (kv.key() == "bases") out.emplace("hon", json::object{{"3", json::array{"x"}}});
+         }
+         w = std::move(out);
+       }));
   same(last, edited([](json::object& w) {
-    json::value first = w.begin()->value();
-    const std::string key(w.begin()->key());
-    w.erase(key);
-    w[key] = std::move(first);
-  }));
+         json::value first = w.begin()->value();
+         const std::string key(w.begin()->key());
+         w.erase(key);
+         w[key] = std::move(first);
+       }));
 }
 
 // The real world with one leader, cut on three workers in memory kept from
@@ -161,7 +163,8 @@ TEST(WorldCut, TheCutOnTheWorkersIsTheOneThreadCutOnTheRealWorld) {
     if (last) {
       const std::string expected = writeJson(jsonDiffSteps(lastAlone, worldAlone));
       EXPECT_EQ(writeJson(cut.patches), expected) << day;
-      EXPECT_EQ(writeJson(worldDelta(&cuts.pool, *lastFull, *full)), expected) << day << ", from the full states";
+      EXPECT_EQ(writeJson(worldDelta(&cuts.pool, *lastFull, *full)), expected)
+          << day << ", from the full states";
     } else {
       EXPECT_TRUE(cut.patches.empty());
     }
@@ -186,26 +189,31 @@ TEST(WorldCut, TheTablesCutFromTheLastCutAreTheOnesWrittenAnew) {
   const Step steps[] = {
       {"the first cut, nothing held", [](TableMemo&) {}},
       {"a day", [&](TableMemo&) { round.sim->tick(); }},
-      {"cells drifted", [&](TableMemo&) {
+      {"cells drifted",
+       [&](TableMemo&) {
          state.relations[5] += 0.25f;
          state.relations[6] = -12.3f;
          state.knowledge[7] = 33.5f;
          state.knowledge[8] = 40.0f;
        }},
-      {"a drifted cell whole again, one made negative zero", [&](TableMemo&) {
+      {"a drifted cell whole again, one made negative zero",
+       [&](TableMemo&) {
          state.relations[5] = 3.0f;
          state.knowledge[7] = 34.0f;
          state.relations[9] = -0.0f;
        }},
-      {"every cell drifted", [&](TableMemo&) {
+      {"every cell drifted",
+       [&](TableMemo&) {
          for (float& x : state.relations) x = x / 3.0f + 0.1f;
          for (float& x : state.knowledge) x = x * 0.7f;
        }},
-      {"a memo whose tables are not its tree's", [&](TableMemo& memo) {
+      {"a memo whose tables are not its tree's",
+       [&](TableMemo& memo) {
          memo.relations.resize(10);
          state.relations[11] = 7.75f;
        }},
-      {"a memo without a tree", [&](TableMemo& memo) {
+      {"a memo without a tree",
+       [&](TableMemo& memo) {
          memo.tree.reset();
          state.knowledge[12] = 2.25f;
        }},
@@ -216,8 +224,10 @@ TEST(WorldCut, TheTablesCutFromTheLastCutAreTheOnesWrittenAnew) {
     step.change(onWorkers);
     step.change(alone);
     const std::string expected = writeJson(state.toJson());
-    EXPECT_EQ(writeJson(*cutFullState(cuts.fullMemory, &cuts.pool, state, &onWorkers)), expected) << step.name;
-    EXPECT_EQ(writeJson(*cutFullState(aloneMemory, nullptr, state, &alone)), expected) << step.name << ", one thread";
+    EXPECT_EQ(writeJson(*cutFullState(cuts.fullMemory, &cuts.pool, state, &onWorkers)), expected)
+        << step.name;
+    EXPECT_EQ(writeJson(*cutFullState(aloneMemory, nullptr, state, &alone)), expected)
+        << step.name << ", one thread";
     EXPECT_EQ(onWorkers.relations, state.relations) << step.name;
     EXPECT_EQ(alone.knowledge, state.knowledge) << step.name;
   }
@@ -240,15 +250,21 @@ TEST(WorldCut, TheHistoriesKeptApartAreWrittenAgainWhenTheyChange) {
   } steps[] = {
       {"the first cut", [] {}, true},
       {"unchanged", [] {}, false},
-      {"a month added", [&] { history.push_back({30, 100.5, 5.5, 60, 10, 3, 2}); }, true},
+      {"a month added",
+       [&] {
+         history.push_back({30, 100.5, 5.5, 60, 10, 3, 2});
+       },
+       true},
       {"a day", [&] { round.sim->tick(); }, false},
       {"a figure set to zero", [&] { history.back().approval = 0.0; }, true},
       {"zero turned to minus zero, equal but written apart", [&] { history.back().approval = -0.0; }, true},
       {"set to what it was", [&] { history.back().approval = -0.0; }, false},
-      {"two months added", [&] {
+      {"two months added",
+       [&] {
          history.push_back({60, 101.5, 5.5, 60, 10, 3, 2});
          history.push_back({90, 102.5, 5.5, 60, 10, 3, 2});
-       }, true},
+       },
+       true},
       {"the oldest dropped", [&] { history.erase(history.begin()); }, true},
       {"emptied", [&] { history.clear(); }, true},
       {"still empty", [] {}, false},
@@ -308,26 +324,38 @@ TEST(WorldCut, TheProvincesCutFromTheLastCutAreTheOnesWrittenAnew) {
   const Step steps[] = {
       {"the first cut, nothing held", [](TableMemo&) {}, {}, false},
       {"a day", [&](TableMemo&) { round.sim->tick(); }, {}},
-      {"a number and a building changed", [&](TableMemo&) {
+      {"a number and a building changed",
+       [&](TableMemo&) {
          state.provinces[1].unrest += 0.5;
          state.provinces[3].buildings.edit()[0].condition = 0.5;
-       }, {1, 3}},
-      {"a number made negative zero", [&](TableMemo&) {
+       },
+       {1, 3}},
+      {"a number made negative zero",
+       [&](TableMemo&) {
          state.provinces[2].siegeDays = 0.0;
          state.provinces[4].siegeDays = -0.0;
-       }, {4}},
-      {"a combat's day and a strike's scar", [&](TableMemo&) {
+       },
+       {4}},
+      {"a combat's day and a strike's scar",
+       [&](TableMemo&) {
          state.provinces[5].lastCombat = state.day + 1;
          state.provinces[6].nuclearScar = NuclearScar{1, state.day, 10.0, state.provinces[6].population};
-       }, {5, 6}},
-      {"a memo whose provinces are not its tree's", [&](TableMemo& memo) {
+       },
+       {5, 6}},
+      {"a memo whose provinces are not its tree's",
+       [&](TableMemo& memo) {
          memo.provinces.resize(10, state.provinces[0]);
          state.provinces[11].population += 1;
-       }, {11}, false},
-      {"a memo without a tree", [&](TableMemo& memo) {
+       },
+       {11},
+       false},
+      {"a memo without a tree",
+       [&](TableMemo& memo) {
          memo.tree.reset();
          state.provinces[12].population += 1;
-       }, {12}, false},
+       },
+       {12},
+       false},
   };
   TableMemo onWorkers, alone;
   TreeMemory aloneMemory;
@@ -338,9 +366,11 @@ TEST(WorldCut, TheProvincesCutFromTheLastCutAreTheOnesWrittenAnew) {
     step.change(alone);
     const std::string expected = writeJson(state.toJson());
     SameProvinces same, sameAlone;
-    const std::shared_ptr<const json::object> full = cutFullState(cuts.fullMemory, &cuts.pool, state, &onWorkers, &same);
+    const std::shared_ptr<const json::object> full =
+        cutFullState(cuts.fullMemory, &cuts.pool, state, &onWorkers, &same);
     EXPECT_EQ(writeJson(*full), expected);
-    EXPECT_EQ(writeJson(*cutFullState(aloneMemory, nullptr, state, &alone, &sameAlone)), expected) << "one thread";
+    EXPECT_EQ(writeJson(*cutFullState(aloneMemory, nullptr, state, &alone, &sameAlone)), expected)
+        << "one thread";
     EXPECT_EQ(same.same, sameAlone.same);
     ASSERT_EQ(same.same.size(), state.provinces.size());
     for (std::size_t p : step.changed) EXPECT_FALSE(same.same[p]) << "province " << p;
@@ -436,7 +466,11 @@ TEST(WorkerPool, TalliesItsHandOffs) {
   WorkerPool pool(2);
   std::promise<void> ran;
   std::atomic<int> left{3};
-  pool.run([&] { if (--left == 0) ran.set_value(); }, 3);
+  pool.run(
+      [&] {
+        if (--left == 0) ran.set_value();
+      },
+      3);
   pool.run([] {}, 0);
   ran.get_future().wait();
   WorkerPool::Tally t = pool.tally();
@@ -477,7 +511,11 @@ TEST(JobsBehindQueued, RunEveryJobOnceEvenWhileNoWorkerIsFree) {
     run(n, [&](std::size_t i) { runs[i].fetch_add(1); });
     for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(runs[i].load(), 1) << n << " jobs, job " << i;
   }
-  EXPECT_THROW(run(50, [](std::size_t i) { if (i == 7) throw std::runtime_error("job failed"); }), std::runtime_error);
+  EXPECT_THROW(run(50,
+                   [](std::size_t i) {
+                     if (i == 7) throw std::runtime_error("job failed");
+                   }),
+               std::runtime_error);
 
   std::promise<void> release;
   std::shared_future<void> held = release.get_future().share();

@@ -34,8 +34,8 @@ struct Seen {
   bool window = false;
   std::vector<std::string> arguments;
   QString title;
-  QPoint origin;    // of the frame, as a window manager places it
-  QRect geometry;   // of the inside
+  QPoint origin;   // of the frame, as a window manager places it
+  QRect geometry;  // of the inside
   qreal ratio = 0;
   QSize grabbed;
   QSize shrunkTo;
@@ -62,7 +62,8 @@ void _inspectThenClose() {
   clock->start();
   QObject::connect(poll, &QTimer::timeout, qApp, [poll, clock] {
     DesktopFrame* frame = _shownFrame();
-    const bool ready = frame && frame->isActiveWindow() && frame->windowHandle() && frame->windowHandle()->isExposed();
+    const bool ready =
+        frame && frame->isActiveWindow() && frame->windowHandle() && frame->windowHandle()->isExposed();
     if (!ready && clock->elapsed() < 10000) return;
     poll->stop();
     delete clock;
@@ -87,18 +88,31 @@ void _inspectThenClose() {
   poll->start(10);
 }
 
-void _whenAnApplicationIsMade() { QMetaObject::invokeMethod(qApp, &_inspectThenClose, Qt::QueuedConnection); }
+void _whenAnApplicationIsMade() {
+  QMetaObject::invokeMethod(qApp, &_inspectThenClose, Qt::QueuedConnection);
+}
 Q_COREAPP_STARTUP_FUNCTION(_whenAnApplicationIsMade)
 
 QJsonObject _toJson(const Seen& seen, int code) {
   QJsonArray arguments;
-  for (const std::string& a : seen.arguments) arguments.append(QString::fromLatin1(QByteArray::fromStdString(a).toHex()));
+  for (const std::string& a : seen.arguments)
+    arguments.append(QString::fromLatin1(QByteArray::fromStdString(a).toHex()));
   const auto rect = [](QRect r) { return QJsonArray{r.x(), r.y(), r.width(), r.height()}; };
   const auto size = [](QSize z) { return QJsonArray{z.width(), z.height()}; };
-  return {{"code", code}, {"window", seen.window}, {"arguments", arguments}, {"title", seen.title},
-          {"origin", QJsonArray{seen.origin.x(), seen.origin.y()}}, {"geometry", rect(seen.geometry)}, {"ratio", seen.ratio}, {"grabbed", size(seen.grabbed)},
-          {"shrunkTo", size(seen.shrunkTo)}, {"iconNull", seen.iconNull}, {"rootFills", seen.rootFills},
-          {"rootFocused", seen.rootFocused}, {"name", seen.name}, {"version", seen.version},
+  return {{"code", code},
+          {"window", seen.window},
+          {"arguments", arguments},
+          {"title", seen.title},
+          {"origin", QJsonArray{seen.origin.x(), seen.origin.y()}},
+          {"geometry", rect(seen.geometry)},
+          {"ratio", seen.ratio},
+          {"grabbed", size(seen.grabbed)},
+          {"shrunkTo", size(seen.shrunkTo)},
+          {"iconNull", seen.iconNull},
+          {"rootFills", seen.rootFills},
+          {"rootFocused", seen.rootFocused},
+          {"name", seen.name},
+          {"version", seen.version},
           {"settingsFile", seen.settingsFile}};
 }
 
@@ -112,7 +126,8 @@ EntryRun _fromJson(const QJsonObject& o) {
   run.code = o.value("code").toInt(-1);
   Seen& s = run.seen;
   s.window = o.value("window").toBool();
-  for (const QJsonValue& a : o.value("arguments").toArray()) s.arguments.push_back(QByteArray::fromHex(a.toString().toLatin1()).toStdString());
+  for (const QJsonValue& a : o.value("arguments").toArray())
+    s.arguments.push_back(QByteArray::fromHex(a.toString().toLatin1()).toStdString());
   s.title = o.value("title").toString();
   const QJsonArray at = o.value("origin").toArray();
   s.origin = QPoint(at[0].toInt(), at[1].toInt());
@@ -150,7 +165,8 @@ EntryRun _runEntryOnce(const std::vector<std::string>& arguments) {
     const int code = dravik_app_main(static_cast<int>(words.size()), argv.data());
     const QByteArray report = QJsonDocument(_toJson(gSeen, code)).toJson(QJsonDocument::Compact);
     for (qsizetype written = 0; written < report.size();) {
-      const ssize_t n = write(channel[1], report.constData() + written, static_cast<size_t>(report.size() - written));
+      const ssize_t n =
+          write(channel[1], report.constData() + written, static_cast<size_t>(report.size() - written));
       if (n <= 0) break;
       written += n;
     }
@@ -224,9 +240,9 @@ TEST(ProgramEntryTest, TheGameGetsTheArgumentsAfterTheProgramPathAsUtf8) {
 TEST(ProgramEntryTest, TheWindowKeepsItsLogicalSizesAtTheScreensPixelRatio) {
   struct Expected {
     double scale;
-    QPoint origin;   // device pixels
-    QSize size;      // device pixels
-    QSize minimum;   // device pixels
+    QPoint origin;  // device pixels
+    QSize size;     // device pixels
+    QSize minimum;  // device pixels
   };
   const Expected table[] = {
       {1.0, {60, 40}, {1280, 800}, {480, 640}},
@@ -262,7 +278,8 @@ TEST(ProgramEntryTest, TheProfileKeepsItsFileWhateverTheProgramIsCalled) {
   ASSERT_EQ(run.code, 0);
   EXPECT_EQ(run.seen.name, QStringLiteral("dravik"));
   EXPECT_EQ(run.seen.version, QStringLiteral("1.8.2+31"));
-  EXPECT_EQ(run.seen.settingsFile, qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Unknown Organization/dravik.conf"));
+  EXPECT_EQ(run.seen.settingsFile,
+            qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Unknown Organization/dravik.conf"));
 }
 
 }  // namespace

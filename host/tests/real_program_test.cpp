@@ -27,8 +27,10 @@ QString gProgram;
 
 // A property of `window` as its raw bytes; empty when it is not set.
 QByteArray _property(xcb_connection_t* x, xcb_window_t window, xcb_atom_t name) {
-  const xcb_get_property_cookie_t cookie = xcb_get_property(x, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20);
-  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(x, cookie, nullptr), &std::free);
+  const xcb_get_property_cookie_t cookie =
+      xcb_get_property(x, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(x, cookie, nullptr), &std::free);
   if (!reply) return {};
   const int bytes = xcb_get_property_value_length(reply.get());
   return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), bytes);
@@ -36,7 +38,9 @@ QByteArray _property(xcb_connection_t* x, xcb_window_t window, xcb_atom_t name) 
 
 xcb_atom_t _atom(xcb_connection_t* x, const char* name) {
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr), &std::free);
+      xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name),
+                            nullptr),
+      &std::free);
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -85,7 +89,9 @@ struct Display {
   QImage image(xcb_window_t window) const {
     const QRect g = geometry(window);
     std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-        xcb_get_image_reply(x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, g.width(), g.height(), ~0u), nullptr),
+        xcb_get_image_reply(
+            x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, g.width(), g.height(), ~0u),
+            nullptr),
         &std::free);
     if (!reply || xcb_get_image_data_length(reply.get()) < g.width() * g.height() * 4) return {};
     return QImage(xcb_get_image_data(reply.get()), g.width(), g.height(), QImage::Format_RGB32).copy();
@@ -148,7 +154,8 @@ TEST(RealProgramTest, ItsWindowOpensAtTheScreensRatioAndClosingItEndsWithZero) {
     ASSERT_TRUE(window) << "the program showed no window";
 
     EXPECT_EQ(display.geometry(*window), c.geometry);
-    EXPECT_EQ(QString::fromUtf8(_property(display.x, *window, _atom(display.x, "_NET_WM_NAME"))), QString::fromUtf8("زنتار"));
+    EXPECT_EQ(QString::fromUtf8(_property(display.x, *window, _atom(display.x, "_NET_WM_NAME"))),
+              QString::fromUtf8("زنتار"));
     // WM_NORMAL_HINTS: flags, x, y, width, height, then the minimum width and height.
     const QByteArray hints = _property(display.x, *window, XCB_ATOM_WM_NORMAL_HINTS);
     ASSERT_GE(hints.size(), 7 * 4);
@@ -176,7 +183,8 @@ TEST(RealProgramTest, ItsWindowOpensAtTheScreensRatioAndClosingItEndsWithZero) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     const QString shots = qEnvironmentVariable("DRAVIK_HOST_SHOTS");
-    if (!shots.isEmpty()) shown.save(shots + QStringLiteral("/program-scale-%1.png").arg(QString::fromLatin1(c.scale)));
+    if (!shots.isEmpty())
+      shown.save(shots + QStringLiteral("/program-scale-%1.png").arg(QString::fromLatin1(c.scale)));
 
     display.askToClose(*window);
     ASSERT_TRUE(program.waitForFinished(60000)) << "the program kept running after its window was closed";
@@ -188,15 +196,17 @@ TEST(RealProgramTest, ItsWindowOpensAtTheScreensRatioAndClosingItEndsWithZero) {
 TEST(RealProgramTest, WithoutADisplayItEndsWithOneAndOneLine) {
   QTemporaryDir home;
   QProcessEnvironment env = _environment(home);
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    env.remove(QString::fromLatin1(name));
   QProcess program;
   program.setProcessEnvironment(env);
   program.start(gProgram, {});
   ASSERT_TRUE(program.waitForFinished(60000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 1);
-  EXPECT_EQ(program.readAllStandardError().toStdString(),
-            "dravik: no display; start it under xvfb-run (xvfb-run -a scripts/run) or on a desktop session\n");
+  EXPECT_EQ(
+      program.readAllStandardError().toStdString(),
+      "dravik: no display; start it under xvfb-run (xvfb-run -a scripts/run) or on a desktop session\n");
   EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
 }
 

@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
         a.defensePacts.size(), a.councilPermanent.size(), a.arcSides.size());
     std::printf("world.json: Arabic names");
     for (const ArabicNameShare& share : arabicNameShares(a)) {
-      std::printf(" %s %zu/%zu (%.1f%%)", share.kind.c_str(), share.arabic, share.total,
-                  share.total ? 100.0 * static_cast<double>(share.arabic) / static_cast<double>(share.total) : 100.0);
+      std::printf(
+          " %s %zu/%zu (%.1f%%)", share.kind.c_str(), share.arabic, share.total,
+          share.total ? 100.0 * static_cast<double>(share.arabic) / static_cast<double>(share.total) : 100.0);
     }
     std::printf("\n");
     check.faults(checkAtlas(a));
@@ -117,11 +118,14 @@ int main(int argc, char** argv) {
         for (std::size_t n : counts) text += (text.empty() ? "" : ", ") + std::to_string(n);
         return text.empty() ? std::string("none") : text;
       };
-      std::printf("world.bin: land borders stored as two coasts per level: %s; coast arcs on the map's edge "
-                  "(or edge arcs off it) per level: %s\n",
-                  perLevel(map.duplicatedBorders).c_str(), perLevel(map.edgeFaults).c_str());
-      std::printf("world.json: neighbouring countries sharing a map colour: %zu; cities outside their province: %zu\n",
-                  map.sharedColours, map.citiesOutside);
+      std::printf(
+          "world.bin: land borders stored as two coasts per level: %s; coast arcs on the map's edge "
+          "(or edge arcs off it) per level: %s\n",
+          perLevel(map.duplicatedBorders).c_str(), perLevel(map.edgeFaults).c_str());
+      std::printf(
+          "world.json: neighbouring countries sharing a map colour: %zu; cities outside their province: "
+          "%zu\n",
+          map.sharedColours, map.citiesOutside);
       check.faults(map.faults);
     }
 

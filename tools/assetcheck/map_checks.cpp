@@ -16,13 +16,17 @@ namespace {
 
 using Pair = std::pair<std::size_t, std::size_t>;
 
-Pair ordered(std::size_t a, std::size_t b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+Pair ordered(std::size_t a, std::size_t b) {
+  return a < b ? Pair{a, b} : Pair{b, a};
+}
 
 std::string provinceName(const WorldAtlas& atlas, std::size_t p) {
   return "province " + std::to_string(p) + " (" + atlas.provinces[p].id + ")";
 }
 
-std::string levelName(std::size_t l) { return "world.bin: level " + std::to_string(l) + ": "; }
+std::string levelName(std::size_t l) {
+  return "world.bin: level " + std::to_string(l) + ": ";
+}
 
 bool isProvince(const WorldAtlas& atlas, std::int64_t p) {
   return p >= 0 && static_cast<std::size_t>(p) < atlas.provinces.size();
@@ -32,15 +36,16 @@ bool isProvince(const WorldAtlas& atlas, std::int64_t p) {
 using SegmentKey = std::array<std::uint32_t, 4>;
 
 SegmentKey segmentKey(const Polyline& line, std::size_t i) {
-  std::array<std::uint32_t, 2> a{std::bit_cast<std::uint32_t>(line[2 * i]), std::bit_cast<std::uint32_t>(line[2 * i + 1])};
+  std::array<std::uint32_t, 2> a{std::bit_cast<std::uint32_t>(line[2 * i]),
+                                 std::bit_cast<std::uint32_t>(line[2 * i + 1])};
   std::array<std::uint32_t, 2> b{std::bit_cast<std::uint32_t>(line[2 * i + 2]),
                                  std::bit_cast<std::uint32_t>(line[2 * i + 3])};
   if (b < a) std::swap(a, b);
   return {a[0], a[1], b[0], b[1]};
 }
 
-void checkLevel(const WorldAtlas& atlas, const std::vector<Polyline>& arcs, const std::vector<std::int32_t>& sides,
-                std::size_t level, MapFindings& out) {
+void checkLevel(const WorldAtlas& atlas, const std::vector<Polyline>& arcs,
+                const std::vector<std::int32_t>& sides, std::size_t level, MapFindings& out) {
   const float right = static_cast<float>(atlas.width);
   auto onEdge = [&](float x) { return x == 0.0f || x == right; };
   std::map<SegmentKey, std::size_t> coastOf;  // segment -> the first province whose coast covers it
@@ -73,8 +78,8 @@ void checkLevel(const WorldAtlas& atlas, const std::vector<Polyline>& arcs, cons
     }
     if (alongEdge) {
       ++edge;
-      out.faults.push_back(levelName(level) + "arc " + std::to_string(j) + " runs along the map's edge but is a coast of " +
-                           provinceName(atlas, p));
+      out.faults.push_back(levelName(level) + "arc " + std::to_string(j) +
+                           " runs along the map's edge but is a coast of " + provinceName(atlas, p));
     }
   }
   for (const auto& [p, q] : twice) {
@@ -94,14 +99,16 @@ void checkColours(const WorldAtlas& atlas, MapFindings& out) {
       if (!isProvince(atlas, q)) continue;
       const std::optional<int> b = atlas.indexOf(atlas.provinces[static_cast<std::size_t>(q)].country);
       if (!b || *a == *b) continue;
-      if (atlas.countries[static_cast<std::size_t>(*a)].mapColor == atlas.countries[static_cast<std::size_t>(*b)].mapColor) {
+      if (atlas.countries[static_cast<std::size_t>(*a)].mapColor ==
+          atlas.countries[static_cast<std::size_t>(*b)].mapColor) {
         shared.insert(ordered(static_cast<std::size_t>(*a), static_cast<std::size_t>(*b)));
       }
     }
   }
   for (const auto& [a, b] : shared) {
-    out.faults.push_back("world.json: neighbouring countries " + atlas.countries[a].id + " and " + atlas.countries[b].id +
-                         " share map colour " + std::to_string(atlas.countries[a].mapColor));
+    out.faults.push_back("world.json: neighbouring countries " + atlas.countries[a].id + " and " +
+                         atlas.countries[b].id + " share map colour " +
+                         std::to_string(atlas.countries[a].mapColor));
   }
   out.sharedColours = shared.size();
 }
@@ -174,8 +181,8 @@ void checkCities(const WorldAtlas& atlas, const WorldGeometry& geometry, MapFind
         break;
       }
     }
-    out.faults.push_back("world.json: city " + std::to_string(c) + " (" + city.nameAr + ") lies outside its " +
-                         provinceName(atlas, own) + ", " + where);
+    out.faults.push_back("world.json: city " + std::to_string(c) + " (" + city.nameAr +
+                         ") lies outside its " + provinceName(atlas, own) + ", " + where);
   }
 }
 

@@ -21,20 +21,20 @@ struct World {
 
   World() {
     const std::vector<Polyline> level = {
-        {0, 15, 0, 5},                    // 0: the left edge of province 0
-        {0, 5, 10, 5},                    // 1: coast of 0
-        {10, 15, 0, 15},                  // 2: coast of 0
-        {10, 5, 10, 15},                  // 3: border 0 | 1
-        {10, 5, 20, 5},                   // 4: coast of 1
-        {20, 5, 20, 15},                  // 5: border 1 | 2
-        {20, 15, 10, 15},                 // 6: coast of 1
-        {20, 5, 30, 5},                   // 7: coast of 2
-        {30, 5, 30, 15},                  // 8: coast of 2
-        {30, 15, 20, 15},                 // 9: coast of 2
-        {32, 5, 36, 5, 34, 8, 32, 5},     // 10: the island
+        {0, 15, 0, 5},                 // 0: the left edge of province 0
+        {0, 5, 10, 5},                 // 1: coast of 0
+        {10, 15, 0, 15},               // 2: coast of 0
+        {10, 5, 10, 15},               // 3: border 0 | 1
+        {10, 5, 20, 5},                // 4: coast of 1
+        {20, 5, 20, 15},               // 5: border 1 | 2
+        {20, 15, 10, 15},              // 6: coast of 1
+        {20, 5, 30, 5},                // 7: coast of 2
+        {30, 5, 30, 15},               // 8: coast of 2
+        {30, 15, 20, 15},              // 9: coast of 2
+        {32, 5, 36, 5, 34, 8, 32, 5},  // 10: the island
     };
-    const std::vector<std::int32_t> levelSides = {-1, 0, 0, -1, 0, -1, 0, 1, 1, -1, 1, 2,
-                                                  1, -1, 2, -1, 2, -1, 2, -1, 3, -1};
+    const std::vector<std::int32_t> levelSides = {-1, 0, 0,  -1, 0,  -1, 0,  1, 1,  -1, 1,
+                                                  2,  1, -1, 2,  -1, 2,  -1, 2, -1, 3,  -1};
     arcs = {level, level};
     sides = {levelSides, levelSides};
     const std::vector<std::vector<std::int32_t>> rings[] = {
@@ -103,32 +103,54 @@ TEST(MapChecks, ReportsEachFinding) {
          w.sides[1].insert(w.sides[1].end(), {2, -1});
          w.provinces[2].rings[1] = {{7, 8, 9, 11}};
        },
-       {0, 1}, {0, 0}, 0, 0,
-       {"world.bin: level 1: the border of province 1 (X.east) and province 2 (Y.main) is stored as two coasts"}},
+       {0, 1},
+       {0, 0},
+       0,
+       0,
+       {"world.bin: level 1: the border of province 1 (X.east) and province 2 (Y.main) is stored as two "
+        "coasts"}},
       {"a coast along the left edge",
        [](World& w) { w.sides[0][0] = 0, w.sides[0][1] = -1; },
-       {0, 0}, {1, 0}, 0, 0,
+       {0, 0},
+       {1, 0},
+       0,
+       0,
        {"world.bin: level 0: arc 0 runs along the map's edge but is a coast of province 0 (X.west)"}},
       {"a coast along the right edge",
        [](World& w) { w.width = 30; },
-       {0, 0}, {1, 1}, 0, 0,
+       {0, 0},
+       {1, 1},
+       0,
+       0,
        {"world.bin: level 0: arc 8 runs along the map's edge but is a coast of province 2 (Y.main)",
         "world.bin: level 1: arc 8 runs along the map's edge but is a coast of province 2 (Y.main)"}},
       {"an edge arc away from the edge",
        [](World& w) { w.sides[0][2] = -1, w.sides[0][3] = 0; },
-       {0, 0}, {1, 0}, 0, 0,
+       {0, 0},
+       {1, 0},
+       0,
+       0,
        {"world.bin: level 0: arc 1 has no province on side A, as on the map's edge, but leaves the edge"}},
       {"neighbouring countries with one colour",
        [](World& w) { w.countries[1].mapColor = 1; },
-       {0, 0}, {0, 0}, 1, 0,
+       {0, 0},
+       {0, 0},
+       1,
+       0,
        {"world.json: neighbouring countries XXX and YYY share map colour 1"}},
       {"a city inside a neighbouring province",
        [](World& w) { w.cities[0].x = 15; },
-       {0, 0}, {0, 0}, 0, 1,
+       {0, 0},
+       {0, 0},
+       0,
+       1,
        {"world.json: city 0 (غرب) lies outside its province 0 (X.west), inside province 1 (X.east)"}},
       {"a city in the sea",
        [](World& w) { w.cities[1].y = 17; },
-       {0, 0}, {0, 0}, 0, 1,
+       {0, 0},
+       {0, 0},
+       0,
+       1,
        {"world.json: city 1 (وسط) lies outside its province 2 (Y.main), in the sea"}},
   };
   for (const Case& c : cases) {

@@ -39,9 +39,9 @@ constexpr std::string_view kRealDoubled[] = {"بيو بيو",   "لابو لاب
 // "Region", "Parish", "-field" cut from its name, a letter-by-letter "John", and the Korean
 // "-namdo"/"-bukto" (south/north province), and the Chinese "chengguanzhen"/"chengguan" (a county's
 // seat town) that GeoNames keeps after a town's name.
-constexpr std::string_view kSpeltOutWords[] = {"تشاين", "برانتش", "كاونتي", "ديستريكت", "بروفينس", "ريجن",
-                                               "ريجون", "باريش",  "فيلد",   "جوهن",     "نامدو",  "بوكتو",
-                                               "تشنغغوانتشن", "تشنغغوان"};
+constexpr std::string_view kSpeltOutWords[] = {"تشاين", "برانتش", "كاونتي",      "ديستريكت", "بروفينس",
+                                               "ريجن",  "ريجون",  "باريش",       "فيلد",     "جوهن",
+                                               "نامدو", "بوكتو",  "تشنغغوانتشن", "تشنغغوان"};
 
 // What one name gets wrong of the word-level classes, or nothing.
 void checkWords(std::vector<std::string>& out, const std::string& file, const std::string& what,
@@ -195,9 +195,9 @@ void checkDistrictsAsCities(std::vector<std::string>& out, const WorldAtlas& atl
       std::snprintf(km1, sizeof km1, "%.1f", km);
       std::snprintf(radius1, sizeof radius1, "%.1f", radius);
       out.push_back("world.json: city " + std::to_string(d) + " " + quoted(district.nameAr) + " lies " + km1 +
-                    " km from city " + std::to_string(h) + " " + quoted(city.nameAr) + ", inside its radius of " +
-                    radius1 + " km, with " + std::to_string(district.pop) + " people to its " +
-                    std::to_string(city.pop) + ", more than a district holds");
+                    " km from city " + std::to_string(h) + " " + quoted(city.nameAr) +
+                    ", inside its radius of " + radius1 + " km, with " + std::to_string(district.pop) +
+                    " people to its " + std::to_string(city.pop) + ", more than a district holds");
     }
   }
 }
@@ -219,7 +219,8 @@ bool apostropheParts(const std::string& word) {
   for (const std::string_view mark : {std::string_view("'"), std::string_view("\u2019")}) {
     for (std::size_t at = word.find(mark); at != std::string::npos; at = word.find(mark, at + 1)) {
       const std::size_t next = at + mark.size();
-      if (at > 0 && next < word.size() && std::string_view("aeoAEO").find(word[next]) != std::string_view::npos) {
+      if (at > 0 && next < word.size() &&
+          std::string_view("aeoAEO").find(word[next]) != std::string_view::npos) {
         return true;
       }
     }
@@ -252,7 +253,8 @@ void checkTransliteration(std::vector<std::string>& out, const std::string& what
 
 }  // namespace
 
-std::vector<std::string> checkNameClasses(const WorldAtlas& atlas, const std::vector<std::string>& cityEnglish) {
+std::vector<std::string> checkNameClasses(const WorldAtlas& atlas,
+                                          const std::vector<std::string>& cityEnglish) {
   std::vector<std::string> out;
   const std::string file = "world.json: ";
   for (const CountryDef& c : atlas.countries) checkWords(out, file, "country " + c.id + " name", c.nameAr);
@@ -268,8 +270,8 @@ std::vector<std::string> checkNameClasses(const WorldAtlas& atlas, const std::ve
         city.province >= 0 && static_cast<std::size_t>(city.province) < atlas.provinces.size()
             ? atlas.provinces[static_cast<std::size_t>(city.province)].country.value_or("")
             : std::string();
-    checkTransliteration(out, "city " + std::to_string(i), country, i < cityEnglish.size() ? cityEnglish[i] : "",
-                         city.nameAr);
+    checkTransliteration(out, "city " + std::to_string(i), country,
+                         i < cityEnglish.size() ? cityEnglish[i] : "", city.nameAr);
   }
   checkCompass(out, atlas);
   checkNamedAsCountry(out, atlas);

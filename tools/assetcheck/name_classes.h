@@ -17,7 +17,8 @@ namespace dravik::assetcheck {
 /// One "world.json: …" line per finding over the modern atlas. cityEnglish holds the cities'
 /// English names in atlas order (the atlas keeps only the Arabic ones); a city beyond its end is
 /// read by its Arabic name alone.
-std::vector<std::string> checkNameClasses(const WorldAtlas& atlas, const std::vector<std::string>& cityEnglish = {});
+std::vector<std::string> checkNameClasses(const WorldAtlas& atlas,
+                                          const std::vector<std::string>& cityEnglish = {});
 
 /// The doubled and spelt-out words and the cities listed twice over the atlas of 1200, one
 /// "medieval1200.json: …" line per finding.

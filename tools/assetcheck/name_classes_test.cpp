@@ -106,7 +106,10 @@ TEST(NameClasses, FindsTheSlipsOfALetterByLetterReading) {
       // Outside Mongolia ه is a letter of its own (هرات، شانغهاي).
       {"ه outside Mongolia", {{"هرات", "شانغهاي"}, {"Herat", "Shanghai"}}, {}},
       {"\"sh\" read as س and ه",
-       {{"بوتسهابيلو", "قم"}, {"Botshabelo", "Qom"}, {placed("أونيتسها", 1, 1), placed("أونيتشا", 2, 2)}, "AAA",
+       {{"بوتسهابيلو", "قم"},
+        {"Botshabelo", "Qom"},
+        {placed("أونيتسها", 1, 1), placed("أونيتشا", 2, 2)},
+        "AAA",
         {"Onitsha", "Onitsha Town"}},
        {f + "province AAA.0 name \"بوتسهابيلو\" reads the \"sh\" of \"Botshabelo\" as س and ه, not ش",
         f + "city 0 name \"أونيتسها\" reads the \"sh\" of \"Onitsha\" as س and ه, not ش"}},
@@ -120,8 +123,10 @@ TEST(NameClasses, FindsTheSlipsOfALetterByLetterReading) {
         {placed("فوان", 1, 1)},
         "CHN",
         {"Fu\u2019an"}},
-       {f + "province CHN.0 name \"بيان\" runs together the two syllables the apostrophe of \"Bei\u2019an\" parts",
-        f + "province CHN.2 name \"هوايان\" runs together the two syllables the apostrophe of \"Huai'an\" parts",
+       {f + "province CHN.0 name \"بيان\" runs together the two syllables the apostrophe of \"Bei\u2019an\" "
+            "parts",
+        f + "province CHN.2 name \"هوايان\" runs together the two syllables the apostrophe of \"Huai'an\" "
+            "parts",
         f + "city 0 name \"فوان\" runs together the two syllables the apostrophe of \"Fu\u2019an\" parts"}},
       // Xi'an is شيان in Arabic; an apostrophe before a consonant, or outside China, parts nothing.
       {"apostrophes that part no Chinese syllables",
@@ -166,17 +171,27 @@ TEST(NameClasses, FindsADistrictPosingAsItsCity) {
        {peopled("باكولود", 0, 454898), peopled("مانسيلينغان", 0.26, 454150)},
        {f + "city 1 \"مانسيلينغان\" lies 5.2 km from city 0 \"باكولود\", inside its radius of 8.1 km, with "
             "454150 people to its 454898, more than a district holds"}},
-      {"a district with a district's share", "كرمانشاه",
-       {peopled("كرمانشاه", 0, 621100), peopled("كهريز", 0.38, 300000)}, {}},
-      {"a city beyond the radius", "كرمانشاه",
-       {peopled("كرمانشاه", 0, 621100), peopled("كهريز", 0.8, 766706)}, {}},
+      {"a district with a district's share",
+       "كرمانشاه",
+       {peopled("كرمانشاه", 0, 621100), peopled("كهريز", 0.38, 300000)},
+       {}},
+      {"a city beyond the radius",
+       "كرمانشاه",
+       {peopled("كرمانشاه", 0, 621100), peopled("كهريز", 0.8, 766706)},
+       {}},
       // Two cities of one province, neither its namesake: the smaller is tested against the largest.
-      {"two towns of a province, far smaller than its largest city", "ألف",
-       {peopled("مدينة", 0, 2000000), peopled("بلدة", 2, 900000), peopled("قرية", 2.08, 850000)}, {}},
-      {"a capital beside a larger city", "كينشاسا",
-       {peopled("كينشاسا", 0, 7785965), peopled("برازافيل", 0.38, 7000000, true)}, {}},
-      {"a real city of a conurbation", "مانيلا",
-       {peopled("مانيلا", 0, 1600000, true), peopled("كالوكان", 0.26, 1500000)}, {}},
+      {"two towns of a province, far smaller than its largest city",
+       "ألف",
+       {peopled("مدينة", 0, 2000000), peopled("بلدة", 2, 900000), peopled("قرية", 2.08, 850000)},
+       {}},
+      {"a capital beside a larger city",
+       "كينشاسا",
+       {peopled("كينشاسا", 0, 7785965), peopled("برازافيل", 0.38, 7000000, true)},
+       {}},
+      {"a real city of a conurbation",
+       "مانيلا",
+       {peopled("مانيلا", 0, 1600000, true), peopled("كالوكان", 0.26, 1500000)},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

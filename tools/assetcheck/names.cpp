@@ -32,9 +32,9 @@ constexpr Range kMarks[] = {{0x0610, 0x061A}, {0x0640, 0x0640}, {0x064B, 0x065F}
 // Unicode's format characters (direction marks and isolates, zero-width joiners and
 // spaces, the soft hyphen, the byte-order mark, …) and the control characters.
 constexpr Range kInvisible[] = {
-    {0x0000, 0x001F}, {0x007F, 0x009F}, {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C},
-    {0x06DD, 0x06DD}, {0x070F, 0x070F}, {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x180E, 0x180E},
-    {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x206F}, {0xFEFF, 0xFEFF},
+    {0x0000, 0x001F}, {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
+    {0x06DD, 0x06DD}, {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F}, {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},
     {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}};
 
 // Letters of the Arabic script outside the Arabic alphabet: Persian, Urdu, Kurdish
@@ -51,7 +51,11 @@ std::vector<char32_t> codePoints(const std::string& text) {
   std::vector<char32_t> out;
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
-    const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    const std::size_t len = b < 0x80           ? 1
+                            : (b >> 5) == 0x6  ? 2
+                            : (b >> 4) == 0xE  ? 3
+                            : (b >> 3) == 0x1E ? 4
+                                               : 0;
     if (len == 0 || i + len > text.size()) {
       out.push_back(0xFFFD);
       ++i;
@@ -99,7 +103,8 @@ void checkLetters(Faults& faults, const std::string& what, const std::string& na
     faults.add(what + " " + quoted(name) + " holds an invisible format character (" + codeName(*c) + ")");
   }
   if (const char32_t* c = first([](char32_t x) { return inAny(x, kForeignLetters); })) {
-    faults.add(what + " " + quoted(name) + " holds a letter outside the Arabic alphabet (" + codeName(*c) + ")");
+    faults.add(what + " " + quoted(name) + " holds a letter outside the Arabic alphabet (" + codeName(*c) +
+               ")");
   }
   if (first([](char32_t x) { return x == kArabicComma || x == U','; })) {
     faults.add(what + " " + quoted(name) + " carries a qualifier after a comma");
@@ -145,8 +150,9 @@ std::string firstWord(const std::string& name) {
 // provinces go without one: it keeps a region apart from its city of the same name (Moscow
 // Oblast, Kyiv Oblast, Tashkent Region, the Lima Region) or from its country (the provinces of
 // Algiers, Tunis and Panama), or Arabic names the region so (the Basque Country).
-const char* const kAdminNounProvinces[] = {"RUS.moskovsskaya",   "UKR.kiev",  "UZB.tashkent", "PER.lima_region",
-                                           "ESP.basque_country", "DZA.alger", "TUN.tunis",    "PAN.panama"};
+const char* const kAdminNounProvinces[] = {"RUS.moskovsskaya", "UKR.kiev",           "UZB.tashkent",
+                                           "PER.lima_region",  "ESP.basque_country", "DZA.alger",
+                                           "TUN.tunis",        "PAN.panama"};
 
 enum class NounForm { bare, nouned, itsOwnName };
 
@@ -179,7 +185,8 @@ const char* const kSharedEnglishNames[] = {
 // named "Region – Town" the town, which is what its Arabic name gives.
 std::string englishKey(const std::string& name) {
   std::string text = name;
-  if (const std::size_t dash = text.rfind(" \u2013 "); dash != std::string::npos) text = text.substr(dash + 5);
+  if (const std::size_t dash = text.rfind(" \u2013 "); dash != std::string::npos)
+    text = text.substr(dash + 5);
   std::string key;
   for (const char32_t c : codePoints(text)) {
     char32_t base = c;
@@ -209,7 +216,8 @@ std::string arabicKey(const std::string& name) {
 
 // Split labels, names made of an administrative noun alone, and the noun rule of each country.
 void checkProvinceForms(Faults& faults, const WorldAtlas& atlas) {
-  std::map<std::string, std::pair<std::vector<const ProvinceDef*>, std::vector<const ProvinceDef*>>> byCountry;
+  std::map<std::string, std::pair<std::vector<const ProvinceDef*>, std::vector<const ProvinceDef*>>>
+      byCountry;
   for (const ProvinceDef& p : atlas.provinces) {
     std::string english = p.nameEn;
     for (char& c : english) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -252,8 +260,8 @@ void checkOneSpelling(Faults& faults, const WorldAtlas& atlas, const std::vector
     if (key.empty() || inList(key, kSharedEnglishNames)) return;
     auto [it, fresh] = first.emplace(key, Seen{arabicKey(arabic), label});
     if (!fresh && it->second.arabic != arabicKey(arabic)) {
-      faults.add(label + " " + quoted(arabic) + " spells " + quoted(english) + " unlike " + it->second.label + " " +
-                 quoted(it->second.arabic));
+      faults.add(label + " " + quoted(arabic) + " spells " + quoted(english) + " unlike " + it->second.label +
+                 " " + quoted(it->second.arabic));
     }
   };
   for (const CountryDef& c : atlas.countries) visit(c.nameEn, c.nameAr, "country " + c.id);
@@ -312,8 +320,8 @@ std::vector<std::string> checkNames(const WorldAtlas& atlas, const std::vector<s
       matches = matches || city.nameAr == c.capitalName;
     }
     if (capital && !matches) {
-      faults.add("country " + c.id + " capital name " + quoted(c.capitalName) + " differs from its capital city " +
-                 quoted(capital->nameAr));
+      faults.add("country " + c.id + " capital name " + quoted(c.capitalName) +
+                 " differs from its capital city " + quoted(capital->nameAr));
     }
   }
   return faults.take();

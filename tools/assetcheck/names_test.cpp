@@ -91,12 +91,13 @@ TEST(NameChecks, NumberedPartsAreNoNames) {
       .province("AAA.a", "نونافوت (القسم 10)", "Nunavut (part 10)")
       .province("AAA.b", "يوكون", "Yukon (Part 2)")
       .province("AAA.c", "جزيرة بانكس", "Banks Island");
-  EXPECT_EQ(world.check(),
-            (std::vector<std::string>{
-                "world.json: province AAA.a name \"نونافوت (القسم 10)\" / \"Nunavut (part 10)\" is a numbered "
-                "part, "
-                "not a place",
-                "world.json: province AAA.b name \"يوكون\" / \"Yukon (Part 2)\" is a numbered part, not a place"}));
+  EXPECT_EQ(
+      world.check(),
+      (std::vector<std::string>{
+          "world.json: province AAA.a name \"نونافوت (القسم 10)\" / \"Nunavut (part 10)\" is a numbered "
+          "part, "
+          "not a place",
+          "world.json: province AAA.b name \"يوكون\" / \"Yukon (Part 2)\" is a numbered part, not a place"}));
 }
 
 TEST(NameChecks, OneArabicSpellingForEachEnglishName) {
@@ -119,7 +120,12 @@ TEST(NameChecks, OneArabicSpellingForEachEnglishName) {
        "زانجان",
        "Zanjān",
        {"world.json: city 0 \"زانجان\" spells \"Zanjān\" unlike province AAA.p \"زنجان\""}},
-      {"a split province is named after its town", "مشهد", "Razavi Khorasan \u2013 Mashhad", "مشهد", "Mashhad", {}},
+      {"a split province is named after its town",
+       "مشهد",
+       "Razavi Khorasan \u2013 Mashhad",
+       "مشهد",
+       "Mashhad",
+       {}},
       {"a region's noun or a city's word does not spell the place",
        "محافظة زنجان",
        "Zanjan",
@@ -131,7 +137,9 @@ TEST(NameChecks, OneArabicSpellingForEachEnglishName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Names world;
-    world.country("AAA", "ألف", "Alpha").province("AAA.p", c.province, c.provinceEn).city(c.city, c.cityEn, 0);
+    world.country("AAA", "ألف", "Alpha")
+        .province("AAA.p", c.province, c.provinceEn)
+        .city(c.city, c.cityEn, 0);
     EXPECT_EQ(world.check(), c.faults);
   }
   Names country;
@@ -139,7 +147,8 @@ TEST(NameChecks, OneArabicSpellingForEachEnglishName) {
       .province("MWI.n", "شمال ملاوي", "Northern Malawi")
       .city("مالاوي", "Malawi", 0);
   EXPECT_EQ(country.check(),
-            (std::vector<std::string>{"world.json: city 0 \"مالاوي\" spells \"Malawi\" unlike country MWI \"ملاوي\""}));
+            (std::vector<std::string>{
+                "world.json: city 0 \"مالاوي\" spells \"Malawi\" unlike country MWI \"ملاوي\""}));
 }
 
 }  // namespace

@@ -25,8 +25,8 @@
 
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
-#include "game/game_controller.h"
 #include "features/game/map_screen/map_screen.h"
+#include "game/game_controller.h"
 #include "smoke/program_driver.h"
 #include "ui/dialog_route.h"
 
@@ -57,14 +57,16 @@ void _listPaints() {
   std::vector<std::pair<int, std::string>> order;
   for (const auto& [name, n] : gPaints->counts) order.emplace_back(-n, name);
   std::sort(order.begin(), order.end());
-  for (std::size_t i = 0; i < order.size() && i < 200; ++i) std::printf("    %6d  %s\n", -order[i].first, order[i].second.c_str());
+  for (std::size_t i = 0; i < order.size() && i < 200; ++i)
+    std::printf("    %6d  %s\n", -order[i].first, order[i].second.c_str());
   gPaints->counts.clear();
 }
 
 double _cpuSeconds() {
   rusage use{};
   getrusage(RUSAGE_SELF, &use);
-  return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+  return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+         double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
 }
 
 // The CPU share of one core over `seconds` of the event loop with nothing touched.
@@ -79,7 +81,8 @@ double _idleShare(int seconds) {
 }
 
 void _report(const char* state, double share, double limit) {
-  std::printf("%-34s %6.1f %% of a core   (limit %.0f %%)%s\n", state, share, limit, share > limit ? "  OVER" : "");
+  std::printf("%-34s %6.1f %% of a core   (limit %.0f %%)%s\n", state, share, limit,
+              share > limit ? "  OVER" : "");
   _listPaints();
   std::fflush(stdout);
 }
@@ -167,8 +170,11 @@ TopSpeed _topSpeed(dravik::ProgramDriver& d, dravik::GameController& c, int seco
 // Prints the span's figures; whether the day's length or the share is off.
 bool _reportTopSpeed(const char* state, const TopSpeed& run, double limit) {
   const bool dayOff = run.msPerDay < 252 || run.msPerDay > 308;
-  std::printf("%-34s %6.1f %% of a core   (limit %.0f %%)%s; %.0f ms a day over %d days in a row (280 ms ± 10 %%)%s\n", state,
-              run.share, limit, run.share > limit ? "  OVER" : "", run.msPerDay, run.days, dayOff ? "  OFF" : "");
+  std::printf(
+      "%-34s %6.1f %% of a core   (limit %.0f %%)%s; %.0f ms a day over %d days in a row (280 ms ± 10 "
+      "%%)%s\n",
+      state, run.share, limit, run.share > limit ? "  OVER" : "", run.msPerDay, run.days,
+      dayOff ? "  OFF" : "");
   _listPaints();
   std::fflush(stdout);
   return dayOff || run.share > limit;
@@ -225,8 +231,7 @@ int main(int argc, char** argv) {
   // The walkthrough replayed over the paused game, on a card whose ring and arrow point at a control.
   d.controller()->guide().replayWalkthrough();
   if (!dravik::ProgramDriver::waitFor([&] { return d.find(QStringLiteral("tutorial-next")); }) ||
-      !d.clickNamed(QStringLiteral("tutorial-next")) ||
-      !dravik::ProgramDriver::waitFor([&] {
+      !d.clickNamed(QStringLiteral("tutorial-next")) || !dravik::ProgramDriver::waitFor([&] {
         QWidget* arrow = d.find(QStringLiteral("tutorial-arrow"));
         return arrow && arrow->isVisible();
       })) {
@@ -241,7 +246,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   d.park();
-  const bool screenOff = _reportTopSpeed("game screen at speed 4", _topSpeed(d, *d.controller(), seconds), 25);
+  const bool screenOff =
+      _reportTopSpeed("game screen at speed 4", _topSpeed(d, *d.controller(), seconds), 25);
   if (!d.pause()) {
     std::fprintf(stderr, "idlecost: %s\n", qPrintable(d.failure()));
     return 1;

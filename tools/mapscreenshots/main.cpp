@@ -19,8 +19,8 @@
 
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
-#include "game/game_controller.h"
 #include "features/game/map_screen/map_screen.h"
+#include "game/game_controller.h"
 #include "game/services/profile_service.h"
 #include "ui/animation.h"
 #include "ui/game_sheet.h"
@@ -77,14 +77,16 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   dravik::setupApplication();
 
-  const std::shared_ptr<dravik::GameAssets> assets = dravik::shots::loadModernAssets(assetsDir, "mapscreenshots");
+  const std::shared_ptr<dravik::GameAssets> assets =
+      dravik::shots::loadModernAssets(assetsDir, "mapscreenshots");
   if (!assets) return 1;
   QTemporaryDir dir;
   dravik::ProfileService profile(
       std::make_unique<QSettings>(dir.path() + QStringLiteral("/p.ini"), QSettings::IniFormat));
   profile.setTutorialDone();
   dravik::ScenarioBuilder builder(assets->atlas, assets->catalog);
-  dravik::GameController controller(assets, profile, builder.build(dravik::Difficulty::normal, "EGY", "world2026", 7));
+  dravik::GameController controller(assets, profile,
+                                    builder.build(dravik::Difficulty::normal, "EGY", "world2026", 7));
   const dravik::GameState& state = controller.state();
   const dravik::WorldAtlas& atlas = *assets->atlas;
   const int capital = atlas.countries[static_cast<std::size_t>(state.player)].capitalProvince;

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   dravik::ProfileService profile(
       std::make_unique<QSettings>(dir.path() + QStringLiteral("/p.ini"), QSettings::IniFormat));
   dravik::ScenarioBuilder builder(assets->atlas, assets->catalog);
-  dravik::GameController controller(assets, profile, builder.build(dravik::Difficulty::normal, "USA", "world2026", 7));
+  dravik::GameController controller(assets, profile,
+                                    builder.build(dravik::Difficulty::normal, "USA", "world2026", 7));
 
   const char* const names[] = {"political", "diplomacy", "alliances", "terrain",
                                "resources", "economy",   "unrest",    "military"};
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
   for (int m = 0; m < 8; ++m) {
     controller.selection().setMode(static_cast<dravik::MapMode>(m));
     for (double zoom : {1.0, 3.0}) {
-      if (!shoot(QPointF(1080, 290), zoom, QStringLiteral("%1-z%2.png").arg(QLatin1String(names[m])).arg(zoom))) {
+      if (!shoot(QPointF(1080, 290), zoom,
+                 QStringLiteral("%1-z%2.png").arg(QLatin1String(names[m])).arg(zoom))) {
         return 1;
       }
     }
@@ -83,7 +85,8 @@ int main(int argc, char** argv) {
   controller.selection().setMode(dravik::MapMode::political);
   for (const auto& place : places) {
     for (double zoom : {3.0, 4.0}) {
-      if (!shoot(place.centre, zoom, QStringLiteral("political-%1-z%2.png").arg(QLatin1String(place.name)).arg(zoom))) {
+      if (!shoot(place.centre, zoom,
+                 QStringLiteral("political-%1-z%2.png").arg(QLatin1String(place.name)).arg(zoom))) {
         return 1;
       }
     }

@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QThreadPool>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <fstream>
@@ -31,8 +31,8 @@
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
-#include "ui/share_card.h"
 #include "ui/page_stack.h"
+#include "ui/share_card.h"
 
 #include "shots/real_assets.h"
 
@@ -79,13 +79,12 @@ int main(int argc, char** argv) {
       std::make_unique<QSettings>(dir.path() + QStringLiteral("/p.ini"), QSettings::IniFormat));
   profile.addXp(1200);
 
-  dravik::MenuServices services{
-      .modernAssets = [assets] { return QtFuture::makeReadyFuture(assets); },
-      .assetsFor = [&loader](std::string_view) { return loader.medieval(); },
-      .profile = [&profile]() -> dravik::ProfileService& { return profile; },
-      .savesFolder = dir.path() + QStringLiteral("/saves"),
-      .today = [] { return QDate(2026, 3, 7); },
-      .startAudio = {}};
+  dravik::MenuServices services{.modernAssets = [assets] { return QtFuture::makeReadyFuture(assets); },
+                                .assetsFor = [&loader](std::string_view) { return loader.medieval(); },
+                                .profile = [&profile]() -> dravik::ProfileService& { return profile; },
+                                .savesFolder = dir.path() + QStringLiteral("/saves"),
+                                .today = [] { return QDate(2026, 3, 7); },
+                                .startAudio = {}};
   dravik::KelvoraApp window([services] { return new dravik::MainMenu(services); });
   window.resize(900, 860);
   window.show();
@@ -109,7 +108,8 @@ int main(int argc, char** argv) {
   window.resize(900, 860);
   select->openSearch();
   settle();
-  if (auto* field = window.findChild<QLineEdit*>(QStringLiteral("search-field"))) field->setText(QStringLiteral("ال"));
+  if (auto* field = window.findChild<QLineEdit*>(QStringLiteral("search-field")))
+    field->setText(QStringLiteral("ال"));
   if (!shoot(window, out + QStringLiteral("/country-select-search.png"))) return 1;
   closeSheets();
   pages.pushAndRemoveUntilRoot(new dravik::AchievementsScreen(&profile, assets));
@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
   for (dravik::DialogRoute* d : window.findChildren<dravik::DialogRoute*>()) d->close();
   settle();
   const dravik::GameAssetsPtr kingdoms = loader.medieval().result();
-  auto* throne = new dravik::CountrySelectScreen(kingdoms, profile, "medieval1200", dravik::Difficulty::normal);
+  auto* throne =
+      new dravik::CountrySelectScreen(kingdoms, profile, "medieval1200", dravik::Difficulty::normal);
   pages.push(throne);
   settle();
   const int cairo = assets->atlas->countries[static_cast<std::size_t>(egypt)].capitalProvince;
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
                             .address = QStringLiteral("https://zentar.example")},
                            {}, {});
   if (!shoot(window, out + QStringLiteral("/share-dialog.png"))) return 1;
-  if (auto* card = window.findChild<dravik::ShareCard*>()) card->render(3).save(out + QStringLiteral("/share-card-3x.png"));
+  if (auto* card = window.findChild<dravik::ShareCard*>())
+    card->render(3).save(out + QStringLiteral("/share-card-3x.png"));
   return 0;
 }

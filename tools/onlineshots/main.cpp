@@ -13,11 +13,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -28,21 +28,21 @@
 #include <functional>
 
 #include "app/app_setup.h"
-#include "game/services/asset_folder.h"
 #include "app/kelvora_app.h"
 #include "core/qt_text.h"
-#include "game/game_controller.h"
 #include "features/game/game_screen.h"
-#include "features/online/missions_sheet.h"
 #include "features/online/friends_match_screen.h"
-#include "game/online/local_host.h"
+#include "features/online/missions_sheet.h"
 #include "features/online/online_api.h"
 #include "features/online/online_config.h"
 #include "features/online/online_mode.h"
-#include "game/online/online_session.h"
 #include "features/online/paid_posts.h"
 #include "features/online/server_cards.h"
 #include "features/online/store_sheet.h"
+#include "game/game_controller.h"
+#include "game/online/local_host.h"
+#include "game/online/online_session.h"
+#include "game/services/asset_folder.h"
 #include "game/services/profile_service.h"
 #include "online/utc_time.h"
 #include "support/await_future.h"
@@ -136,13 +136,15 @@ bool goldShots(dravik::KelvoraApp& window, const std::function<void(const char*)
   }
   const OnlineApi api = OnlineApi::at(round.address());
   JoinResult joined;
-  if (!fetch(api.join(QStringLiteral("device-shots-gold-01"), QStringLiteral("سالم")), joined, "the join")) return false;
+  if (!fetch(api.join(QStringLiteral("device-shots-gold-01"), QStringLiteral("سالم")), joined, "the join"))
+    return false;
   round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":240})");
   AssetLoader loader(AssetLoader::folderReader(QStringLiteral(DRAVIK_FIXTURES_DIR)));
   GameAssetsPtr assets;
   if (!fetch(loader.load(), assets, "the fixture world")) return false;
   QTemporaryDir home;
-  ProfileService profile(std::make_unique<QSettings>(home.filePath(QStringLiteral("profile.ini")), QSettings::IniFormat));
+  ProfileService profile(
+      std::make_unique<QSettings>(home.filePath(QStringLiteral("profile.ini")), QSettings::IniFormat));
   auto session = std::make_unique<OnlineSession>(api.wsUri(), assets, QString(), joined.token);
   QFuture<GameState> first = session->connect();
   if (!test::await(first, 60000) || first.isCanceled() || first.resultCount() == 0) {
@@ -194,7 +196,8 @@ bool goldShots(dravik::KelvoraApp& window, const std::function<void(const char*)
   // The missions: the server's own, with its first daily one shown finished and unclaimed.
   json::object missions;
   if (!fetch(api.missions(joined.token), missions, "the missions")) return false;
-  if (json::value* daily = missions.if_contains("daily"); daily && daily->is_array() && !daily->get_array().empty()) {
+  if (json::value* daily = missions.if_contains("daily");
+      daily && daily->is_array() && !daily->get_array().empty()) {
     json::object& m = daily->get_array()[0].as_object();
     m["progress"] = m["target"];
     m["done"] = true;
@@ -252,16 +255,18 @@ int main(int argc, char** argv) {
   config.prefsFolder = prefs.path();
 
   const std::string until = dravik::writeUtcTime(dravik::utcNow() + std::chrono::seconds(5 * 60 + 10));
-  RoundServerProcess closed({.files = {{QStringLiteral("maintenance.json"),
-                                        QByteArray::fromStdString(
-                                            R"({"on":true,"message":"نحدّث الخادم لإضافة المواسم الجديدة","until":")" +
-                                            until + R"("})")}}});
-  RoundServerProcess open({.files = {
-                               {QStringLiteral("app.json"),
-                                R"({"pc":{"build":33,"minBuild":32,"version":"1.9.0","notes":"خرائط أوضح وأداء أسرع في الجولات الكبيرة.","url":"https://dravik.example/download/dravik-pc.exe"}})"},
-                               {QStringLiteral("announce.json"),
-                                R"({"title":"بطولة الربيع","body":"تبدأ الجولة القادمة يوم الجمعة، وللأوائل جوائز ذهبية.","prizes":["المركز الأول: 5000 ذهبة","المركز الثاني: 3000 ذهبة","المركز الثالث: 1000 ذهبة","المراكز 4 إلى 10: وسام النخبة"]})"},
-                           }});
+  RoundServerProcess closed(
+      {.files = {{QStringLiteral("maintenance.json"),
+                  QByteArray::fromStdString(
+                      R"({"on":true,"message":"نحدّث الخادم لإضافة المواسم الجديدة","until":")" + until +
+                      R"("})")}}});
+  RoundServerProcess open(
+      {.files = {
+           {QStringLiteral("app.json"),
+            R"({"pc":{"build":33,"minBuild":32,"version":"1.9.0","notes":"خرائط أوضح وأداء أسرع في الجولات الكبيرة.","url":"https://dravik.example/download/dravik-pc.exe"}})"},
+           {QStringLiteral("announce.json"),
+            R"({"title":"بطولة الربيع","body":"تبدأ الجولة القادمة يوم الجمعة، وللأوائل جوائز ذهبية.","prizes":["المركز الأول: 5000 ذهبة","المركز الثاني: 3000 ذهبة","المركز الثالث: 1000 ذهبة","المراكز 4 إلى 10: وسام النخبة"]})"},
+       }});
   if (!closed.started() || !open.started()) {
     std::fprintf(stderr, "onlineshots: the round servers did not start\n");
     return 1;
@@ -279,7 +284,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   auto shoot = [&](const char* name) {
     settle();
-    if (!dravik::shots::saveImage(window.grab().toImage(), out + QLatin1Char('/') + QLatin1String(name), "onlineshots"))
+    if (!dravik::shots::saveImage(window.grab().toImage(), out + QLatin1Char('/') + QLatin1String(name),
+                                  "onlineshots"))
       ++failures;
   };
   auto page = [&](const std::function<void(CardsPage&)>& fill) {
@@ -297,7 +303,8 @@ int main(int argc, char** argv) {
   shoot("maintenance.png");
   pages.pop();
 
-  if (!fetch(openApi.version(), version, "the version") || !fetch(openApi.announce(), announcement, "the announcement"))
+  if (!fetch(openApi.version(), version, "the version") ||
+      !fetch(openApi.announce(), announcement, "the announcement"))
     return 1;
   // The required update: the banner says why, the empty gate hides the rounds.
   page([&](CardsPage& p) {
@@ -307,8 +314,9 @@ int main(int argc, char** argv) {
   shoot("update-required.png");
   pages.pop();
 
-  open.writeFile(QStringLiteral("app.json"),
-                 R"({"pc":{"build":32,"minBuild":31,"version":"1.8.5","notes":"إصلاحات في المتجر والرسائل.","url":"https://dravik.example/download/dravik-pc.exe"}})");
+  open.writeFile(
+      QStringLiteral("app.json"),
+      R"({"pc":{"build":32,"minBuild":31,"version":"1.8.5","notes":"إصلاحات في المتجر والرسائل.","url":"https://dravik.example/download/dravik-pc.exe"}})");
   if (!fetch(openApi.version(), version, "the version")) return 1;
   CardsPage* hub = page([&](CardsPage& p) {
     if (dravik::showsUpdate(version)) p.add(new dravik::UpdateBanner(version));
@@ -336,7 +344,8 @@ int main(int argc, char** argv) {
   failures += dravik::shots::shootOwner(window, shoot);
   // The friends match on the real world: a round server on its worker, the addresses injected.
   {
-    const std::shared_ptr<dravik::GameAssets> assets = dravik::shots::loadModernAssets(dravik::assetFolder(), "onlineshots");
+    const std::shared_ptr<dravik::GameAssets> assets =
+        dravik::shots::loadModernAssets(dravik::assetFolder(), "onlineshots");
     if (!assets) return 1;
     failures += dravik::shots::shootRoundSheets(window, assets, shoot);
     QTemporaryDir appData;
@@ -365,13 +374,14 @@ int main(int argc, char** argv) {
     host->startHost();
     if (!waitUntil([&] { return host->state().hosting || !host->state().busy; }, 120000) ||
         !host->state().hosting) {
-      std::fprintf(stderr, "onlineshots: the friends match did not start: %s\n", qPrintable(host->state().error));
+      std::fprintf(stderr, "onlineshots: the friends match did not start: %s\n",
+                   qPrintable(host->state().error));
       return 1;
     }
     const QString address = dravik::LocalHost::current()->localAddress();
     dravik::JoinResult joined;
-    if (!fetch(dravik::OnlineApi::at(address).join(QStringLiteral("shots-device-0001"), QStringLiteral("ليلى"),
-                                                   QStringLiteral("EGY")),
+    if (!fetch(dravik::OnlineApi::at(address).join(QStringLiteral("shots-device-0001"),
+                                                   QStringLiteral("ليلى"), QStringLiteral("EGY")),
                joined, "the join"))
       return 1;
     host->refresh();

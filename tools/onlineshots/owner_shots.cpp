@@ -19,13 +19,13 @@
 
 #include "app/kelvora_app.h"
 #include "core/qt_text.h"
-#include "game/game_controller.h"
 #include "features/online/admin_chat_screen.h"
 #include "features/online/online_api.h"
 #include "features/online/online_config.h"
 #include "features/online/online_prefs.h"
-#include "game/online/online_session.h"
 #include "features/online/owner_console.h"
+#include "game/game_controller.h"
+#include "game/online/online_session.h"
 #include "game/services/game_assets.h"
 #include "game/services/profile_service.h"
 #include "onlineshots/shot_waits.h"
@@ -47,7 +47,8 @@ namespace json = boost::json;
 QString _ownerField(const QByteArray& body, const char* key) {
   try {
     const json::value v = json::parse(body.toStdString());
-    if (std::string_view(key) == "admin") return qtext(std::string_view(v.at("admins").as_array().at(0).at("key").as_string()));
+    if (std::string_view(key) == "admin")
+      return qtext(std::string_view(v.at("admins").as_array().at(0).at("key").as_string()));
     return qtext(std::string_view(v.at(key).as_string()));
   } catch (const std::exception&) {
     return {};
@@ -68,7 +69,8 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
     std::fprintf(stderr, "onlineshots: %s\n", what);
     ++failures;
   };
-  test::RoundServerProcess round({.files = {{QStringLiteral("app.json"), R"({"minBuild":22,"pc":{"minBuild":22}})"}}});
+  test::RoundServerProcess round(
+      {.files = {{QStringLiteral("app.json"), R"({"minBuild":22,"pc":{"minBuild":22}})"}}});
   if (!round.started()) {
     fail("the administration's round server did not start");
     return failures;
@@ -89,9 +91,9 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
 
   const QString ownerKey =
       _ownerField(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/adminchat/new")).body, "key");
-  const QString modCode =
-      _ownerField(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/adminchat/add"), R"({"name":"سامي"})").body,
-                  "admin");
+  const QString modCode = _ownerField(
+      round.admin(QStringLiteral("POST"), QStringLiteral("/admin/adminchat/add"), R"({"name":"سامي"})").body,
+      "admin");
   if (ownerKey.isEmpty() || modCode.isEmpty()) {
     fail("the administration codes were not made");
     return failures;
@@ -132,7 +134,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   const std::string secondId =
       (*assets)->atlas->countries[static_cast<std::size_t>(players[1].controller->state().player)].id;
   answerOf(api.owner(ownerKey, QStringLiteral("forum-mute"),
-                        json::object{{"country", secondId}, {"hours", 6}, {"reason", "ألفاظ نابية"}}));
+                     json::object{{"country", secondId}, {"hours", 6}, {"reason", "ألفاظ نابية"}}));
   answerOf(api.adminSend(modCode, qtext("مرحباً بالجميع في جولة الربيع، التزموا بقواعد المنبر.")));
 
   PageStack& pages = window.pages();
@@ -158,7 +160,9 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   OnlinePrefs::load()->setAdminKey(ownerKey);
   pages.push(new AdminChatScreen(false));
   OwnerHomeScreen* console = nullptr;
-  if (!waitUntil([&] { return (console = qobject_cast<OwnerHomeScreen*>(pages.top())) && console->summary(); }, 60000)) {
+  if (!waitUntil(
+          [&] { return (console = qobject_cast<OwnerHomeScreen*>(pages.top())) && console->summary(); },
+          60000)) {
     fail("the owner console did not load");
     OnlinePrefs::load()->setAdminKey({});
     return failures;
@@ -205,8 +209,10 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
     shoot("owner-mute-dialog.png");
     closeDialogs();
     MoneyDialog::open(console, rows.front().label, [](std::optional<double>) {});
-    if (auto* amount = qobject_cast<QLineEdit*>(find(QStringLiteral("owner-money-amount")))) amount->setText(QStringLiteral("2.5"));
-    if (auto* unit = qobject_cast<QComboBox*>(find(QStringLiteral("owner-money-unit")))) unit->setCurrentIndex(1);
+    if (auto* amount = qobject_cast<QLineEdit*>(find(QStringLiteral("owner-money-amount"))))
+      amount->setText(QStringLiteral("2.5"));
+    if (auto* unit = qobject_cast<QComboBox*>(find(QStringLiteral("owner-money-unit"))))
+      unit->setCurrentIndex(1);
     pause(400);
     shoot("owner-money-dialog.png");
     closeDialogs();

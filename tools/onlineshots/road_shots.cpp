@@ -166,14 +166,14 @@ int shootRoad(KelvoraApp& window, const std::function<void(const char*)>& shoot)
     const auto assisted =
         code && code->is_string()
             ? answerOf(otherApi.assist(json::object{{"device", prefs->device().toStdString()},
-                                                      {"name", "صقر"},
-                                                      {"realName", "سامر علي حسن"},
-                                                      {"phone", "+963 933333333"},
-                                                      {"age", 28},
-                                                      {"gender", "male"},
-                                                      {"residence", "ARV"},
-                                                      {"consent", true},
-                                                      {"code", code->get_string()}}))
+                                                    {"name", "صقر"},
+                                                    {"realName", "سامر علي حسن"},
+                                                    {"phone", "+963 933333333"},
+                                                    {"age", 28},
+                                                    {"gender", "male"},
+                                                    {"residence", "ARV"},
+                                                    {"consent", true},
+                                                    {"code", code->get_string()}}))
             : std::nullopt;
     if (assisted)
       prefs->saveToken(other.address(), leader->round.id, assisted->token);

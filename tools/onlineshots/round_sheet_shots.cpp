@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "app/kelvora_app.h"
-#include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/online/hall_sheet.h"
-#include "game/online/online_session.h"
-#include "features/online/season_sheet.h"
 #include "features/online/season_invite_card.h"
+#include "features/online/season_sheet.h"
 #include "features/online/team_sheet.h"
+#include "game/game_controller.h"
+#include "game/online/online_session.h"
 #include "game/services/game_assets.h"
 #include "game/services/profile_service.h"
 #include "onlineshots/shot_waits.h"
@@ -56,7 +56,8 @@ namespace json = boost::json;
 class ShotSession final : public OnlineSession {
  public:
   ShotSession(RoundInfo info, const QString& token)
-      : OnlineSession(QUrl(QStringLiteral("ws://127.0.0.1:9/ws")), nullptr, QString(), token), info_(std::move(info)) {}
+      : OnlineSession(QUrl(QStringLiteral("ws://127.0.0.1:9/ws")), nullptr, QString(), token),
+        info_(std::move(info)) {}
   std::optional<RoundInfo> round() const override { return info_; }
 
  private:
@@ -94,7 +95,8 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
                      const std::function<void(const char*)>& shoot) {
   int failures = 0;
   QTemporaryDir home;
-  ProfileService profile(std::make_unique<QSettings>(home.filePath(QStringLiteral("profile.ini")), QSettings::IniFormat));
+  ProfileService profile(
+      std::make_unique<QSettings>(home.filePath(QStringLiteral("profile.ini")), QSettings::IniFormat));
   ScenarioBuilder builder(assets->atlas, assets->catalog);
   std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "SYR", "world2026", 7);
   GameState& s = sim->state;
@@ -106,8 +108,9 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
   const int me = s.player;
   const char* ids[] = {"EGY", "TUR", "IRN", "SAU", "IRQ", "JOR", "LBN", "ISR", "ARE", "QAT", "KWT", "OMN",
                        "YEM", "DZA", "MAR", "TUN", "LBY", "SDN", "PAK", "AFG", "IND", "CHN", "RUS"};
-  const char* names[] = {"سالم", "رامي", "هدى", "ليلى", "زيد", "نور", "كريم", "سارة", "مازن", "دانة", "فهد", "جود",
-                         "علي", "منى", "يوسف", "ريم", "عمر", "هالة", "طارق", "لينا", "باسل", "سلمى", "وليد"};
+  const char* names[] = {"سالم", "رامي", "هدى",  "ليلى", "زيد",  "نور",  "كريم", "سارة",
+                         "مازن", "دانة", "فهد",  "جود",  "علي",  "منى",  "يوسف", "ريم",
+                         "عمر",  "هالة", "طارق", "لينا", "باسل", "سلمى", "وليد"};
   std::vector<int> players = {me};
   for (const char* id : ids)
     if (const std::optional<int> c = atlas.indexOf(std::string_view(id))) players.push_back(*c);
@@ -115,11 +118,12 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
   s.humans = players;
   for (int c : players)
     s.seasonRecords.insertOrAssign(
-        c, SeasonRecord{.country = c,
-                        .joinDay = static_cast<int>(s.day),
-                        .startGdp = s.countries[static_cast<std::size_t>(c)].gdp * 0.97,
-                        .startProvinces = static_cast<int>(sim->index.controlled(c).size()),
-                        .startTech = static_cast<int>(SeasonSystem::_tech(s.countries[static_cast<std::size_t>(c)]))});
+        c, SeasonRecord{
+               .country = c,
+               .joinDay = static_cast<int>(s.day),
+               .startGdp = s.countries[static_cast<std::size_t>(c)].gdp * 0.97,
+               .startProvinces = static_cast<int>(sim->index.controlled(c).size()),
+               .startTech = static_cast<int>(SeasonSystem::_tech(s.countries[static_cast<std::size_t>(c)]))});
   // A site held: the player occupies the first province site.
   for (const StrategicPoint& site : sim->strategic().points())
     if (site.kind != StrategicKind::strait) {
@@ -135,7 +139,8 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
     return b;
   };
   s.blocs = {bloc("levant", "حلف المشرق", 0xFF14B8A6, {me, players[2], players[5], players[6]}),
-             bloc("gulf", "مجلس الخليج", 0xFFF59E0B, {players[4], players[9], players[10], players[11], players[12]}),
+             bloc("gulf", "مجلس الخليج", 0xFFF59E0B,
+                  {players[4], players[9], players[10], players[11], players[12]}),
              bloc("maghreb", "اتحاد المغرب", 0xFFA78BFA, {players[14], players[15], players[16]})};
 
   RoundInfo info;
@@ -172,7 +177,9 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
   }));
   showSeason(game, *controller, {}, OnlineApi::at(seasonRoutes.address()));
   auto* season = window.findChild<SeasonSheet*>(QStringLiteral("season"));
-  if (!season || !waitUntil([&] { return season->readsDone() == 2 && season->findChild<InviteCard*>()->view(); }, 20000)) {
+  if (!season ||
+      !waitUntil([&] { return season->readsDone() == 2 && season->findChild<InviteCard*>()->view(); },
+                 20000)) {
     std::fprintf(stderr, "onlineshots: the season sheet did not read its routes\n");
     ++failures;
   }

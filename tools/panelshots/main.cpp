@@ -8,8 +8,8 @@
 #include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSlider>
 #include <QSettings>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -25,78 +25,77 @@
 
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
-#include "game/assessment_box.h"
-#include "game/game_controller.h"
-#include "game/online/online_session.h"
-#include "features/navy_air/air_command.h"
+#include "features/country/country_actions.h"
+#include "features/country/country_sheet.h"
+#include "features/country/event_dialog.h"
+#include "features/country/letters_sheet.h"
+#include "features/country/letters_thread.h"
+#include "features/country/ministers_sheet.h"
+#include "features/country/more_menu.h"
+#include "features/country/outcome_dialog.h"
+#include "features/country/politics_sheet.h"
+#include "features/country/province_sheet.h"
 #include "features/diplomacy/ally_aid.h"
 #include "features/diplomacy/bloc_manager.h"
-#include "features/economy/building_info.h"
-#include "features/economy/buildings_sheet.h"
-#include "features/economy/capacity_panel.h"
+#include "features/diplomacy/coalition_sheet.h"
 #include "features/diplomacy/council_sheet.h"
 #include "features/diplomacy/court_sheet.h"
 #include "features/diplomacy/diplomacy_sheet.h"
 #include "features/diplomacy/intel_sheet.h"
-#include "features/country/country_actions.h"
-#include "features/country/country_sheet.h"
-#include "features/country/ministers_sheet.h"
-#include "features/country/politics_sheet.h"
-#include "features/economy/power_sheet.h"
-#include "features/economy/good_sheet.h"
-#include "features/economy/market_sheet.h"
-#include "features/country/province_sheet.h"
-#include "features/economy/ranking_sheet.h"
-#include "features/country/letters_sheet.h"
-#include "features/country/letters_thread.h"
 #include "features/diplomacy/proposal_card.h"
-#include "features/navy_air/strike_target_sheet.h"
-#include "features/diplomacy/treaty_builder.h"
-#include "features/war/unit_count_picker.h"
-#include "features/war/war_army_rows.h"
-#include "features/war/war_land_tab.h"
-#include "features/war/war_sheet.h"
-#include "features/economy/finance_sheet.h"
-#include "features/war/battle_report_sheet.h"
-#include "features/diplomacy/unions_sheet.h"
-#include "features/diplomacy/world_affairs.h"
-#include "features/war/war_air_defense_tab.h"
-#include "features/country/event_dialog.h"
-#include "features/country/more_menu.h"
-#include "features/country/outcome_dialog.h"
-#include "features/war/war_live_tab.h"
-#include "features/economy/economy_sheet.h"
-#include "features/war/war_wars_tab.h"
-#include "features/diplomacy/coalition_sheet.h"
-#include "features/war/occupied_sheet.h"
 #include "features/diplomacy/protection_sheet.h"
 #include "features/diplomacy/refuge_sheet.h"
-#include "features/economy/war_fund_sheet.h"
+#include "features/diplomacy/treaty_builder.h"
+#include "features/diplomacy/unions_sheet.h"
+#include "features/diplomacy/world_affairs.h"
 #include "features/economy/bazaar_sheet.h"
+#include "features/economy/building_info.h"
+#include "features/economy/buildings_sheet.h"
+#include "features/economy/capacity_panel.h"
+#include "features/economy/economy_sheet.h"
+#include "features/economy/finance_sheet.h"
+#include "features/economy/good_sheet.h"
+#include "features/economy/inflation_sheet.h"
 #include "features/economy/land_sheet.h"
+#include "features/economy/market_sheet.h"
+#include "features/economy/power_sheet.h"
+#include "features/economy/ranking_sheet.h"
 #include "features/economy/research_sheet.h"
+#include "features/economy/war_fund_sheet.h"
 #include "features/economy/wonders_sheet.h"
-#include "game/services/profile_service.h"
-#include "ui/dialog_route.h"
-#include "features/war/military_sheet.h"
-#include "features/war/army_sheet.h"
+#include "features/economy/world_economy_sheet.h"
+#include "features/navy_air/air_command.h"
+#include "features/navy_air/bases_sheet.h"
 #include "features/navy_air/navy_panel.h"
-#include "features/navy_air/strait_rules_sheet.h"
-#include "ui/dialog_service.h"
-#include "features/war/unit_order_card.h"
-#include "features/war/deploy_sheet.h"
-#include "features/war/deploy_sheet_view.h"
-#include "features/war/operation_sheet.h"
-#include "features/war/operation_report.h"
-#include "features/war/operation_sheet_planner.h"
 #include "features/navy_air/nuclear_memorial.h"
 #include "features/navy_air/nuclear_sheet.h"
-#include "features/economy/inflation_sheet.h"
-#include "features/economy/world_economy_sheet.h"
-#include "features/country/province_sheet.h"
 #include "features/navy_air/raid_sheet.h"
-#include "features/navy_air/bases_sheet.h"
+#include "features/navy_air/strait_rules_sheet.h"
+#include "features/navy_air/strike_target_sheet.h"
 #include "features/navy_air/strikes_panel.h"
+#include "features/war/army_sheet.h"
+#include "features/war/battle_report_sheet.h"
+#include "features/war/deploy_sheet.h"
+#include "features/war/deploy_sheet_view.h"
+#include "features/war/military_sheet.h"
+#include "features/war/occupied_sheet.h"
+#include "features/war/operation_report.h"
+#include "features/war/operation_sheet.h"
+#include "features/war/operation_sheet_planner.h"
+#include "features/war/unit_count_picker.h"
+#include "features/war/unit_order_card.h"
+#include "features/war/war_air_defense_tab.h"
+#include "features/war/war_army_rows.h"
+#include "features/war/war_land_tab.h"
+#include "features/war/war_live_tab.h"
+#include "features/war/war_sheet.h"
+#include "features/war/war_wars_tab.h"
+#include "game/assessment_box.h"
+#include "game/game_controller.h"
+#include "game/online/online_session.h"
+#include "game/services/profile_service.h"
+#include "ui/dialog_route.h"
+#include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
 #include "ui/page_stack.h"
 #include "ui/sheet_body.h"
@@ -134,7 +133,6 @@
 #include "model/game_state.h"
 #include "model/money.h"
 #include "model/operations.h"
-#include "model/operations.h"
 #include "model/press_post.h"
 #include "model/proposals.h"
 #include "model/province_state.h"
@@ -167,7 +165,8 @@ struct Scene {
 
   bool shoot(const QString& name) {
     settle();
-    return shots::saveImage(window.grab().toImage(), out + QStringLiteral("/") + name + QStringLiteral(".png"), kTool);
+    return shots::saveImage(window.grab().toImage(),
+                            out + QStringLiteral("/") + name + QStringLiteral(".png"), kTool);
   }
   void closeAll() {
     for (SheetRoute* s : window.findChildren<SheetRoute*>()) s->close();
@@ -259,13 +258,15 @@ void writeLetters(Scene& s) {
   MessageSystem& messages = s.controller.simForTests().messages();
   const int player = state.player;
   for (std::size_t i = 0; i < s.enemies.size(); ++i)
-    messages.aiWrites(s.enemies[i], player, "نطلب هدنة فورية ووقف القتال على الحدود قبل أن تتسع الحرب إلى ما لا يمكن ردّه");
+    messages.aiWrites(s.enemies[i], player,
+                      "نطلب هدنة فورية ووقف القتال على الحدود قبل أن تتسع الحرب إلى ما لا يمكن ردّه");
   std::vector<int> others;
   for (const CountryState& c : state.countries)
     if (c.alive && c.index != player && others.size() < 2 &&
         std::find(s.enemies.begin(), s.enemies.end(), c.index) == s.enemies.end())
       others.push_back(c.index);
-  for (int other : others) messages.aiWrites(other, player, "تحية طيبة من قيادتنا، ونأمل أن نتعاون في التجارة");
+  for (int other : others)
+    messages.aiWrites(other, player, "تحية طيبة من قيادتنا، ونأمل أن نتعاون في التجارة");
   if (!others.empty()) messages.send(player, others.front(), "شكراً، نرحب بالتعاون");
   messages.aiPost(others.empty() ? player : others.back(), "ندعو إلى السلام في كل مكان");
   s.controller.refresh();
@@ -307,10 +308,16 @@ bool lettersThreads(Scene& s) {
 bool lettersAdmin(Scene& s) {
   GameState& state = s.controller.stateForTests();
   if (state.adminLetters.empty()) {
-    state.adminLetters.push_back({.id = state.newId(), .day = state.day, .to = state.player,
-                                  .text = "لماذا توقف إنتاج الكهرباء في العاصمة؟", .fromPlayer = true});
-    state.adminLetters.push_back({.id = state.newId(), .day = state.day, .to = state.player,
-                                  .text = "راجعنا الأمر: محطاتك تحتاج وقوداً. الشرح هنا: https://dravik.example/power"});
+    state.adminLetters.push_back({.id = state.newId(),
+                                  .day = state.day,
+                                  .to = state.player,
+                                  .text = "لماذا توقف إنتاج الكهرباء في العاصمة؟",
+                                  .fromPlayer = true});
+    state.adminLetters.push_back(
+        {.id = state.newId(),
+         .day = state.day,
+         .to = state.player,
+         .text = "راجعنا الأمر: محطاتك تحتاج وقوداً. الشرح هنا: https://dravik.example/power"});
   }
   showAdminMail(s.page, s.controller);
   const bool ok = s.shoot(QStringLiteral("letters-admin"));
@@ -358,7 +365,8 @@ bool allyAidShot(Scene& s) {
   }
   showAllyAid(s.page, s.controller, std::nullopt);
   settle(200);
-  if (auto* slider = s.window.findChild<QSlider*>(QStringLiteral("aid-slider-infantry"))) slider->setValue(40);
+  if (auto* slider = s.window.findChild<QSlider*>(QStringLiteral("aid-slider-infantry")))
+    slider->setValue(40);
   const bool ok = s.shoot(QStringLiteral("ally-aid"));
   s.closeAll();
   return ok;
@@ -369,7 +377,9 @@ int treatyPartner(Scene& s) {
   const GameState& state = s.controller.state();
   if (const std::optional<int> canada = state.atlasRef().indexOf(std::string_view("CAN"))) return *canada;
   for (int i = 0; i < state.n(); ++i)
-    if (i != state.player && state.countries[static_cast<std::size_t>(i)].alive && !state.atWar(state.player, i)) return i;
+    if (i != state.player && state.countries[static_cast<std::size_t>(i)].alive &&
+        !state.atWar(state.player, i))
+      return i;
   return state.player == 0 ? 1 : 0;
 }
 
@@ -389,9 +399,15 @@ bool treatyShot(Scene& s, const char* type, const QString& name) {
   return ok;
 }
 
-bool treatyFreeTrade(Scene& s) { return treatyShot(s, "freeTrade", QStringLiteral("treaty-free-trade")); }
-bool treatySupply(Scene& s) { return treatyShot(s, "supplyContract", QStringLiteral("treaty-supply")); }
-bool treatyBase(Scene& s) { return treatyShot(s, "baseRights", QStringLiteral("treaty-base-rights")); }
+bool treatyFreeTrade(Scene& s) {
+  return treatyShot(s, "freeTrade", QStringLiteral("treaty-free-trade"));
+}
+bool treatySupply(Scene& s) {
+  return treatyShot(s, "supplyContract", QStringLiteral("treaty-supply"));
+}
+bool treatyBase(Scene& s) {
+  return treatyShot(s, "baseRights", QStringLiteral("treaty-base-rights"));
+}
 
 /// One waiting proposal of each kind, from the treaty partner, as the inbox would hold them.
 std::vector<Proposal> sampleProposals(Scene& s) {
@@ -415,14 +431,18 @@ std::vector<Proposal> sampleProposals(Scene& s) {
   };
   using P = ProposalType;
   return {
-      make(P::treaty, sender + " تقترح تجارة حرة", "+12% كفاءة التجارة للطرفين، +علاقات تدريجية\nالمدة: 5 سنوات",
+      make(P::treaty, sender + " تقترح تجارة حرة",
+           "+12% كفاءة التجارة للطرفين، +علاقات تدريجية\nالمدة: 5 سنوات",
            json::object{{"type", "freeTrade"}, {"years", 5}, {"terms", json::object{}}}, 30),
       make(P::treaty, sender + " تقترح عقد توريد", "كمية ثابتة من سلعة بسعر ثابت يومياً\nالمدة: 3 سنوات",
-           json::object{{"type", "supplyContract"},
-                        {"years", 3},
-                        {"terms", json::object{{"good", toName(good)}, {"qty", 40}, {"price", price * 1.1}, {"seller", from}}}},
+           json::object{
+               {"type", "supplyContract"},
+               {"years", 3},
+               {"terms",
+                json::object{{"good", toName(good)}, {"qty", 40}, {"price", price * 1.1}, {"seller", from}}}},
            21),
-      make(P::treaty, sender + " توافق على دفاع مشترك مقابل 300 مليون", "ادفع المبلغ لتُوقّع المعاهدة فوراً، أو ارفض.",
+      make(P::treaty, sender + " توافق على دفاع مشترك مقابل 300 مليون",
+           "ادفع المبلغ لتُوقّع المعاهدة فوراً، أو ارفض.",
            json::object{{"type", "defensePact"}, {"years", 10}, {"price", 300}}, 7),
       make(P::peace, "عرض سلام من " + sender, "وقف القتال وعودة الحدود كما كانت.", {}, 14),
       make(P::joinBloc, "دعوة إلى تكتل", sender + " تدعوكم إلى الانضمام إلى تكتلها.", {}, 20),
@@ -450,7 +470,8 @@ bool proposalCardsShot(Scene& s, std::size_t first, std::size_t count, const QSt
         for (std::size_t i = first; i < std::min(all.size(), first + count); ++i)
           column->addWidget(new ProposalCard(s.controller, all[i], body));
         column->addStretch(1);
-        return new GameSheet({.title = QStringLiteral("العروض الواردة"), .icon = iconNamed("inbox"), .child = body});
+        return new GameSheet(
+            {.title = QStringLiteral("العروض الواردة"), .icon = iconNamed("inbox"), .child = body});
       },
       0.94);
   const bool ok = s.shoot(name);
@@ -458,7 +479,9 @@ bool proposalCardsShot(Scene& s, std::size_t first, std::size_t count, const QSt
   return ok;
 }
 
-bool proposalTreaties(Scene& s) { return proposalCardsShot(s, 0, 3, QStringLiteral("proposal-treaties")); }
+bool proposalTreaties(Scene& s) {
+  return proposalCardsShot(s, 0, 3, QStringLiteral("proposal-treaties"));
+}
 bool proposalKinds(Scene& s) {
   bool ok = proposalCardsShot(s, 3, 5, QStringLiteral("proposal-kinds-1"));
   return proposalCardsShot(s, 8, 5, QStringLiteral("proposal-kinds-2")) && ok;
@@ -473,7 +496,8 @@ bool proposalDialogs(Scene& s) {
     card->setGeometry(20, 20, 600, card->sizeHint().height());
     card->show();
     settle(100);
-    if (auto* counter = card->findChild<QAbstractButton*>(QStringLiteral("proposal-counter"))) counter->click();
+    if (auto* counter = card->findChild<QAbstractButton*>(QStringLiteral("proposal-counter")))
+      counter->click();
     ok = s.shoot(QString::fromLatin1(name)) && ok;
     s.closeAll();
     delete card;
@@ -493,7 +517,8 @@ bool capacityShot(Scene& s) {
           column->addWidget(new CapacityHeader(s.controller, category, column->parentWidget()));
         column->addWidget(new CapacityResearch(s.controller, column->parentWidget()));
         column->addStretch(1);
-        return new GameSheet({.title = QStringLiteral("سعة المنشآت"), .icon = iconNamed("domain_add"), .child = scroll});
+        return new GameSheet(
+            {.title = QStringLiteral("سعة المنشآت"), .icon = iconNamed("domain_add"), .child = scroll});
       },
       0.94);
   bool ok = s.shoot(QStringLiteral("capacity-views"));
@@ -560,7 +585,9 @@ class MainShotSession final : public OnlineSession {
 void fillCouncil(Scene& s, bool online) {
   GameState& state = s.controller.stateForTests();
   const WorldAtlas& atlas = state.atlasRef();
-  const auto idx = [&atlas](const char* id) { return static_cast<std::int64_t>(atlas.indexOf(std::string_view(id)).value_or(0)); };
+  const auto idx = [&atlas](const char* id) {
+    return static_cast<std::int64_t>(atlas.indexOf(std::string_view(id)).value_or(0));
+  };
   const std::int64_t rus = idx("RUS"), irn = idx("IRN"), prk = idx("PRK"), fra = idx("FRA"), chn = idx("CHN");
   CouncilState& council = state.council;
   council.resolutions.clear();
@@ -586,10 +613,16 @@ void fillCouncil(Scene& s, bool online) {
     lift.ref = inForce.id;
     lift.votes.insertOrAssign(chn, 1);
     add(ResolutionType::condemnation, rus, fra, "pending", std::nullopt, today);
-    for (const auto& [who, measure, text] : {std::tuple{irn, "energy", "باعت نفطاً لكوريا الشمالية رغم حظر الطاقة"},
-                                             std::tuple{rus, "trade", "اشترت سلعاً من كوريا الشمالية رغم الحظر التجاري"}})
-      council.violations.push_back({.id = state.newId(), .day = today - 2, .violator = who, .partner = prk,
-                                    .resolutionId = inForce.id, .measure = measure, .text = text});
+    for (const auto& [who, measure, text] :
+         {std::tuple{irn, "energy", "باعت نفطاً لكوريا الشمالية رغم حظر الطاقة"},
+          std::tuple{rus, "trade", "اشترت سلعاً من كوريا الشمالية رغم الحظر التجاري"}})
+      council.violations.push_back({.id = state.newId(),
+                                    .day = today - 2,
+                                    .violator = who,
+                                    .partner = prk,
+                                    .resolutionId = inForce.id,
+                                    .measure = measure,
+                                    .text = text});
   } else {
     add(ResolutionType::sanctions, rus, fra, "pending", std::nullopt, today - 2).votes.insertOrAssign(fra, 1);
     add(ResolutionType::ceasefire, rus, chn, "pending", std::nullopt, today);
@@ -613,7 +646,8 @@ bool councilShot(Scene& s, bool online) {
   const QString prefix = online ? QStringLiteral("council-online-") : QStringLiteral("council-");
   showCouncilSheet(s.page, s.controller);
   bool ok = s.shoot(prefix + QStringLiteral("decisions"));
-  if (auto* scroll = s.window.findChild<QWidget*>(QStringLiteral("council-decisions"))->findChild<QScrollArea*>()) {
+  if (auto* scroll =
+          s.window.findChild<QWidget*>(QStringLiteral("council-decisions"))->findChild<QScrollArea*>()) {
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     ok = s.shoot(prefix + QStringLiteral("decisions-end")) && ok;
   }
@@ -651,8 +685,8 @@ std::string showcaseBloc(Scene& s) {
     if (b.leader == player) bloc = &b;
   if (!bloc) {
     state.countries[static_cast<std::size_t>(player)].influence += 60;
-    const CommandResult r =
-        s.controller.simForTests().commands().apply(player, GameCommand::createBloc("تحالف الممالك", "military", 0xFF8E5A2B));
+    const CommandResult r = s.controller.simForTests().commands().apply(
+        player, GameCommand::createBloc("تحالف الممالك", "military", 0xFF8E5A2B));
     if (!r.ok) {
       std::fprintf(stderr, "%s: no bloc: %s\n", kTool, r.msg.value_or("").c_str());
       return {};
@@ -661,22 +695,33 @@ std::string showcaseBloc(Scene& s) {
   }
   std::vector<int> others;
   for (const CountryState& c : state.countries)
-    if (c.alive && c.index != player && std::find(bloc->members.begin(), bloc->members.end(), c.index) == bloc->members.end() &&
+    if (c.alive && c.index != player &&
+        std::find(bloc->members.begin(), bloc->members.end(), c.index) == bloc->members.end() &&
         std::find(s.enemies.begin(), s.enemies.end(), c.index) == s.enemies.end() && others.size() < 3)
       others.push_back(c.index);
   if (bloc->members.size() < 3)
     for (std::size_t i = 1; i < others.size(); ++i) bloc->members.push_back(others[i]);
   if (!others.empty()) bloc->applicants = {others.front()};
-  bloc->roles = {BlocRole{.id = 1, .name = "نائب القائد", .powers = {BlocPower::accept, BlocPower::kick, BlocPower::war}},
-                 BlocRole{.id = 2, .name = "سفير شرفي", .powers = {}}};
+  bloc->roles = {
+      BlocRole{
+          .id = 1, .name = "نائب القائد", .powers = {BlocPower::accept, BlocPower::kick, BlocPower::war}},
+      BlocRole{.id = 2, .name = "سفير شرفي", .powers = {}}};
   if (bloc->members.size() > 1) bloc->holders.insertOrAssign(bloc->members[1], 1);
   bloc->warBan = true;
   if (bloc->members.size() > 2 && !s.enemies.empty())
-    bloc->warAsks = {BlocWarAsk{.id = 1, .member = bloc->members[2], .target = s.enemies.front(), .goal = "annexProvinces", .day = state.day}};
+    bloc->warAsks = {BlocWarAsk{.id = 1,
+                                .member = bloc->members[2],
+                                .target = s.enemies.front(),
+                                .goal = "annexProvinces",
+                                .day = state.day}};
   bloc->treasury = 1'250'000;
   for (std::size_t i = 0; i < bloc->members.size(); ++i)
-    bloc->log.push_back(BlocEntry{.day = state.day, .outflow = i % 2 == 1, .member = bloc->members[i], .by = player,
-                                  .amount = 25'000.0 * (i + 1), .note = i % 2 == 1 ? "حماية" : ""});
+    bloc->log.push_back(BlocEntry{.day = state.day,
+                                  .outflow = i % 2 == 1,
+                                  .member = bloc->members[i],
+                                  .by = player,
+                                  .amount = 25'000.0 * (i + 1),
+                                  .note = i % 2 == 1 ? "حماية" : ""});
   for (const Bloc& other : state.blocs)
     if (other.id != bloc->id) {
       bloc->pacts.insertOrAssign(other.id, -1);
@@ -692,8 +737,9 @@ bool blocTabs(Scene& s, const std::string& id, const QString& prefix) {
   settle(200);
   bool ok = true;
   auto* manager = s.window.findChild<Manager*>();
-  for (const auto& [tab, name] : {std::pair{kBlocTabOverview, "overview"}, std::pair{kBlocTabMembers, "members"},
-                                  std::pair{kBlocTabTreasury, "treasury"}, std::pair{kBlocTabWars, "wars"}}) {
+  for (const auto& [tab, name] :
+       {std::pair{kBlocTabOverview, "overview"}, std::pair{kBlocTabMembers, "members"},
+        std::pair{kBlocTabTreasury, "treasury"}, std::pair{kBlocTabWars, "wars"}}) {
     if (!manager) break;
     manager->switchTo(tab);
     ok = s.shoot(prefix + QString::fromLatin1(name)) && ok;
@@ -730,8 +776,11 @@ bool blocMemberShot(Scene& s) {
     if (b.id == id && b.members.size() > 2) {
       b.leader = b.members[2];
       b.holders.erase(state.player);
-      b.warAsks.push_back(BlocWarAsk{.id = 2, .member = state.player, .target = b.warAsks.empty() ? 0 : b.warAsks[0].target,
-                                     .goal = "annexProvinces", .day = state.day});
+      b.warAsks.push_back(BlocWarAsk{.id = 2,
+                                     .member = state.player,
+                                     .target = b.warAsks.empty() ? 0 : b.warAsks[0].target,
+                                     .goal = "annexProvinces",
+                                     .day = state.day});
     }
   s.controller.refresh();
   const bool ok = blocTabs(s, id, QStringLiteral("bloc-member-"));
@@ -740,8 +789,12 @@ bool blocMemberShot(Scene& s) {
   return ok;
 }
 
-bool councilOffline(Scene& s) { return councilShot(s, false); }
-bool councilOnline(Scene& s) { return councilShot(s, true); }
+bool councilOffline(Scene& s) {
+  return councilShot(s, false);
+}
+bool councilOnline(Scene& s) {
+  return councilShot(s, true);
+}
 
 /// The member sheet, the role editor and the amount dialog over the members and treasury tabs.
 bool blocDialogsShot(Scene& s) {
@@ -769,8 +822,8 @@ bool blocDialogsShot(Scene& s) {
 }
 
 /// A sheet opened by `show`, shot at its top, scrolled halfway and at a phone's width.
-bool governmentShot(Scene& s, void (*show)(QWidget*, GameController&, std::function<void()>), const QString& name,
-                    const QString& scroll) {
+bool governmentShot(Scene& s, void (*show)(QWidget*, GameController&, std::function<void()>),
+                    const QString& name, const QString& scroll) {
   show(s.page, s.controller, {});
   bool ok = s.shoot(name);
   if (auto* area = s.find<QScrollArea>(scroll)) {
@@ -791,10 +844,12 @@ bool politicsShot(Scene& s) {
 }
 bool ministersShot(Scene& s) {
   // A few lines in the report, as a delegated economy writes them.
-  CountryState& own = s.controller.stateForTests().countries[static_cast<std::size_t>(s.controller.stateForTests().player)];
+  CountryState& own =
+      s.controller.stateForTests().countries[static_cast<std::size_t>(s.controller.stateForTests().player)];
   if (own.ministerLog.empty())
     for (int i = 0; i < 4; ++i)
-      own.ministerLog.push_back({.day = 3 * i, .text = "وزير الاقتصاد: بنى محطة كهرباء في الإقليم " + std::to_string(i + 1)});
+      own.ministerLog.push_back(
+          {.day = 3 * i, .text = "وزير الاقتصاد: بنى محطة كهرباء في الإقليم " + std::to_string(i + 1)});
   return governmentShot(s, showMinisters, QStringLiteral("ministers"), QStringLiteral("ministers-scroll"));
 }
 bool rankingShot(Scene& s) {
@@ -823,14 +878,18 @@ bool provinceShot(Scene& s) {
   if (auto* info = s.find(QStringLiteral("province-tab-info"))) info->click();
   ok = s.shoot(QStringLiteral("province-info")) && ok;
   for (QAbstractButton* b : s.window.findChildren<QAbstractButton*>())
-    if (b->objectName().startsWith(QLatin1String("facility-")) && b->objectName().endsWith(QLatin1String("-upgrade"))) {
+    if (b->objectName().startsWith(QLatin1String("facility-")) &&
+        b->objectName().endsWith(QLatin1String("-upgrade"))) {
       b->click();
       ok = s.shoot(QStringLiteral("province-upgrade")) && ok;
       break;
     }
   s.closeAll();
   if (!s.enemies.empty()) {
-    const int capital = s.controller.state().atlasRef().countries[static_cast<std::size_t>(s.enemies.front())].capitalProvince;
+    const int capital = s.controller.state()
+                            .atlasRef()
+                            .countries[static_cast<std::size_t>(s.enemies.front())]
+                            .capitalProvince;
     showProvinceSheet(s.page, s.controller, capital, std::nullopt, true);
     ok = s.shoot(QStringLiteral("province-enemy")) && ok;
     s.closeAll();
@@ -860,7 +919,9 @@ bool goodsShot(Scene& s) {
   }
   s.closeAll();
   const Good sold = c.state().medieval() ? Good::food : Good::oil;
-  c.simForTests().commands().apply(c.state().player, GameCommand::futures(sold, 72, true, 0.25 * c.sim().futures().limit(c.state().player, sold, true)));
+  c.simForTests().commands().apply(
+      c.state().player,
+      GameCommand::futures(sold, 72, true, 0.25 * c.sim().futures().limit(c.state().player, sold, true)));
   showGoodSheet(s.page, c, sold);
   if (auto* scroll = s.find<QScrollArea>(QStringLiteral("good-scroll"))) {
     settle();
@@ -868,7 +929,8 @@ bool goodsShot(Scene& s) {
   }
   ok = s.shoot(QStringLiteral("good-futures")) && ok;
   s.closeAll();
-  showGameSheet(s.page, [&c](SheetRoute&) -> QWidget* { return marketFrame(c); }, 0.9);
+  showGameSheet(
+      s.page, [&c](SheetRoute&) -> QWidget* { return marketFrame(c); }, 0.9);
   ok = s.shoot(QStringLiteral("market-goods")) && ok;
   if (auto* tab = s.find(QStringLiteral("market-tab-arms"))) tab->click();
   ok = s.shoot(QStringLiteral("market-arms")) && ok;
@@ -908,24 +970,55 @@ bool financeShot(Scene& s) {
   GameState& state = s.controller.stateForTests();
   const int me = state.player;
   CountryState& own = state.countries[static_cast<std::size_t>(me)];
-  const std::optional<int> other = state.atlasRef().indexOf(std::string_view(state.medieval() ? "ENG" : "CAN"));
-  const std::optional<int> debtor = state.atlasRef().indexOf(std::string_view(state.medieval() ? "TOU" : "BRA"));
+  const std::optional<int> other =
+      state.atlasRef().indexOf(std::string_view(state.medieval() ? "ENG" : "CAN"));
+  const std::optional<int> debtor =
+      state.atlasRef().indexOf(std::string_view(state.medieval() ? "TOU" : "BRA"));
   if (!other || !debtor) return false;
   if (own.loans.empty()) {
     const std::vector<int>& owned = s.controller.sim().index.owned(me);
-    own.loans.push_back(Loan{.id = state.newId(), .principal = 120'000, .rate = 0.14, .startDay = state.day - 40,
-                             .months = 12, .instalment = 10'800, .balance = 118'000, .paid = 1, .overdue = 1,
+    own.loans.push_back(Loan{.id = state.newId(),
+                             .principal = 120'000,
+                             .rate = 0.14,
+                             .startDay = state.day - 40,
+                             .months = 12,
+                             .instalment = 10'800,
+                             .balance = 118'000,
+                             .paid = 1,
+                             .overdue = 1,
                              .pledge = owned.size() > 1 ? owned[1] : -1});
-    own.loans.push_back(Loan{.id = state.newId(), .principal = 2'000, .rate = 0.12, .startDay = state.day, .months = 6,
-                             .instalment = 345, .balance = 2'070, .paidAhead = 1});
-    state.stateLoans.push_back(StateLoan{.id = state.newId(), .lender = *other, .debtor = me, .principal = 5'000,
-                                         .rate = 0.06, .start = state.day - 12, .months = 24, .instalment = 222,
-                                         .balance = 5'100, .paid = 2});
-    state.stateLoans.push_back(StateLoan{.id = state.newId(), .lender = me, .debtor = *debtor, .principal = 3'000,
-                                         .rate = 0.09, .start = state.day - 70, .months = 12, .instalment = 262,
-                                         .balance = 2'900, .paid = 1, .missStreak = 1, .sanctioned = true});
-    state.moneyTransfers.push_back(
-        MoneyTransfer{.day = state.day, .from = me, .to = *other, .amount = 750, .reason = "دعم إعمار بعد الإعصار"});
+    own.loans.push_back(Loan{.id = state.newId(),
+                             .principal = 2'000,
+                             .rate = 0.12,
+                             .startDay = state.day,
+                             .months = 6,
+                             .instalment = 345,
+                             .balance = 2'070,
+                             .paidAhead = 1});
+    state.stateLoans.push_back(StateLoan{.id = state.newId(),
+                                         .lender = *other,
+                                         .debtor = me,
+                                         .principal = 5'000,
+                                         .rate = 0.06,
+                                         .start = state.day - 12,
+                                         .months = 24,
+                                         .instalment = 222,
+                                         .balance = 5'100,
+                                         .paid = 2});
+    state.stateLoans.push_back(StateLoan{.id = state.newId(),
+                                         .lender = me,
+                                         .debtor = *debtor,
+                                         .principal = 3'000,
+                                         .rate = 0.09,
+                                         .start = state.day - 70,
+                                         .months = 12,
+                                         .instalment = 262,
+                                         .balance = 2'900,
+                                         .paid = 1,
+                                         .missStreak = 1,
+                                         .sanctioned = true});
+    state.moneyTransfers.push_back(MoneyTransfer{
+        .day = state.day, .from = me, .to = *other, .amount = 750, .reason = "دعم إعمار بعد الإعصار"});
     state.moneyTransfers.push_back(MoneyTransfer{.day = state.day, .from = *debtor, .to = me, .amount = 120});
     s.controller.refresh(true);
   }
@@ -936,7 +1029,8 @@ bool financeShot(Scene& s) {
     ok = s.shoot(QString::fromUtf8(kTabs[tab])) && ok;
     s.closeAll();
   }
-  state.countries[static_cast<std::size_t>(*other)].gdp = std::max(state.countries[static_cast<std::size_t>(*other)].gdp, 10'000.0);
+  state.countries[static_cast<std::size_t>(*other)].gdp =
+      std::max(state.countries[static_cast<std::size_t>(*other)].gdp, 10'000.0);
   showLoanRequest(s.page, s.controller, *other);
   ok = s.shoot(QStringLiteral("finance-loan-request")) && ok;
   s.closeAll();
@@ -946,14 +1040,16 @@ bool financeShot(Scene& s) {
   return ok;
 }
 
-/// A battle of the player against its first enemy at that enemy's capital, with the units each side had or none.
+/// A battle of the player against its first enemy at that enemy's capital, with the units each side had or
+/// none.
 BattleRecord shotBattle(Scene& s, bool detailed) {
   const GameState& state = s.controller.state();
   BattleRecord b;
   b.day = state.day;
   b.attacker = state.player;
   b.defender = s.enemies.empty() ? -1 : s.enemies.front();
-  b.province = b.defender >= 0 ? state.atlasRef().countries[static_cast<std::size_t>(b.defender)].capitalProvince : 0;
+  b.province =
+      b.defender >= 0 ? state.atlasRef().countries[static_cast<std::size_t>(b.defender)].capitalProvince : 0;
   b.winner = state.player;
   b.attackerCasualties = 3400;
   b.defenderCasualties = 8100;
@@ -961,7 +1057,8 @@ BattleRecord shotBattle(Scene& s, bool detailed) {
   b.defenderLoss = 1350;
   b.days = 5;
   if (detailed) {
-    b.attackerForces = {{UnitType::infantry, 24000}, {UnitType::tankGen4, 180}, {UnitType::selfPropelledGun, 60}};
+    b.attackerForces = {
+        {UnitType::infantry, 24000}, {UnitType::tankGen4, 180}, {UnitType::selfPropelledGun, 60}};
     b.attackerLostUnits = {{UnitType::infantry, 3400}, {UnitType::tankGen4, 12}};
     b.defenderForces = {{UnitType::infantry, 15000}, {UnitType::tankGen3, 90}};
     b.defenderLostUnits = {{UnitType::infantry, 8100}, {UnitType::tankGen3, 95}};
@@ -981,11 +1078,22 @@ void stageLiveOperations(Scene& s) {
   if (!s.enemies.empty()) {
     const int enemy = s.enemies.front();
     const int target = state.atlasRef().countries[static_cast<std::size_t>(enemy)].capitalProvince;
-    state.strikeReports.push_back({.day = static_cast<int>(state.day), .attacker = player, .from = -1, .target = target, .launched = 12,
-                                   .intercepted = 5, .text = ""});
-    state.strikeReports.push_back({.day = static_cast<int>(state.day), .attacker = enemy, .from = -1, .target = capital, .launched = 8,
-                                   .intercepted = 6, .text = ""});
-    state.intelOps.push_back({.id = state.newId(), .owner = player, .target = enemy, .type = IntelOpType::recon, .daysLeft = 3});
+    state.strikeReports.push_back({.day = static_cast<int>(state.day),
+                                   .attacker = player,
+                                   .from = -1,
+                                   .target = target,
+                                   .launched = 12,
+                                   .intercepted = 5,
+                                   .text = ""});
+    state.strikeReports.push_back({.day = static_cast<int>(state.day),
+                                   .attacker = enemy,
+                                   .from = -1,
+                                   .target = capital,
+                                   .launched = 8,
+                                   .intercepted = 6,
+                                   .text = ""});
+    state.intelOps.push_back(
+        {.id = state.newId(), .owner = player, .target = enemy, .type = IntelOpType::recon, .daysLeft = 3});
   }
   state.battleLog.push_back(shotBattle(s, false));
   BattleRecord lost = shotBattle(s, true);
@@ -1020,7 +1128,8 @@ bool warAirDefenseShot(Scene& s) {
   if (!std::exchange(spread, true)) {
     GameState& state = s.controller.stateForTests();
     CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
-    own.depot.insertOrAssign(UnitType::longRangeAirDefense, own.depotCount(UnitType::longRangeAirDefense) + 4);
+    own.depot.insertOrAssign(UnitType::longRangeAirDefense,
+                             own.depotCount(UnitType::longRangeAirDefense) + 4);
     s.controller.simForTests().commands().apply(state.player, GameCommand::defSpread);
     own.depot.insertOrAssign(UnitType::longRangeAirDefense, 2);
     s.controller.simForTests().index.rebuild();
@@ -1057,7 +1166,8 @@ bool battleReportShot(Scene& s) {
 bool diplomacyShot(Scene& s) {
   GameState& state = s.controller.stateForTests();
   const int player = state.player;
-  const std::optional<int> ayyubids = state.medieval() ? state.atlasRef().indexOf(std::string_view("AYY")) : std::nullopt;
+  const std::optional<int> ayyubids =
+      state.medieval() ? state.atlasRef().indexOf(std::string_view("AYY")) : std::nullopt;
   if (ayyubids) state.player = *ayyubids;
   const std::vector<Proposal> proposals = state.proposals;
   const std::vector<PendingEvent> events = state.pendingEvents;
@@ -1067,7 +1177,8 @@ bool diplomacyShot(Scene& s) {
     state.proposals.push_back(std::move(p));
   }
   if (const auto& catalog = s.controller.sim().catalog; catalog && !catalog->events.empty())
-    state.pendingEvents.push_back(PendingEvent{.eventId = catalog->events.front().id, .country = state.player, .day = state.day});
+    state.pendingEvents.push_back(
+        PendingEvent{.eventId = catalog->events.front().id, .country = state.player, .day = state.day});
   s.controller.refresh();
   const QString prefix = ayyubids ? QStringLiteral("diplomacy-1200-") : QStringLiteral("diplomacy-");
 
@@ -1143,14 +1254,16 @@ bool airDestinationsShot(Scene& s) {
 bool intelShot(Scene& s) {
   GameState& state = s.controller.stateForTests();
   // Two operations to show, against the first enemy and the country the player knows least of.
-  if (std::none_of(state.intelOps.begin(), state.intelOps.end(), [&](const IntelOp& op) { return op.owner == state.player; })) {
+  if (std::none_of(state.intelOps.begin(), state.intelOps.end(),
+                   [&](const IntelOp& op) { return op.owner == state.player; })) {
     state.countries[static_cast<std::size_t>(state.player)].treasury += 1000;
     const std::vector<int> watched = watchedCountries(s.controller);
     std::vector<std::pair<int, IntelOpType>> ops;
     if (!s.enemies.empty()) ops.emplace_back(s.enemies.front(), IntelOpType::network);
     if (!watched.empty()) ops.emplace_back(watched.back(), IntelOpType::leakScandal);
     for (const auto& [target, type] : ops) {
-      const CommandResult r = s.controller.simForTests().commands().apply(state.player, GameCommand::intel(target, type));
+      const CommandResult r =
+          s.controller.simForTests().commands().apply(state.player, GameCommand::intel(target, type));
       if (!r.ok) std::fprintf(stderr, "%s: no operation: %s\n", kTool, r.msg.value_or("").c_str());
     }
     s.controller.refresh();
@@ -1171,7 +1284,8 @@ bool countryShot(Scene& s) {
   const GameState& state = s.controller.state();
   int other = -1;
   for (const CountryState& c : state.countries)
-    if (c.alive && c.index != state.player && !state.atWar(state.player, c.index) && c.rank >= 1 && c.rank <= 20) {
+    if (c.alive && c.index != state.player && !state.atWar(state.player, c.index) && c.rank >= 1 &&
+        c.rank <= 20) {
       other = c.index;
       break;
     }
@@ -1208,13 +1322,19 @@ bool countryShot(Scene& s) {
 
 /// The economy sheet's three tabs with public debt and two projects, the overview scrolled to its budget.
 bool economyShot(Scene& s) {
-  CountryState& own = s.controller.stateForTests().countries[static_cast<std::size_t>(s.controller.stateForTests().player)];
+  CountryState& own =
+      s.controller.stateForTests().countries[static_cast<std::size_t>(s.controller.stateForTests().player)];
   own.debt = std::max(own.debt, 2'000.0);
   if (own.construction.empty()) {
     const std::vector<int>& owned = s.controller.sim().index.owned(s.controller.state().player);
     if (!owned.empty()) {
-      own.construction.push_back({.province = owned.front(), .type = BuildingType::steelMill, .level = 2, .days = 12, .totalDays = 30});
-      own.construction.push_back({.province = owned.back(), .type = BuildingType::hospital, .level = 1, .days = 3, .totalDays = 20});
+      own.construction.push_back({.province = owned.front(),
+                                  .type = BuildingType::steelMill,
+                                  .level = 2,
+                                  .days = 12,
+                                  .totalDays = 30});
+      own.construction.push_back(
+          {.province = owned.back(), .type = BuildingType::hospital, .level = 1, .days = 3, .totalDays = 20});
     }
   }
   s.controller.refresh(true);
@@ -1277,7 +1397,8 @@ std::int64_t stageWarsAndPeace(Scene& s) {
 
   std::vector<int> others;
   for (int c = 0; c < st.n() && others.size() < 4; ++c)
-    if (c != player && st.countries[static_cast<std::size_t>(c)].alive && !ours->involves(c)) others.push_back(c);
+    if (c != player && st.countries[static_cast<std::size_t>(c)].alive && !ours->involves(c))
+      others.push_back(c);
   if (others.size() >= 4) {
     War world;
     world.id = st.newId();
@@ -1297,8 +1418,8 @@ std::int64_t stageWarsAndPeace(Scene& s) {
     ended.result.reset();
     st.wars.push_back(ended);
   }
-  st.coalitionOps.emplace_back(st.newId(), warId, others.empty() ? player : others.front(), enemyCapital, st.day + 9,
-                               std::vector<int>{others.empty() ? player : others.front()});
+  st.coalitionOps.emplace_back(st.newId(), warId, others.empty() ? player : others.front(), enemyCapital,
+                               st.day + 9, std::vector<int>{others.empty() ? player : others.front()});
   st.coalitionOps.back().invited = {player};
   Proposal invitation;
   invitation.id = st.newId();
@@ -1352,7 +1473,8 @@ bool coalitionPlannerShot(Scene& s) {
   const std::int64_t warId = stageWarsAndPeace(s);
   if (warId < 0) return false;
   const GameState& st = s.controller.state();
-  const auto war = std::find_if(st.wars.begin(), st.wars.end(), [warId](const War& w) { return w.id == warId; });
+  const auto war =
+      std::find_if(st.wars.begin(), st.wars.end(), [warId](const War& w) { return w.id == warId; });
   const int target = st.atlasRef().countries[static_cast<std::size_t>(s.enemies.front())].capitalProvince;
   showCoalitionPlanner(s.page, s.controller, *war, target, {});
   settle(200);
@@ -1369,8 +1491,9 @@ bool coalitionPlannerShot(Scene& s) {
 bool coalitionJoinShot(Scene& s) {
   if (stageWarsAndPeace(s) < 0) return false;
   const GameState& st = s.controller.state();
-  const auto invitation = std::find_if(st.proposals.begin(), st.proposals.end(),
-                                       [&st](const Proposal& p) { return p.type == ProposalType::operation && p.to == st.player; });
+  const auto invitation = std::find_if(st.proposals.begin(), st.proposals.end(), [&st](const Proposal& p) {
+    return p.type == ProposalType::operation && p.to == st.player;
+  });
   if (invitation == st.proposals.end()) return false;
   showCoalitionJoin(s.page, s.controller, *invitation, {});
   const bool ok = s.shoot(QStringLiteral("coalition-join"));
@@ -1460,7 +1583,8 @@ bool deployShot(Scene& s, int step) {
       double farthest = -1;
       for (int p : s.controller.sim().index.controlled(state.player)) {
         const DeployWays ways = deployWays(s.controller, *army, p);
-        const bool open = std::all_of(ways.cards.begin(), ways.cards.end(), [](const PlanCard& c) { return c.feasible(); });
+        const bool open =
+            std::all_of(ways.cards.begin(), ways.cards.end(), [](const PlanCard& c) { return c.feasible(); });
         const double km = atlas.distanceKm(army->province, p);
         if (open && km > farthest) farthest = km, dest = p;
       }
@@ -1474,10 +1598,18 @@ bool deployShot(Scene& s, int step) {
   s.closeAll();
   return ok;
 }
-bool deployCountriesShot(Scene& s) { return deployShot(s, 0); }
-bool deployPlacesShot(Scene& s) { return deployShot(s, 1); }
-bool deployWaysShot(Scene& s) { return deployShot(s, 2); }
-bool deployBlockedShot(Scene& s) { return deployShot(s, 3); }
+bool deployCountriesShot(Scene& s) {
+  return deployShot(s, 0);
+}
+bool deployPlacesShot(Scene& s) {
+  return deployShot(s, 1);
+}
+bool deployWaysShot(Scene& s) {
+  return deployShot(s, 2);
+}
+bool deployBlockedShot(Scene& s) {
+  return deployShot(s, 3);
+}
 
 /// Queues to show: soldiers in training, an order of the first type the player makes, a deal on its way.
 void fillMilitaryQueues(Scene& s) {
@@ -1494,8 +1626,10 @@ void fillMilitaryQueues(Scene& s) {
       }
   CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
   if (own.deliveries.empty())
-    own.deliveries.push_back({.unit = state.medieval() ? UnitType::tankGen3 : UnitType::fighterGen4, .count = 4,
-                              .arrivalDay = state.day + 20, .seller = -1});
+    own.deliveries.push_back({.unit = state.medieval() ? UnitType::tankGen3 : UnitType::fighterGen4,
+                              .count = 4,
+                              .arrivalDay = state.day + 20,
+                              .seller = -1});
   s.controller.refresh();
 }
 
@@ -1516,7 +1650,8 @@ bool militaryShot(Scene& s) {
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         ok = s.shoot(QStringLiteral("military-production-cards")) && ok;
         for (auto* buy : s.window.findChildren<QAbstractButton*>())
-          if (buy->objectName().startsWith(QStringLiteral("order-card-")) && buy->objectName().endsWith(QStringLiteral("-buy"))) {
+          if (buy->objectName().startsWith(QStringLiteral("order-card-")) &&
+              buy->objectName().endsWith(QStringLiteral("-buy"))) {
             buy->click();
             ok = s.shoot(QStringLiteral("military-buy")) && ok;
             break;
@@ -1587,7 +1722,8 @@ bool eventCardShot(Scene& s) {
       break;
     }
   if (!card) return false;
-  const PendingEvent pending{.eventId = card->id, .country = s.controller.state().player, .day = s.controller.state().day};
+  const PendingEvent pending{
+      .eventId = card->id, .country = s.controller.state().player, .day = s.controller.state().day};
   showEventDialog(s.page, s.controller, pending);
   const bool ok = s.shoot(QStringLiteral("event-card"));
   s.closeAll();
@@ -1597,10 +1733,11 @@ bool eventCardShot(Scene& s) {
 bool outcomeShot(Scene& s) {
   GameState& state = s.controller.stateForTests();
   const Outcome before = state.outcome;
-  state.outcome = Outcome{.status = "electionLost",
-                          .title = "خسرتم الانتخابات",
-                          .body = "صوّت الشعب لحكومة جديدة بنسبة رضا 31%. يمكنكم المتابعة بقيادة جديدة أو إنهاء الحملة.",
-                          .day = state.day};
+  state.outcome =
+      Outcome{.status = "electionLost",
+              .title = "خسرتم الانتخابات",
+              .body = "صوّت الشعب لحكومة جديدة بنسبة رضا 31%. يمكنكم المتابعة بقيادة جديدة أو إنهاء الحملة.",
+              .day = state.day};
   showOutcomeDialog(s.page, s.controller);
   const bool ok = s.shoot(QStringLiteral("outcome"));
   s.closeAll();
@@ -1621,7 +1758,8 @@ bool moreMenuShot(Scene& s) {
   return ok;
 }
 
-/// The first army's sheet at home; then, in an online round, the same army across the border short of provisions.
+/// The first army's sheet at home; then, in an online round, the same army across the border short of
+/// provisions.
 bool armyShot(Scene& s) {
   GameState& state = s.controller.stateForTests();
   Army* army = nullptr;
@@ -1683,7 +1821,8 @@ struct Shot {
 void stageOperations(Scene& s) {
   GameState& st = s.controller.stateForTests();
   if (s.enemies.empty()) return;
-  if (std::any_of(st.militaryOps.begin(), st.militaryOps.end(), [&st](const MilitaryOperation& op) { return op.owner == st.player; }))
+  if (std::any_of(st.militaryOps.begin(), st.militaryOps.end(),
+                  [&st](const MilitaryOperation& op) { return op.owner == st.player; }))
     return;
   const int enemy = s.enemies.front();
   std::vector<int> targets;
@@ -1705,9 +1844,9 @@ void stageOperations(Scene& s) {
       break;
     }
   const int home = st.atlasRef().countries[static_cast<std::size_t>(st.player)].capitalProvince;
-  st.militaryOps.emplace_back(st.newId(), enemy, st.player, home, Doctrine::blitz, "عملية العاصفة", static_cast<int>(st.day) - 1,
-                              std::vector<std::int64_t>{}, std::vector<std::int64_t>{}, std::vector<std::int64_t>{},
-                              UnitMap{});
+  st.militaryOps.emplace_back(st.newId(), enemy, st.player, home, Doctrine::blitz, "عملية العاصفة",
+                              static_cast<int>(st.day) - 1, std::vector<std::int64_t>{},
+                              std::vector<std::int64_t>{}, std::vector<std::int64_t>{}, UnitMap{});
   st.militaryOps.back().note(static_cast<int>(st.day), "بدأت مرحلة الضربات الجوية");
   st.setKnows(st.player, enemy, 60);
   s.controller.refresh(true);
@@ -1728,9 +1867,9 @@ bool operationsShot(Scene& s) {
 bool operationReportShot(Scene& s) {
   stageOperations(s);
   const GameState& st = s.controller.state();
-  const auto ended = std::find_if(st.militaryOps.begin(), st.militaryOps.end(), [&st](const MilitaryOperation& op) {
-    return op.owner == st.player && op.status != OpStatus::active;
-  });
+  const auto ended = std::find_if(
+      st.militaryOps.begin(), st.militaryOps.end(),
+      [&st](const MilitaryOperation& op) { return op.owner == st.player && op.status != OpStatus::active; });
   if (ended == st.militaryOps.end()) return false;
   showOperationReport(s.page, s.controller, *ended);
   const bool ok = s.shoot(QStringLiteral("operation-report"));
@@ -1765,7 +1904,8 @@ bool operationPlannerShot(Scene& s) {
 std::optional<StrikeAim> cruiseAim(Scene& s) {
   for (int enemy : s.enemies)
     for (const StrikeAim& aim : strikeAimsOf(s.controller, enemy))
-      if (s.controller.sim().strikes().inRange(s.controller.state().player, static_cast<int>(aim.province), UnitType::cruiseMissile))
+      if (s.controller.sim().strikes().inRange(s.controller.state().player, static_cast<int>(aim.province),
+                                               UnitType::cruiseMissile))
         return aim;
   return std::nullopt;
 }
@@ -1786,7 +1926,10 @@ bool strikesShot(Scene& s) {
     ok = s.shoot(QStringLiteral("strikes-panel-salvo")) && ok;
   }
   showStrikeReport(panel, aim->name,
-                   {.ok = true, .measured = true, .launched = 10, .intercepted = 3,
+                   {.ok = true,
+                    .measured = true,
+                    .launched = 10,
+                    .intercepted = 3,
                     .text = QStringLiteral("أُطلق 10 واعتُرض 3: أصيبت منشآت الطاقة في ") + aim->name});
   ok = s.shoot(QStringLiteral("strikes-report")) && ok;
   s.closeAll();
@@ -1806,7 +1949,8 @@ bool raidShot(Scene& s) {
 }
 
 bool nuclearShot(Scene& s) {
-  CountryState& own = s.controller.stateForTests().countries[static_cast<std::size_t>(s.controller.stateForTests().player)];
+  CountryState& own =
+      s.controller.stateForTests().countries[static_cast<std::size_t>(s.controller.stateForTests().player)];
   const CountryState before = own;
   showNuclearSheet(s.page, s.controller);
   bool ok = s.shoot(QStringLiteral("nuclear-sheet"));
@@ -1856,10 +2000,12 @@ bool researchWondersShot(Scene& s) {
 bool memorialShot(Scene& s) {
   if (s.enemies.empty()) return false;
   GameState& state = s.controller.stateForTests();
-  const int province = state.atlasRef().countries[static_cast<std::size_t>(s.enemies.front())].capitalProvince;
+  const int province =
+      state.atlasRef().countries[static_cast<std::size_t>(s.enemies.front())].capitalProvince;
   ProvinceState& site = state.provinces[static_cast<std::size_t>(province)];
   const std::optional<NuclearScar> before = site.nuclearScar;
-  site.nuclearScar = NuclearScar{.attacker = state.player, .day = state.day, .killed = 7'200'000, .populationBefore = 9'000'000};
+  site.nuclearScar = NuclearScar{
+      .attacker = state.player, .day = state.day, .killed = 7'200'000, .populationBefore = 9'000'000};
   showProvinceSheet(s.page, s.controller, province);
   bool ok = s.shoot(QStringLiteral("nuclear-memorial"));
   s.closeAll();
@@ -1897,21 +2043,49 @@ bool worldInstitutionsShot(Scene& s) {
   state.players = state.humans;
   s.controller.online().setSession(&session);
   const int today = static_cast<int>(state.day);
-  state.pressPosts.push_back({.id = state.newId(), .d = today - 400, .c = fra, .x = "فرنسا تدعو إلى هدنة شاملة في كل الحروب القائمة."});
-  state.pressPosts.push_back({.id = state.newId(), .d = today - 30, .c = gbr, .x = "المملكة المتحدة ترحب بكل اللاعبين في سوق السندات."});
-  state.pressPosts.push_back({.id = state.newId(), .d = today, .c = player, .x = "حكومتنا ملتزمة بحرية الملاحة في كل البحار."});
-  s.controller.simForTests().court().grievance(player, fra, "breach", "نقضت فرنسا معاهدة عدم اعتداء معنا من طرف واحد");
-  CourtCase open{.id = state.newId(), .plaintiff = gbr, .defendant = fra, .evidence = "هاجمتنا بعد انتهاء معاهدة بيننا بقليل",
-                 .day = state.day, .deadline = state.day + 100, .claim = 40'000};
+  state.pressPosts.push_back({.id = state.newId(),
+                              .d = today - 400,
+                              .c = fra,
+                              .x = "فرنسا تدعو إلى هدنة شاملة في كل الحروب القائمة."});
+  state.pressPosts.push_back({.id = state.newId(),
+                              .d = today - 30,
+                              .c = gbr,
+                              .x = "المملكة المتحدة ترحب بكل اللاعبين في سوق السندات."});
+  state.pressPosts.push_back(
+      {.id = state.newId(), .d = today, .c = player, .x = "حكومتنا ملتزمة بحرية الملاحة في كل البحار."});
+  s.controller.simForTests().court().grievance(player, fra, "breach",
+                                               "نقضت فرنسا معاهدة عدم اعتداء معنا من طرف واحد");
+  CourtCase open{.id = state.newId(),
+                 .plaintiff = gbr,
+                 .defendant = fra,
+                 .evidence = "هاجمتنا بعد انتهاء معاهدة بيننا بقليل",
+                 .day = state.day,
+                 .deadline = state.day + 100,
+                 .claim = 40'000};
   open.votes.insertOrAssign(player, true);
   state.courtCases.push_back(open);
-  state.courtCases.push_back(CourtCase{.id = state.newId(), .plaintiff = fra, .defendant = gbr, .evidence = "نقضت معاهدة معنا من طرف واحد",
-                                       .day = state.day - 300, .deadline = state.day - 150, .claim = 30'000, .status = "guilty"});
-  Bond sale{.id = state.newId(), .issuer = gbr, .total = 20'000, .rate = 0.06, .day = state.day, .maturity = state.day + 700};
+  state.courtCases.push_back(CourtCase{.id = state.newId(),
+                                       .plaintiff = fra,
+                                       .defendant = gbr,
+                                       .evidence = "نقضت معاهدة معنا من طرف واحد",
+                                       .day = state.day - 300,
+                                       .deadline = state.day - 150,
+                                       .claim = 30'000,
+                                       .status = "guilty"});
+  Bond sale{.id = state.newId(),
+            .issuer = gbr,
+            .total = 20'000,
+            .rate = 0.06,
+            .day = state.day,
+            .maturity = state.day + 700};
   sale.holders.insertOrAssign(fra, 5'000);
   sale.holders.insertOrAssign(player, 2'000);
   state.bonds.push_back(sale);
-  state.bonds.push_back(Bond{.id = state.newId(), .issuer = player, .total = 50'000, .rate = 0.08, .day = state.day,
+  state.bonds.push_back(Bond{.id = state.newId(),
+                             .issuer = player,
+                             .total = 50'000,
+                             .rate = 0.08,
+                             .day = state.day,
                              .maturity = state.day + 1000});
   s.controller.simForTests().unions().daily();
   s.controller.refresh();
@@ -2001,11 +2175,14 @@ bool navyShot(Scene& s) {
 
   const Fleet* fleet = nullptr;
   for (const Fleet& f : state.fleets)
-    if (f.owner == state.player && f.sailTo < 0 && !f.units.empty() && (!fleet || f.count(UnitType::carrier) > 0)) fleet = &f;
+    if (f.owner == state.player && f.sailTo < 0 && !f.units.empty() &&
+        (!fleet || f.count(UnitType::carrier) > 0))
+      fleet = &f;
   if (fleet && !medieval) {
     int coast = -1;
     for (const ProvinceDef& p : atlas.provinces)
-      if (p.coastal && atlas.distanceKm(fleet->base, p.index) > 400 && !s.controller.sim().navy().sailBlocker(*fleet, p.index)) {
+      if (p.coastal && atlas.distanceKm(fleet->base, p.index) > 400 &&
+          !s.controller.sim().navy().sailBlocker(*fleet, p.index)) {
         coast = p.index;
         break;
       }
@@ -2018,7 +2195,8 @@ bool navyShot(Scene& s) {
     }
     const std::optional<int> pakistan = atlas.indexOf(std::string_view("PAK"));
     if (pakistan) {
-      s.controller.simForTests().commands().apply(state.player, GameCommand::declare(*pakistan, WarGoalType::annexProvinces));
+      s.controller.simForTests().commands().apply(
+          state.player, GameCommand::declare(*pakistan, WarGoalType::annexProvinces));
       s.controller.refresh();
       const std::int64_t id = fleet->id;
       const Fleet* f = nullptr;
@@ -2029,7 +2207,8 @@ bool navyShot(Scene& s) {
         for (const ProvinceDef& p : atlas.provinces)
           if (state.provinces[static_cast<std::size_t>(p.index)].controller() == *pakistan &&
               !fleetStrikeBlocker(s.controller, *f, arsenal, p.index)) {
-            if (showFleetStrike(s.page, s.controller, id, p.index)) ok = s.shoot(QStringLiteral("navy-strike")) && ok;
+            if (showFleetStrike(s.page, s.controller, id, p.index))
+              ok = s.shoot(QStringLiteral("navy-strike")) && ok;
             break;
           }
       }
@@ -2039,7 +2218,8 @@ bool navyShot(Scene& s) {
 
   if (!medieval) {
     state.straits["hormuz"] = state.player;
-    if (const std::optional<int> iran = atlas.indexOf(std::string_view("IRN"))) state.straits["malacca"] = *iran;
+    if (const std::optional<int> iran = atlas.indexOf(std::string_view("IRN")))
+      state.straits["malacca"] = *iran;
     s.controller.refresh();
     showStraits(s.page, s.controller);
     settle(300);
@@ -2087,14 +2267,16 @@ bool basesShot(Scene& s) {
   const int player = st.player;
   std::vector<int> hosts;
   for (const char* id : {"COL", "BRA", "ITA", "CAS", "ARA", "POR"})
-    if (const std::optional<int> c = atlas.indexOf(std::string_view(id)); c && *c != player) hosts.push_back(*c);
+    if (const std::optional<int> c = atlas.indexOf(std::string_view(id)); c && *c != player)
+      hosts.push_back(*c);
   if (hosts.size() < 2 || s.enemies.empty()) return false;
   const std::vector<ForeignBase> bases = st.bases;
   const std::vector<Treaty> treaties = st.treaties;
   const int host = hosts[0];
   s.controller.simForTests().diplomacy().sign(player, host, TreatyDraft{TreatyType::baseRights, 30, {}});
   const int site = atlas.countries[static_cast<std::size_t>(host)].capitalProvince;
-  ForeignBase& air = st.bases.emplace_back(st.newId(), player, host, site, BaseKind::air, static_cast<int>(st.day) - 5);
+  ForeignBase& air =
+      st.bases.emplace_back(st.newId(), player, host, site, BaseKind::air, static_cast<int>(st.day) - 5);
   air.missiles.insertOrAssign(UnitType::cruiseMissile, 12);
   air.missiles.insertOrAssign(UnitType::interceptor, 4);
   const std::int64_t airId = air.id;
@@ -2286,20 +2468,23 @@ int main(int argc, char** argv) {
   }
 
   QTemporaryDir dir;
-  ProfileService profile(std::make_unique<QSettings>(dir.path() + QStringLiteral("/p.ini"), QSettings::IniFormat));
+  ProfileService profile(
+      std::make_unique<QSettings>(dir.path() + QStringLiteral("/p.ini"), QSettings::IniFormat));
   profile.setTutorialDone();
   ScenarioBuilder builder(assets->atlas, assets->catalog);
   const char* player = medieval ? "FRA" : "USA";
-  const std::string_view scenario = medieval ? std::string_view(kMedievalScenario) : std::string_view("world2026");
+  const std::string_view scenario =
+      medieval ? std::string_view(kMedievalScenario) : std::string_view("world2026");
   GameController controller(assets, profile, builder.build(Difficulty::normal, player, scenario, 7),
                             SaveService(dir.path() + QStringLiteral("/saves")));
   const WorldAtlas& atlas = *assets->atlas;
   std::vector<int> enemies;
-  for (const char* id : medieval ? std::vector<const char*>{"ENG", "TOU"} : std::vector<const char*>{"MEX", "VEN"}) {
+  for (const char* id :
+       medieval ? std::vector<const char*>{"ENG", "TOU"} : std::vector<const char*>{"MEX", "VEN"}) {
     const std::optional<int> enemy = atlas.indexOf(std::string_view(id));
     if (!enemy) continue;
-    const CommandResult r =
-        controller.simForTests().commands().apply(controller.state().player, GameCommand::declare(*enemy, WarGoalType::annexProvinces));
+    const CommandResult r = controller.simForTests().commands().apply(
+        controller.state().player, GameCommand::declare(*enemy, WarGoalType::annexProvinces));
     if (r.ok)
       enemies.push_back(*enemy);
     else

@@ -16,15 +16,20 @@ QString _css(const QColor& c) {
   return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-QString _px(double v) { return QString::number(v, 'g', 4) + QStringLiteral("px"); }
+QString _px(double v) {
+  return QString::number(v, 'g', 4) + QStringLiteral("px");
+}
 
-TextStyle _style(const QString& family, int size, int weight, double letterSpacing = 0, double lineHeight = 0) {
+TextStyle _style(const QString& family, int size, int weight, double letterSpacing = 0,
+                 double lineHeight = 0) {
   return TextStyle{family, size, weight, letterSpacing, lineHeight, QColor()};
 }
 
 // One text style as a rule for labels carrying it in their "textStyle" property.
 QString _textRule(const char* name, const TextStyle& s, const QColor& fallbackColor) {
-  return QStringLiteral("QLabel[textStyle=\"%1\"] { font-family: \"%2\"; font-size: %3px; font-weight: %4; color: %5; }\n")
+  return QStringLiteral(
+             "QLabel[textStyle=\"%1\"] { font-family: \"%2\"; font-size: %3px; font-weight: %4; color: %5; "
+             "}\n")
       .arg(QLatin1String(name), s.family)
       .arg(s.pixelSize)
       .arg(s.weight)
@@ -148,29 +153,35 @@ QString ThemeData::styleSheet() const {
   css += _textRule("bodyMedium", bodyMedium, s.onSurface);
   css += _textRule("bodySmall", bodySmall, s.onSurface);
   css += QStringLiteral("QLabel[heavy=\"true\"] { font-weight: 800; }\n");
-  css += QStringLiteral("QLabel[textStyle=\"appBarTitle\"] { font-family: \"%1\"; font-size: %2px; font-weight: %3; color: %4; }\n")
+  css += QStringLiteral(
+             "QLabel[textStyle=\"appBarTitle\"] { font-family: \"%1\"; font-size: %2px; font-weight: %3; "
+             "color: %4; }\n")
              .arg(appBarTitleFamily)
              .arg(titleLarge.pixelSize)
              .arg(titleLarge.weight)
              .arg(_css(s.onSurface));
   css += QStringLiteral("QLabel[textStyle=\"chip\"] { font-family: \"%1\"; color: %2; }\n")
              .arg(chipLabelFamily, _css(chipLabelColor));
-  css += QStringLiteral("QFrame[card=\"true\"] { background: %1; border: %2 solid %3; border-radius: %4px; }\n")
-             .arg(_css(cardColor), _px(cardBorderWidth), _css(cardBorder))
-             .arg(cardRadius);
+  css +=
+      QStringLiteral("QFrame[card=\"true\"] { background: %1; border: %2 solid %3; border-radius: %4px; }\n")
+          .arg(_css(cardColor), _px(cardBorderWidth), _css(cardBorder))
+          .arg(cardRadius);
   css += QStringLiteral("QFrame[dialog=\"true\"] { background: %1; border-radius: %2px; %3 }\n")
              .arg(_css(dialogColor))
              .arg(dialogRadius)
              .arg(dialogBorder.isValid()
                       ? QStringLiteral("border: %1 solid %2;").arg(_px(dialogBorderWidth), _css(dialogBorder))
                       : QString());
-  css += QStringLiteral("QLabel[textStyle=\"dialogTitle\"] { font-family: \"%1\"; font-size: %2px; color: %3; }\n")
+  css += QStringLiteral(
+             "QLabel[textStyle=\"dialogTitle\"] { font-family: \"%1\"; font-size: %2px; color: %3; }\n")
              .arg(dialogTitleFamily)
              .arg(headlineSmall.pixelSize)
              .arg(_css(s.onSurface));
-  css += QStringLiteral("QFrame[divider=\"true\"] { background: %1; max-height: 1px; min-height: 1px; border: none; }\n")
+  css += QStringLiteral(
+             "QFrame[divider=\"true\"] { background: %1; max-height: 1px; min-height: 1px; border: none; }\n")
              .arg(_css(divider));
-  css += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit { background: %1; color: %2; padding: 6px 10px; %3 }\n")
+  css += QStringLiteral(
+             "QLineEdit, QPlainTextEdit, QTextEdit { background: %1; color: %2; padding: 6px 10px; %3 }\n")
              .arg(_css(inputFill), _css(s.onSurface), AppTheme::inputBorder(s.outlineVariant));
   css += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { %1 }\n")
              .arg(AppTheme::inputBorder(s.primary, 2));
@@ -185,12 +196,14 @@ QString ThemeData::styleSheet() const {
              .arg(labelLarge.pixelSize)
              .arg(labelLarge.weight)
              .arg(_css(disabledFill), _css(disabledText));
+  css +=
+      QStringLiteral(
+          "QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %2; }\n"
+          "QPushButton[variant=\"outlined\"]:disabled { color: %3; }\n")
+          .arg(_css(s.onSurface), _css(s.outline), _css(disabledText));
   css += QStringLiteral(
-             "QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %2; }\n"
-             "QPushButton[variant=\"outlined\"]:disabled { color: %3; }\n")
-             .arg(_css(s.onSurface), _css(s.outline), _css(disabledText));
-  css += QStringLiteral("QToolButton { border: none; border-radius: 8px; background: transparent; color: %1; }\n"
-                        "QToolButton:hover { background: %2; }\n")
+             "QToolButton { border: none; border-radius: 8px; background: transparent; color: %1; }\n"
+             "QToolButton:hover { background: %2; }\n")
              .arg(_css(icon), _css(disabledFill));
   // Thin bars without arrow buttons: pages scroll by drag and wheel, the bar only tells where one is.
   QColor handle = s.onSurface;
@@ -204,14 +217,16 @@ QString ThemeData::styleSheet() const {
              "QScrollBar::handle:hover { background: %4; }\n"
              "QScrollBar::handle:vertical { min-height: 28px; }\n"
              "QScrollBar::handle:horizontal { min-width: 28px; }\n"
-             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }\n"
+             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: "
+             "none; }\n"
              "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
              .arg(AppTheme::kScrollBarWidth)
              .arg(_css(handle))
              .arg(AppTheme::kScrollBarWidth / 2)
              .arg(_css(handleHover));
-  css += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: 8px; padding: 4px 8px;"
-                        " font-size: %3px; }\n")
+  css += QStringLiteral(
+             "QToolTip { background: %1; color: %2; border: none; border-radius: 8px; padding: 4px 8px;"
+             " font-size: %3px; }\n")
              .arg(_css(s.inverseSurface), _css(s.onInverseSurface))
              .arg(bodySmall.pixelSize);
   return css;
@@ -226,14 +241,17 @@ ThemeData& _applied() {
 
 }  // namespace
 
-const ThemeData& appliedTheme() { return _applied(); }
+const ThemeData& appliedTheme() {
+  return _applied();
+}
 
 const TextStyle* textStyleNamed(const ThemeData& t, const QString& name) {
   const std::pair<const char*, const TextStyle*> styles[] = {
-      {"displaySmall", &t.displaySmall}, {"headlineMedium", &t.headlineMedium}, {"headlineSmall", &t.headlineSmall},
-      {"titleLarge", &t.titleLarge},     {"titleMedium", &t.titleMedium},       {"titleSmall", &t.titleSmall},
-      {"labelLarge", &t.labelLarge},     {"bodyLarge", &t.bodyLarge},           {"bodyMedium", &t.bodyMedium},
-      {"bodySmall", &t.bodySmall},
+      {"displaySmall", &t.displaySmall},   {"headlineMedium", &t.headlineMedium},
+      {"headlineSmall", &t.headlineSmall}, {"titleLarge", &t.titleLarge},
+      {"titleMedium", &t.titleMedium},     {"titleSmall", &t.titleSmall},
+      {"labelLarge", &t.labelLarge},       {"bodyLarge", &t.bodyLarge},
+      {"bodyMedium", &t.bodyMedium},       {"bodySmall", &t.bodySmall},
   };
   for (const auto& [key, style] : styles)
     if (name == QLatin1String(key)) return style;

@@ -19,8 +19,8 @@ void BannerPainter::paint(QPainter& painter, const QSizeF& size) const {
   painter.setPen(Qt::NoPen);
   painter.setBrush(argb(Kit::gold));
   painter.drawRect(QRectF(QPointF(-1, 0), QPointF(w + 1, 0.08 * h)));
-  const QPolygonF cloth({QPointF(0, 0.06 * h), QPointF(w, 0.06 * h), QPointF(w, h), QPointF(w / 2, 0.78 * h),
-                         QPointF(0, h)});
+  const QPolygonF cloth(
+      {QPointF(0, 0.06 * h), QPointF(w, 0.06 * h), QPointF(w, h), QPointF(w / 2, 0.78 * h), QPointF(0, h)});
   painter.setBrush(color_);
   painter.setPen(QPen(argb(Kit::gold), 1.2));
   painter.drawPolygon(cloth);

@@ -15,7 +15,9 @@ inline QColor mixColor(const QColor& a, const QColor& b, double t) {
 }
 
 /// An ARGB number as a colour.
-inline QColor argb(unsigned int value) { return QColor::fromRgba(value); }
+inline QColor argb(unsigned int value) {
+  return QColor::fromRgba(value);
+}
 
 /// `colour` at `opacity` (clamped to 0 … 1).
 inline QColor withOpacity(QColor colour, double opacity) {
@@ -25,6 +27,8 @@ inline QColor withOpacity(QColor colour, double opacity) {
 
 /// An ARGB number as a colour at `alpha` (clamped to 0 … 1). Named apart from `withOpacity`
 /// so that a Qt::GlobalColor never converts to a number here.
-inline QColor withAlpha(unsigned int color, double alpha) { return withOpacity(argb(color), alpha); }
+inline QColor withAlpha(unsigned int color, double alpha) {
+  return withOpacity(argb(color), alpha);
+}
 
 }  // namespace dravik

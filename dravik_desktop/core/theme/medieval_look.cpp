@@ -21,8 +21,12 @@ MedievalLook& MedievalLook::instance() {
   return look;
 }
 
-bool MedievalLook::active() { return instance().active_; }
-int MedievalLook::openGames() { return instance().openGames_; }
+bool MedievalLook::active() {
+  return instance().active_;
+}
+int MedievalLook::openGames() {
+  return instance().openGames_;
+}
 
 void MedievalLook::setActive_(bool active) {
   if (active_ == active) return;
@@ -73,10 +77,12 @@ ThemeData MedievalLook::theme(const ThemeData& base) {
   t.scaffoldBackground = brown;
   t.canvas = brown;
 
-  for (TextStyle* style : {&t.displaySmall, &t.headlineMedium, &t.headlineSmall, &t.titleLarge, &t.titleMedium,
-                           &t.titleSmall, &t.labelLarge, &t.bodyLarge, &t.bodyMedium, &t.bodySmall})
+  for (TextStyle* style :
+       {&t.displaySmall, &t.headlineMedium, &t.headlineSmall, &t.titleLarge, &t.titleMedium, &t.titleSmall,
+        &t.labelLarge, &t.bodyLarge, &t.bodyMedium, &t.bodySmall})
     style->color = parchment;
-  for (TextStyle* style : {&t.headlineMedium, &t.headlineSmall, &t.titleLarge, &t.titleMedium}) style->family = script;
+  for (TextStyle* style : {&t.headlineMedium, &t.headlineSmall, &t.titleLarge, &t.titleMedium})
+    style->family = script;
 
   // The card keeps no navy of the modern look on the parchment: it takes the era's wood.
   t.cardColor = wood;

@@ -14,11 +14,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "features/game/country_search.h"
-#include "game/game_controller.h"
 #include "features/country/country_sheet.h"
+#include "features/game/country_search.h"
 #include "features/war/deploy_sheet.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/counted.h"
@@ -27,8 +27,8 @@
 #include "ui/game_sheet.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/sheet_body.h"
-#include "ui/toast.h"
 #include "ui/still_shown.h"
+#include "ui/toast.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
@@ -80,7 +80,8 @@ QWidget* _pickList(SheetRoute& route, const QString& title, const char* icon, un
   }
   column->addStretch(1);
   frame->addWidget(scroll);
-  auto* sheet = new GameSheet({.title = title, .icon = iconNamed(icon), .iconColor = argb(color), .child = body});
+  auto* sheet =
+      new GameSheet({.title = title, .icon = iconNamed(icon), .iconColor = argb(color), .child = body});
   return sheet;
 }
 
@@ -123,7 +124,8 @@ CountryActionsView countryActionsView(const GameController& controller, int coun
   add(ActionTile::sendArmy, "إرسال جيوش", "military_tech", Kit::red);
   if (ally) add(ActionTile::allyAid, "تعزيزات عسكرية", "volunteer_activism", Kit::green);
   add(ActionTile::spy, "تجسس", "visibility", Kit::sky);
-  if (!war && !s.canEnter(player, country)) add(ActionTile::access, "طلب مرور عسكري", "alt_route", Kit::violet);
+  if (!war && !s.canEnter(player, country))
+    add(ActionTile::access, "طلب مرور عسكري", "alt_route", Kit::violet);
   add(ActionTile::transfer, "تحويل أموال", "payments", Kit::green);
   if (war) add(ActionTile::warRoom, "غرفة الحرب", "local_fire_department", Kit::red);
   add(ActionTile::showOnMap, "عرضها على الخريطة", "map", Kit::teal);
@@ -150,7 +152,8 @@ std::vector<ArmyChoiceView> armyChoices(const GameController& controller) {
 
 // ---- The tile ------------------------------------------------------------------------------------
 
-CountryActionsActionTile::CountryActionsActionTile(const ActionTileView& tile, std::function<void()> tap, QWidget* parent)
+CountryActionsActionTile::CountryActionsActionTile(const ActionTileView& tile, std::function<void()> tap,
+                                                   QWidget* parent)
     : QAbstractButton(parent), tile_(tile) {
   setText(tile.label);
   setCursor(Qt::PointingHandCursor);
@@ -161,9 +164,13 @@ CountryActionsActionTile::CountryActionsActionTile(const ActionTileView& tile, s
   });
 }
 
-int CountryActionsActionTile::heightForWidth(int width) const { return static_cast<int>(std::round(width / kTileAspect)); }
+int CountryActionsActionTile::heightForWidth(int width) const {
+  return static_cast<int>(std::round(width / kTileAspect));
+}
 
-QSize CountryActionsActionTile::sizeHint() const { return {120, heightForWidth(120)}; }
+QSize CountryActionsActionTile::sizeHint() const {
+  return {120, heightForWidth(120)};
+}
 
 void CountryActionsActionTile::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -178,7 +185,8 @@ void CountryActionsActionTile::paintEvent(QPaintEvent*) {
   paintIcon(p, iconBox, iconNamed(tile_.icon), iconSize, argb(tile_.color));
 
   // The label shrinks until it fits the tile's width on up to two lines.
-  const QRectF textBox(box.left() + 6, iconBox.bottom() + 6, box.width() - 12, box.bottom() - iconBox.bottom() - 10);
+  const QRectF textBox(box.left() + 6, iconBox.bottom() + 6, box.width() - 12,
+                       box.bottom() - iconBox.bottom() - 10);
   double size = 14;
   QFont font = kitFont(size, 800);
   const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
@@ -195,20 +203,26 @@ void CountryActionsActionTile::paintEvent(QPaintEvent*) {
 
 // ---- The sheet -----------------------------------------------------------------------------------
 
-CountryActionsActions::CountryActionsActions(GameController& controller, int country, bool inThread, QWidget* parent)
-    : QWidget(parent), controller_(&controller), country_(country), view_(countryActionsView(controller, country, inThread)) {
+CountryActionsActions::CountryActionsActions(GameController& controller, int country, bool inThread,
+                                             QWidget* parent)
+    : QWidget(parent),
+      controller_(&controller),
+      country_(country),
+      view_(countryActionsView(controller, country, inThread)) {
   setObjectName(QStringLiteral("country-actions-body"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 4, 14, 14);
   column->setSpacing(8);
-  column->addWidget(wrappedLabel(view_.leaderLine, 12.5, 600, Kit::grey, QStringLiteral("actions-leader"), this));
   column->addWidget(
-      wrappedLabel(view_.relationLine, 13, 800, view_.relationColor, QStringLiteral("actions-relation"), this));
+      wrappedLabel(view_.leaderLine, 12.5, 600, Kit::grey, QStringLiteral("actions-leader"), this));
+  column->addWidget(wrappedLabel(view_.relationLine, 13, 800, view_.relationColor,
+                                 QStringLiteral("actions-relation"), this));
   auto* grid = new QGridLayout;
   grid->setSpacing(8);
   for (std::size_t i = 0; i < view_.tiles.size(); ++i) {
     const ActionTile tile = view_.tiles[i].tile;
-    auto* t = new CountryActionsActionTile(view_.tiles[i], [this, tile] { go_(tile); }, this);
+    auto* t = new CountryActionsActionTile(
+        view_.tiles[i], [this, tile] { go_(tile); }, this);
     t->setObjectName(QStringLiteral("action-tile-") + QString::number(i));
     grid->addWidget(t, static_cast<int>(i / 3), static_cast<int>(i % 3));
   }
@@ -264,7 +278,8 @@ void spyOn(QWidget* context, GameController& controller, int country) {
   showGameSheet(
       context,
       [title, rows, chances](SheetRoute& route) -> QWidget* {
-        QWidget* sheet = _pickList(route, title, "visibility", Kit::sky, QStringLiteral("spy-op-"), rows, chances);
+        QWidget* sheet =
+            _pickList(route, title, "visibility", Kit::sky, QStringLiteral("spy-op-"), rows, chances);
         sheet->setObjectName(QStringLiteral("spy-sheet"));
         return sheet;
       },
@@ -272,15 +287,15 @@ void spyOn(QWidget* context, GameController& controller, int country) {
       [place, target, country, ops](std::optional<QVariant> picked) {
         if (!picked || !stillShown(place) || !target) return;
         const DossierIntelView op = ops.at(static_cast<std::size_t>(picked->toInt()));
-        DialogService::current().confirm(
-            place,
-            {.title = op.name,
-             .text = confirmOpText(*target, country, op),
-             .accept = QStringLiteral("تنفيذ"),
-             .cancel = QStringLiteral("إلغاء")},
-            [place, target, country, op](bool yes) {
-              if (yes && stillShown(place) && target) runAct(place, *target, GameCommand::intel(country, op.op));
-            });
+        DialogService::current().confirm(place,
+                                         {.title = op.name,
+                                          .text = confirmOpText(*target, country, op),
+                                          .accept = QStringLiteral("تنفيذ"),
+                                          .cancel = QStringLiteral("إلغاء")},
+                                         [place, target, country, op](bool yes) {
+                                           if (yes && stillShown(place) && target)
+                                             runAct(place, *target, GameCommand::intel(country, op.op));
+                                         });
       });
 }
 
@@ -299,7 +314,8 @@ void sendArmyToCountry(QWidget* context, GameController& controller, int country
   showGameSheet(
       context,
       [title, rows](SheetRoute& route) -> QWidget* {
-        QWidget* sheet = _pickList(route, title, "military_tech", Kit::red, QStringLiteral("army-pick-"), rows, {});
+        QWidget* sheet =
+            _pickList(route, title, "military_tech", Kit::red, QStringLiteral("army-pick-"), rows, {});
         sheet->setObjectName(QStringLiteral("army-pick-sheet"));
         return sheet;
       },
@@ -307,7 +323,8 @@ void sendArmyToCountry(QWidget* context, GameController& controller, int country
       [place, target, armies, anchor](std::optional<QVariant> picked) {
         if (!picked || !stillShown(place) || !target) return;
         navigate(place, target.data(),
-                 ShowDeploySheet{.army = armies.at(static_cast<std::size_t>(picked->toInt())).army, .dest = anchor});
+                 ShowDeploySheet{.army = armies.at(static_cast<std::size_t>(picked->toInt())).army,
+                                 .dest = anchor});
       });
 }
 

@@ -19,7 +19,18 @@ namespace dravik {
 
 class GameController;
 
-enum class ActionTile { letter, treaty, sendArmy, allyAid, spy, access, transfer, warRoom, showOnMap, dossier };
+enum class ActionTile {
+  letter,
+  treaty,
+  sendArmy,
+  allyAid,
+  spy,
+  access,
+  transfer,
+  warRoom,
+  showOnMap,
+  dossier
+};
 
 struct ActionTileView {
   ActionTile tile{};

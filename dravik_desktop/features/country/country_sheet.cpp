@@ -8,10 +8,10 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/game_controller.h"
 #include "features/war/deploy_sheet.h"
-#include "game/treaty_end.h"
+#include "game/game_controller.h"
 #include "game/letters_markers.h"
+#include "game/treaty_end.h"
 #include "ui/counted.h"
 #include "ui/format.h"
 
@@ -38,14 +38,16 @@
 namespace dravik {
 namespace {
 
-constexpr UnitType kModernShips[] = {UnitType::patrolBoat, UnitType::corvette,  UnitType::frigate,
-                                     UnitType::destroyer,  UnitType::submarine, UnitType::nuclearSubmarine,
-                                     UnitType::carrier,    UnitType::amphibiousShip, UnitType::minesweeper,
-                                     UnitType::supplyShip};
+constexpr UnitType kModernShips[] = {
+    UnitType::patrolBoat,  UnitType::corvette,         UnitType::frigate, UnitType::destroyer,
+    UnitType::submarine,   UnitType::nuclearSubmarine, UnitType::carrier, UnitType::amphibiousShip,
+    UnitType::minesweeper, UnitType::supplyShip};
 constexpr UnitType kMedievalShips[] = {UnitType::patrolBoat, UnitType::corvette,       UnitType::frigate,
                                        UnitType::destroyer,  UnitType::amphibiousShip, UnitType::supplyShip};
 
-QString _whole(double x) { return QString::number(std::lround(x)); }
+QString _whole(double x) {
+  return QString::number(std::lround(x));
+}
 
 QString _personality(AiPersonality p) {
   switch (p) {
@@ -97,8 +99,10 @@ DossierActionsView _actionsView(const GameController& controller, int country) {
   DossierActionsView view;
   auto add = [&view](QString label, DossierAct act, std::optional<GameCommand> command = std::nullopt,
                      std::optional<QString> success = std::nullopt) {
-    view.diplomacy.push_back(
-        {.label = std::move(label), .act = act, .command = std::move(command), .success = std::move(success)});
+    view.diplomacy.push_back({.label = std::move(label),
+                              .act = act,
+                              .command = std::move(command),
+                              .success = std::move(success)});
   };
 
   add(QStringLiteral("مراسلة القائد"), DossierAct::message);
@@ -124,7 +128,8 @@ DossierActionsView _actionsView(const GameController& controller, int country) {
         DossierAct::command, GameCommand::endAirHost(country));
   for (const Bloc& b : s.blocs) {
     if (b.leader != player || _holds(b.members, country)) continue;
-    add(QStringLiteral("دعوة إلى ") + qtext(b.name), DossierAct::command, GameCommand::inviteToBloc(b.id, country));
+    add(QStringLiteral("دعوة إلى ") + qtext(b.name), DossierAct::command,
+        GameCommand::inviteToBloc(b.id, country));
   }
   const bool sanctioning = _weSanction(s, country);
   add(sanctioning ? QStringLiteral("رفع العقوبات") : QStringLiteral("فرض عقوبات"), DossierAct::command,
@@ -135,7 +140,8 @@ DossierActionsView _actionsView(const GameController& controller, int country) {
   view.intel = dossierIntelOps(controller, country);
   view.war.atWar = war;
   if (!war) {
-    if (std::optional<std::string> refusal = sim.war().canDeclare(player, country)) view.war.refusal = qtext(*refusal);
+    if (std::optional<std::string> refusal = sim.war().canDeclare(player, country))
+      view.war.refusal = qtext(*refusal);
   }
   return view;
 }
@@ -211,9 +217,9 @@ DeclareView declareView(const GameController& controller, int country) {
   DeclareView view;
   view.title = QStringLiteral("إعلان الحرب على ") + Fmt::afterPreposition(qtext(s.nameOf(country)));
   view.claim = sim.war().hasCasusBelli(player, country);
-  view.claimLine = view.claim
-                       ? QStringLiteral("لدينا مبرر مشروع للحرب.")
-                       : QStringLiteral("لا يوجد مبرر: ستفقد سمعتك (-20) وتغضب العالم وقد يفرض مجلس الأمن عقوبات.");
+  view.claimLine =
+      view.claim ? QStringLiteral("لدينا مبرر مشروع للحرب.")
+                 : QStringLiteral("لا يوجد مبرر: ستفقد سمعتك (-20) وتغضب العالم وقد يفرض مجلس الأمن عقوبات.");
   const IntelSystem& intel = sim.intel();
   if (intel.statsSecret(player, country)) {
     view.balance = QStringLiteral("ميزان القوة: غير معروف، فالقوة العسكرية للاعبين سرية");
@@ -221,15 +227,16 @@ DeclareView declareView(const GameController& controller, int country) {
     view.balance = QStringLiteral("ميزان القوة: غير معروف، فقوات كل الدول وعتادها سرية");
   } else {
     const double ratio = sim.war().militaryRatio(player, country);
-    view.balance = QStringLiteral("ميزان القوة: ") + QString::number(ratio, 'f', 2) + QStringLiteral(" : 1 لصالح") +
-                   (ratio >= 1 ? QStringLiteral("نا") : QStringLiteral("هم"));
+    view.balance = QStringLiteral("ميزان القوة: ") + QString::number(ratio, 'f', 2) +
+                   QStringLiteral(" : 1 لصالح") + (ratio >= 1 ? QStringLiteral("نا") : QStringLiteral("هم"));
   }
   QStringList defenders;
   for (const Treaty* t : s.treatiesOf(country))
     if (t->active && t->type == TreatyType::defensePact)
       defenders << qtext(s.nameOf(static_cast<int>(t->other(country))));
   for (const Bloc* b : s.blocsOf(country))
-    if (b->kind == "military" || b->kind == "comprehensive") defenders << QStringLiteral("أعضاء ") + qtext(b->name);
+    if (b->kind == "military" || b->kind == "comprehensive")
+      defenders << QStringLiteral("أعضاء ") + qtext(b->name);
   if (!defenders.isEmpty())
     view.defenders = QStringLiteral("قد يتدخل للدفاع عنها: ") + defenders.join(QStringLiteral("، "));
   const OrderedMap<WarGoalType, std::string> names = warGoalNames();
@@ -242,7 +249,8 @@ DeclareView declareView(const GameController& controller, int country) {
 namespace {
 
 /// The dossier's tiles: what we may see of another country is blurred by our knowledge of it, or secret.
-std::vector<DossierTileView> _dossierTiles(const GameController& controller, int country, const CountrySheetView& v) {
+std::vector<DossierTileView> _dossierTiles(const GameController& controller, int country,
+                                           const CountrySheetView& v) {
   const GameState& s = controller.state();
   const Sim& sim = controller.sim();
   const int player = s.player;
@@ -252,7 +260,8 @@ std::vector<DossierTileView> _dossierTiles(const GameController& controller, int
   auto blur = [&](double value) -> QString {
     if (v.own) return Fmt::count(value);
     if (v.forcesSecret) return secret;
-    return qtext(intel.fuzzy(player, country, [](double x) { return Fmt::count(x).toStdString(); }, value));
+    return qtext(intel.fuzzy(
+        player, country, [](double x) { return Fmt::count(x).toStdString(); }, value));
   };
   const bool gdpHidden = v.statsSecret || v.onlineOther;
   QString approval;
@@ -263,29 +272,57 @@ std::vector<DossierTileView> _dossierTiles(const GameController& controller, int
   else
     approval = _whole(c.approval) + QStringLiteral("% / ") + _whole(c.stability);
   std::vector<DossierTileView> tiles = {
-      {QStringLiteral("country-tile-rank"), QStringLiteral("الترتيب العالمي"),
-       c.rank < 1 ? QStringLiteral("-") : QStringLiteral("#") + QString::number(c.rank), {}, "emoji_events", Kit::amber},
-      {QStringLiteral("country-tile-gdp"), QStringLiteral("الناتج المحلي"), gdpHidden ? secret : Fmt::money(c.gdp),
-       gdpHidden ? QString() : QStringLiteral("نمو ") + Fmt::pct(c.growth), "payments", Kit::green},
-      {QStringLiteral("country-tile-pop"), QStringLiteral("السكان"), Fmt::people(c.population), {}, "groups",
-       Kit::sky},
-      {QStringLiteral("country-tile-power"), QStringLiteral("القوة العسكرية"),
-       v.statsSecret ? secret : blur(sim.military().nationalPower(country)), {}, "military_tech", Kit::red},
-      {QStringLiteral("country-tile-tanks"), isMedieval() ? QStringLiteral("الفرسان") : QStringLiteral("الدبابات"),
-       blur(static_cast<double>(_units(sim, country, {UnitType::tankGen3, UnitType::tankGen4}))), {}, "shield",
+      {QStringLiteral("country-tile-rank"),
+       QStringLiteral("الترتيب العالمي"),
+       c.rank < 1 ? QStringLiteral("-") : QStringLiteral("#") + QString::number(c.rank),
+       {},
+       "emoji_events",
        Kit::amber},
-      {QStringLiteral("country-tile-fighters"), QStringLiteral("المقاتلات"),
+      {QStringLiteral("country-tile-gdp"), QStringLiteral("الناتج المحلي"),
+       gdpHidden ? secret : Fmt::money(c.gdp),
+       gdpHidden ? QString() : QStringLiteral("نمو ") + Fmt::pct(c.growth), "payments", Kit::green},
+      {QStringLiteral("country-tile-pop"),
+       QStringLiteral("السكان"),
+       Fmt::people(c.population),
+       {},
+       "groups",
+       Kit::sky},
+      {QStringLiteral("country-tile-power"),
+       QStringLiteral("القوة العسكرية"),
+       v.statsSecret ? secret : blur(sim.military().nationalPower(country)),
+       {},
+       "military_tech",
+       Kit::red},
+      {QStringLiteral("country-tile-tanks"),
+       isMedieval() ? QStringLiteral("الفرسان") : QStringLiteral("الدبابات"),
+       blur(static_cast<double>(_units(sim, country, {UnitType::tankGen3, UnitType::tankGen4}))),
+       {},
+       "shield",
+       Kit::amber},
+      {QStringLiteral("country-tile-fighters"),
+       QStringLiteral("المقاتلات"),
        blur(static_cast<double>(
            _units(sim, country, {UnitType::fighterGen4, UnitType::fighterGen45, UnitType::fighterGen5}))),
-       {}, "flight", Kit::sky},
-      {QStringLiteral("country-tile-ships"), QStringLiteral("السفن الحربية"),
-       blur(static_cast<double>(shipCount(sim, country))), {}, "sailing", Kit::teal},
-      {QStringLiteral("country-tile-approval"), QStringLiteral("الرضا / الاستقرار"), approval, {}, "mood",
+       {},
+       "flight",
+       Kit::sky},
+      {QStringLiteral("country-tile-ships"),
+       QStringLiteral("السفن الحربية"),
+       blur(static_cast<double>(shipCount(sim, country))),
+       {},
+       "sailing",
+       Kit::teal},
+      {QStringLiteral("country-tile-approval"),
+       QStringLiteral("الرضا / الاستقرار"),
+       approval,
+       {},
+       "mood",
        Kit::violet},
   };
   // 1200 has no aircraft to count.
   if (isMedieval())
-    std::erase_if(tiles, [](const DossierTileView& t) { return t.key == QStringLiteral("country-tile-fighters"); });
+    std::erase_if(tiles,
+                  [](const DossierTileView& t) { return t.key == QStringLiteral("country-tile-fighters"); });
   return tiles;
 }
 
@@ -346,15 +383,18 @@ CountrySheetView countrySheetView(const GameController& controller, int country)
 
   const GovernmentDef* form = governmentDef(c.government);
   v.leaderLine = qtext(leaderTitle(c.government)) + u' ' + qtext(c.leader) + QStringLiteral(" · ") +
-                 (form ? qtext(form->name) : QString()) + QStringLiteral(" · العاصمة ") + qtext(def.capitalName);
+                 (form ? qtext(form->name) : QString()) + QStringLiteral(" · العاصمة ") +
+                 qtext(def.capitalName);
   v.titles = titlesOf(sim, country);
 
   if (!c.bio.empty() || (v.own && online)) {
-    DossierBioView bio{.heading = v.own ? QStringLiteral("وصف دولتنا (يراه كل من يفتحها)") : QStringLiteral("كلمة القائد"),
-                       .text = qtext(c.bio)};
+    DossierBioView bio{
+        .heading = v.own ? QStringLiteral("وصف دولتنا (يراه كل من يفتحها)") : QStringLiteral("كلمة القائد"),
+        .text = qtext(c.bio)};
     if (v.own) {
       bio.editLabel = c.bio.empty() ? QStringLiteral("اكتب") : QStringLiteral("عدّل");
-      if (c.bio.empty()) bio.hint = QStringLiteral("اكتب عن دولتك وسياستك وما تريده من الآخرين، حتى 500 حرف.");
+      if (c.bio.empty())
+        bio.hint = QStringLiteral("اكتب عن دولتك وسياستك وما تريده من الآخرين، حتى 500 حرف.");
     }
     v.bio = std::move(bio);
   }
@@ -367,7 +407,8 @@ CountrySheetView countrySheetView(const GameController& controller, int country)
         .number = _whole(relation),
         .text = relationText(controller, country),
         .war = s.atWar(player, country),
-        .knowledge = QStringLiteral("المعرفة الاستخبارية: ") + _whole(v.knowledge) + QStringLiteral("% · الشخصية: ") +
+        .knowledge = QStringLiteral("المعرفة الاستخبارية: ") + _whole(v.knowledge) +
+                     QStringLiteral("% · الشخصية: ") +
                      (v.knowledge >= 50 ? _personality(c.personality) : QStringLiteral("غير معروفة")),
     };
   }

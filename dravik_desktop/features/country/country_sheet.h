@@ -62,7 +62,8 @@ class CountrySheet : public QWidget {
 };
 
 /// Opens the dossier of a country at 0.92 of the window; `done` when it closes.
-void showCountrySheet(QWidget* context, GameController& controller, int country, std::function<void()> done = {});
+void showCountrySheet(QWidget* context, GameController& controller, int country,
+                      std::function<void()> done = {});
 
 void registerCountrySheet(Navigator& navigator);
 

@@ -86,8 +86,8 @@ struct DossierIntelView {
 };
 
 struct DossierWarView {
-  bool atWar = false;                // only the war line shows
-  std::optional<QString> refusal;    // `WarSystem.canDeclare`'s answer; the button is then disabled
+  bool atWar = false;              // only the war line shows
+  std::optional<QString> refusal;  // `WarSystem.canDeclare`'s answer; the button is then disabled
 };
 
 /// The three sections toward another country.

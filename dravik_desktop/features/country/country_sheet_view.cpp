@@ -13,13 +13,13 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/country/country_sheet.h"
+#include "features/navy_air/bases_sheet.h"
+#include "features/war/deploy_sheet.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/navy_air/bases_sheet.h"
-#include "features/country/country_sheet.h"
-#include "features/war/deploy_sheet.h"
-#include "game/treaty_end.h"
 #include "game/game_sheet_panel.h"
+#include "game/treaty_end.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
@@ -47,7 +47,8 @@ namespace {
 /// A trait: its icon and label in a rounded outline, the effect as its tooltip.
 class TraitChip : public QWidget {
  public:
-  TraitChip(const DossierTraitView& trait, QWidget* parent) : QWidget(parent), color_(trait.negative ? Kit::red : Kit::amber) {
+  TraitChip(const DossierTraitView& trait, QWidget* parent)
+      : QWidget(parent), color_(trait.negative ? Kit::red : Kit::amber) {
     setToolTip(trait.tooltip);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(9, 5, 9, 5);
@@ -71,8 +72,8 @@ class TraitChip : public QWidget {
 };
 
 /// A line led by a small icon.
-QWidget* _iconLine(const char* icon, unsigned int iconColor, const QString& text, double size, unsigned int color,
-                   const QString& name, QWidget* parent) {
+QWidget* _iconLine(const char* icon, unsigned int iconColor, const QString& text, double size,
+                   unsigned int color, const QString& name, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(name);
   auto* line = new QHBoxLayout(row);
@@ -121,7 +122,8 @@ void _csChipSections(const CountrySheetView& v, QVBoxLayout* column, QWidget* pa
                                        argb(Kit::amber), page));
     auto* wrap = _wrap(QStringLiteral("country-traits"), page);
     for (std::size_t i = 0; i < v.traits->size(); ++i)
-      (new TraitChip((*v.traits)[i], wrap))->setObjectName(QStringLiteral("country-trait-") + QString::number(i));
+      (new TraitChip((*v.traits)[i], wrap))
+          ->setObjectName(QStringLiteral("country-trait-") + QString::number(i));
     column->addWidget(wrap);
   }
 
@@ -140,7 +142,8 @@ void _csChipSections(const CountrySheetView& v, QVBoxLayout* column, QWidget* pa
         new SectionTitle(QStringLiteral("التكتلات"), iconNamed("hub"), nullptr, argb(Kit::violet), page));
     auto* wrap = _wrap(QStringLiteral("country-blocs"), page);
     for (std::size_t i = 0; i < v.blocs.size(); ++i)
-      (new EffectChip(v.blocs[i], false, true, wrap))->setObjectName(QStringLiteral("country-bloc-") + QString::number(i));
+      (new EffectChip(v.blocs[i], false, true, wrap))
+          ->setObjectName(QStringLiteral("country-bloc-") + QString::number(i));
     column->addWidget(wrap);
   }
 }
@@ -185,8 +188,11 @@ void CountrySheet::rebuild() {
 
   std::vector<QWidget*> tiles;
   for (const DossierTileView& t : v.tiles) {
-    auto* tile = new StatTile(
-        {.label = t.label, .value = t.value, .icon = iconNamed(t.icon), .color = argb(t.color), .sub = t.sub});
+    auto* tile = new StatTile({.label = t.label,
+                               .value = t.value,
+                               .icon = iconNamed(t.icon),
+                               .color = argb(t.color),
+                               .sub = t.sub});
     tile->setObjectName(t.key);
     tile->setAccessibleName(t.value);
     tiles.push_back(tile);
@@ -220,7 +226,8 @@ void CountrySheet::rebuild() {
   if (v.identity) {
     column->addWidget(
         new SectionTitle(QStringLiteral("هويتك"), iconNamed("badge"), nullptr, argb(Kit::amber), page));
-    column->addWidget(wrappedLabel(*v.identity, 12.5, 500, Kit::grey, QStringLiteral("country-identity"), page));
+    column->addWidget(
+        wrappedLabel(*v.identity, 12.5, 500, Kit::grey, QStringLiteral("country-identity"), page));
   }
   column->addStretch(1);
   scroll_->setPage(page);
@@ -233,8 +240,11 @@ void CountrySheet::_bio(QWidget* page, QVBoxLayout* column, const DossierBioView
   inside->setSpacing(4);
   QWidget* edit = nullptr;
   if (bio.editLabel) {
-    edit = new TextButton({.label = *bio.editLabel, .action = [this] { editBio(); }, .icon = iconNamed("edit"),
-                           .color = argb(Kit::amber), .compact = true},
+    edit = new TextButton({.label = *bio.editLabel,
+                           .action = [this] { editBio(); },
+                           .icon = iconNamed("edit"),
+                           .color = argb(Kit::amber),
+                           .compact = true},
                           page);
     edit->setObjectName(QStringLiteral("country-bio-edit"));
   }
@@ -242,13 +252,15 @@ void CountrySheet::_bio(QWidget* page, QVBoxLayout* column, const DossierBioView
   if (bio.hint)
     inside->addWidget(wrappedLabel(*bio.hint, 12.5, 500, Kit::grey, QStringLiteral("country-bio-hint"), box));
   else
-    inside->addWidget(wrappedLabel(ownWords(bio.text), 13, 500, 0xFFFFFFFF, QStringLiteral("country-bio-text"), box));
+    inside->addWidget(
+        wrappedLabel(ownWords(bio.text), 13, 500, 0xFFFFFFFF, QStringLiteral("country-bio-text"), box));
   auto* panel = new GlassPanel(box, {.padding = 12}, page);
   panel->setObjectName(QStringLiteral("country-bio"));
   column->addWidget(panel);
 }
 
-void CountrySheet::_treaties(QWidget* page, QVBoxLayout* column, const std::vector<DossierTreatyView>& treaties) {
+void CountrySheet::_treaties(QWidget* page, QVBoxLayout* column,
+                             const std::vector<DossierTreatyView>& treaties) {
   column->addWidget(new SectionTitle(QStringLiteral("المعاهدات معنا"), iconNamed("handshake"), nullptr,
                                      argb(Kit::violet), page));
   for (const DossierTreatyView& t : treaties) {
@@ -263,13 +275,15 @@ void CountrySheet::_treaties(QWidget* page, QVBoxLayout* column, const std::vect
     line->addLayout(texts, 1);
     if (t.cancel) {
       const GameCommand command = *t.cancel;
-      auto* cancel = new TextButton(
-          {.label = QStringLiteral("إلغاء"),
-           .action = [this, command, ask = t.endAsk] {
-             askThenSend(this, ask, [this, command] { _send(command, std::nullopt); });
-           },
-           .color = argb(Kit::red), .compact = true},
-          row);
+      auto* cancel =
+          new TextButton({.label = QStringLiteral("إلغاء"),
+                          .action =
+                              [this, command, ask = t.endAsk] {
+                                askThenSend(this, ask, [this, command] { _send(command, std::nullopt); });
+                              },
+                          .color = argb(Kit::red),
+                          .compact = true},
+                         row);
       cancel->setObjectName(QStringLiteral("treaty-cancel-") + QString::number(t.id));
       line->addWidget(cancel);
     }
@@ -278,37 +292,40 @@ void CountrySheet::_treaties(QWidget* page, QVBoxLayout* column, const std::vect
 }
 
 void CountrySheet::_actions(QWidget* page, QVBoxLayout* column, const DossierActionsView& actions) {
-  column->addWidget(
-      new SectionTitle(QStringLiteral("الدبلوماسية"), iconNamed("handshake"), nullptr, argb(Kit::violet), page));
+  column->addWidget(new SectionTitle(QStringLiteral("الدبلوماسية"), iconNamed("handshake"), nullptr,
+                                     argb(Kit::violet), page));
   auto* buttons = _wrap(QStringLiteral("country-diplomacy"), page);
   for (std::size_t i = 0; i < actions.diplomacy.size(); ++i) {
     const DossierButtonView button = actions.diplomacy[i];
-    auto* b = new GhostButton(
-        {.label = button.label, .action = [this, button] { _press(button); }, .color = argb(Kit::violet), .compact = true},
-        buttons);
+    auto* b = new GhostButton({.label = button.label,
+                               .action = [this, button] { _press(button); },
+                               .color = argb(Kit::violet),
+                               .compact = true},
+                              buttons);
     b->setObjectName(QStringLiteral("dossier-button-") + QString::number(i));
   }
   column->addWidget(buttons);
 
-  column->addWidget(
-      new SectionTitle(QStringLiteral("الاستخبارات"), iconNamed("visibility"), nullptr, argb(Kit::sky), page));
+  column->addWidget(new SectionTitle(QStringLiteral("الاستخبارات"), iconNamed("visibility"), nullptr,
+                                     argb(Kit::sky), page));
   auto* chips = _wrap(QStringLiteral("country-intel"), page);
   for (const DossierIntelView& op : actions.intel) {
-    auto* chip = new ChoiceChip({.label = op.label, .onTap = [this, op] { confirmOp(op); }, .color = argb(Kit::sky)},
-                                chips);
+    auto* chip = new ChoiceChip(
+        {.label = op.label, .onTap = [this, op] { confirmOp(op); }, .color = argb(Kit::sky)}, chips);
     chip->setObjectName(op.key);
   }
   column->addWidget(chips);
 
-  column->addWidget(new SectionTitle(QStringLiteral("الخيار العسكري"), iconNamed("local_fire_department"), nullptr,
-                                     argb(Kit::red), page));
+  column->addWidget(new SectionTitle(QStringLiteral("الخيار العسكري"), iconNamed("local_fire_department"),
+                                     nullptr, argb(Kit::red), page));
   if (actions.war.atWar) {
-    column->addWidget(wrappedLabel(qtext(kAtWarLine), 13, 800, Kit::red, QStringLiteral("country-war-line"), page));
+    column->addWidget(
+        wrappedLabel(qtext(kAtWarLine), 13, 800, Kit::red, QStringLiteral("country-war-line"), page));
     return;
   }
   if (actions.war.refusal)
-    column->addWidget(
-        wrappedLabel(*actions.war.refusal, 12.5, 700, Kit::amber, QStringLiteral("country-war-refusal"), page));
+    column->addWidget(wrappedLabel(*actions.war.refusal, 12.5, 700, Kit::amber,
+                                   QStringLiteral("country-war-refusal"), page));
   std::function<void()> declare;
   if (!actions.war.refusal) declare = [this] { declareWar(); };
   auto* button = new PrimaryButton({.label = QStringLiteral("إعلان الحرب"),
@@ -359,36 +376,37 @@ void CountrySheet::confirmOp(const DossierIntelView& op) {
   const QPointer<GameController> target(controller_);
   const int country = country_;
   const IntelOpType type = op.op;
-  DialogService::current().confirm(
-      this,
-      {.title = op.name,
-       .text = confirmOpText(*controller_, country_, op),
-       .accept = QStringLiteral("تنفيذ"),
-       .cancel = QStringLiteral("إلغاء")},
-      whenShown(this, [this, target, country, type](bool yes) {
-        if (yes && target) _send(GameCommand::intel(country, type), std::nullopt);
-      }));
+  DialogService::current().confirm(this,
+                                   {.title = op.name,
+                                    .text = confirmOpText(*controller_, country_, op),
+                                    .accept = QStringLiteral("تنفيذ"),
+                                    .cancel = QStringLiteral("إلغاء")},
+                                   whenShown(this, [this, target, country, type](bool yes) {
+                                     if (yes && target)
+                                       _send(GameCommand::intel(country, type), std::nullopt);
+                                   }));
 }
 
 void CountrySheet::declareWar() {
   if (!controller_) return;
   GameController& controller = *controller_;
-  if (std::optional<std::string> refusal = controller.sim().war().canDeclare(controller.state().player, country_)) {
+  if (std::optional<std::string> refusal =
+          controller.sim().war().canDeclare(controller.state().player, country_)) {
     showToast(this, qtext(*refusal), true);
     return;
   }
   const DeclareView view = declareView(controller, country_);
   auto goal = std::make_shared<WarGoalType>(view.goals.front().first);
   const QPointer<QWidget> self(this);
-  auto* route = new DialogRoute(true, whenShown(this, [this, goal](const QVariant& value) {
-                                  if (!value.isValid() || !value.toBool() || !controller_) return;
-                                  const QPointer<QWidget> me(this);
-                                  runAct(this, *controller_, GameCommand::declare(country_, *goal))
-                                      .then(this, [me](bool ok) {
-                                        if (!ok || !stillShown(me)) return;
-                                        if (SheetRoute* sheet = SheetRoute::of(me)) sheet->close();
-                                      });
-                                }));
+  auto* route = new DialogRoute(
+      true, whenShown(this, [this, goal](const QVariant& value) {
+        if (!value.isValid() || !value.toBool() || !controller_) return;
+        const QPointer<QWidget> me(this);
+        runAct(this, *controller_, GameCommand::declare(country_, *goal)).then(this, [me](bool ok) {
+          if (!ok || !stillShown(me)) return;
+          if (SheetRoute* sheet = SheetRoute::of(me)) sheet->close();
+        });
+      }));
   route->setObjectName(QStringLiteral("declare-dialog"));
   QWidget* box = route->box();
   box->setMaximumWidth(440);  // the route narrows it to the window
@@ -424,8 +442,8 @@ void CountrySheet::declareWar() {
   }
   content->addWidget(goals);
   content->addSpacing(10);
-  addDialogChoice(route, QStringLiteral("تراجع"), QStringLiteral("declare-back"), QStringLiteral("إعلان الحرب"),
-                  QStringLiteral("declare-ok"), argb(Kit::red));
+  addDialogChoice(route, QStringLiteral("تراجع"), QStringLiteral("declare-back"),
+                  QStringLiteral("إعلان الحرب"), QStringLiteral("declare-ok"), argb(Kit::red));
   showDialogRoute(this, route);
 }
 
@@ -434,7 +452,8 @@ void CountrySheet::editBio() {
   const GameState& s = controller_->state();
   const QString current = qtext(s.countries.at(static_cast<std::size_t>(s.player)).bio);
   auto* route = new DialogRoute(true, whenShown(this, [this](const QVariant& value) {
-                                  if (value.isValid() && controller_) _send(GameCommand::bio(value.toString().toStdString()), std::nullopt);
+                                  if (value.isValid() && controller_)
+                                    _send(GameCommand::bio(value.toString().toStdString()), std::nullopt);
                                 }));
   route->setObjectName(QStringLiteral("bio-dialog"));
   QWidget* box = route->box();
@@ -491,11 +510,12 @@ void showCountrySheet(QWidget* context, GameController& controller, int country,
         std::vector<QWidget*> actions;
         if (country != s.player) {
           const std::int64_t c = country;
-          auto* message = new TextButton({.label = QStringLiteral("مراسلة"),
-                                          .action = [body, target, c] { navigate(body, target.data(), ShowLetters{.country = c}); },
-                                          .icon = iconNamed("forum"),
-                                          .color = argb(Kit::violet),
-                                          .compact = true});
+          auto* message = new TextButton(
+              {.label = QStringLiteral("مراسلة"),
+               .action = [body, target, c] { navigate(body, target.data(), ShowLetters{.country = c}); },
+               .icon = iconNamed("forum"),
+               .color = argb(Kit::violet),
+               .compact = true});
           message->setObjectName(QStringLiteral("country-message"));
           actions.push_back(message);
         }

@@ -75,7 +75,8 @@ class Badge : public QWidget {
   QColor color_;
 };
 
-/// A scroll area as tall as its content, so the dialog box takes the whole card until the window is too small.
+/// A scroll area as tall as its content, so the dialog box takes the whole card until the window is too
+/// small.
 class FitScroll : public QScrollArea {
  public:
   using QScrollArea::QScrollArea;
@@ -118,7 +119,8 @@ std::optional<EventDialogView> eventDialogView(const Sim& sim, const PendingEven
                        .medieval = sim.state.era == Era::medieval};
   for (const EventChoiceDef& choice : def->choices) {
     EventChoiceView row{.label = qtext(events.fillText(choice.labelAr, country, context))};
-    for (const auto& [line, good] : events.describeChoice(choice, country)) row.effects.emplace_back(qtext(line), good);
+    for (const auto& [line, good] : events.describeChoice(choice, country))
+      row.effects.emplace_back(qtext(line), good);
     view.choices.push_back(std::move(row));
   }
   // Nothing else would close a card without choices.
@@ -126,8 +128,8 @@ std::optional<EventDialogView> eventDialogView(const Sim& sim, const PendingEven
   return view;
 }
 
-ChoiceButton::ChoiceButton(const EventChoiceView& choice, QColor color, bool medieval, std::function<void()> action,
-                             QWidget* parent)
+ChoiceButton::ChoiceButton(const EventChoiceView& choice, QColor color, bool medieval,
+                           std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), color_(color), medieval_(medieval) {
   setCursor(Qt::PointingHandCursor);
   setText(choice.label);
@@ -158,9 +160,13 @@ ChoiceButton::ChoiceButton(const EventChoiceView& choice, QColor color, bool med
   });
 }
 
-QSize ChoiceButton::sizeHint() const { return layout()->sizeHint(); }
+QSize ChoiceButton::sizeHint() const {
+  return layout()->sizeHint();
+}
 
-int ChoiceButton::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
+int ChoiceButton::heightForWidth(int width) const {
+  return layout()->totalHeightForWidth(width);
+}
 
 void ChoiceButton::paintEvent(QPaintEvent*) {
   QPainter p(this);

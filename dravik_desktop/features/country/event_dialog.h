@@ -60,7 +60,7 @@ class ChoiceButton : public QAbstractButton {
   static constexpr unsigned int kMedievalBrown = 0xFF4A3320;
 
   ChoiceButton(const EventChoiceView& choice, QColor color, bool medieval, std::function<void()> action,
-                QWidget* parent = nullptr);
+               QWidget* parent = nullptr);
   QSize sizeHint() const override;
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;

@@ -16,7 +16,9 @@ constexpr int kFeedChipPad = 12;
 constexpr int kFeedChipIcon = 16;
 constexpr int kFeedChipGap = 6;
 
-KitText feedChipText() { return {12.5, 800}; }
+KitText feedChipText() {
+  return {12.5, 800};
+}
 
 }  // namespace
 

@@ -9,10 +9,10 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/country/letters_sheet.h"
 #include "features/country/letters_views.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -75,7 +75,8 @@ AdminMailRow::AdminMailRow(GameController& controller, const AdminRowView& view,
   auto* line = new QHBoxLayout(card);
   line->setContentsMargins(12, 10, 12, 10);
   line->setSpacing(10);
-  line->addWidget(new IconView(iconNamed("verified"), 22, QColor::fromRgba(Kit::amber), card), 0, Qt::AlignTop);
+  line->addWidget(new IconView(iconNamed("verified"), 22, QColor::fromRgba(Kit::amber), card), 0,
+                  Qt::AlignTop);
   auto* middle = new QVBoxLayout;
   middle->setSpacing(3);
   middle->addWidget(new LineText(qtext(kAdminTitle), 14.5, 800, Qt::white, card));
@@ -163,7 +164,8 @@ void AdminThread::rebuild_() {
     auto* inner = new QVBoxLayout(body);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(4);
-    inner->addWidget(plainLabel(l.label, 11.5, 800, QColor::fromRgba(l.mine ? kMailLightBlue : Kit::amber), body));
+    inner->addWidget(
+        plainLabel(l.label, 11.5, 800, QColor::fromRgba(l.mine ? kMailLightBlue : Kit::amber), body));
     QLabel* text = plainLabel(l.text, 14, 500, Qt::white, body);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -177,8 +179,9 @@ void AdminThread::rebuild_() {
     tint.setAlphaF(0.14);
     QColor edge = QColor::fromRgba(Kit::amber);
     edge.setAlphaF(0.4);
-    auto* box = l.mine ? new GlassPanel(body, {.padding = 12, .radius = 12}, list)
-                       : new GlassPanel(body, {.padding = 12, .radius = 12, .color = tint, .border = edge}, list);
+    auto* box =
+        l.mine ? new GlassPanel(body, {.padding = 12, .radius = 12}, list)
+               : new GlassPanel(body, {.padding = 12, .radius = 12, .color = tint, .border = edge}, list);
     box->setObjectName(QStringLiteral("admin-letter-") + QString::number(index++));
     box->setMaximumWidth(kAdminBoxWidth);
     auto* line = new QHBoxLayout;
@@ -204,11 +207,10 @@ void AdminThread::sendLetter() {
   const QString text = field_->toPlainText().trimmed();
   if (text.isEmpty() || state_.sending) return;
   setSending_(true);
-  runAct(this, *controller_, GameCommand::toOwner(text.toStdString()))
-      .then(this, [this](bool ok) {
-        setSending_(false);
-        if (ok) field_->clear();
-      });
+  runAct(this, *controller_, GameCommand::toOwner(text.toStdString())).then(this, [this](bool ok) {
+    setSending_(false);
+    if (ok) field_->clear();
+  });
 }
 
 void showAdminMail(QWidget* context, GameController& controller, std::function<void()> done) {

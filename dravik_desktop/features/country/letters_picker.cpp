@@ -12,8 +12,8 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/game_controller.h"
 #include "features/country/letters_sheet.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
@@ -35,7 +35,8 @@ std::vector<PickerRowView> pickerRows(const GameController& controller, const QS
   for (const CountryState& c : s.countries) {
     if (!c.alive || c.index == s.player) continue;
     if (static_cast<std::size_t>(c.index) >= atlas.countries.size()) continue;
-    if (!q.isEmpty() && !qtext(atlas.countries[static_cast<std::size_t>(c.index)].nameAr).contains(q)) continue;
+    if (!q.isEmpty() && !qtext(atlas.countries[static_cast<std::size_t>(c.index)].nameAr).contains(q))
+      continue;
     picked.push_back(c.index);
   }
   // Unranked countries (rank 0, before the first ranking) after the ranked ones; ties keep atlas order.
@@ -59,10 +60,13 @@ std::vector<PickerRowView> pickerRows(const GameController& controller, const QS
                     .flag = qtext(def.id),
                     .name = qtext(def.nameAr),
                     .playerTag = online && s.isPlayer(c),
-                    .subtitle = qtext(leaderTitle(state.government)) + QLatin1Char(' ') + qtext(state.leader) +
-                                QStringLiteral(" · الترتيب #") + QString::number(state.rank),
+                    .subtitle = qtext(leaderTitle(state.government)) + QLatin1Char(' ') +
+                                qtext(state.leader) + QStringLiteral(" · الترتيب #") +
+                                QString::number(state.rank),
                     .relation = QString::number(relation),
-                    .relationColor = relation >= 20 ? Kit::green : relation <= -20 ? Kit::red : Kit::grey});
+                    .relationColor = relation >= 20    ? Kit::green
+                                     : relation <= -20 ? Kit::red
+                                                       : Kit::grey});
   }
   return rows;
 }
@@ -110,8 +114,8 @@ CountryPicker::CountryPicker(GameController& controller, SheetRoute& route, QWid
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 4, 14, 12);
   column->setSpacing(10);
-  QLineEdit* field = addSearchBox(column, this, QStringLiteral("picker-search-box"), QStringLiteral("picker-search"),
-                                  QStringLiteral("ابحث عن دولة"));
+  QLineEdit* field = addSearchBox(column, this, QStringLiteral("picker-search-box"),
+                                  QStringLiteral("picker-search"), QStringLiteral("ابحث عن دولة"));
   connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
     state_.query = text.trimmed();
     rebuild_();
@@ -155,11 +159,12 @@ void CountryPicker::more_() {
   for (; shown_ < end; ++shown_) {
     const int country = rows_[shown_].country;
     // Before the closing stretch.
-    list_->insertWidget(list_->count() - 1, _pickerRow(rows_[shown_],
-                                                        [route, country] {
-                                                          if (route) route->close(QVariant(country));
-                                                        },
-                                                        list));
+    list_->insertWidget(list_->count() - 1, _pickerRow(
+                                                rows_[shown_],
+                                                [route, country] {
+                                                  if (route) route->close(QVariant(country));
+                                                },
+                                                list));
   }
 }
 

@@ -11,9 +11,9 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/game_controller.h"
 #include "features/country/letters_thread.h"
 #include "features/country/letters_views.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/letters_markers.h"
 #include "ui/dialog_service.h"
@@ -90,8 +90,8 @@ InboxView inboxView(const GameController& controller) {
   for (const Bloc* bloc : s.blocsOf(s.player))
     view.blocs.push_back({.bloc = bloc->id,
                           .title = QStringLiteral("محادثة التكتل: ") + qtext(bloc->name),
-                          .subtitle = QStringLiteral("لأعضاء التكتل فقط (") + QString::number(bloc->members.size()) +
-                                      QLatin1Char(')'),
+                          .subtitle = QStringLiteral("لأعضاء التكتل فقط (") +
+                                      QString::number(bloc->members.size()) + QLatin1Char(')'),
                           .badge = unreadBloc(controller, bloc->id)});
 
   if (online) {
@@ -145,12 +145,14 @@ InboxView inboxView(const GameController& controller) {
 
 // ---- Clearing a conversation ---------------------------------------------------------------------
 
-void clearConversation(QWidget* context, GameController& controller, int country, std::function<void(bool)> done) {
+void clearConversation(QWidget* context, GameController& controller, int country,
+                       std::function<void(bool)> done) {
   const QPointer<GameController> target(&controller);
   DialogService::current().confirm(
       context,
       {.title = QStringLiteral("حذف المحادثة مع ") + qtext(controller.state().nameOf(country)),
-       .text = QStringLiteral("تُحذف الرسائل من عندك فقط، وتبقى عند الطرف الآخر. ما يصلك بعد الآن يظهر من جديد."),
+       .text =
+           QStringLiteral("تُحذف الرسائل من عندك فقط، وتبقى عند الطرف الآخر. ما يصلك بعد الآن يظهر من جديد."),
        .accept = QStringLiteral("احذف"),
        .cancel = QStringLiteral("تراجع"),
        .acceptColor = QColor::fromRgba(Kit::red)},
@@ -259,8 +261,8 @@ InboxRow::InboxRow(GameController& controller, const InboxRowView& r, QWidget* p
   }
   head->addStretch(1);
   middle->addLayout(head);
-  auto* text = new ClampedText(r.text, 12.5, 500, r.unread >= 1 ? QColor(Qt::white) : QColor::fromRgba(Kit::grey),
-                               2, this);
+  auto* text = new ClampedText(r.text, 12.5, 500,
+                               r.unread >= 1 ? QColor(Qt::white) : QColor::fromRgba(Kit::grey), 2, this);
   text->setObjectName(name + QStringLiteral("-text"));
   middle->addWidget(text);
   line->addLayout(middle, 1);
@@ -275,7 +277,8 @@ InboxRow::InboxRow(GameController& controller, const InboxRowView& r, QWidget* p
   }
 }
 
-LettersSheetInbox::LettersSheetInbox(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+LettersSheetInbox::LettersSheetInbox(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("letters-inbox"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 4, 14, 12);
@@ -290,8 +293,8 @@ LettersSheetInbox::LettersSheetInbox(GameController& controller, QWidget* parent
 namespace {
 
 /// A bloc's conversation: its name over the last line, and the unread count or a chevron.
-QWidget* _lettersBlocRow(const BlocRowView& b, const QPointer<LettersSheetInbox>& self, const QPointer<GameController>& target,
-                         QWidget* list) {
+QWidget* _lettersBlocRow(const BlocRowView& b, const QPointer<LettersSheetInbox>& self,
+                         const QPointer<GameController>& target, QWidget* list) {
   const std::string bloc = b.bloc;
   auto* row = new HoldCard(
       [self, target, bloc] {
@@ -338,20 +341,21 @@ void LettersSheetInbox::rebuild_() {
 
   column->addWidget(wrappedLabel(view.intro, 12.5, 500, Kit::grey, QStringLiteral("letters-intro"), list));
 
-  auto* compose = new PrimaryButton({.label = QStringLiteral("رسالة جديدة"),
-                                     .action =
-                                         [self, target] {
-                                           if (!self || !target) return;
-                                           navigate(self, target, PickCountry{.title = QStringLiteral("لمن تكتب؟")},
-                                                    [self, target](std::optional<std::int64_t> chosen) {
-                                                      if (!chosen || !stillShown(QPointer<QWidget>(self.data())) || !target) return;
-                                                      navigate(self, target, ShowLetters{.country = *chosen});
-                                                    });
-                                         },
-                                     .icon = iconNamed("edit"),
-                                     .color = QColor::fromRgba(Kit::violet),
-                                     .expand = true},
-                                    list);
+  auto* compose = new PrimaryButton(
+      {.label = QStringLiteral("رسالة جديدة"),
+       .action =
+           [self, target] {
+             if (!self || !target) return;
+             navigate(self, target, PickCountry{.title = QStringLiteral("لمن تكتب؟")},
+                      [self, target](std::optional<std::int64_t> chosen) {
+                        if (!chosen || !stillShown(QPointer<QWidget>(self.data())) || !target) return;
+                        navigate(self, target, ShowLetters{.country = *chosen});
+                      });
+           },
+       .icon = iconNamed("edit"),
+       .color = QColor::fromRgba(Kit::violet),
+       .expand = true},
+      list);
   compose->setObjectName(QStringLiteral("letters-new"));
   column->addWidget(compose);
 

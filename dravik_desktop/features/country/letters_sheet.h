@@ -134,7 +134,8 @@ ThreadHead threadHead(const GameController& controller, std::int64_t conversatio
 
 /// The letters sheet at 0.92 of the window: a bloc's chat, else the conversation of `country`
 /// (a country index, -1 or -4), else the inbox.
-void showLetters(QWidget* context, GameController& controller, std::optional<std::int64_t> country = std::nullopt,
+void showLetters(QWidget* context, GameController& controller,
+                 std::optional<std::int64_t> country = std::nullopt,
                  std::optional<std::string> bloc = std::nullopt, std::function<void()> done = {});
 void showWorldChat(QWidget* context, GameController& controller, std::function<void()> done = {});
 void showCouncilChat(QWidget* context, GameController& controller, std::function<void()> done = {});

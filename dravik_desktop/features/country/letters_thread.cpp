@@ -13,10 +13,10 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/country/letters_sheet.h"
 #include "features/country/letters_views.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/letters_markers.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
@@ -88,7 +88,7 @@ class LeaderLine : public QAbstractButton {
 // ---- The view ------------------------------------------------------------------------------------
 
 Thread::Thread(GameController& controller, std::int64_t conversation, std::optional<std::string> bloc,
-                 QWidget* parent)
+               QWidget* parent)
     : QWidget(parent), controller_(&controller), conversation_(conversation), bloc_(std::move(bloc)) {
   setObjectName(QStringLiteral("letters-thread"));
   auto* column = new QVBoxLayout(this);
@@ -96,7 +96,8 @@ Thread::Thread(GameController& controller, std::int64_t conversation, std::optio
   column->setContentsMargins(14, 4, 14, 10);
   column->setSpacing(8);
 
-  auto* clear = tintedIconButton("cleaning_services", QStringLiteral("حذف المحادثة"), QColor::fromRgba(Kit::red), this);
+  auto* clear =
+      tintedIconButton("cleaning_services", QStringLiteral("حذف المحادثة"), QColor::fromRgba(Kit::red), this);
   clear->setObjectName(QStringLiteral("thread-clear"));
   clear->hide();
   connect(clear, &QAbstractButton::clicked, this, &Thread::clearAsked_);
@@ -159,7 +160,8 @@ bool Thread::eventFilter(QObject* watched, QEvent* event) {
   // Enter sends, as a phone keyboard's send key does; Shift+Enter breaks the line.
   if (watched == field_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        !(key->modifiers() & Qt::ShiftModifier)) {
       sendPost();
       return true;
     }
@@ -174,7 +176,8 @@ void Thread::rebuild_() {
   markRead(view.messages);
 
   if (auto* sheet = qobject_cast<GameSheet*>(parentWidget()))
-    if (auto* title = sheet->findChild<QLabel*>(QStringLiteral("game-sheet-title")); title && title->text() != view.title)
+    if (auto* title = sheet->findChild<QLabel*>(QStringLiteral("game-sheet-title"));
+        title && title->text() != view.title)
       title->setText(view.title);
   clear_->setVisible(view.clear);
 
@@ -321,11 +324,13 @@ void Thread::rebuildPreview_() {
   line->setSpacing(6);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* who = new LineText(QStringLiteral("الرد على ") + qtext(controller_->sim().messages().senderName(state_.replyTo->from)),
-                           kitFont(12, 800), QColor::fromRgba(kThreadLightBlue), box);
+  auto* who = new LineText(
+      QStringLiteral("الرد على ") + qtext(controller_->sim().messages().senderName(state_.replyTo->from)),
+      kitFont(12, 800), QColor::fromRgba(kThreadLightBlue), box);
   who->setObjectName(QStringLiteral("reply-sender"));
   texts->addWidget(who);
-  auto* text = new LineText(ownWords(qtext(state_.replyTo->text)), kitFont(12, 500), QColor::fromRgba(Kit::grey), box);
+  auto* text =
+      new LineText(ownWords(qtext(state_.replyTo->text)), kitFont(12, 500), QColor::fromRgba(Kit::grey), box);
   text->setObjectName(QStringLiteral("reply-text"));
   texts->addWidget(text);
   line->addLayout(texts, 1);
@@ -364,7 +369,8 @@ void Thread::sendPost() {
   else if (isCouncil())
     command = GameCommand::councilMessage(text);
   else if (isWorld())
-    command = GameCommand::worldPost(text, state_.replyTo ? std::optional<std::int64_t>(state_.replyTo->id) : std::nullopt);
+    command = GameCommand::worldPost(
+        text, state_.replyTo ? std::optional<std::int64_t>(state_.replyTo->id) : std::nullopt);
   else
     command = GameCommand::message(static_cast<int>(conversation_), text);
   runAct(this, *controller_, command, {.quiet = true}).then(this, [this](bool ok) {

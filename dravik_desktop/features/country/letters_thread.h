@@ -47,7 +47,7 @@ class Thread : public QWidget {
 
  public:
   Thread(GameController& controller, std::int64_t conversation, std::optional<std::string> bloc,
-          QWidget* parent = nullptr);
+         QWidget* parent = nullptr);
 
   const ThreadState& state() const { return state_; }
   /// A conversation takes all the height its sheet allows.

@@ -14,12 +14,12 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/game_controller.h"
-#include "game/letters_markers.h"
-#include "game/online/online_session.h"
 #include "features/country/letters_sheet.h"
 #include "features/country/letters_thread.h"
 #include "features/country/letters_views.h"
+#include "game/game_controller.h"
+#include "game/letters_markers.h"
+#include "game/online/online_session.h"
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
 #include "ui/format.h"
@@ -75,7 +75,8 @@ class BubbleText : public QWidget {
   QSize sizeHint() const override {
     const QFontMetrics fm(font_);
     int widest = 0;
-    for (const QString& line : text_.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+    for (const QString& line : text_.split(QLatin1Char('\n')))
+      widest = std::max(widest, fm.horizontalAdvance(line));
     const int w = std::min(widest + 2, 560);
     return {w, heightForWidth(w)};
   }
@@ -130,7 +131,8 @@ class QuoteBox : public QWidget {
     column->setContentsMargins(10, 6, 8, 6);
     column->setSpacing(2);
     column->addWidget(new LineText(quote.sender, kitFont(12, 800), QColor::fromRgba(kBubbleLightBlue), this));
-    column->addWidget(new ClampedText(ownWords(quote.text), kitFont(12, 500), QColor::fromRgba(Kit::grey), 2, this));
+    column->addWidget(
+        new ClampedText(ownWords(quote.text), kitFont(12, 500), QColor::fromRgba(Kit::grey), 2, this));
   }
 
  protected:
@@ -213,7 +215,8 @@ bool letterSupporter(const GameController& controller, std::int64_t country) {
   const std::string id = _atlasId(controller.state(), country).toStdString();
   if (id.empty()) return false;
   const std::vector<LeaderEntry> board = session->board();
-  return std::any_of(board.begin(), board.end(), [&id](const LeaderEntry& r) { return r.country == id && r.supporter; });
+  return std::any_of(board.begin(), board.end(),
+                     [&id](const LeaderEntry& r) { return r.country == id && r.supporter; });
 }
 
 QString forumSender(const GameController& controller, std::int64_t country) {
@@ -278,8 +281,12 @@ BubbleView bubbleView(const GameController& controller, const LeaderMessage& m, 
 // ---- The bubble ----------------------------------------------------------------------------------
 
 Bubble::Bubble(GameController& controller, LeaderMessage message, bool group,
-                 std::function<void(const LeaderMessage&)> reply, QWidget* parent)
-    : QWidget(parent), controller_(&controller), message_(std::move(message)), group_(group), reply_(std::move(reply)) {
+               std::function<void(const LeaderMessage&)> reply, QWidget* parent)
+    : QWidget(parent),
+      controller_(&controller),
+      message_(std::move(message)),
+      group_(group),
+      reply_(std::move(reply)) {
   view_ = bubbleView(controller, message_, group_, static_cast<bool>(reply_));
   const BubbleView& v = view_;
   setObjectName(QStringLiteral("bubble-") + QString::number(v.id));
@@ -429,7 +436,8 @@ void Bubble::longPressMenu() {
           column->addWidget(row);
         };
         add("bubble-menu-reply", "reply", QStringLiteral("رد"), QStringLiteral("reply"));
-        if (canMute) add("bubble-menu-mute", "volume_off", QStringLiteral("كتم هذه الدولة"), QStringLiteral("mute"));
+        if (canMute)
+          add("bubble-menu-mute", "volume_off", QStringLiteral("كتم هذه الدولة"), QStringLiteral("mute"));
         column->addStretch(1);
         return box;
       },

@@ -58,7 +58,8 @@ struct BubbleView {
 };
 
 /// `replyable` is true in the world forum, where a bubble can be answered.
-BubbleView bubbleView(const GameController& controller, const LeaderMessage& message, bool group, bool replyable);
+BubbleView bubbleView(const GameController& controller, const LeaderMessage& message, bool group,
+                      bool replyable);
 
 /// One message. A press held for `kHoldMs` (or the context menu) runs `longPressMenu`.
 class Bubble : public QWidget {
@@ -69,7 +70,7 @@ class Bubble : public QWidget {
   static constexpr double kWidthShare = 0.78;
 
   Bubble(GameController& controller, LeaderMessage message, bool group,
-          std::function<void(const LeaderMessage&)> reply = {}, QWidget* parent = nullptr);
+         std::function<void(const LeaderMessage&)> reply = {}, QWidget* parent = nullptr);
   ~Bubble() override;
 
   const BubbleView& view() const { return view_; }

@@ -47,14 +47,16 @@ ThreadView threadView(const GameController& controller, std::int64_t conversatio
 
   if (bloc) {
     v.messages = messages.blocThread(*bloc);
-    const auto it = std::find_if(s.blocs.begin(), s.blocs.end(), [&bloc](const Bloc& b) { return b.id == *bloc; });
+    const auto it =
+        std::find_if(s.blocs.begin(), s.blocs.end(), [&bloc](const Bloc& b) { return b.id == *bloc; });
     QString names;
     if (it != s.blocs.end())
       for (std::int64_t m : it->members) {
         if (!names.isEmpty()) names += QStringLiteral("، ");
         names += qtext(s.nameOf(static_cast<int>(m)));
       }
-    v.info = QStringLiteral("محادثة خاصة بأعضاء التكتل فقط: ") + names + QStringLiteral(". لا يراها أحد غيرهم.");
+    v.info =
+        QStringLiteral("محادثة خاصة بأعضاء التكتل فقط: ") + names + QStringLiteral(". لا يراها أحد غيرهم.");
     v.emptyHint = QStringLiteral("لا رسائل بعد: نسّق مع حلفائك هنا.");
   } else if (conversation == kHallConversation) {
     v.messages = messages.councilThread();

@@ -46,12 +46,12 @@ struct ThreadView {
   const char* icon = "forum";
   unsigned int iconColor = 0;
   bool group = false;
-  QString info;                           // group conversations
-  std::optional<LeaderLineView> leader;   // a country conversation
+  QString info;                          // group conversations
+  std::optional<LeaderLineView> leader;  // a country conversation
   QString emptyHint;
-  std::vector<LeaderMessage> messages;    // oldest first
-  bool clear = false;                     // a country conversation with letters
-  std::optional<ThreadChipView> chip;     // a country conversation
+  std::vector<LeaderMessage> messages;  // oldest first
+  bool clear = false;                   // a country conversation with letters
+  std::optional<ThreadChipView> chip;   // a country conversation
   bool input = false;
   QString hint;
   unsigned int sendColor = 0;

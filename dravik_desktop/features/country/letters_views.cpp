@@ -60,16 +60,17 @@ QPlainTextEdit* messageField(QWidget* parent, int limit, std::function<void(cons
     const int lines = std::clamp(static_cast<int>(field->document()->size().height()), 1, 4);
     field->setFixedHeight(lines * line + frame);
   };
-  QObject::connect(field, &QPlainTextEdit::textChanged, field, [field, limit, fit, changed = std::move(changed)] {
-    const QString text = field->toPlainText();
-    if (text.size() > limit) {
-      const QSignalBlocker block(field);
-      field->setPlainText(text.left(limit));
-      field->moveCursor(QTextCursor::End);
-    }
-    if (changed) changed(field->toPlainText());
-    fit();
-  });
+  QObject::connect(field, &QPlainTextEdit::textChanged, field,
+                   [field, limit, fit, changed = std::move(changed)] {
+                     const QString text = field->toPlainText();
+                     if (text.size() > limit) {
+                       const QSignalBlocker block(field);
+                       field->setPlainText(text.left(limit));
+                       field->moveCursor(QTextCursor::End);
+                     }
+                     if (changed) changed(field->toPlainText());
+                     fit();
+                   });
   fit();
   return field;
 }
@@ -82,8 +83,8 @@ MessageRow messageRow(QWidget* parent, int limit, std::function<void(const QStri
   across->setSpacing(8);
   QPlainTextEdit* field = messageField(row, limit, std::move(changed));
   across->addWidget(field, 1);
-  auto* button =
-      new PrimaryButton({.label = QString(), .action = std::move(send), .icon = iconNamed("send"), .color = color}, row);
+  auto* button = new PrimaryButton(
+      {.label = QString(), .action = std::move(send), .icon = iconNamed("send"), .color = color}, row);
   across->addWidget(button, 0, Qt::AlignBottom);
   return {row, field, button};
 }
@@ -104,7 +105,11 @@ ClampedText::ClampedText(QString text, double pixelSize, int weight, QColor colo
     : ClampedText(std::move(text), KitText(pixelSize, weight), std::move(color), lines, parent) {}
 
 ClampedText::ClampedText(QString text, KitText style, QColor color, int lines, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), style_(std::move(style)), color_(std::move(color)), lines_(lines) {
+    : QWidget(parent),
+      text_(std::move(text)),
+      style_(std::move(style)),
+      color_(std::move(color)),
+      lines_(lines) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -149,7 +154,9 @@ QSize ClampedText::sizeHint() const {
   return {std::min(style_.wholeAdvance(text_) + 1, 360), style_.wholeLineSpacing()};
 }
 
-QSize ClampedText::minimumSizeHint() const { return {0, style_.wholeLineSpacing()}; }
+QSize ClampedText::minimumSizeHint() const {
+  return {0, style_.wholeLineSpacing()};
+}
 
 void ClampedText::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -204,7 +211,9 @@ void HoldCard::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(box, 12, 12);
 }
 
-QSize HoldCard::sizeHint() const { return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint(); }
+QSize HoldCard::sizeHint() const {
+  return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint();
+}
 
 void HoldCard::mousePressEvent(QMouseEvent* event) {
   held_ = false;

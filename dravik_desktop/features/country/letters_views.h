@@ -4,9 +4,9 @@
 // card row that also answers a long press, and the row a message is written in.
 
 #include <QAbstractButton>
-#include <QPlainTextEdit>
 #include <QColor>
 #include <QFont>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
 
@@ -93,7 +93,8 @@ class HoldCard : public QAbstractButton {
  public:
   static constexpr int kHoldMs = 500;
 
-  HoldCard(std::function<void()> tap, std::function<void()> hold, QColor tint = {}, QWidget* parent = nullptr);
+  HoldCard(std::function<void()> tap, std::function<void()> hold, QColor tint = {},
+           QWidget* parent = nullptr);
   ~HoldCard() override;
 
  protected:

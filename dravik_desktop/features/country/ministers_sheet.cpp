@@ -51,7 +51,8 @@ constexpr MinisterRow kMinisterRows[] = {
     {"research", "وزير البحث العلمي",
      "يملأ خانات البحث دائماً بأفضل التقنيات لدولتك، ويوسّع سعة المنشآت حين تمتلئ فئة.", "science", 0xFF7DD3FC},
     {"military", "وزير الدفاع",
-     "يطلب الأسلحة والذخائر من المصانع حسب التهديدات حولك، ويرسل الإمداد للجيوش في الخارج، ويسلّح الدفاع الجوي "
+     "يطلب الأسلحة والذخائر من المصانع حسب التهديدات حولك، ويرسل الإمداد للجيوش في الخارج، ويسلّح الدفاع "
+     "الجوي "
      "بالصواريخ الاعتراضية الناقصة.",
      "shield", Kit::red},
 };
@@ -92,8 +93,10 @@ MinistersView ministersView(const GameController& controller) {
   const CountryState& c = _minOwn(controller);
   MinistersView view;
   view.intro = QStringLiteral(
-      "فوّض ما لا تحب إدارته وركّز على ما يمتعك: الحرب أو الدبلوماسية أو البناء. الوزراء يعملون كل ثلاثة أيام في "
-      "اللعبة، حتى وأنت غائب، ويكتبون لك ما فعلوه في التقرير أسفل هذه الشاشة. ويمكنك استعادة أي ملف متى شئت.");
+      "فوّض ما لا تحب إدارته وركّز على ما يمتعك: الحرب أو الدبلوماسية أو البناء. الوزراء يعملون كل ثلاثة أيام "
+      "في "
+      "اللعبة، حتى وأنت غائب، ويكتبون لك ما فعلوه في التقرير أسفل هذه الشاشة. ويمكنك استعادة أي ملف متى "
+      "شئت.");
   if (OnlineSession* session = controller.online().session()) {
     const std::optional<RoundInfo> round = session->round();
     if (!round || !round->ng) {
@@ -127,27 +130,29 @@ MinistersView ministersView(const GameController& controller) {
 ConfirmAsk vicePresidentAsk(std::int64_t gold) {
   const std::int64_t price = vicePresidentPrice();
   const bool enough = gold >= price;
-  return {.title = QStringLiteral("نائب رئيس الدولة"),
-          .text = QStringLiteral(
-                      "العقل المدبر لدولتك حين تكون غائباً: يوازن الميزانية ويحمي الخزينة، ويرفع رضا الشعب والاستقرار "
-                      "حين يكون فائض، ويبني ويبحث ويوسّع السعة ويسدّ النقص، ويطلب السلاح، ويدافع عن أرضك في الحرب، "
-                      "ويمدّ الجيوش، ويسلّح الدفاع الجوي. لا يعمل وأنت متصل، ويكتب كل ما فعله في تقرير الوزراء. "
-                      "لهذه الجولة كلها.\n\nالسعر ") +
-                  QString::number(price) + QStringLiteral(" ذهب · رصيدك ") + QString::number(gold) +
-                  QStringLiteral(" ذهب"),
-          .accept = enough ? QStringLiteral("اشترِه بـ") + QString::number(price) + QStringLiteral(" ذهب")
-                           : QStringLiteral("الذهب لا يكفي"),
-          .cancel = QStringLiteral("إلغاء"),
-          .acceptEnabled = enough,
-          .acceptColor = argb(Kit::amber),
-          .icon = iconNamed("admin_panel_settings"),
-          .iconColor = argb(Kit::amber)};
+  return {
+      .title = QStringLiteral("نائب رئيس الدولة"),
+      .text =
+          QStringLiteral(
+              "العقل المدبر لدولتك حين تكون غائباً: يوازن الميزانية ويحمي الخزينة، ويرفع رضا الشعب والاستقرار "
+              "حين يكون فائض، ويبني ويبحث ويوسّع السعة ويسدّ النقص، ويطلب السلاح، ويدافع عن أرضك في الحرب، "
+              "ويمدّ الجيوش، ويسلّح الدفاع الجوي. لا يعمل وأنت متصل، ويكتب كل ما فعله في تقرير الوزراء. "
+              "لهذه الجولة كلها.\n\nالسعر ") +
+          QString::number(price) + QStringLiteral(" ذهب · رصيدك ") + QString::number(gold) +
+          QStringLiteral(" ذهب"),
+      .accept = enough ? QStringLiteral("اشترِه بـ") + QString::number(price) + QStringLiteral(" ذهب")
+                       : QStringLiteral("الذهب لا يكفي"),
+      .cancel = QStringLiteral("إلغاء"),
+      .acceptEnabled = enough,
+      .acceptColor = argb(Kit::amber),
+      .icon = iconNamed("admin_panel_settings"),
+      .iconColor = argb(Kit::amber)};
 }
 
 // ---- The vice president --------------------------------------------------------------------------
 
 VicePresident::VicePresident(GameController& controller, const VicePresidentView& view, QWidget* answers,
-                               QWidget* parent)
+                             QWidget* parent)
     : QWidget(parent), controller_(&controller), answers_(answers), serving_(view.serving) {
   setObjectName(QStringLiteral("vp-card"));
   auto* column = new QVBoxLayout(this);
@@ -163,10 +168,11 @@ VicePresident::VicePresident(GameController& controller, const VicePresidentView
     head->addWidget(serving);
   }
   column->addLayout(head);
-  column->addWidget(wrappedLabel(QStringLiteral("أفضل من الوزراء: يتولى الدولة كلها حين لا تكون متصلاً، فيوازن "
-                                                "الميزانية لصالح الخزينة، ويدير الاقتصاد والبحث والدفاع والإمداد "
-                                                "والدفاع الجوي. لا يعمل وأنت في اللعبة."),
-                                 12.5, 500, Kit::grey, QStringLiteral("vp-description"), this));
+  column->addWidget(
+      wrappedLabel(QStringLiteral("أفضل من الوزراء: يتولى الدولة كلها حين لا تكون متصلاً، فيوازن "
+                                  "الميزانية لصالح الخزينة، ويدير الاقتصاد والبحث والدفاع والإمداد "
+                                  "والدفاع الجوي. لا يعمل وأنت في اللعبة."),
+                   12.5, 500, Kit::grey, QStringLiteral("vp-description"), this));
   if (view.buy) {
     const QPointer<VicePresident> self(this);
     auto* buy = new PrimaryButton({.label = *view.buy,
@@ -192,17 +198,18 @@ void VicePresident::buyVicePresident() {
         if (!yes || !stillShown(answers) || !target || !target->online().session()) return;
         QFuture<CommandResult> use = target->online().session()->useItem(QStringLiteral("vp"));
         auto* watcher = new QFutureWatcher<CommandResult>(answers.data());
-        QObject::connect(watcher, &QFutureWatcher<CommandResult>::finished, answers.data(), [watcher, answers] {
-          watcher->deleteLater();
-          if (!stillShown(answers) || watcher->future().resultCount() == 0) return;
-          const CommandResult r = watcher->future().result();
-          if (r.ok) {
-            showToast(answers, qtext(kVicePresidentBought));
-          } else {
-            const QString msg = qtext(r.msg.value_or(std::string()));
-            showToast(answers, msg.isEmpty() ? QStringLiteral("تعذر الشراء") : msg, true);
-          }
-        });
+        QObject::connect(watcher, &QFutureWatcher<CommandResult>::finished, answers.data(),
+                         [watcher, answers] {
+                           watcher->deleteLater();
+                           if (!stillShown(answers) || watcher->future().resultCount() == 0) return;
+                           const CommandResult r = watcher->future().result();
+                           if (r.ok) {
+                             showToast(answers, qtext(kVicePresidentBought));
+                           } else {
+                             const QString msg = qtext(r.msg.value_or(std::string()));
+                             showToast(answers, msg.isEmpty() ? QStringLiteral("تعذر الشراء") : msg, true);
+                           }
+                         });
         watcher->setFuture(use);
       });
 }
@@ -217,7 +224,8 @@ void VicePresident::paintEvent(QPaintEvent*) {
 
 // ---- The sheet's body ----------------------------------------------------------------------------
 
-Ministers::Ministers(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+Ministers::Ministers(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("ministers"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -257,7 +265,8 @@ void Ministers::rebuild() {
                                .on = m.on,
                                .onChanged =
                                    [place, target, area](bool on) {
-                                     if (place && target) runAct(place, *target, GameCommand::delegate(area, on));
+                                     if (place && target)
+                                       runAct(place, *target, GameCommand::delegate(area, on));
                                    },
                                .color = argb(m.color)},
                               tile);
@@ -271,17 +280,19 @@ void Ministers::rebuild() {
     line->addWidget(row, 1);
     inside->addLayout(line);
     // The whole description, wrapped: the switch's own subtitle keeps to one line.
-    QLabel* description = wrappedLabel(m.description, 12, 500, Kit::grey,
-                                       QStringLiteral("minister-") + m.area + QStringLiteral("-description"), tile);
+    QLabel* description =
+        wrappedLabel(m.description, 12, 500, Kit::grey,
+                     QStringLiteral("minister-") + m.area + QStringLiteral("-description"), tile);
     description->setContentsMargins(12, 0, 12, 0);
     inside->addWidget(description);
     column->addWidget(tile);
   }
 
-  column->addWidget(new SectionTitle(QStringLiteral("تقرير الوزراء: ماذا فعلوا"), iconNamed("assignment"), nullptr,
-                                     argb(Kit::sky), page));
+  column->addWidget(new SectionTitle(QStringLiteral("تقرير الوزراء: ماذا فعلوا"), iconNamed("assignment"),
+                                     nullptr, argb(Kit::sky), page));
   if (view.emptyLog) {
-    column->addWidget(wrappedLabel(*view.emptyLog, 12.5, 500, Kit::grey, QStringLiteral("ministers-log-empty"), page));
+    column->addWidget(
+        wrappedLabel(*view.emptyLog, 12.5, 500, Kit::grey, QStringLiteral("ministers-log-empty"), page));
   }
   for (std::size_t i = 0; i < view.log.size(); ++i) {
     const MinisterLogView& entry = view.log[i];
@@ -293,7 +304,8 @@ void Ministers::rebuild() {
     line->addWidget(new IconView(iconNamed("check_circle"), 16, argb(Kit::green), row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(wrappedLabel(entry.text, 12.5, 600, 0xFFFFFFFF, row->objectName() + QStringLiteral("-text"), row));
+    texts->addWidget(
+        wrappedLabel(entry.text, 12.5, 600, 0xFFFFFFFF, row->objectName() + QStringLiteral("-text"), row));
     texts->addWidget(plainLabel(entry.date, 11, 500, argb(Kit::grey), row));
     line->addLayout(texts, 1);
     column->addWidget(row);

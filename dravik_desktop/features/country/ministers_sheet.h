@@ -64,7 +64,7 @@ class VicePresident : public QWidget {
 
  public:
   VicePresident(GameController& controller, const VicePresidentView& view, QWidget* answers,
-                 QWidget* parent = nullptr);
+                QWidget* parent = nullptr);
 
   /// Asks, then uses the item "vp"; each step acts only while the sheet's body is still shown.
   void buyVicePresident();

@@ -10,8 +10,8 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/game/side_menu.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/online/online_session.h"
 #include "game/services/profile_service.h"
@@ -38,7 +38,8 @@ MoreTile::Action opens(E entry) {
 /// One tile: the icon (a wax seal in 1200) above the label.
 class MoreMenuMoreTile : public QAbstractButton {
  public:
-  MoreMenuMoreTile(const MoreTile& tile, bool medieval, QWidget* parent) : QAbstractButton(parent), medieval_(medieval) {
+  MoreMenuMoreTile(const MoreTile& tile, bool medieval, QWidget* parent)
+      : QAbstractButton(parent), medieval_(medieval) {
     setCursor(Qt::PointingHandCursor);
     setText(tile.label);
     setMinimumHeight(84);
@@ -103,12 +104,13 @@ QWidget* moreGrid(GameController& controller, const QPointer<QWidget>& opener, S
     auto* view = new MoreMenuMoreTile(tile, medieval, body);
     view->setObjectName(QStringLiteral("more-tile-%1").arg(tile.number));
     if (tile.toggle) {
-      QObject::connect(view, &QAbstractButton::clicked, body, [view, target, opener, action = tile.action, n = tile.number] {
-        if (!target || !action) return;
-        action(opener.data(), *target);
-        for (const MoreTile& now : moreMenuTiles(*target))
-          if (now.number == n) view->showAnew(now);
-      });
+      QObject::connect(view, &QAbstractButton::clicked, body,
+                       [view, target, opener, action = tile.action, n = tile.number] {
+                         if (!target || !action) return;
+                         action(opener.data(), *target);
+                         for (const MoreTile& now : moreMenuTiles(*target))
+                           if (now.number == n) view->showAnew(now);
+                       });
     } else {
       QObject::connect(view, &QAbstractButton::clicked, body, [route, target, opener, action = tile.action] {
         if (route) route->close();
@@ -147,44 +149,51 @@ std::vector<MoreTile> moreMenuTiles(GameController& controller) {
   tile(true, 1, QStringLiteral("دليل اللعبة"), "menu_book", Kit::sky,
        [](QWidget* context, GameController&) { navigate(context, nullptr, ShowHelpSheet{}); });
   tile(true, 2, QStringLiteral("المستشار"), "psychology", Kit::violet, opens(ShowAdvisorSheet{}));
-  tile(controller.guide().hidden() && controller.guide().current(), 3, QStringLiteral("إظهار المهام"), "assignment",
-       Kit::green, [](QWidget*, GameController& c) { c.guide().setHidden(false); });
+  tile(controller.guide().hidden() && controller.guide().current(), 3, QStringLiteral("إظهار المهام"),
+       "assignment", Kit::green, [](QWidget*, GameController& c) { c.guide().setHidden(false); });
   tile(true, 4, QStringLiteral("السياسة الداخلية"), "account_balance", Kit::sky, opens(ShowPoliticsSheet{}));
   tile(true, 5, QStringLiteral("البحث العلمي"), "science", Kit::teal, opens(ShowResearchSheet{}));
   tile(true, 6, QStringLiteral("الاستخبارات"), "fingerprint", Kit::violet, opens(ShowIntelSheet{}));
   tile(true, 7, QStringLiteral("سوق المواد"), "shopping_cart", Kit::teal, opens(ShowBazaar{}));
   tile(true, 8, QStringLiteral("سوق السلاح"), "security", Kit::red, opens(ShowBazaar{.arms = true}));
-  tile(institutions, 9, QStringLiteral("اتحادات المنتجين"), "price_change", Kit::amber, opens(ShowUnionsSheet{}));
-  tile(institutions, 10, QStringLiteral("السندات الحكومية"), "receipt_long", Kit::amber, opens(ShowBondsSheet{}));
+  tile(institutions, 9, QStringLiteral("اتحادات المنتجين"), "price_change", Kit::amber,
+       opens(ShowUnionsSheet{}));
+  tile(institutions, 10, QStringLiteral("السندات الحكومية"), "receipt_long", Kit::amber,
+       opens(ShowBondsSheet{}));
   tile(institutions, 11, QStringLiteral("المحكمة الدولية"), "gavel", Kit::amber, opens(ShowWorldCourt{}));
   tile(institutions, 12, QStringLiteral("صحيفة العالم"), "newspaper", Kit::amber, opens(ShowPressSheet{}));
-  tile(true, 13, QStringLiteral("الاقتصاد العالمي"), "currency_exchange", Kit::amber, opens(ShowWorldEconomy{}));
+  tile(true, 13, QStringLiteral("الاقتصاد العالمي"), "currency_exchange", Kit::amber,
+       opens(ShowWorldEconomy{}));
   tile(medieval, 14, QStringLiteral("البلاط والسلالة"), "castle", Kit::gold, opens(ShowCourtSheet{}));
   tile(!medieval, 14, QStringLiteral("مجلس الأمن"), "ballot", Kit::violet, opens(ShowCouncilSheet{}));
   tile(true, 15, QStringLiteral("الترتيب العالمي"), "leaderboard", Kit::amber, opens(ShowRankingSheet{}));
   tile(true, 16, QStringLiteral("غرفة الحرب"), "military_tech", Kit::red, opens(ShowWarRoom{}));
   tile(true, 17, QStringLiteral("الأخبار"), "article", Kit::sky, opens(ShowNewsSheet{}));
-  tile(true, 18, QStringLiteral("الإنجازات"), "workspace_premium", Kit::violet, [](QWidget* context, GameController& c) {
-    navigate(context, &c, ShowAchievements{.profile = &c.profile(), .assets = c.sharedAssets()});
-  });
+  tile(true, 18, QStringLiteral("الإنجازات"), "workspace_premium", Kit::violet,
+       [](QWidget* context, GameController& c) {
+         navigate(context, &c, ShowAchievements{.profile = &c.profile(), .assets = c.sharedAssets()});
+       });
   tile(true, 19, music ? QStringLiteral("الموسيقى: تعمل") : QStringLiteral("الموسيقى: متوقفة"),
        music ? "music_note" : "music_off", Kit::grey, toggleMusic, true);
-  tile(true, 20, sound ? QStringLiteral("المؤثرات الصوتية: تعمل") : QStringLiteral("المؤثرات الصوتية: متوقفة"),
+  tile(true, 20,
+       sound ? QStringLiteral("المؤثرات الصوتية: تعمل") : QStringLiteral("المؤثرات الصوتية: متوقفة"),
        sound ? "volume_up" : "volume_off", Kit::grey, toggleSound, true);
   tile(true, 21, QStringLiteral("أهداف القائد"), "task_alt", Kit::green, opens(ShowGoalsSheet{}));
   tile(true, 22, QStringLiteral("دليل المبتدئين"), "school", Kit::sky, opens(ShowGuide{}));
   tile(true, 23, QStringLiteral("الوزراء (تفويض)"), "account_tree", Kit::sky, opens(ShowMinisters{}));
-  tile(online && !(round && round->ng), 24, QStringLiteral("متجر الزنتار"), "diamond", Kit::amber, opens(ShowStore{}));
+  tile(online && !(round && round->ng), 24, QStringLiteral("متجر الزنتار"), "diamond", Kit::amber,
+       opens(ShowStore{}));
   tile(!online, 25, QStringLiteral("حفظ اللعبة"), "save", Kit::green, opens(ShowSaveSheet{}));
   tile(!online, 26, QStringLiteral("الإعدادات"), "settings", Kit::grey, opens(ShowSettingsSheet{}));
-  tile(true, 27, online ? QStringLiteral("مغادرة (العالم يستمر)") : QStringLiteral("القائمة الرئيسية"), "logout",
-       Kit::red, [](QWidget* context, GameController& c) { leaveGame(context, c); });
+  tile(true, 27, online ? QStringLiteral("مغادرة (العالم يستمر)") : QStringLiteral("القائمة الرئيسية"),
+       "logout", Kit::red, [](QWidget* context, GameController& c) { leaveGame(context, c); });
   return tiles;
 }
 
 void showMoreMenu(QWidget* context, GameController& controller, const std::optional<QString>& open,
                   std::function<void()> done) {
-  if (open == QStringLiteral("politics")) return navigate(context, &controller, ShowPoliticsSheet{}, std::move(done));
+  if (open == QStringLiteral("politics"))
+    return navigate(context, &controller, ShowPoliticsSheet{}, std::move(done));
   if (open == QStringLiteral("research"))
     return navigate(context, &controller, ShowResearchSheet{}, std::move(done));
   const QPointer<QWidget> opener(context);

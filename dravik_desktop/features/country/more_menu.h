@@ -35,8 +35,8 @@ struct MoreTile {
 std::vector<MoreTile> moreMenuTiles(GameController& controller);
 
 /// `open` "politics" or "research" opens that panel instead of the grid; `done` when what opened closes.
-void showMoreMenu(QWidget* context, GameController& controller, const std::optional<QString>& open = std::nullopt,
-                  std::function<void()> done = {});
+void showMoreMenu(QWidget* context, GameController& controller,
+                  const std::optional<QString>& open = std::nullopt, std::function<void()> done = {});
 
 /// The settings sheet's body: one switch row per setting ("setting-" + key), redrawn after each change.
 class SettingsBody : public QWidget {

@@ -10,12 +10,12 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/country/more_menu.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
-#include "game/setting_switches.h"
 #include "game/services/background.h"
 #include "game/services/profile_service.h"
+#include "game/setting_switches.h"
 #include "ui/game_sheet.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -25,7 +25,8 @@
 
 namespace dravik {
 
-SettingsBody::SettingsBody(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+SettingsBody::SettingsBody(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("settings-body"));
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(14, 4, 14, 14);
@@ -52,7 +53,8 @@ void SettingsBody::rebuild_() {
                                      if (!controller_) return;
                                      changeSetting(*controller_, key, on);
                                      // Redrawn after the event that flipped the switch is through.
-                                     QMetaObject::invokeMethod(this, [this] { rebuild_(); }, Qt::QueuedConnection);
+                                     QMetaObject::invokeMethod(
+                                         this, [this] { rebuild_(); }, Qt::QueuedConnection);
                                    }},
                               this);
     row->setObjectName(QStringLiteral("setting-") + key);
@@ -90,18 +92,19 @@ QWidget* saveSlots(GameController& controller, SheetRoute& sheet, const QPointer
         [target, route, window, saving, slot] {
           if (!target || *saving) return;
           *saving = true;
-          target->saveTo(slot).then(QCoreApplication::instance(), [route, window, saving](QFuture<void> saved) {
-            *saving = false;
-            const QString failure = failureText(saved);
-            if (!failure.isEmpty()) {
-              // The sheet stays so the player can try another slot.
-              qWarning("saving the game failed: %s", qUtf8Printable(failure));
-              showToast(window, qtext(kSaveFailedText), true);
-              return;
-            }
-            if (route) route->close();
-            showToast(window, qtext(kSavedText));
-          });
+          target->saveTo(slot).then(QCoreApplication::instance(),
+                                    [route, window, saving](QFuture<void> saved) {
+                                      *saving = false;
+                                      const QString failure = failureText(saved);
+                                      if (!failure.isEmpty()) {
+                                        // The sheet stays so the player can try another slot.
+                                        qWarning("saving the game failed: %s", qUtf8Printable(failure));
+                                        showToast(window, qtext(kSaveFailedText), true);
+                                        return;
+                                      }
+                                      if (route) route->close();
+                                      showToast(window, qtext(kSavedText));
+                                    });
         },
         body);
     row->setObjectName(QStringLiteral("save-") + slot);
@@ -117,7 +120,8 @@ QWidget* saveSlots(GameController& controller, SheetRoute& sheet, const QPointer
     line->addWidget(label, 1);
     column->addWidget(row);
   }
-  QLabel* note = plainLabel(QStringLiteral("الحفظ التلقائي يتم كل شهر في اللعبة."), 12, 500, argb(Kit::grey), body);
+  QLabel* note =
+      plainLabel(QStringLiteral("الحفظ التلقائي يتم كل شهر في اللعبة."), 12, 500, argb(Kit::grey), body);
   note->setObjectName(QStringLiteral("save-note"));
   note->setWordWrap(true);
   column->addWidget(note);

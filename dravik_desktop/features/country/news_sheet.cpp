@@ -10,8 +10,8 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/game_controller.h"
 #include "features/country/feed_chip.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"

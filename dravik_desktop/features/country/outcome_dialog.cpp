@@ -12,8 +12,8 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/game/side_menu.h"
+#include "game/game_controller.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
@@ -31,7 +31,8 @@ OutcomeView outcomeView(const GameState& state) {
   const std::string& status = state.outcome.status;
   const bool victory = status == "victory";
   const bool fallen = status == "electionLost" || status == "coup";
-  OutcomeView view{.title = qtext(state.outcome.title.value_or("")), .body = qtext(state.outcome.body.value_or(""))};
+  OutcomeView view{.title = qtext(state.outcome.title.value_or("")),
+                   .body = qtext(state.outcome.body.value_or(""))};
   if (victory) {
     view.icon = iconNamed("emoji_events");
     view.color = 0xFFF59E0B;
@@ -53,7 +54,8 @@ OutcomeView outcomeView(const GameState& state) {
       {QStringLiteral("التاريخ"), Fmt::date(state.date()), Kit::sky},
       {QStringLiteral("الترتيب"), QStringLiteral("#") + QString::number(rank), Kit::amber},
       {QStringLiteral("الناتج"), Fmt::money(gdp), Kit::green},
-      {QStringLiteral("المعارك المكسوبة"), QString::number(std::llround(state.statOf("battlesWon"))), Kit::red},
+      {QStringLiteral("المعارك المكسوبة"), QString::number(std::llround(state.statOf("battlesWon"))),
+       Kit::red},
   };
   return view;
 }
@@ -61,7 +63,8 @@ OutcomeView outcomeView(const GameState& state) {
 void recordOutcome(ProfileService& profile, const GameState& state) {
   if (state.outcome.status == "victory") profile.recordVictory(state);
   if (const double* seed = state.stats.get("daily")) {
-    const bool hasPlayer = state.player >= 0 && static_cast<std::size_t>(state.player) < state.countries.size();
+    const bool hasPlayer =
+        state.player >= 0 && static_cast<std::size_t>(state.player) < state.countries.size();
     const double score = hasPlayer ? state.countries[static_cast<std::size_t>(state.player)].score : 0;
     profile.recordDaily(std::llround(score), std::llround(*seed));
   }
@@ -72,24 +75,26 @@ namespace {
 
 Icon iconOf(OutcomeWay way) {
   switch (way) {
-    case OutcomeWay::continuePlaying: return iconNamed("play_arrow");
-    case OutcomeWay::newGovernment: return iconNamed("how_to_vote");
-    case OutcomeWay::mainMenu: return iconNamed("home");
+    case OutcomeWay::continuePlaying:
+      return iconNamed("play_arrow");
+    case OutcomeWay::newGovernment:
+      return iconNamed("how_to_vote");
+    case OutcomeWay::mainMenu:
+      return iconNamed("home");
   }
   return {};
 }
 
 /// What a way on does: continue or a new government go through the game; the main menu leaves it.
-std::function<void()> _outcomeAction(OutcomeWay way, const QPointer<GameController>& target, DialogRoute* route,
-                                     const QPointer<QWidget>& window) {
+std::function<void()> _outcomeAction(OutcomeWay way, const QPointer<GameController>& target,
+                                     DialogRoute* route, const QPointer<QWidget>& window) {
   switch (way) {
     case OutcomeWay::continuePlaying:
     case OutcomeWay::newGovernment:
       return [target, route, way] {
         if (route->closed()) return;
         if (target) {
-          target->act(way == OutcomeWay::continuePlaying ? continuePlayingCommand()
-                                                         : newGovernmentCommand());
+          target->act(way == OutcomeWay::continuePlaying ? continuePlayingCommand() : newGovernmentCommand());
           // A later outcome (a defeat after a victory) opens the dialog again.
           target->alerts().setOutcomeShown(false);
           target->refresh();
@@ -157,12 +162,16 @@ void showOutcomeDialog(QWidget* context, GameController& controller, std::functi
     const auto& [label, way] = view.actions[i];
     const std::function<void()> action = _outcomeAction(way, target, route, window);
     // The way on stands out; the main menu beside it is the quieter button.
-    QWidget* button = i + 1 < view.actions.size() || view.actions.size() == 1
-                          ? static_cast<QWidget*>(new PrimaryButton(
-                                {.label = label, .action = action, .icon = iconOf(way), .color = argb(view.color), .expand = true},
-                                box))
-                          : static_cast<QWidget*>(new GhostButton(
-                                {.label = label, .action = action, .icon = iconOf(way), .expand = true}, box));
+    QWidget* button =
+        i + 1 < view.actions.size() || view.actions.size() == 1
+            ? static_cast<QWidget*>(new PrimaryButton({.label = label,
+                                                       .action = action,
+                                                       .icon = iconOf(way),
+                                                       .color = argb(view.color),
+                                                       .expand = true},
+                                                      box))
+            : static_cast<QWidget*>(new GhostButton(
+                  {.label = label, .action = action, .icon = iconOf(way), .expand = true}, box));
     button->setObjectName(QStringLiteral("outcome-action-%1").arg(i));
     if (i > 0) content->addSpacing(8);
     content->addWidget(button);

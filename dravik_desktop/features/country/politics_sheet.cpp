@@ -44,7 +44,9 @@ const CountryState& _polOwn(const GameController& controller) {
   return state.countries.at(static_cast<std::size_t>(state.player));
 }
 
-QString _polWhole(double x) { return QString::number(std::lround(x)); }
+QString _polWhole(double x) {
+  return QString::number(std::lround(x));
+}
 
 QString _polFactionLabel(Faction faction) {
   switch (faction) {
@@ -72,7 +74,9 @@ unsigned int _polMood(double support) {
   return Kit::red;
 }
 
-QString _polName(std::string_view id) { return QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size())); }
+QString _polName(std::string_view id) {
+  return QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size()));
+}
 
 }  // namespace
 
@@ -158,7 +162,8 @@ PoliticsView politicsView(const GameController& controller) {
 
   for (const auto& [id, def] : governmentDefs()) {
     if (id == c.government || id == kJunta) continue;
-    view.reforms.push_back({.government = qtext(id), .name = qtext(def.name), .command = GameCommand::reform(id)});
+    view.reforms.push_back(
+        {.government = qtext(id), .name = qtext(def.name), .command = GameCommand::reform(id)});
   }
   return view;
 }
@@ -175,9 +180,10 @@ class LawRow : public QAbstractButton {
     line->setContentsMargins(10, 7, 10, 7);
     line->setSpacing(8);
     const QColor mark = argb(option.current ? Kit::sky : Kit::grey);
-    line->addWidget(new IconView(iconNamed(option.current ? "radio_button_checked" : "radio_button_unchecked"), 18,
-                                 mark, this),
-                    0, Qt::AlignTop);
+    line->addWidget(
+        new IconView(iconNamed(option.current ? "radio_button_checked" : "radio_button_unchecked"), 18, mark,
+                     this),
+        0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     QLabel* name = plainLabel(option.name, 13.5, 800, Qt::white, this);
@@ -188,7 +194,8 @@ class LawRow : public QAbstractButton {
     texts->addWidget(effect);
     line->addLayout(texts, 1);
     if (option.warOnly) {
-      line->addWidget(new IconView(iconNamed("local_fire_department"), 16, argb(Kit::red), this), 0, Qt::AlignTop);
+      line->addWidget(new IconView(iconNamed("local_fire_department"), 16, argb(Kit::red), this), 0,
+                      Qt::AlignTop);
     }
     if (option.cost) {
       line->addWidget(plainLabel(*option.cost, 12.5, 800, argb(Kit::violet), this), 0, Qt::AlignTop);
@@ -222,7 +229,8 @@ class LawRow : public QAbstractButton {
 /// A box with a coloured frame around its column.
 class PolBox : public QWidget {
  public:
-  PolBox(unsigned int color, double strength, QWidget* parent) : QWidget(parent), color_(color), strength_(strength) {}
+  PolBox(unsigned int color, double strength, QWidget* parent)
+      : QWidget(parent), color_(color), strength_(strength) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -272,7 +280,8 @@ LawCard::LawCard(GameController& controller, const LawDef& law, QWidget* answers
 
 // ---- The sheet's body ----------------------------------------------------------------------------
 
-PoliticsSheet::PoliticsSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+PoliticsSheet::PoliticsSheet(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("politics"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -313,15 +322,16 @@ QWidget* _polDrivers(const PoliticsView& view, QWidget* page) {
 }
 
 /// The constitutional reforms open to us, one chip each.
-ChipWrap* _polReforms(const PoliticsView& view, const QPointer<QWidget>& place, const QPointer<GameController>& target,
-                      QWidget* page) {
+ChipWrap* _polReforms(const PoliticsView& view, const QPointer<QWidget>& place,
+                      const QPointer<GameController>& target, QWidget* page) {
   auto* chips = new ChipWrap(8, page);
   chips->setObjectName(QStringLiteral("politics-reforms"));
   for (const ReformChipView& r : view.reforms) {
     const GameCommand command = r.command;
     auto* chip = new ChoiceChip(
         {.label = r.name,
-         .onTap = [place, target, command] { _polSend(place, target, command, QStringLiteral("تم الإصلاح الدستوري")); },
+         .onTap = [place, target,
+                   command] { _polSend(place, target, command, QStringLiteral("تم الإصلاح الدستوري")); },
          .color = argb(Kit::amber)},
         chips);
     chip->setObjectName(QStringLiteral("reform-") + r.government);
@@ -342,7 +352,8 @@ void PoliticsSheet::u() {
   column->setSpacing(10);
 
   column->addWidget(wrappedLabel(view.header, 16, 800, 0xFFFFFFFF, QStringLiteral("politics-header"), page));
-  column->addWidget(wrappedLabel(view.description, 12, 500, Kit::grey, QStringLiteral("politics-description"), page));
+  column->addWidget(
+      wrappedLabel(view.description, 12, 500, Kit::grey, QStringLiteral("politics-description"), page));
 
   static constexpr unsigned int kMeterColors[] = {Kit::green, Kit::sky, Kit::violet, Kit::red, Kit::amber};
   for (std::size_t i = 0; i < view.meters.size(); ++i) {
@@ -353,16 +364,18 @@ void PoliticsSheet::u() {
   }
 
   if (view.election)
-    column->addWidget(_polNotice(*view.election, Kit::sky, 0.45, 700, 0xFFFFFFFF, QStringLiteral("politics-election"), page));
+    column->addWidget(_polNotice(*view.election, Kit::sky, 0.45, 700, 0xFFFFFFFF,
+                                 QStringLiteral("politics-election"), page));
   if (view.coup)
-    column->addWidget(_polNotice(*view.coup, Kit::red, 0.8, 800, 0xFFFCA5A5, QStringLiteral("politics-coup"), page));
+    column->addWidget(
+        _polNotice(*view.coup, Kit::red, 0.8, 800, 0xFFFCA5A5, QStringLiteral("politics-coup"), page));
 
-  column->addWidget(new SectionTitle(QStringLiteral("ما الذي يحرك رضا الشعب؟"), iconNamed("insights"), nullptr,
-                                     argb(Kit::sky), page));
+  column->addWidget(new SectionTitle(QStringLiteral("ما الذي يحرك رضا الشعب؟"), iconNamed("insights"),
+                                     nullptr, argb(Kit::sky), page));
   column->addWidget(_polDrivers(view, page));
 
-  column->addWidget(
-      new SectionTitle(QStringLiteral("الفئات المؤثرة"), iconNamed("groups"), nullptr, argb(Kit::violet), page));
+  column->addWidget(new SectionTitle(QStringLiteral("الفئات المؤثرة"), iconNamed("groups"), nullptr,
+                                     argb(Kit::violet), page));
   for (std::size_t i = 0; i < view.factions.size(); ++i) {
     const FactionView& f = view.factions[i];
     auto* meter = new MeterRow(f.label, f.fill, f.value, argb(f.color), {}, page);
@@ -389,7 +402,8 @@ void PoliticsSheet::fillBelow_(QWidget* page, const PoliticsView& view) {
     add(new GlassPanel(card, {.padding = 0}, page));
   }
 
-  add(new SectionTitle(QStringLiteral("إصلاح دستوري"), iconNamed("account_balance"), nullptr, argb(Kit::amber), page));
+  add(new SectionTitle(QStringLiteral("إصلاح دستوري"), iconNamed("account_balance"), nullptr,
+                       argb(Kit::amber), page));
   add(wrappedLabel(qtext(kReformNote), 12, 500, Kit::grey, QStringLiteral("politics-reform-note"), page));
   add(_polReforms(view, this, &controller, page));
 }

@@ -62,15 +62,24 @@ const CountryState& _psPlayer(const GameState& state) {
 
 QString terrainName(Terrain terrain) {
   switch (terrain) {
-    case Terrain::plains: return QStringLiteral("سهول");
-    case Terrain::desert: return QStringLiteral("صحراء");
-    case Terrain::mountains: return QStringLiteral("جبال");
-    case Terrain::hills: return QStringLiteral("مرتفعات");
-    case Terrain::forest: return QStringLiteral("غابات");
-    case Terrain::jungle: return QStringLiteral("غابات استوائية");
-    case Terrain::tundra: return QStringLiteral("تندرا");
-    case Terrain::wetlands: return QStringLiteral("أراضٍ رطبة");
-    case Terrain::urban: return QStringLiteral("حضري");
+    case Terrain::plains:
+      return QStringLiteral("سهول");
+    case Terrain::desert:
+      return QStringLiteral("صحراء");
+    case Terrain::mountains:
+      return QStringLiteral("جبال");
+    case Terrain::hills:
+      return QStringLiteral("مرتفعات");
+    case Terrain::forest:
+      return QStringLiteral("غابات");
+    case Terrain::jungle:
+      return QStringLiteral("غابات استوائية");
+    case Terrain::tundra:
+      return QStringLiteral("تندرا");
+    case Terrain::wetlands:
+      return QStringLiteral("أراضٍ رطبة");
+    case Terrain::urban:
+      return QStringLiteral("حضري");
   }
   return {};
 }
@@ -103,9 +112,12 @@ bool provinceBuildable(const GameState& state, int province) {
 }
 
 int facilityIndex(const ProvinceState& province, int shownIndex, const BuildingInstance& shown) {
-  const auto same = [&shown](const BuildingInstance& b) { return b.type == shown.type && b.level == shown.level; };
+  const auto same = [&shown](const BuildingInstance& b) {
+    return b.type == shown.type && b.level == shown.level;
+  };
   const auto& list = province.buildings;
-  if (shownIndex >= 0 && shownIndex < static_cast<int>(list.size()) && same(list[static_cast<std::size_t>(shownIndex)]))
+  if (shownIndex >= 0 && shownIndex < static_cast<int>(list.size()) &&
+      same(list[static_cast<std::size_t>(shownIndex)]))
     return shownIndex;
   const auto it = std::find_if(list.begin(), list.end(), same);
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
@@ -130,7 +142,8 @@ std::vector<FacilityRowView> _psFacilities(const Sim& sim, const GameState& stat
                         .sound = b.condition >= 0.7,
                         .output = buildingOutputText(def, b.level)};
     if (b.condition < 0.99)
-      row.damage = QStringLiteral("الحالة ") + _psWhole(b.condition * 100) + QStringLiteral("% (تُصلح تدريجياً)");
+      row.damage =
+          QStringLiteral("الحالة ") + _psWhole(b.condition * 100) + QStringLiteral("% (تُصلح تدريجياً)");
     if (ours) {
       const auto running = std::find_if(projects.begin(), projects.end(), [&](const ConstructionProject& p) {
         return p.province == province && p.type == b.type && p.level == b.level + 1;
@@ -153,9 +166,9 @@ std::vector<FacilityRowView> _psFacilities(const Sim& sim, const GameState& stat
     for (std::size_t k = 0; k < projects.size(); ++k) {
       const ConstructionProject& project = projects[k];
       if (project.province != province) continue;
-      const bool upgrade = std::any_of(site.buildings.begin(), site.buildings.end(), [&](const BuildingInstance& b) {
-        return b.type == project.type && b.level + 1 == project.level;
-      });
+      const bool upgrade = std::any_of(
+          site.buildings.begin(), site.buildings.end(),
+          [&](const BuildingInstance& b) { return b.type == project.type && b.level + 1 == project.level; });
       if (upgrade) continue;
       const BuildingDef& def = buildingDef(project.type);
       rows.push_back({.index = -1,
@@ -201,7 +214,8 @@ ProvinceInfoView ProvinceSheetState::info() const {
     const LandSale* sale = sim.lands().saleOf(province_);
     const bool bankSale = sale && sale->seller == -1;
     if (bankSale || site.soldBy >= 0)
-      view.bankNote = bankSale ? QStringLiteral("أرض أخذها البنك الدولي برهن قرض") : QStringLiteral("أرض يملكها البنك الدولي");
+      view.bankNote = bankSale ? QStringLiteral("أرض أخذها البنك الدولي برهن قرض")
+                               : QStringLiteral("أرض يملكها البنك الدولي");
   }
 
   const QString count = QString::number(site.buildings.size());
@@ -209,13 +223,18 @@ ProvinceInfoView ProvinceSheetState::info() const {
       {.key = QStringLiteral("owner"),
        .label = QStringLiteral("المالك"),
        .value = qtext(state.nameOf(site.owner)),
-       .sub = site.occupier >= 0 ? QStringLiteral("تحت احتلال ") + qtext(state.nameOf(site.occupier)) : QString()},
-      {.key = QStringLiteral("people"), .label = QStringLiteral("السكان"), .value = Fmt::people(site.population)},
+       .sub = site.occupier >= 0 ? QStringLiteral("تحت احتلال ") + qtext(state.nameOf(site.occupier))
+                                 : QString()},
+      {.key = QStringLiteral("people"),
+       .label = QStringLiteral("السكان"),
+       .value = Fmt::people(site.population)},
       {.key = QStringLiteral("terrain"),
        .label = QStringLiteral("التضاريس"),
        .value = terrainName(ground.terrain),
        .sub = qtext(defenseSummary(state, province_))},
-      {.key = QStringLiteral("area"), .label = QStringLiteral("المساحة"), .value = Fmt::count(ground.area) + QStringLiteral(" كم مربع")},
+      {.key = QStringLiteral("area"),
+       .label = QStringLiteral("المساحة"),
+       .value = Fmt::count(ground.area) + QStringLiteral(" كم مربع")},
       {.key = QStringLiteral("infrastructure"),
        .label = QStringLiteral("البنية التحتية"),
        .value = QString::number(site.infrastructure) + QStringLiteral(" / 8")},
@@ -250,11 +269,13 @@ ProvinceInfoView ProvinceSheetState::info() const {
 
   for (const Army& army : sim.index.armiesAt(province_)) {
     const bool own = army.owner == player;
-    ProvinceArmyView line{.army = army.id,
-                          .flag = army.owner >= 0 ? qtext(state.atlasRef().countries.at(static_cast<std::size_t>(army.owner)).id)
-                                                  : QString(),
-                          .title = qtext(army.name) + QStringLiteral(" — ") + qtext(state.nameOf(army.owner)),
-                          .own = own};
+    ProvinceArmyView line{
+        .army = army.id,
+        .flag = army.owner >= 0
+                    ? qtext(state.atlasRef().countries.at(static_cast<std::size_t>(army.owner)).id)
+                    : QString(),
+        .title = qtext(army.name) + QStringLiteral(" — ") + qtext(state.nameOf(army.owner)),
+        .own = own};
     if (own)
       line.sub = countedSoldiers(army.soldiers()) + QStringLiteral(" · تنظيم ") +
                  _psWhole(army.organization * 100) + u'%';
@@ -272,24 +293,30 @@ UpgradePreviewView ProvinceSheetState::preview(const BuildingInstance& building)
   const double now = static_cast<double>(building.level);
   const double next = now + 1;
   UpgradePreviewView view{.title = QStringLiteral("ترقية ") + qtext(def.name)};
-  view.lines.push_back({QStringLiteral("المستوى"), QString::number(building.level), QString::number(building.level + 1)});
+  view.lines.push_back(
+      {QStringLiteral("المستوى"), QString::number(building.level), QString::number(building.level + 1)});
   for (const auto& [good, quantity] : def.outputs)
-    view.lines.push_back({QStringLiteral("ينتج يومياً"), _psAmount(good, quantity * now) + u' ' + _psGoodName(good),
+    view.lines.push_back({QStringLiteral("ينتج يومياً"),
+                          _psAmount(good, quantity * now) + u' ' + _psGoodName(good),
                           _psAmount(good, quantity * next)});
   for (const auto& [good, quantity] : def.inputs)
-    view.lines.push_back({QStringLiteral("يستهلك يومياً"), _psAmount(good, quantity * now) + u' ' + _psGoodName(good),
+    view.lines.push_back({QStringLiteral("يستهلك يومياً"),
+                          _psAmount(good, quantity * now) + u' ' + _psGoodName(good),
                           _psAmount(good, quantity * next)});
   if (def.power != 0) {
     const double power = std::fabs(def.power);
     view.lines.push_back({def.power > 0 ? QStringLiteral("كهرباء ينتجها") : QStringLiteral("كهرباء يستهلكها"),
-                          Fmt::count(now * power) + QStringLiteral(" م.و"), Fmt::count(next * power) + QStringLiteral(" م.و")});
+                          Fmt::count(now * power) + QStringLiteral(" م.و"),
+                          Fmt::count(next * power) + QStringLiteral(" م.و")});
   }
   if (def.productionPoints > 0)
-    view.lines.push_back({QStringLiteral("إنتاج عسكري"), _psPoints(now * def.productionPoints) + QStringLiteral(" نقطة"),
+    view.lines.push_back({QStringLiteral("إنتاج عسكري"),
+                          _psPoints(now * def.productionPoints) + QStringLiteral(" نقطة"),
                           _psPoints(next * def.productionPoints) + QStringLiteral(" نقطة")});
   if (!def.effects.empty())
     view.effectsNote = QStringLiteral("وكل فوائد المنشأة الأخرى (الدفاع، البحث، الرضا…) تكبر مع المستوى.");
-  view.cost = QStringLiteral("الكلفة ") + Fmt::money(controller.sim().build().upgradeCost(controller.state().player, building));
+  view.cost = QStringLiteral("الكلفة ") +
+              Fmt::money(controller.sim().build().upgradeCost(controller.state().player, building));
   if (building.condition < 0.99)
     view.damage = QStringLiteral("المنشأة متضررة ") + _psWhole(100 - building.condition * 100) +
                   QStringLiteral("%: تعمل بنسبة حالتها حتى تُصلح");

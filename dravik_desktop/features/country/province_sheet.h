@@ -55,7 +55,7 @@ struct ProvinceTileView {
   QString key;  // names the tile's widget
   QString label;
   QString value;
-  QString sub;  // empty: none
+  QString sub;             // empty: none
   unsigned int color = 0;  // 0: the kit's sky
 
   bool operator==(const ProvinceTileView&) const = default;
@@ -63,7 +63,7 @@ struct ProvinceTileView {
 
 struct DepositChipView {
   QString key;
-  QString label;    // name (size word)
+  QString label;     // name (size word)
   std::string icon;  // the good's icon key; empty: none matched
 
   bool operator==(const DepositChipView&) const = default;
@@ -73,11 +73,11 @@ struct DepositChipView {
 enum class FacilityEnd { none, upgrading, upgrade };
 
 struct FacilityRowView {
-  int index = 0;  // in the province's building list; -1 for a facility still being built
+  int index = 0;     // in the province's building list; -1 for a facility still being built
   int project = -1;  // a facility still being built: its place in our construction list
   BuildingType type{};
   std::int64_t level = 1;
-  QString title;  // name · مستوى n
+  QString title;      // name · مستوى n
   bool sound = true;  // condition 0.7 or more: the icon is teal, else red
   std::optional<QString> damage;
   QString output;
@@ -165,7 +165,7 @@ class Info : public QWidget {
 
  public:
   Info(GameController& controller, const ProvinceInfoView& view, ProvinceSheet* sheet, int province,
-        QWidget* parent = nullptr);
+       QWidget* parent = nullptr);
 };
 
 /// The sheet's body: the tab bar and both tabs for a buildable province, the information alone
@@ -176,7 +176,7 @@ class ProvinceSheet : public QWidget {
 
  public:
   ProvinceSheet(GameController& controller, int province, bool openBuild,
-                 std::optional<BuildingCategory> category, QWidget* parent = nullptr);
+                std::optional<BuildingCategory> category, QWidget* parent = nullptr);
 
   const ProvinceSheetState& state() const { return state_; }
   bool onBuild() const { return onBuild_; }

@@ -10,11 +10,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
+#include "features/country/province_sheet.h"
 #include "features/economy/land_sheet.h"
 #include "features/navy_air/nuclear_memorial.h"
-#include "features/country/province_sheet.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_route.h"
@@ -60,7 +60,7 @@ class PvBox : public QWidget {
 // ---- The build menu -------------------------------------------------------------------------------
 
 BuildOption::BuildOption(GameController& controller, const BuildOptionView& option, QWidget* answers,
-                           std::function<void()> started, QWidget* parent)
+                         std::function<void()> started, QWidget* parent)
     : QWidget(parent) {
   const QString key = qtext(toName(option.type));
   setObjectName(QStringLiteral("build-card-") + key);
@@ -80,7 +80,8 @@ BuildOption::BuildOption(GameController& controller, const BuildOptionView& opti
 
   auto* top = new QHBoxLayout;
   top->setSpacing(10);
-  top->addWidget(new IconView(buildingIcon(option.type), 24, argb(option.allowed ? provinceAccent() : Kit::grey), card));
+  top->addWidget(
+      new IconView(buildingIcon(option.type), 24, argb(option.allowed ? provinceAccent() : Kit::grey), card));
   top->addWidget(new LineText(option.name, 14.5, 800, Qt::white, card), 1);
   const QPointer<GameController> target(&controller);
   const QPointer<QWidget> place(answers);
@@ -105,7 +106,8 @@ BuildOption::BuildOption(GameController& controller, const BuildOptionView& opti
   top->addWidget(press);
   inside->addLayout(top);
 
-  inside->addWidget(wrappedLabel(option.description, 12, 500, Kit::grey, QStringLiteral("build-text-") + key, card));
+  inside->addWidget(
+      wrappedLabel(option.description, 12, 500, Kit::grey, QStringLiteral("build-text-") + key, card));
   auto* chips = new ChipWrap(6, card);
   chips->setObjectName(QStringLiteral("build-effects-") + key);
   for (const BuildEffectView& e : option.effects)
@@ -115,13 +117,14 @@ BuildOption::BuildOption(GameController& controller, const BuildOptionView& opti
     auto* why = new QHBoxLayout;
     why->setSpacing(6);
     why->addWidget(new IconView(iconNamed("info_outline"), 16, argb(Kit::amber), card), 0, Qt::AlignTop);
-    why->addWidget(wrappedLabel(*option.refusal, 12, 600, Kit::amber, QStringLiteral("build-refusal-") + key, card), 1);
+    why->addWidget(
+        wrappedLabel(*option.refusal, 12, 600, Kit::amber, QStringLiteral("build-refusal-") + key, card), 1);
     inside->addLayout(why);
   }
 }
 
 BuildMenu::BuildMenu(GameController& controller, int province, std::optional<BuildingCategory> category,
-                       QWidget* parent)
+                     QWidget* parent)
     : QWidget(parent), controller_(&controller), state_(controller, province, category) {
   setObjectName(QStringLiteral("build-menu"));
   auto* frame = new QVBoxLayout(this);
@@ -186,7 +189,10 @@ void BuildMenu::rebuild() {
                                            // Queued: the chip that was tapped goes with the row it stands in.
                                            if (self)
                                              QMetaObject::invokeMethod(
-                                                 self.data(), [self, category] { if (self) self->setCategory(category); },
+                                                 self.data(),
+                                                 [self, category] {
+                                                   if (self) self->setCategory(category);
+                                                 },
                                                  Qt::QueuedConnection);
                                          },
                                      .color = argb(provinceAccent())},
@@ -203,9 +209,12 @@ void BuildMenu::rebuild() {
   const std::size_t before = cards_.size();
   for (std::size_t i = 0; i < view.options.size(); ++i) {
     if (i < before && shown_->options[i] == view.options[i]) continue;
-    auto* card = new BuildOption(controller, view.options[i], this, [self] {
-      if (self) self->rebuild();
-    }, page);
+    auto* card = new BuildOption(
+        controller, view.options[i], this,
+        [self] {
+          if (self) self->rebuild();
+        },
+        page);
     if (i < before) {
       _pvSwap(column_, cards_[i], card);
       cards_[i] = card;

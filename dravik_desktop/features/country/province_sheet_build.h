@@ -89,7 +89,7 @@ class BuildOption : public QWidget {
 
  public:
   BuildOption(GameController& controller, const BuildOptionView& option, QWidget* answers,
-               std::function<void()> started, QWidget* parent = nullptr);
+              std::function<void()> started, QWidget* parent = nullptr);
 };
 
 /// The menu of one province. Nothing is drawn until the first rebuild; a rebuild then keeps the
@@ -99,7 +99,7 @@ class BuildMenu : public QWidget {
 
  public:
   BuildMenu(GameController& controller, int province, std::optional<BuildingCategory> category,
-             QWidget* parent = nullptr);
+            QWidget* parent = nullptr);
 
   BuildMenuState& state() { return state_; }
   void setCategory(BuildingCategory category);

@@ -45,7 +45,8 @@ BuildingCategory buildMenuStart(std::optional<BuildingCategory> category) {
   return cats.front();
 }
 
-BuildMenuState::BuildMenuState(GameController& controller, int province, std::optional<BuildingCategory> category)
+BuildMenuState::BuildMenuState(GameController& controller, int province,
+                               std::optional<BuildingCategory> category)
     : controller_(&controller), province_(province), _cat(buildMenuStart(category)) {}
 
 BuildOptionView BuildMenuState::option(BuildingType type) const {
@@ -53,15 +54,16 @@ BuildOptionView BuildMenuState::option(BuildingType type) const {
   const GameState& state = controller.state();
   const BuildingDef& def = buildingDef(type);
   const BuildCheck check = controller.sim().build().check(state.player, province_, type);
-  BuildOptionView card{.type = type,
-                       .name = qtext(def.name),
-                       .level = check.level,
-                       .cost = check.cost > 0 ? check.cost : def.costAtLevel(check.level),
-                       .days = static_cast<double>(check.days >= 1 ? check.days : def.daysAtLevel(check.level)),
-                       .description = qtext(def.description),
-                       .allowed = check.ok,
-                       .command = GameCommand::build(province_, type),
-                       .success = QStringLiteral("بدأ إنشاء ") + qtext(def.name)};
+  BuildOptionView card{
+      .type = type,
+      .name = qtext(def.name),
+      .level = check.level,
+      .cost = check.cost > 0 ? check.cost : def.costAtLevel(check.level),
+      .days = static_cast<double>(check.days >= 1 ? check.days : def.daysAtLevel(check.level)),
+      .description = qtext(def.description),
+      .allowed = check.ok,
+      .command = GameCommand::build(province_, type),
+      .success = QStringLiteral("بدأ إنشاء ") + qtext(def.name)};
   if (check.level >= 2) card.name += QStringLiteral(" (مستوى ") + QString::number(check.level) + u')';
   card.button = Fmt::moneyShort(card.cost);
   card.effects.push_back({durations::playTime(state.settings, card.days), EffectTone::neutral});
@@ -69,9 +71,12 @@ BuildOptionView BuildMenuState::option(BuildingType type) const {
                               QStringLiteral("/سنة"),
                           EffectTone::neutral});
   if (def.gdpFactor > 0)
-    card.effects.push_back({u'+' + Fmt::moneyShort(card.cost * def.gdpFactor) + QStringLiteral(" للناتج"), EffectTone::good});
+    card.effects.push_back(
+        {u'+' + Fmt::moneyShort(card.cost * def.gdpFactor) + QStringLiteral(" للناتج"), EffectTone::good});
   for (const auto& [good, quantity] : def.outputs)
-    card.effects.push_back({u'+' + _pmAmount(good, quantity) + u' ' + _pmGoodName(good) + QStringLiteral("/يوم"), EffectTone::good});
+    card.effects.push_back(
+        {u'+' + _pmAmount(good, quantity) + u' ' + _pmGoodName(good) + QStringLiteral("/يوم"),
+         EffectTone::good});
   for (const auto& [good, quantity] : def.inputs)
     card.effects.push_back({u'-' + _pmAmount(good, quantity) + u' ' + _pmGoodName(good), EffectTone::bad});
   if (def.power > 0)
@@ -96,7 +101,8 @@ BuildMenuView BuildMenuState::view() const {
                           .selected = category == _cat});
   }
   view.status = QStringLiteral("الخزينة ") + Fmt::money(country.treasury) + QStringLiteral(" · مشاريع ") +
-                QString::number(build.busy(country)) + u'/' + QString::number(build.constructionCapacity(country)) +
+                QString::number(build.busy(country)) + u'/' +
+                QString::number(build.constructionCapacity(country)) +
                 QStringLiteral(" (البنية التحتية خارج الحد)");
   for (const auto& [type, def] : buildingDefs()) {
     if (def.category != _cat || !eraBuilds(type) ||

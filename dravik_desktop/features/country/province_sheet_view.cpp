@@ -15,11 +15,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
+#include "features/country/province_sheet.h"
 #include "features/economy/land_sheet.h"
 #include "features/navy_air/nuclear_memorial.h"
-#include "features/country/province_sheet.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
@@ -32,8 +32,8 @@
 #include "ui/icons.h"
 #include "ui/live_page.h"
 #include "ui/navigator_game_entry.h"
-#include "ui/tinted_icon_button.h"
 #include "ui/still_shown.h"
+#include "ui/tinted_icon_button.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
@@ -104,8 +104,7 @@ class UpgradeButton : public QAbstractButton {
     setCursor(Qt::PointingHandCursor);
   }
   QSize sizeHint() const override {
-    const double wide = std::max(KitText(12.5, 800).advance(text()),
-                                 KitText(11.5, 600).advance(cost_));
+    const double wide = std::max(KitText(12.5, 800).advance(text()), KitText(11.5, 600).advance(cost_));
     return {static_cast<int>(wide) + 22, 42};
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -132,9 +131,14 @@ class UpgradeButton : public QAbstractButton {
 };
 
 Icon _pvTileIcon(const QString& key) {
-  static const std::pair<const char*, const char*> kIcons[] = {
-      {"owner", "flag"},         {"people", "groups"},        {"terrain", "terrain"}, {"area", "straighten"},
-      {"infrastructure", "add_road"}, {"buildings", "apartment"}, {"unrest", "warning"},  {"place", "place"}};
+  static const std::pair<const char*, const char*> kIcons[] = {{"owner", "flag"},
+                                                               {"people", "groups"},
+                                                               {"terrain", "terrain"},
+                                                               {"area", "straighten"},
+                                                               {"infrastructure", "add_road"},
+                                                               {"buildings", "apartment"},
+                                                               {"unrest", "warning"},
+                                                               {"place", "place"}};
   for (const auto& [k, icon] : kIcons)
     if (key == QLatin1String(k)) return iconNamed(icon);
   return {};
@@ -151,8 +155,9 @@ QWidget* _pvFacilityCard(const FacilityRowView& row, const QPointer<GameControll
   auto* across = new QHBoxLayout(card);
   across->setContentsMargins(10, 8, 10, 8);
   across->setSpacing(8);
-  across->addWidget(new IconView(buildingIcon(row.type), 26, argb(row.sound ? provinceAccent() : Kit::red), card), 0,
-                    Qt::AlignTop);
+  across->addWidget(
+      new IconView(buildingIcon(row.type), 26, argb(row.sound ? provinceAccent() : Kit::red), card), 0,
+      Qt::AlignTop);
   const BuildingType type = row.type;
   const int level = static_cast<int>(row.level);
   auto* lines = new EraCardButton(
@@ -174,9 +179,11 @@ QWidget* _pvFacilityCard(const FacilityRowView& row, const QPointer<GameControll
   texts->setContentsMargins(6, 4, 6, 4);
   texts->setSpacing(2);
   texts->addWidget(new LineText(row.title, 13.5, 800, Qt::white, lines));
-  if (row.damage) texts->addWidget(wrappedLabel(*row.damage, 12, 700, Kit::red, key + QStringLiteral("-damage"), lines));
+  if (row.damage)
+    texts->addWidget(wrappedLabel(*row.damage, 12, 700, Kit::red, key + QStringLiteral("-damage"), lines));
   texts->addWidget(wrappedLabel(row.output, 12, 500, Kit::grey, key + QStringLiteral("-output"), lines));
-  texts->addWidget(plainLabel(QStringLiteral("اضغط لمعرفة ما ينتجه وفوائده"), 11, 500, withAlpha(Kit::sky, 0.85), lines));
+  texts->addWidget(
+      plainLabel(QStringLiteral("اضغط لمعرفة ما ينتجه وفوائده"), 11, 500, withAlpha(Kit::sky, 0.85), lines));
   across->addWidget(lines, 1);
 
   const int index = row.index;
@@ -245,7 +252,7 @@ QWidget* _pvArmyCard(const ProvinceArmyView& army, const QPointer<GameController
 // ---- The information tab ---------------------------------------------------------------------------
 
 Info::Info(GameController& controller, const ProvinceInfoView& view, ProvinceSheet* sheet, int province,
-             QWidget* parent)
+           QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("province-info"));
   auto* column = new QVBoxLayout(this);
@@ -259,7 +266,8 @@ Info::Info(GameController& controller, const ProvinceInfoView& view, ProvinceShe
     column->addWidget(memorial);
   }
   if (view.bankNote)
-    column->addWidget(wrappedLabel(*view.bankNote, 13.5, 800, Kit::amber, QStringLiteral("province-bank"), this));
+    column->addWidget(
+        wrappedLabel(*view.bankNote, 13.5, 800, Kit::amber, QStringLiteral("province-bank"), this));
 
   std::vector<QWidget*> tiles;
   for (const ProvinceTileView& t : view.tiles) {
@@ -283,15 +291,18 @@ Info::Info(GameController& controller, const ProvinceInfoView& view, ProvinceShe
     column->addWidget(chips);
   }
 
-  auto* title = new SectionTitle(view.facilitiesTitle, iconNamed("factory"), nullptr, argb(provinceAccent()), this);
+  auto* title =
+      new SectionTitle(view.facilitiesTitle, iconNamed("factory"), nullptr, argb(provinceAccent()), this);
   title->setObjectName(QStringLiteral("province-facilities-title"));
   column->addWidget(title);
   if (view.limited)
-    column->addWidget(wrappedLabel(*view.limited, 12.5, 600, Kit::grey, QStringLiteral("province-limited"), this));
+    column->addWidget(
+        wrappedLabel(*view.limited, 12.5, 600, Kit::grey, QStringLiteral("province-limited"), this));
 
   const QPointer<GameController> target(&controller);
   const QPointer<ProvinceSheet> owner(sheet);
-  for (const FacilityRowView& row : view.facilities) column->addWidget(_pvFacilityCard(row, target, owner, this));
+  for (const FacilityRowView& row : view.facilities)
+    column->addWidget(_pvFacilityCard(row, target, owner, this));
 
   if (!view.armies.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("القوات في الإقليم"), iconNamed("shield"), nullptr,
@@ -342,12 +353,14 @@ void showUpgradePreview(QWidget* context, const UpgradePreviewView& preview, std
   content->addLayout(grid);
   if (preview.effectsNote) {
     content->addSpacing(6);
-    content->addWidget(wrappedLabel(*preview.effectsNote, 12, 500, Kit::grey, QStringLiteral("upgrade-effects"), box));
+    content->addWidget(
+        wrappedLabel(*preview.effectsNote, 12, 500, Kit::grey, QStringLiteral("upgrade-effects"), box));
   }
   content->addSpacing(8);
   content->addWidget(wrappedLabel(preview.cost, 14, 800, Kit::amber, QStringLiteral("upgrade-cost"), box));
   if (preview.damage)
-    content->addWidget(wrappedLabel(*preview.damage, 12.5, 700, Kit::red, QStringLiteral("upgrade-damage"), box));
+    content->addWidget(
+        wrappedLabel(*preview.damage, 12.5, 700, Kit::red, QStringLiteral("upgrade-damage"), box));
   content->addSpacing(12);
   addDialogChoice(route, QStringLiteral("تراجع"), QStringLiteral("upgrade-no"), QStringLiteral("رقِّ المنشأة"),
                   QStringLiteral("upgrade-yes"), argb(Kit::teal));
@@ -357,8 +370,12 @@ void showUpgradePreview(QWidget* context, const UpgradePreviewView& preview, std
 // ---- The frame ------------------------------------------------------------------------------------
 
 ProvinceSheet::ProvinceSheet(GameController& controller, int province, bool openBuild,
-                               std::optional<BuildingCategory> category, QWidget* parent)
-    : QWidget(parent), controller_(&controller), state_(controller, province), onBuild_(openBuild), category_(category) {
+                             std::optional<BuildingCategory> category, QWidget* parent)
+    : QWidget(parent),
+      controller_(&controller),
+      state_(controller, province),
+      onBuild_(openBuild),
+      category_(category) {
   setObjectName(QStringLiteral("province-sheet"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -447,12 +464,13 @@ void ProvinceSheet::upgradeBuilding(int index) {
   if (index < 0 || index >= static_cast<int>(list.size())) return;
   const BuildingInstance shown = list[static_cast<std::size_t>(index)];
   const QString success = QStringLiteral("بدأت ترقية ") + qtext(buildingDef(shown.type).name);
-  showUpgradePreview(this, state_.preview(shown), whenShown(this, [this, index, shown, success](bool yes) {
-                    if (!yes || !controller_ || controller_->disposed()) return;
-                    const int now = facilityIndex(
-                        controller_->state().provinces.at(static_cast<std::size_t>(state_.province())), index, shown);
-                    runAct(_pvAnswers(this), *controller_, state_.upgrade(now).first, {.success = success});
-                  }));
+  showUpgradePreview(
+      this, state_.preview(shown), whenShown(this, [this, index, shown, success](bool yes) {
+        if (!yes || !controller_ || controller_->disposed()) return;
+        const int now = facilityIndex(
+            controller_->state().provinces.at(static_cast<std::size_t>(state_.province())), index, shown);
+        runAct(_pvAnswers(this), *controller_, state_.upgrade(now).first, {.success = success});
+      }));
 }
 
 void ProvinceSheet::demolishBuilding(int index) {
@@ -470,8 +488,8 @@ void ProvinceSheet::demolishBuilding(int index) {
        .acceptColor = argb(Kit::red)},
       whenShown(this, [this, index, shown](bool yes) {
         if (!yes || !controller_ || controller_->disposed()) return;
-        const int now =
-            facilityIndex(controller_->state().provinces.at(static_cast<std::size_t>(state_.province())), index, shown);
+        const int now = facilityIndex(
+            controller_->state().provinces.at(static_cast<std::size_t>(state_.province())), index, shown);
         runAct(_pvAnswers(this), *controller_, state_.demolish(now));
       }));
 }

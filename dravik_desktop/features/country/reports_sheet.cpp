@@ -11,9 +11,9 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/game_controller.h"
-#include "features/game/game_hud.h"
 #include "features/country/feed_chip.h"
+#include "features/game/game_hud.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
@@ -245,7 +245,8 @@ void reportsDrop(QWidget* old) {
 
 }  // namespace
 
-ReportsSheet::ReportsSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+ReportsSheet::ReportsSheet(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(14, 4, 14, 12);
   column_->setSpacing(10);

@@ -83,7 +83,8 @@ AllyAidSetup allyAidSetup(const GameController& controller, std::optional<std::i
     setup.refusal = QStringLiteral("المستودع فارغ: اصنع أو اشترِ معدات أولاً");
     return setup;
   }
-  const bool preset = ally && std::find(setup.partners.begin(), setup.partners.end(), *ally) != setup.partners.end();
+  const bool preset =
+      ally && std::find(setup.partners.begin(), setup.partners.end(), *ally) != setup.partners.end();
   setup.ally = preset ? static_cast<int>(*ally) : setup.partners.front();
   return setup;
 }
@@ -97,9 +98,10 @@ AllyAidView allyAidView(const GameController& controller, int ally, const UnitCo
   view.left = std::max(0, kAidShipments - command.aidSent(player, ally));
   view.over = view.value > view.cap;
   view.rules = QStringLiteral("تصل خلال ") + QString::number(kAidDays) + QStringLiteral(" أيام. لكل حليف ") +
-               QString::number(kAidShipments) + QStringLiteral(" شحنات كل ") + QString::number(kAidWindowDays) +
-               QStringLiteral(" يوماً (بقي ") + QString::number(view.left) + QStringLiteral(")، وقيمة الشحنة حتى ") +
-               Fmt::money(view.cap) + QStringLiteral(" حتى تبقى المنافسة عادلة.");
+               QString::number(kAidShipments) + QStringLiteral(" شحنات كل ") +
+               QString::number(kAidWindowDays) + QStringLiteral(" يوماً (بقي ") + QString::number(view.left) +
+               QStringLiteral(")، وقيمة الشحنة حتى ") + Fmt::money(view.cap) +
+               QStringLiteral(" حتى تبقى المنافسة عادلة.");
   view.valueLine = QStringLiteral("القيمة: ") + Fmt::money(view.value);
   view.valueColor = view.over ? Kit::red : Kit::amber;
   view.sendEnabled = view.value > 0 && !view.over && view.left > 0;
@@ -116,16 +118,16 @@ UnitCounts allyAidShipment(const UnitCounts& chosen) {
 namespace {
 
 /// The ally picker; a change of ally redraws the rules and the value.
-QHBoxLayout* _aidAllyRow(const GameState& world, const AllyAidSetup& setup, const std::shared_ptr<AidState>& state,
-                         QWidget* box) {
+QHBoxLayout* _aidAllyRow(const GameState& world, const AllyAidSetup& setup,
+                         const std::shared_ptr<AidState>& state, QWidget* box) {
   auto* allyRow = new QHBoxLayout;
   allyRow->setSpacing(8);
   allyRow->addWidget(plainLabel(QStringLiteral("الحليف"), 13, 700, QColor::fromRgba(Kit::grey), box));
   auto* partners = new QComboBox(box);
   partners->setObjectName(QStringLiteral("aid-ally"));
   for (int p : setup.partners) partners->addItem(qtext(world.nameOf(p)), p);
-  partners->setCurrentIndex(
-      static_cast<int>(std::find(setup.partners.begin(), setup.partners.end(), setup.ally) - setup.partners.begin()));
+  partners->setCurrentIndex(static_cast<int>(
+      std::find(setup.partners.begin(), setup.partners.end(), setup.ally) - setup.partners.begin()));
   QObject::connect(partners, &QComboBox::currentIndexChanged, box, [state, partners](int index) {
     if (index < 0) return;
     state->ally = partners->itemData(index).toInt();
@@ -230,7 +232,8 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
   state->value = plainLabel(QString(), 15, 800, QColor::fromRgba(Kit::amber), box);
   state->value->setObjectName(QStringLiteral("aid-value"));
   content->addWidget(state->value);
-  state->over = plainLabel(QStringLiteral("أكبر من الحد المسموح للشحنة الواحدة"), 12.5, 700, QColor::fromRgba(Kit::red), box);
+  state->over = plainLabel(QStringLiteral("أكبر من الحد المسموح للشحنة الواحدة"), 12.5, 700,
+                           QColor::fromRgba(Kit::red), box);
   state->over->setObjectName(QStringLiteral("aid-over"));
   content->addWidget(state->over);
   content->addSpacing(12);

@@ -20,8 +20,8 @@ class GameController;
 /// What the dialog starts from, read once when it opens.
 struct AllyAidSetup {
   std::vector<int> partners;
-  UnitCounts stock;  // the depot's non-space units above 0, in catalogue order
-  int ally = -1;     // the preset one when it is a partner, else the first partner
+  UnitCounts stock;                // the depot's non-space units above 0, in catalogue order
+  int ally = -1;                   // the preset one when it is a partner, else the first partner
   std::optional<QString> refusal;  // no partner or an empty depot: the toast, and no dialog
 };
 AllyAidSetup allyAidSetup(const GameController& controller, std::optional<std::int64_t> ally);

@@ -16,8 +16,8 @@
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
-#include "ui/counted.h"
 #include "ui/chip_wrap.h"
+#include "ui/counted.h"
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
 #include "ui/format.h"
@@ -48,17 +48,23 @@ GlassPanel* _bmSummaryCard(const BlocManagerView& view, const QColor& color, QWi
   lines->setContentsMargins(0, 0, 0, 0);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  texts->addWidget(wrappedLabel(view.kindLine, 13, 600, Kit::grey, QStringLiteral("bloc-kind-line"), summary));
-  texts->addWidget(wrappedLabel(view.postLine, 13.5, 800, Kit::amber, QStringLiteral("bloc-post-line"), summary));
+  texts->addWidget(
+      wrappedLabel(view.kindLine, 13, 600, Kit::grey, QStringLiteral("bloc-kind-line"), summary));
+  texts->addWidget(
+      wrappedLabel(view.postLine, 13.5, 800, Kit::amber, QStringLiteral("bloc-post-line"), summary));
   lines->addLayout(texts, 1);
   auto* money = new QVBoxLayout;
   money->setSpacing(2);
-  money->addWidget(plainLabel(QStringLiteral("الخزينة"), 12, 600, argb(Kit::grey), summary), 0, Qt::AlignTrailing);
+  money->addWidget(plainLabel(QStringLiteral("الخزينة"), 12, 600, argb(Kit::grey), summary), 0,
+                   Qt::AlignTrailing);
   QLabel* treasury = plainLabel(view.treasury, 16, 900, Qt::white, summary);
   treasury->setObjectName(QStringLiteral("bloc-summary-treasury"));
   money->addWidget(treasury, 0, Qt::AlignTrailing);
   lines->addLayout(money);
-  auto* card = new GlassPanel(summary, {.padding = 12, .color = mixColor(eraCardColor(), color, 0.22), .border = withOpacity(color, 0.6)}, body);
+  auto* card = new GlassPanel(
+      summary,
+      {.padding = 12, .color = mixColor(eraCardColor(), color, 0.22), .border = withOpacity(color, 0.6)},
+      body);
   card->setObjectName(QStringLiteral("bloc-summary"));
   return card;
 }
@@ -194,13 +200,14 @@ void Manager::confirmLeave() {
   if (!controller_) return;
   const Bloc* bloc = blocById(controller_->state(), blocId_);
   if (!bloc || !blocAccess(*bloc, controller_->state().player).member) return;
-  DialogService::current().confirm(this, blocLeaveAsk(controller_->state(), *bloc), whenShown(this, [this](bool yes) {
-    if (!yes) return;
-    send_(GameCommand::leaveBloc(blocId_), [this](bool ok) {
-      if (!ok) return;
-      if (SheetRoute* route = SheetRoute::of(this)) route->close();
-    });
-  }));
+  DialogService::current().confirm(this, blocLeaveAsk(controller_->state(), *bloc),
+                                   whenShown(this, [this](bool yes) {
+                                     if (!yes) return;
+                                     send_(GameCommand::leaveBloc(blocId_), [this](bool ok) {
+                                       if (!ok) return;
+                                       if (SheetRoute* route = SheetRoute::of(this)) route->close();
+                                     });
+                                   }));
 }
 
 void Manager::openMember(int member) {
@@ -226,7 +233,8 @@ void Manager::openMember(int member) {
           };
         };
         if (view.roles) {
-          column->addWidget(new SectionTitle(QStringLiteral("المنصب"), iconNamed("badge"), nullptr, {}, body));
+          column->addWidget(
+              new SectionTitle(QStringLiteral("المنصب"), iconNamed("badge"), nullptr, {}, body));
           for (const BlocRoleOption& option : view.options) {
             const std::optional<std::int64_t> role = option.role;
             auto* row = new EraCardButton(then([member, role](Manager& m) {
@@ -239,24 +247,30 @@ void Manager::openMember(int member) {
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(12, 10, 12, 10);
             line->setSpacing(10);
-            line->addWidget(new IconView(iconNamed(option.selected ? "radio_button_checked" : "radio_button_unchecked"), 20,
-                                         argb(option.selected ? Kit::amber : Kit::grey), row));
+            line->addWidget(
+                new IconView(iconNamed(option.selected ? "radio_button_checked" : "radio_button_unchecked"),
+                             20, argb(option.selected ? Kit::amber : Kit::grey), row));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
             texts->addWidget(plainLabel(option.name, 14, 800, Qt::white, row));
-            if (!option.powers.isEmpty()) texts->addWidget(wrappedLabel(option.powers, 12, 500, Kit::grey, blocManagerKey("bloc-assign-powers-", *role), row));
+            if (!option.powers.isEmpty())
+              texts->addWidget(wrappedLabel(option.powers, 12, 500, Kit::grey,
+                                            blocManagerKey("bloc-assign-powers-", *role), row));
             line->addLayout(texts, 1);
             column->addWidget(row);
           }
-          if (!view.hint.isEmpty()) column->addWidget(wrappedLabel(view.hint, 12.5, 500, Kit::grey, QStringLiteral("bloc-assign-hint"), body));
+          if (!view.hint.isEmpty())
+            column->addWidget(
+                wrappedLabel(view.hint, 12.5, 500, Kit::grey, QStringLiteral("bloc-assign-hint"), body));
         }
         if (view.handOver) {
-          auto* lead = new PrimaryButton({.label = QStringLiteral("تسليم قيادة التكتل لها"),
-                                          .action = then([member](Manager& m) { m.send_(GameCommand::blocLead(m.blocId(), member)); }),
-                                          .icon = iconNamed("military_tech"),
-                                          .color = argb(Kit::amber),
-                                          .expand = true},
-                                         body);
+          auto* lead = new PrimaryButton(
+              {.label = QStringLiteral("تسليم قيادة التكتل لها"),
+               .action = then([member](Manager& m) { m.send_(GameCommand::blocLead(m.blocId(), member)); }),
+               .icon = iconNamed("military_tech"),
+               .color = argb(Kit::amber),
+               .expand = true},
+              body);
           lead->setObjectName(QStringLiteral("bloc-hand-over"));
           column->addWidget(lead);
         }
@@ -280,9 +294,10 @@ void Manager::kick_(int member) {
   if (!controller_) return;
   const Bloc* bloc = blocById(controller_->state(), blocId_);
   if (!bloc) return;
-  DialogService::current().confirm(this, blocKickAsk(controller_->state(), *bloc, member), whenShown(this, [this, member](bool yes) {
-    if (yes) send_(GameCommand::blocKick(blocId_, member));
-  }));
+  DialogService::current().confirm(this, blocKickAsk(controller_->state(), *bloc, member),
+                                   whenShown(this, [this, member](bool yes) {
+                                     if (yes) send_(GameCommand::blocKick(blocId_, member));
+                                   }));
 }
 
 void Manager::donate_() {
@@ -292,10 +307,11 @@ void Manager::donate_() {
   if (!bloc) return;
   const QString title = QStringLiteral("تبرّع لخزينة «") + qtext(bloc->name) + QStringLiteral("»");
   const QString text = QStringLiteral("في خزينة دولتك ") +
-                       Fmt::money(s.countries[static_cast<std::size_t>(s.player)].treasury) + QStringLiteral(".");
+                       Fmt::money(s.countries[static_cast<std::size_t>(s.player)].treasury) +
+                       QStringLiteral(".");
   askMoney(this, title, text, whenShown(this, [this](std::optional<double> amount) {
-    if (amount) send_(GameCommand::blocDonate(blocId_, *amount));
-  }));
+             if (amount) send_(GameCommand::blocDonate(blocId_, *amount));
+           }));
 }
 
 void Manager::askSupport() {
@@ -307,25 +323,33 @@ void Manager::askSupport() {
   QStringList options;
   for (int m : members)
     options << withFlag(qtext(s.atlasRef().countries[static_cast<std::size_t>(m)].id), qtext(s.nameOf(m)));
-  DialogService::current().choose(this, QStringLiteral("دعم أي عضو؟"), options, whenShown(this, [this, members](std::optional<int> picked) {
-    if (!picked || *picked < 0 || *picked >= static_cast<int>(members.size())) return;
-    const int member = members[static_cast<std::size_t>(*picked)];
-    QStringList purposes;
-    for (const char* p : kBlocPurposes) purposes << qtext(p);
-    DialogService::current().choose(this, QStringLiteral("الغرض من الدعم"), purposes, whenShown(this, [this, member, purposes](std::optional<int> why) {
-      if (!why || *why < 0 || *why >= purposes.size() || !controller_) return;
-      const QString note = purposes[*why];
-      const GameState& now = controller_->state();
-      const Bloc* current = blocById(now, blocId_);
-      const QString text = QStringLiteral("في خزينة التكتل ") + Fmt::money(current ? current->treasury : 0) +
-                           QStringLiteral(". بقي لهذه الدولة اليوم ") + Fmt::money(controller_->sim().blocAffairs().grantLeft(member)) +
-                           QStringLiteral(" من حد الدعم (") + Fmt::money(1'000'000) + QStringLiteral(" كل يوم حقيقي).");
-      askMoney(this, QStringLiteral("دعم ") + qtext(now.nameOf(member)), text,
-                whenShown(this, [this, member, note](std::optional<double> amount) {
-                  if (amount) send_(GameCommand::blocSupport(blocId_, member, note.toStdString(), *amount));
-                }));
-    }));
-  }));
+  DialogService::current().choose(
+      this, QStringLiteral("دعم أي عضو؟"), options,
+      whenShown(this, [this, members](std::optional<int> picked) {
+        if (!picked || *picked < 0 || *picked >= static_cast<int>(members.size())) return;
+        const int member = members[static_cast<std::size_t>(*picked)];
+        QStringList purposes;
+        for (const char* p : kBlocPurposes) purposes << qtext(p);
+        DialogService::current().choose(
+            this, QStringLiteral("الغرض من الدعم"), purposes,
+            whenShown(this, [this, member, purposes](std::optional<int> why) {
+              if (!why || *why < 0 || *why >= purposes.size() || !controller_) return;
+              const QString note = purposes[*why];
+              const GameState& now = controller_->state();
+              const Bloc* current = blocById(now, blocId_);
+              const QString text = QStringLiteral("في خزينة التكتل ") +
+                                   Fmt::money(current ? current->treasury : 0) +
+                                   QStringLiteral(". بقي لهذه الدولة اليوم ") +
+                                   Fmt::money(controller_->sim().blocAffairs().grantLeft(member)) +
+                                   QStringLiteral(" من حد الدعم (") + Fmt::money(1'000'000) +
+                                   QStringLiteral(" كل يوم حقيقي).");
+              askMoney(this, QStringLiteral("دعم ") + qtext(now.nameOf(member)), text,
+                       whenShown(this, [this, member, note](std::optional<double> amount) {
+                         if (amount)
+                           send_(GameCommand::blocSupport(blocId_, member, note.toStdString(), *amount));
+                       }));
+            }));
+      }));
 }
 
 void Manager::declareBlocWar() {
@@ -341,26 +365,32 @@ void Manager::declareBlocWar() {
   QStringList options;
   for (const std::string& id : candidates) {
     const Bloc* other = blocById(s, id);
-    options << qtext(other->name) + QStringLiteral(" · ") + counted(static_cast<long long>(other->members.size()), nouns::member);
+    options << qtext(other->name) + QStringLiteral(" · ") +
+                   counted(static_cast<long long>(other->members.size()), nouns::member);
   }
-  DialogService::current().choose(this, QStringLiteral("الحرب على أي تكتل؟"), options, whenShown(this, [this, candidates](std::optional<int> picked) {
-    if (!picked || *picked < 0 || *picked >= static_cast<int>(candidates.size()) || !controller_) return;
-    const std::string enemy = candidates[static_cast<std::size_t>(*picked)];
-    const Bloc* ours = blocById(controller_->state(), blocId_);
-    const Bloc* theirs = blocById(controller_->state(), enemy);
-    if (!ours || !theirs) return;
-    ConfirmAsk ask;
-    ask.title = QStringLiteral("حرب «") + qtext(ours->name) + QStringLiteral("» على «") + qtext(theirs->name) + QStringLiteral("»؟");
-    ask.text = QStringLiteral("يدخل الحرب كل عضو في التكتلين يمكنه القتال الآن (من تحت الحماية يبقى خارجها)، وتنتهي المعاهدات بين الطرفين.");
-    ask.accept = QStringLiteral("أعلن الحرب");
-    ask.cancel = QStringLiteral("تراجع");
-    ask.acceptColor = argb(Kit::red);
-    ask.icon = iconNamed("local_fire_department");
-    ask.iconColor = argb(Kit::red);
-    DialogService::current().confirm(this, ask, whenShown(this, [this, enemy](bool yes) {
-      if (yes) send_(GameCommand::blocWar(blocId_, enemy));
-    }));
-  }));
+  DialogService::current().choose(
+      this, QStringLiteral("الحرب على أي تكتل؟"), options,
+      whenShown(this, [this, candidates](std::optional<int> picked) {
+        if (!picked || *picked < 0 || *picked >= static_cast<int>(candidates.size()) || !controller_) return;
+        const std::string enemy = candidates[static_cast<std::size_t>(*picked)];
+        const Bloc* ours = blocById(controller_->state(), blocId_);
+        const Bloc* theirs = blocById(controller_->state(), enemy);
+        if (!ours || !theirs) return;
+        ConfirmAsk ask;
+        ask.title = QStringLiteral("حرب «") + qtext(ours->name) + QStringLiteral("» على «") +
+                    qtext(theirs->name) + QStringLiteral("»؟");
+        ask.text = QStringLiteral(
+            "يدخل الحرب كل عضو في التكتلين يمكنه القتال الآن (من تحت الحماية يبقى خارجها)، وتنتهي المعاهدات "
+            "بين الطرفين.");
+        ask.accept = QStringLiteral("أعلن الحرب");
+        ask.cancel = QStringLiteral("تراجع");
+        ask.acceptColor = argb(Kit::red);
+        ask.icon = iconNamed("local_fire_department");
+        ask.iconColor = argb(Kit::red);
+        DialogService::current().confirm(this, ask, whenShown(this, [this, enemy](bool yes) {
+                                           if (yes) send_(GameCommand::blocWar(blocId_, enemy));
+                                         }));
+      }));
 }
 
 void Manager::rename_() {
@@ -368,8 +398,8 @@ void Manager::rename_() {
   const Bloc* bloc = blocById(controller_->state(), blocId_);
   if (!bloc) return;
   askBlocName(this, qtext(bloc->name), whenShown(this, [this](std::optional<QString> name) {
-    if (name) send_(GameCommand::blocRename(blocId_, name->toStdString()));
-  }));
+                if (name) send_(GameCommand::blocRename(blocId_, name->toStdString()));
+              }));
 }
 
 void Manager::announce_() {
@@ -392,11 +422,13 @@ void Manager::editRole_(std::optional<std::int64_t> role) {
       if (r.id == *role) editing = &r;
   if (role && !editing) return;
   editBlocRole(this, editing, whenShown(this, [this, role](std::optional<BlocRoleDraft> draft) {
-    if (draft) send_(GameCommand::blocRole(blocId_, role, draft->name.toStdString(), draft->powers));
-  }));
+                 if (draft)
+                   send_(GameCommand::blocRole(blocId_, role, draft->name.toStdString(), draft->powers));
+               }));
 }
 
-void showBlocManager(QWidget* context, GameController& controller, const std::string& blocId, std::function<void()> done) {
+void showBlocManager(QWidget* context, GameController& controller, const std::string& blocId,
+                     std::function<void()> done) {
   showPanelSheet(
       context, controller, 0.94,
       [blocId](GameController& controller) -> QWidget* { return new Manager(controller, blocId); },

@@ -17,7 +17,9 @@
 namespace dravik {
 namespace {
 
-QString _askName(const GameState& s, std::int64_t country) { return qtext(s.nameOf(static_cast<int>(country))); }
+QString _askName(const GameState& s, std::int64_t country) {
+  return qtext(s.nameOf(static_cast<int>(country)));
+}
 
 }  // namespace
 
@@ -27,7 +29,8 @@ ConfirmAsk blocLeaveAsk(const GameState& state, const Bloc& bloc) {
   ConfirmAsk ask;
   if (alone) {
     ask.title = QStringLiteral("حلّ ") + name + QStringLiteral("؟");
-    ask.text = QStringLiteral("أنت العضو الوحيد: ينتهي التكتل بانسحابك، وتستطيع بعدها تأسيس تكتل أو الانضمام إلى غيره.");
+    ask.text = QStringLiteral(
+        "أنت العضو الوحيد: ينتهي التكتل بانسحابك، وتستطيع بعدها تأسيس تكتل أو الانضمام إلى غيره.");
     ask.accept = QStringLiteral("حلّ التكتل");
   } else {
     ask.title = QStringLiteral("الانسحاب من ") + name + QStringLiteral("؟");
@@ -41,9 +44,11 @@ ConfirmAsk blocLeaveAsk(const GameState& state, const Bloc& bloc) {
 
 ConfirmAsk blocKickAsk(const GameState& state, const Bloc& bloc, int member) {
   ConfirmAsk ask;
-  ask.title = QStringLiteral("طرد ") + _askName(state, member) + QStringLiteral(" من ") + qtext(bloc.name) + QStringLiteral("؟");
+  ask.title = QStringLiteral("طرد ") + _askName(state, member) + QStringLiteral(" من ") + qtext(bloc.name) +
+              QStringLiteral("؟");
   ask.text = QStringLiteral(
-      "يخرج من التكتل فوراً وتصله رسالة بذلك. ولا يستطيع أي عضو في التكتل، وأنت منهم، مهاجمته مدة 24 ساعة حقيقية من "
+      "يخرج من التكتل فوراً وتصله رسالة بذلك. ولا يستطيع أي عضو في التكتل، وأنت منهم، مهاجمته مدة 24 ساعة "
+      "حقيقية من "
       "لحظة الطرد، حتى لا يُطرد أحد ليُهاجَم. وتتراجع علاقتكما.");
   ask.accept = QStringLiteral("اطرده");
   ask.cancel = QStringLiteral("تراجع");
@@ -63,7 +68,8 @@ std::optional<double> blocAmount(const QString& typed, double unit) {
 std::vector<int> blocSupportMembers(const GameState& state, const Bloc& bloc) {
   std::vector<int> out;
   for (std::int64_t m : bloc.members)
-    if (m >= 0 && m < state.n() && state.countries[static_cast<std::size_t>(m)].alive) out.push_back(static_cast<int>(m));
+    if (m >= 0 && m < state.n() && state.countries[static_cast<std::size_t>(m)].alive)
+      out.push_back(static_cast<int>(m));
   return out;
 }
 

@@ -43,7 +43,8 @@ QLabel* _bdTitle(const QString& text, const QString& name, QWidget* box) {
 }
 
 /// "إلغاء" closing with nothing and the confirming button, whose action gives the answer.
-void _bdButtons(DialogRoute* route, const QString& prefix, const QString& yes, std::function<void()> confirm) {
+void _bdButtons(DialogRoute* route, const QString& prefix, const QString& yes,
+                std::function<void()> confirm) {
   addDialogActions(route, {.cancelName = prefix + QStringLiteral("-cancel"),
                            .confirm = {.label = yes, .action = std::move(confirm), .color = argb(Kit::amber)},
                            .confirmName = prefix + QStringLiteral("-ok")});
@@ -58,7 +59,7 @@ const std::vector<MoneyUnit>& _blocUnits() {
 }  // namespace
 
 void askMoney(QWidget* context, const QString& title, const QString& text,
-               std::function<void(std::optional<double>)> done) {
+              std::function<void(std::optional<double>)> done) {
   auto unit = std::make_shared<double>(1'000);  // "مليار" preselected
   auto* route = new DialogRoute(true, [done](const QVariant& value) {
     if (done) done(value.isValid() ? std::optional<double>(value.toDouble()) : std::nullopt);
@@ -103,14 +104,16 @@ void askBlocName(QWidget* context, const QString& current, std::function<void(st
   QLineEdit* field = _bdField(current, QStringLiteral("bloc-name-field"), kBlocNameMax, box);
   content->addWidget(field);
   content->addSpacing(14);
-  _bdButtons(route, QStringLiteral("bloc-name"), QStringLiteral("حفظ"), [route, field] { route->close(field->text()); });
+  _bdButtons(route, QStringLiteral("bloc-name"), QStringLiteral("حفظ"),
+             [route, field] { route->close(field->text()); });
   if (showDialogRoute(context, route))
     field->setFocus();
   else if (done)
     done(std::nullopt);
 }
 
-void editBlocRole(QWidget* context, const BlocRole* role, std::function<void(std::optional<BlocRoleDraft>)> done) {
+void editBlocRole(QWidget* context, const BlocRole* role,
+                  std::function<void(std::optional<BlocRoleDraft>)> done) {
   auto draft = std::make_shared<BlocRoleDraft>();
   if (role) {
     draft->name = qtext(role->name);

@@ -54,7 +54,8 @@ CountryFlag* _bmFlag(const QString& flag, const QString& key, QWidget* parent) {
 }
 
 /// A flag, then the name over the line.
-QHBoxLayout* _bmFlagRow(const QString& flag, const QString& key, const QString& name, QLabel* line, QWidget* parent) {
+QHBoxLayout* _bmFlagRow(const QString& flag, const QString& key, const QString& name, QLabel* line,
+                        QWidget* parent) {
   auto* row = new QHBoxLayout;
   row->setSpacing(10);
   row->addWidget(_bmFlag(flag, key, parent));
@@ -70,7 +71,8 @@ QHBoxLayout* _bmFlagRow(const QString& flag, const QString& key, const QString& 
 class BlocManagerTabsBlocMemberRow : public EraCardButton {
  public:
   BlocManagerTabsBlocMemberRow(const BlocMemberRow& row, std::function<void()> tap, QWidget* parent)
-      : EraCardButton(row.tappable ? std::move(tap) : [] {}, parent) {
+      : EraCardButton(
+            row.tappable ? std::move(tap) : [] {}, parent) {
     setText(row.name);
     // An inert row takes no tap; its labels keep their colours.
     setEnabled(row.tappable);
@@ -101,19 +103,26 @@ QWidget* Manager::overview_(const BlocManagerView& view, QWidget* parent) {
     auto* lines = new QVBoxLayout(inner);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
-    lines->addWidget(wrappedLabel(o.goal->heading, 15, 900, Kit::gold, QStringLiteral("bloc-goal-heading"), inner));
-    lines->addWidget(wrappedLabel(o.goal->text, 13.5, 700, 0xFFFFFFFF, QStringLiteral("bloc-goal-text"), inner));
-    lines->addWidget(wrappedLabel(o.goal->line, 12.5, 500, Kit::grey, QStringLiteral("bloc-goal-line"), inner));
+    lines->addWidget(
+        wrappedLabel(o.goal->heading, 15, 900, Kit::gold, QStringLiteral("bloc-goal-heading"), inner));
+    lines->addWidget(
+        wrappedLabel(o.goal->text, 13.5, 700, 0xFFFFFFFF, QStringLiteral("bloc-goal-text"), inner));
+    lines->addWidget(
+        wrappedLabel(o.goal->line, 12.5, 500, Kit::grey, QStringLiteral("bloc-goal-line"), inner));
     column->addWidget(_bmCard(inner, QStringLiteral("bloc-goal"), tab));
   }
   if (o.rename) {
-    auto* rename = new GhostButton(
-        {.label = QStringLiteral("تغيير اسم التكتل"), .action = [this] { rename_(); }, .icon = iconNamed("edit"), .compact = true}, tab);
+    auto* rename = new GhostButton({.label = QStringLiteral("تغيير اسم التكتل"),
+                                    .action = [this] { rename_(); },
+                                    .icon = iconNamed("edit"),
+                                    .compact = true},
+                                   tab);
     rename->setObjectName(QStringLiteral("bloc-rename"));
     column->addWidget(rename, 0, Qt::AlignLeading);
   }
   if (o.announce) {
-    column->addWidget(new SectionTitle(QStringLiteral("بيان لكل الأعضاء"), iconNamed("campaign"), nullptr, {}, tab));
+    column->addWidget(
+        new SectionTitle(QStringLiteral("بيان لكل الأعضاء"), iconNamed("campaign"), nullptr, {}, tab));
     auto* box = new QPlainTextEdit(tab);
     box->setObjectName(QStringLiteral("bloc-announce-box"));
     box->setPlaceholderText(QStringLiteral("نص البيان"));
@@ -122,8 +131,9 @@ QWidget* Manager::overview_(const BlocManagerView& view, QWidget* parent) {
     box->setMinimumHeight(2 * line + 16);
     box->setMaximumHeight(4 * line + 16);
     box->setPlainText(state_.announcement);
-    QLabel* count = plainLabel(QString::number(state_.announcement.size()) + QStringLiteral("/") + QString::number(kBlocNoteMax),
-                               11.5, 600, argb(Kit::grey), tab);
+    QLabel* count = plainLabel(
+        QString::number(state_.announcement.size()) + QStringLiteral("/") + QString::number(kBlocNoteMax),
+        11.5, 600, argb(Kit::grey), tab);
     count->setObjectName(QStringLiteral("bloc-announce-count"));
     connect(box, &QPlainTextEdit::textChanged, this, [this, box, count] {
       QString text = box->toPlainText();
@@ -175,17 +185,23 @@ QWidget* Manager::members_(const BlocManagerView& view, QWidget* parent) {
   if (m.applications) {
     column->addWidget(new SectionTitle(m.applicationsTitle, iconNamed("how_to_reg"), nullptr, {}, tab));
     if (m.applicants.empty())
-      column->addWidget(wrappedLabel(QStringLiteral("لا طلبات الآن."), 13, 500, Kit::grey, QStringLiteral("bloc-no-applications"), tab));
+      column->addWidget(wrappedLabel(QStringLiteral("لا طلبات الآن."), 13, 500, Kit::grey,
+                                     QStringLiteral("bloc-no-applications"), tab));
     for (const BlocApplicantCard& a : m.applicants) {
       auto* inner = new QWidget;
-      auto* row = _bmFlagRow(a.flag, blocManagerKey("bloc-applicant-flag-", a.country), a.name, plainLabel(a.line, 12, 500, argb(Kit::grey), inner), inner);
-      auto* accept = new PrimaryButton(
-          {.label = QStringLiteral("قبول"), .action = [this, c = a.accept] { send_(c); }, .color = argb(Kit::green), .compact = true},
-          inner);
+      auto* row = _bmFlagRow(a.flag, blocManagerKey("bloc-applicant-flag-", a.country), a.name,
+                             plainLabel(a.line, 12, 500, argb(Kit::grey), inner), inner);
+      auto* accept = new PrimaryButton({.label = QStringLiteral("قبول"),
+                                        .action = [this, c = a.accept] { send_(c); },
+                                        .color = argb(Kit::green),
+                                        .compact = true},
+                                       inner);
       accept->setObjectName(blocManagerKey("bloc-accept-", a.country));
-      auto* refuse = new GhostButton(
-          {.label = QStringLiteral("رفض"), .action = [this, c = a.refuse] { send_(c); }, .color = argb(Kit::red), .compact = true},
-          inner);
+      auto* refuse = new GhostButton({.label = QStringLiteral("رفض"),
+                                      .action = [this, c = a.refuse] { send_(c); },
+                                      .color = argb(Kit::red),
+                                      .compact = true},
+                                     inner);
       refuse->setObjectName(blocManagerKey("bloc-refuse-", a.country));
       row->addWidget(accept);
       row->addWidget(refuse);
@@ -198,15 +214,18 @@ QWidget* Manager::members_(const BlocManagerView& view, QWidget* parent) {
   column->addWidget(new SectionTitle(m.membersTitle, iconNamed("groups"), nullptr, argb(view.color), tab));
   for (const BlocMemberRow& r : m.members) {
     const int country = r.country;
-    auto* row = new BlocManagerTabsBlocMemberRow(r, [this, country] { openMember(country); }, tab);
+    auto* row = new BlocManagerTabsBlocMemberRow(
+        r, [this, country] { openMember(country); }, tab);
     row->setObjectName(blocManagerKey("bloc-member-", country));
     column->addWidget(row);
   }
   if (m.roles) {
     column->addSpacing(6);
-    column->addWidget(new SectionTitle(QStringLiteral("المناصب والصلاحيات"), iconNamed("badge"), nullptr, {}, tab));
-    column->addWidget(wrappedLabel(QStringLiteral("أنشئ مناصب (نائب القائد، وزير الدفاع…) وحدد صلاحيات كل منها، ثم امنحها للأعضاء من قائمة الأعضاء."),
-                               12.5, 500, Kit::grey, QStringLiteral("bloc-roles-help"), tab));
+    column->addWidget(
+        new SectionTitle(QStringLiteral("المناصب والصلاحيات"), iconNamed("badge"), nullptr, {}, tab));
+    column->addWidget(wrappedLabel(QStringLiteral("أنشئ مناصب (نائب القائد، وزير الدفاع…) وحدد صلاحيات كل "
+                                                  "منها، ثم امنحها للأعضاء من قائمة الأعضاء."),
+                                   12.5, 500, Kit::grey, QStringLiteral("bloc-roles-help"), tab));
     for (const BlocRoleCard& role : m.roleCards) {
       auto* inner = new QWidget;
       auto* row = new QHBoxLayout(inner);
@@ -214,8 +233,10 @@ QWidget* Manager::members_(const BlocManagerView& view, QWidget* parent) {
       auto* texts = new QVBoxLayout;
       texts->setSpacing(3);
       texts->addWidget(plainLabel(role.name, 14, 800, Qt::white, inner));
-      texts->addWidget(wrappedLabel(role.powers, 12, 500, Kit::grey, blocManagerKey("bloc-role-powers-", role.id), inner));
-      texts->addWidget(wrappedLabel(role.holders, 12, 600, Kit::amber, blocManagerKey("bloc-role-holders-", role.id), inner));
+      texts->addWidget(
+          wrappedLabel(role.powers, 12, 500, Kit::grey, blocManagerKey("bloc-role-powers-", role.id), inner));
+      texts->addWidget(wrappedLabel(role.holders, 12, 600, Kit::amber,
+                                    blocManagerKey("bloc-role-holders-", role.id), inner));
       row->addLayout(texts, 1);
       const std::int64_t id = role.id;
       auto* edit = new IconButton(iconNamed("edit"), 20, inner);
@@ -228,9 +249,12 @@ QWidget* Manager::members_(const BlocManagerView& view, QWidget* parent) {
       row->addWidget(remove, 0, Qt::AlignTop);
       column->addWidget(_bmCard(inner, blocManagerKey("bloc-role-", id), tab));
     }
-    auto* add = new PrimaryButton(
-        {.label = QStringLiteral("منصب جديد"), .action = [this] { editRole_(std::nullopt); }, .icon = iconNamed("add"), .color = argb(Kit::amber), .compact = true},
-        tab);
+    auto* add = new PrimaryButton({.label = QStringLiteral("منصب جديد"),
+                                   .action = [this] { editRole_(std::nullopt); },
+                                   .icon = iconNamed("add"),
+                                   .color = argb(Kit::amber),
+                                   .compact = true},
+                                  tab);
     add->setObjectName(QStringLiteral("bloc-role-new"));
     column->addWidget(add, 0, Qt::AlignLeading);
   }
@@ -245,13 +269,18 @@ QWidget* Manager::treasury_(const BlocManagerView& view, QWidget* parent) {
   column->setSpacing(8);
   if (!view.money) return tab;
   const BlocTreasuryView& t = *view.money;
-  column->addWidget(wrappedLabel(t.heading, 16, 900, Kit::amber, QStringLiteral("bloc-treasury-heading"), tab));
-  column->addWidget(wrappedLabel(t.explanation, 12.5, 500, Kit::grey, QStringLiteral("bloc-treasury-rules"), tab));
+  column->addWidget(
+      wrappedLabel(t.heading, 16, 900, Kit::amber, QStringLiteral("bloc-treasury-heading"), tab));
+  column->addWidget(
+      wrappedLabel(t.explanation, 12.5, 500, Kit::grey, QStringLiteral("bloc-treasury-rules"), tab));
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
-  auto* donate = new PrimaryButton(
-      {.label = QStringLiteral("تبرّع للخزينة"), .action = [this] { donate_(); }, .icon = iconNamed("savings"), .color = argb(Kit::amber), .compact = true},
-      tab);
+  auto* donate = new PrimaryButton({.label = QStringLiteral("تبرّع للخزينة"),
+                                    .action = [this] { donate_(); },
+                                    .icon = iconNamed("savings"),
+                                    .color = argb(Kit::amber),
+                                    .compact = true},
+                                   tab);
   donate->setObjectName(QStringLiteral("bloc-donate"));
   buttons->addWidget(donate);
   if (t.support) {
@@ -270,7 +299,8 @@ QWidget* Manager::treasury_(const BlocManagerView& view, QWidget* parent) {
     column->addSpacing(6);
     column->addWidget(plainLabel(QStringLiteral("سجل الخزينة"), 14, 800, Qt::white, tab));
     for (std::size_t i = 0; i < t.log.size(); ++i)
-      column->addWidget(wrappedLabel(t.log[i].text, 12.5, 600, t.log[i].color, blocManagerKey("bloc-log-", static_cast<qint64>(i)), tab));
+      column->addWidget(wrappedLabel(t.log[i].text, 12.5, 600, t.log[i].color,
+                                     blocManagerKey("bloc-log-", static_cast<qint64>(i)), tab));
   }
   return tab;
 }
@@ -283,14 +313,16 @@ QWidget* Manager::wars_(const BlocManagerView& view, QWidget* parent) {
   column->setSpacing(8);
   if (!view.wars) return tab;
   const BlocWarsView& w = *view.wars;
-  column->addWidget(new SectionTitle(QStringLiteral("الحرب"), iconNamed("local_fire_department"), nullptr, argb(Kit::red), tab));
+  column->addWidget(new SectionTitle(QStringLiteral("الحرب"), iconNamed("local_fire_department"), nullptr,
+                                     argb(Kit::red), tab));
   column->addWidget(wrappedLabel(w.explanation, 12.5, 500, Kit::grey, QStringLiteral("bloc-war-rules"), tab));
   if (w.warPower) {
-    auto* ban = new SwitchRow({.title = QStringLiteral("قرار منع الحرب دون موافقة القيادة"),
-                               .on = w.ban,
-                               .onChanged = [this, c = w.banToggle](bool) { send_(c, [this](bool) { rebuild(); }); },
-                               .color = argb(Kit::red)},
-                              tab);
+    auto* ban =
+        new SwitchRow({.title = QStringLiteral("قرار منع الحرب دون موافقة القيادة"),
+                       .on = w.ban,
+                       .onChanged = [this, c = w.banToggle](bool) { send_(c, [this](bool) { rebuild(); }); },
+                       .color = argb(Kit::red)},
+                      tab);
     ban->setObjectName(QStringLiteral("bloc-war-ban"));
     column->addWidget(ban);
     for (const BlocWarAskCard& ask : w.asks) column->addWidget(askCard_(ask, tab));
@@ -306,30 +338,37 @@ QWidget* Manager::wars_(const BlocManagerView& view, QWidget* parent) {
     }
   }
   for (std::size_t i = 0; i < w.ownAsks.size(); ++i)
-    column->addWidget(wrappedLabel(w.ownAsks[i], 13, 700, Kit::amber, blocManagerKey("bloc-own-ask-", static_cast<qint64>(i)), tab));
+    column->addWidget(wrappedLabel(w.ownAsks[i], 13, 700, Kit::amber,
+                                   blocManagerKey("bloc-own-ask-", static_cast<qint64>(i)), tab));
 
   if (w.pacts) {
     column->addSpacing(6);
-    column->addWidget(new SectionTitle(QStringLiteral("معاهدات عدم الاعتداء مع التكتلات"), iconNamed("handshake"), nullptr, {}, tab));
-    column->addWidget(wrappedLabel(QStringLiteral("معاهدة بين تكتلين بموافقة القائدين: تنتهي الحروب بين أعضائهما ولا يعلن أحد حرباً على الآخر. "
-                                              "إلغاؤها يسري بعد ساعة حقيقية."),
-                               12.5, 500, Kit::grey, QStringLiteral("bloc-pacts-rules"), tab));
+    column->addWidget(new SectionTitle(QStringLiteral("معاهدات عدم الاعتداء مع التكتلات"),
+                                       iconNamed("handshake"), nullptr, {}, tab));
+    column->addWidget(wrappedLabel(
+        QStringLiteral(
+            "معاهدة بين تكتلين بموافقة القائدين: تنتهي الحروب بين أعضائهما ولا يعلن أحد حرباً على الآخر. "
+            "إلغاؤها يسري بعد ساعة حقيقية."),
+        12.5, 500, Kit::grey, QStringLiteral("bloc-pacts-rules"), tab));
     for (const BlocPactCard& pact : w.pactCards) column->addWidget(pactCard_(pact, tab));
   }
 
   if (w.election) {
     column->addSpacing(6);
-    column->addWidget(new SectionTitle(QStringLiteral("انتخاب قائد جديد"), iconNamed("how_to_vote"), nullptr, argb(Kit::violet), tab));
-    column->addWidget(wrappedLabel(w.electionText, 12.5, 500, Kit::grey, QStringLiteral("bloc-election-rules"), tab));
+    column->addWidget(new SectionTitle(QStringLiteral("انتخاب قائد جديد"), iconNamed("how_to_vote"), nullptr,
+                                       argb(Kit::violet), tab));
+    column->addWidget(
+        wrappedLabel(w.electionText, 12.5, 500, Kit::grey, QStringLiteral("bloc-election-rules"), tab));
     for (const BlocVoteCard& vote : w.votes) {
       auto* inner = new QWidget;
       auto* row =
           _bmFlagRow(vote.flag, blocManagerKey("bloc-voter-flag-", vote.country), vote.line, nullptr, inner);
-      auto* button = new PrimaryButton({.label = vote.own ? QStringLiteral("صوتك") : QStringLiteral("صوّت"),
-                                        .action = vote.own ? std::function<void()>() : [this, c = vote.vote] { send_(c); },
-                                        .color = argb(Kit::violet),
-                                        .compact = true},
-                                       inner);
+      auto* button = new PrimaryButton(
+          {.label = vote.own ? QStringLiteral("صوتك") : QStringLiteral("صوّت"),
+           .action = vote.own ? std::function<void()>() : [this, c = vote.vote] { send_(c); },
+           .color = argb(Kit::violet),
+           .compact = true},
+          inner);
       button->setObjectName(blocManagerKey("bloc-vote-", vote.country));
       row->addWidget(button);
       auto* holder = new QVBoxLayout(inner);
@@ -350,13 +389,17 @@ QWidget* Manager::askCard_(const BlocWarAskCard& ask, QWidget* parent) {
   row->addWidget(_bmFlag(ask.flag, blocManagerKey("bloc-ask-flag-", ask.id), inner));
   row->addWidget(wrappedLabel(ask.line, 13, 700, 0xFFFFFFFF, blocManagerKey("bloc-ask-line-", ask.id), inner),
                  1);
-  auto* ok = new PrimaryButton(
-      {.label = QStringLiteral("موافقة"), .action = [this, c = ask.approve] { send_(c); }, .color = argb(Kit::green), .compact = true},
-      inner);
+  auto* ok = new PrimaryButton({.label = QStringLiteral("موافقة"),
+                                .action = [this, c = ask.approve] { send_(c); },
+                                .color = argb(Kit::green),
+                                .compact = true},
+                               inner);
   ok->setObjectName(blocManagerKey("bloc-ask-ok-", ask.id));
-  auto* no = new GhostButton(
-      {.label = QStringLiteral("رفض"), .action = [this, c = ask.refuse] { send_(c); }, .color = argb(Kit::red), .compact = true},
-      inner);
+  auto* no = new GhostButton({.label = QStringLiteral("رفض"),
+                              .action = [this, c = ask.refuse] { send_(c); },
+                              .color = argb(Kit::red),
+                              .compact = true},
+                             inner);
   no->setObjectName(blocManagerKey("bloc-ask-no-", ask.id));
   row->addWidget(ok);
   row->addWidget(no);
@@ -370,15 +413,23 @@ QWidget* Manager::pactCard_(const BlocPactCard& pact, QWidget* parent) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   row->addWidget(new CountryDot(argb(pact.color), 12, inner));
-  row->addWidget(wrappedLabel(pact.name + pact.status, 13.5, 700, 0xFFFFFFFF, QStringLiteral("bloc-pact-line-") + qtext(pact.other), inner), 1);
+  row->addWidget(wrappedLabel(pact.name + pact.status, 13.5, 700, 0xFFFFFFFF,
+                              QStringLiteral("bloc-pact-line-") + qtext(pact.other), inner),
+                 1);
   if (pact.command) {
     QWidget* button = nullptr;
     if (pact.cancel)
-      button = new GhostButton(
-          {.label = pact.button, .action = [this, c = *pact.command] { send_(c); }, .color = argb(Kit::red), .compact = true}, inner);
+      button = new GhostButton({.label = pact.button,
+                                .action = [this, c = *pact.command] { send_(c); },
+                                .color = argb(Kit::red),
+                                .compact = true},
+                               inner);
     else
-      button = new PrimaryButton(
-          {.label = pact.button, .action = [this, c = *pact.command] { send_(c); }, .color = argb(Kit::teal), .compact = true}, inner);
+      button = new PrimaryButton({.label = pact.button,
+                                  .action = [this, c = *pact.command] { send_(c); },
+                                  .color = argb(Kit::teal),
+                                  .compact = true},
+                                 inner);
     button->setObjectName(QStringLiteral("bloc-pact-button-") + qtext(pact.other));
     row->addWidget(button);
   }

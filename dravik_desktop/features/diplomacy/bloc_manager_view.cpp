@@ -5,8 +5,8 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/game_controller.h"
 #include "features/diplomacy/bloc_manager.h"
+#include "game/game_controller.h"
 #include "ui/counted.h"
 #include "ui/durations.h"
 #include "ui/format.h"
@@ -29,7 +29,9 @@ constexpr double kBlocSupportCap = 1'000'000;  // millions a real day
 constexpr double kBlocGoalPrize = 500'000;
 constexpr std::size_t kBlocLogShown = 30;
 
-QString _bvName(const GameState& s, std::int64_t country) { return qtext(s.nameOf(static_cast<int>(country))); }
+QString _bvName(const GameState& s, std::int64_t country) {
+  return qtext(s.nameOf(static_cast<int>(country)));
+}
 
 QString _bvFlag(const GameState& s, std::int64_t country) {
   const auto& countries = s.atlasRef().countries;
@@ -66,7 +68,8 @@ BlocOverviewView _bvOverview(const GameController& controller, const Bloc& bloc,
   view.rename = access.leader;
   view.announce = access.announce;
   view.leave = access.member;
-  view.leaveLabel = bloc.members.size() == 1 ? QStringLiteral("الانسحاب وحلّ التكتل") : QStringLiteral("الانسحاب من التكتل");
+  view.leaveLabel =
+      bloc.members.size() == 1 ? QStringLiteral("الانسحاب وحلّ التكتل") : QStringLiteral("الانسحاب من التكتل");
   return view;
 }
 
@@ -75,7 +78,8 @@ BlocMembersView _bvMembers(const GameController& controller, const Bloc& bloc, c
   BlocMembersView view;
   view.applications = access.accept;
   if (view.applications) {
-    view.applicationsTitle = QStringLiteral("طلبات الانضمام (") + QString::number(bloc.applicants.size()) + u')';
+    view.applicationsTitle =
+        QStringLiteral("طلبات الانضمام (") + QString::number(bloc.applicants.size()) + u')';
     for (std::int64_t a : bloc.applicants) {
       const int applicant = static_cast<int>(a);
       BlocApplicantCard card;
@@ -83,7 +87,8 @@ BlocMembersView _bvMembers(const GameController& controller, const Bloc& bloc, c
       card.flag = _bvFlag(s, a);
       card.name = _bvName(s, a);
       const bool known = applicant >= 0 && applicant < s.n();
-      card.line = QStringLiteral("علاقتنا ") + QString::number(std::lround(known ? s.relation(s.player, applicant) : 0)) +
+      card.line = QStringLiteral("علاقتنا ") +
+                  QString::number(std::lround(known ? s.relation(s.player, applicant) : 0)) +
                   QStringLiteral(" · الترتيب #") +
                   QString::number(known ? s.countries[static_cast<std::size_t>(applicant)].rank : 0);
       if (known && s.isPlayer(applicant)) card.line += QStringLiteral(" · لاعب");
@@ -115,11 +120,13 @@ BlocMembersView _bvMembers(const GameController& controller, const Bloc& bloc, c
       BlocRoleCard card;
       card.id = role.id;
       card.name = qtext(role.name);
-      card.powers = role.powers.empty() ? QStringLiteral("بلا صلاحيات (منصب شرفي)") : blocPowerLine(role.powers);
+      card.powers =
+          role.powers.empty() ? QStringLiteral("بلا صلاحيات (منصب شرفي)") : blocPowerLine(role.powers);
       QStringList holders;
       for (const auto& [member, id] : bloc.holders)
         if (id == role.id) holders << _bvName(s, member);
-      card.holders = QStringLiteral("يشغله: ") + (holders.isEmpty() ? QStringLiteral("لا أحد") : holders.join(QStringLiteral("، ")));
+      card.holders = QStringLiteral("يشغله: ") +
+                     (holders.isEmpty() ? QStringLiteral("لا أحد") : holders.join(QStringLiteral("، ")));
       card.remove = GameCommand::blocDeleteRole(bloc.id, role.id);
       view.roleCards.push_back(std::move(card));
     }
@@ -132,7 +139,8 @@ BlocTreasuryView _bvTreasury(const GameController& controller, const Bloc& bloc,
   BlocTreasuryView view;
   view.heading = QStringLiteral("خزينة التكتل: ") + Fmt::money(bloc.treasury);
   view.explanation =
-      QStringLiteral("يتبرع أي عضو للخزينة بلا حد، ويدعم منها القائد أو من يملك صلاحية الاقتصاد أي عضو، بحد أقصى ") +
+      QStringLiteral(
+          "يتبرع أي عضو للخزينة بلا حد، ويدعم منها القائد أو من يملك صلاحية الاقتصاد أي عضو، بحد أقصى ") +
       Fmt::money(kBlocSupportCap) + QStringLiteral(" تستقبله كل دولة في اليوم الحقيقي. بقي لدولتك اليوم ") +
       Fmt::money(controller.sim().blocAffairs().grantLeft(s.player)) +
       QStringLiteral(". ومن ينسحب من تكتل لا يدخل أي تكتل قبل 24 ساعة. السجل أدناه يراه كل الأعضاء.");
@@ -147,7 +155,8 @@ BlocTreasuryView _bvTreasury(const GameController& controller, const Bloc& bloc,
       if (!e.note.empty()) line.text += QStringLiteral(" (") + qtext(e.note) + u')';
       line.color = Kit::green;
     } else {
-      line.text = QStringLiteral("↙ ") + _bvName(s, e.member) + QStringLiteral(" تبرعت بـ") + Fmt::money(e.amount);
+      line.text =
+          QStringLiteral("↙ ") + _bvName(s, e.member) + QStringLiteral(" تبرعت بـ") + Fmt::money(e.amount);
       line.color = Kit::amber;
     }
     view.log.push_back(std::move(line));
@@ -160,9 +169,12 @@ BlocWarsView _bvWars(const GameController& controller, const Bloc& bloc, const B
   const BlocAffairs& affairs = controller.sim().blocAffairs();
   BlocWarsView view;
   view.explanation =
-      bloc.warBan ? QStringLiteral("قرار منع الحرب مفعّل: لا يعلن أي عضو حرباً قبل موافقة القائد أو من يملك صلاحية الحرب. "
-                                   "ومن هاجمته دولة يرد على أي عضو في تكتلها دون إذن.")
-                  : QStringLiteral("يعلن كل عضو حروبه بنفسه. يستطيع القائد أو من يملك صلاحية الحرب تفعيل قرار منع الحرب.");
+      bloc.warBan
+          ? QStringLiteral(
+                "قرار منع الحرب مفعّل: لا يعلن أي عضو حرباً قبل موافقة القائد أو من يملك صلاحية الحرب. "
+                "ومن هاجمته دولة يرد على أي عضو في تكتلها دون إذن.")
+          : QStringLiteral(
+                "يعلن كل عضو حروبه بنفسه. يستطيع القائد أو من يملك صلاحية الحرب تفعيل قرار منع الحرب.");
   const bool others = s.blocs.size() > 1;
   view.warPower = access.war;
   view.ban = bloc.warBan;
@@ -171,7 +183,8 @@ BlocWarsView _bvWars(const GameController& controller, const Bloc& bloc, const B
     if (access.war) {
       view.asks.push_back({.id = ask.id,
                            .flag = _bvFlag(s, ask.member),
-                           .line = _bvName(s, ask.member) + QStringLiteral(" تطلب الحرب على ") + Fmt::afterPreposition(_bvName(s, ask.target)),
+                           .line = _bvName(s, ask.member) + QStringLiteral(" تطلب الحرب على ") +
+                                   Fmt::afterPreposition(_bvName(s, ask.target)),
                            .approve = GameCommand::blocWarDecide(bloc.id, ask.id, true),
                            .refuse = GameCommand::blocWarDecide(bloc.id, ask.id, false)});
     } else if (ask.member == s.player) {
@@ -208,8 +221,10 @@ BlocWarsView _bvWars(const GameController& controller, const Bloc& bloc, const B
 
   view.election = access.member && !access.leader && affairs.leaderAway(bloc);
   if (view.election) {
-    view.electionText = QStringLiteral("القائد ") + _bvName(s, bloc.leader) +
-                        QStringLiteral(" غائب منذ مدة طويلة: صوّت لعضو حاضر، ومن ينال أكثر من نصف أصوات الحاضرين يصير القائد.");
+    view.electionText =
+        QStringLiteral("القائد ") + _bvName(s, bloc.leader) +
+        QStringLiteral(
+            " غائب منذ مدة طويلة: صوّت لعضو حاضر، ومن ينال أكثر من نصف أصوات الحاضرين يصير القائد.");
     const std::int64_t* mine = bloc.leaderVotes.get(s.player);
     for (int voter : affairs.voters(bloc)) {
       const auto votes = std::count_if(bloc.leaderVotes.begin(), bloc.leaderVotes.end(),
@@ -292,7 +307,8 @@ BlocManagerView blocManagerView(const GameController& controller, const std::str
   view.access = blocAccess(bloc, s.player);
   const BlocAccess& access = view.access;
 
-  view.kindLine = blocKindText(bloc.kind) + QStringLiteral(" · ") + counted(static_cast<long long>(bloc.members.size()), nouns::member) +
+  view.kindLine = blocKindText(bloc.kind) + QStringLiteral(" · ") +
+                  counted(static_cast<long long>(bloc.members.size()), nouns::member) +
                   QStringLiteral(" · القائد: ") + _bvName(s, bloc.leader);
   QString post = QStringLiteral("عضو");
   if (access.leader)
@@ -303,10 +319,12 @@ BlocManagerView blocManagerView(const GameController& controller, const std::str
   view.treasury = Fmt::money(bloc.treasury);
 
   view.tabs.push_back({QStringLiteral("نظرة عامة"), QStringLiteral("bloc-tab-overview")});
-  view.tabs.push_back({_bvCounted("الأعضاء", bloc.applicants.size(), access.accept), QStringLiteral("bloc-tab-members")});
+  view.tabs.push_back(
+      {_bvCounted("الأعضاء", bloc.applicants.size(), access.accept), QStringLiteral("bloc-tab-members")});
   if (access.member) {
     view.tabs.push_back({QStringLiteral("الخزينة"), QStringLiteral("bloc-tab-treasury")});
-    view.tabs.push_back({_bvCounted("الحرب والمعاهدات", bloc.warAsks.size(), access.war), QStringLiteral("bloc-tab-wars")});
+    view.tabs.push_back(
+        {_bvCounted("الحرب والمعاهدات", bloc.warAsks.size(), access.war), QStringLiteral("bloc-tab-wars")});
   }
   view.overview = _bvOverview(controller, bloc, access);
   view.members = _bvMembers(controller, bloc, access);
@@ -330,9 +348,9 @@ BlocMemberSheetView blocMemberSheetView(const GameController& controller, const 
                               .name = qtext(role.name),
                               .powers = blocPowerLine(role.powers),
                               .selected = current && current->id == role.id});
-    view.options.push_back({.role = std::nullopt, .name = QStringLiteral("عضو بلا منصب"), .selected = !current});
-    if (bloc.roles.empty())
-      view.hint = QStringLiteral("لا مناصب بعد. أنشئها من قسم \"المناصب والصلاحيات\".");
+    view.options.push_back(
+        {.role = std::nullopt, .name = QStringLiteral("عضو بلا منصب"), .selected = !current});
+    if (bloc.roles.empty()) view.hint = QStringLiteral("لا مناصب بعد. أنشئها من قسم \"المناصب والصلاحيات\".");
   }
   view.handOver = access.leader;
   view.kick = access.kick;

@@ -113,7 +113,7 @@ struct BlocLogLine {
 struct BlocTreasuryView {
   QString heading;
   QString explanation;
-  bool support = false;  // holders of economy
+  bool support = false;          // holders of economy
   std::vector<BlocLogLine> log;  // newest first
 };
 
@@ -149,7 +149,7 @@ struct BlocWarsView {
   bool ban = false;
   GameCommand banToggle;
   std::vector<BlocWarAskCard> asks;
-  bool blocWar = false;  // another bloc exists
+  bool blocWar = false;          // another bloc exists
   std::vector<QString> ownAsks;  // without the war power: the player's own pending asks
   bool pacts = false;
   std::vector<BlocPactCard> pactCards;

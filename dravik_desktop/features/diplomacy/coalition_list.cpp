@@ -39,10 +39,11 @@ std::vector<CoalitionCard> coalitionCards(const GameState& state) {
     const QString target = op.target >= 0 && static_cast<std::size_t>(op.target) < state.provinces.size()
                                ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(op.target)].nameAr)
                                : qtext(state.nameOf(-1));
-    card.headline = target + QStringLiteral(" · ") +
-                    (state.day < op.launchDay ? QStringLiteral("الهجوم بعد ") +
-                                                    counted(op.launchDay - state.day, nouns::day, CountCase::after)
-                                              : QStringLiteral("الهجوم جارٍ"));
+    card.headline =
+        target + QStringLiteral(" · ") +
+        (state.day < op.launchDay
+             ? QStringLiteral("الهجوم بعد ") + counted(op.launchDay - state.day, nouns::day, CountCase::after)
+             : QStringLiteral("الهجوم جارٍ"));
     QStringList names;
     for (int c : op.participants) names << qtext(state.nameOf(c));
     card.people = QStringLiteral("المنظِّم ") + qtext(state.nameOf(op.organizer)) +
@@ -64,7 +65,8 @@ std::vector<CoalitionCard> coalitionCards(const GameState& state) {
 
 const Proposal* coalitionInvitation(const GameState& state, std::int64_t operation) {
   for (const Proposal& p : state.proposals)
-    if (p.type == ProposalType::operation && p.to == state.player && proposalOperation(p) == operation) return &p;
+    if (p.type == ProposalType::operation && p.to == state.player && proposalOperation(p) == operation)
+      return &p;
   return nullptr;
 }
 
@@ -78,9 +80,9 @@ CoalitionList::CoalitionList(GameController& controller, QWidget* parent)
     hide();
     return;
   }
-  column->addWidget(new SectionTitle(QStringLiteral("العمليات المشتركة (") + QString::number(cards_.size()) +
-                                         QStringLiteral(")"),
-                                     iconNamed("groups"), nullptr, QColor::fromRgba(Kit::red), this));
+  column->addWidget(new SectionTitle(
+      QStringLiteral("العمليات المشتركة (") + QString::number(cards_.size()) + QStringLiteral(")"),
+      iconNamed("groups"), nullptr, QColor::fromRgba(Kit::red), this));
   for (const CoalitionCard& card : cards_) {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("coalition-") + QString::number(card.operation));
@@ -90,8 +92,10 @@ CoalitionList::CoalitionList(GameController& controller, QWidget* parent)
     QLabel* headline = wrappedLabel(card.headline, 14, 800, 0xFFFFFFFF,
                                     box->objectName() + QStringLiteral("-headline"), box);
     lines->addWidget(headline);
-    lines->addWidget(wrappedLabel(card.people, 12, 500, Kit::grey, box->objectName() + QStringLiteral("-people"), box));
-    for (const QString& army : card.armies) lines->addWidget(wrappedLabel(army, 12, 500, 0xFFCBD5E1, QString(), box));
+    lines->addWidget(
+        wrappedLabel(card.people, 12, 500, Kit::grey, box->objectName() + QStringLiteral("-people"), box));
+    for (const QString& army : card.armies)
+      lines->addWidget(wrappedLabel(army, 12, 500, 0xFFCBD5E1, QString(), box));
     if (card.canJoin) {
       const std::int64_t op = card.operation;
       auto* join = new GhostButton({.label = QStringLiteral("شارك بجيوشك"),
@@ -111,7 +115,8 @@ void CoalitionList::join_(std::int64_t operation) {
   if (!controller_) return;
   const Proposal* invitation = coalitionInvitation(controller_->state(), operation);
   if (!invitation) return;
-  navigate(this, controller_.data(), ShowCoalitionJoin{.proposal = std::make_shared<const Proposal>(*invitation)});
+  navigate(this, controller_.data(),
+           ShowCoalitionJoin{.proposal = std::make_shared<const Proposal>(*invitation)});
 }
 
 }  // namespace dravik

@@ -44,9 +44,12 @@ namespace {
 /// The sheet's red call to action across its width; without `action` it cannot be pressed.
 PrimaryButton* _coalitionCall(const QString& label, const char* icon, const QString& name,
                               std::function<void()> action, QWidget* body) {
-  auto* button = new PrimaryButton(
-      {.label = label, .action = std::move(action), .icon = iconNamed(icon), .color = argb(Kit::red), .expand = true},
-      body);
+  auto* button = new PrimaryButton({.label = label,
+                                    .action = std::move(action),
+                                    .icon = iconNamed(icon),
+                                    .color = argb(Kit::red),
+                                    .expand = true},
+                                   body);
   button->setObjectName(name);
   return button;
 }
@@ -77,7 +80,8 @@ QString _modeWord(DeployMode mode) {
 }
 
 const Army* _army(const GameState& state, std::int64_t id) {
-  const auto it = std::find_if(state.armies.begin(), state.armies.end(), [id](const Army& a) { return a.id == id; });
+  const auto it =
+      std::find_if(state.armies.begin(), state.armies.end(), [id](const Army& a) { return a.id == id; });
   return it == state.armies.end() ? nullptr : &*it;
 }
 
@@ -101,12 +105,13 @@ QWidget* _freshColumn(QWidget*& content, QVBoxLayout*& column, QWidget* owner) {
 
 // A launch day already passed shows its difference as it is.
 QString _daysToLaunch(std::int64_t days) {
-  return days < 0 ? QString::number(days) + QStringLiteral(" يوماً") : counted(days, nouns::day, CountCase::after);
+  return days < 0 ? QString::number(days) + QStringLiteral(" يوماً")
+                  : counted(days, nouns::day, CountCase::after);
 }
 
 QString _delayLine(int delay, int minimum) {
-  return QStringLiteral("بعد ") + counted(delay, nouns::day, CountCase::after) + QStringLiteral(" (أبطأ جيوشنا يحتاج ") +
-         QString::number(minimum) + QStringLiteral(")");
+  return QStringLiteral("بعد ") + counted(delay, nouns::day, CountCase::after) +
+         QStringLiteral(" (أبطأ جيوشنا يحتاج ") + QString::number(minimum) + QStringLiteral(")");
 }
 
 struct JoinState {
@@ -130,11 +135,14 @@ class CoalitionSheetJoin : public QWidget {
     const JoinSheetView view = joinSheetView(controller, op_, state_.chosen);
     QVBoxLayout* column = nullptr;
     QWidget* body = _freshColumn(content_, column, this);
-    column->addWidget(wrappedLabel(view.organizerLine, 14, 800, 0xFFFFFFFF, QStringLiteral("join-organizer"), body));
-    column->addWidget(wrappedLabel(view.alliesLine, 12.5, 500, Kit::grey, QStringLiteral("join-allies"), body));
+    column->addWidget(
+        wrappedLabel(view.organizerLine, 14, 800, 0xFFFFFFFF, QStringLiteral("join-organizer"), body));
+    column->addWidget(
+        wrappedLabel(view.alliesLine, 12.5, 500, Kit::grey, QStringLiteral("join-allies"), body));
     QPointer<CoalitionSheetJoin> self(this);
     if (view.inWar) {
-      column->addWidget(new SectionTitle(QStringLiteral("اختر جيوشنا"), iconNamed("shield"), nullptr, {}, body));
+      column->addWidget(
+          new SectionTitle(QStringLiteral("اختر جيوشنا"), iconNamed("shield"), nullptr, {}, body));
       column->addWidget(new ArmyPicker(
           controller, op_.target, state_.chosen,
           [self](std::vector<std::int64_t> chosen) {
@@ -144,18 +152,21 @@ class CoalitionSheetJoin : public QWidget {
           },
           op_.launchDay, body));
       column->addWidget(new AssessmentBox(controller, op_.target, view.strength, body));
-      column->addWidget(_coalitionCall(QStringLiteral("انضم بهذه الجيوش"), "groups", QStringLiteral("join-send"),
+      column->addWidget(_coalitionCall(QStringLiteral("انضم بهذه الجيوش"), "groups",
+                                       QStringLiteral("join-send"),
                                        view.joinEnabled ? std::function<void()>([self] {
                                          if (self) self->join_();
                                        })
                                                         : std::function<void()>(),
                                        body));
     } else {
-      column->addWidget(wrappedLabel(view.enterText, 13, 700, Kit::amber, QStringLiteral("join-enter-text"), body));
+      column->addWidget(
+          wrappedLabel(view.enterText, 13, 700, Kit::amber, QStringLiteral("join-enter-text"), body));
       auto* enter = new PrimaryButton({.label = QStringLiteral("ادخل الحرب وشارك"),
-                                       .action = [self] {
-                                         if (self) self->enter_();
-                                       },
+                                       .action =
+                                           [self] {
+                                             if (self) self->enter_();
+                                           },
                                        .icon = iconNamed("local_fire_department"),
                                        .color = argb(Kit::red),
                                        .expand = true},
@@ -215,10 +226,10 @@ class Planner : public QWidget {
     const PlannerView view = plannerView(controller, war_, target_, state_.delay, state_.chosen);
     QVBoxLayout* column = nullptr;
     QWidget* body = _freshColumn(content_, column, this);
-    column->addWidget(wrappedLabel(
-        QStringLiteral("اختر جيوشك ويوم الهجوم. يُدعى كل حلفائك ليختاروا جيوشهم، وتنطلق كل الجيوش في اليوم المناسب لتصل معاً، "
-                       "وكل دولة تدفع نقل جيشها ووقوده وغذاءه وذخيرته كأي حملة."),
-        12.5, 500, Kit::grey, QStringLiteral("planner-help"), body));
+    column->addWidget(wrappedLabel(QStringLiteral("اختر جيوشك ويوم الهجوم. يُدعى كل حلفائك ليختاروا جيوشهم، "
+                                                  "وتنطلق كل الجيوش في اليوم المناسب لتصل معاً، "
+                                                  "وكل دولة تدفع نقل جيشها ووقوده وغذاءه وذخيرته كأي حملة."),
+                                   12.5, 500, Kit::grey, QStringLiteral("planner-help"), body));
     column->addWidget(new SectionTitle(QStringLiteral("جيوشنا"), iconNamed("shield"), nullptr, {}, body));
     QPointer<Planner> self(this);
     column->addWidget(new ArmyPicker(
@@ -246,7 +257,8 @@ class Planner : public QWidget {
       self->delayLine_->setText(_delayLine(value, self->minimum_));
     });
     column->addWidget(slider);
-    column->addWidget(wrappedLabel(view.invitees, 12.5, 500, Kit::grey, QStringLiteral("planner-invitees"), body));
+    column->addWidget(
+        wrappedLabel(view.invitees, 12.5, 500, Kit::grey, QStringLiteral("planner-invitees"), body));
     column->addWidget(wrappedLabel(view.costLine, 12.5, 600, view.costOver ? Kit::red : Kit::grey,
                                    QStringLiteral("planner-cost"), body));
     column->addWidget(_coalitionCall(QStringLiteral("أطلق العملية"), "flag", QStringLiteral("planner-launch"),
@@ -264,7 +276,8 @@ class Planner : public QWidget {
     if (!controller_) return;
     const PlannerView view = plannerView(*controller_, war_, target_, state_.delay, state_.chosen);
     QPointer<Planner> self(this);
-    runAct(answerContext(this), *controller_, GameCommand::operation(war_.id, target_, view.armies, view.delay))
+    runAct(answerContext(this), *controller_,
+           GameCommand::operation(war_.id, target_, view.armies, view.delay))
         .then(QCoreApplication::instance(), [self](bool ok) {
           if (ok && self && self->route_) self->route_->close();
         });
@@ -316,7 +329,8 @@ std::vector<ArmyPickRow> armyPickRows(const GameController& controller, int targ
   rows.reserve(candidates.size());
   for (const auto& [power, army] : candidates) {
     const std::optional<DeployPlan> plan = coalition.planFor(*army, target);
-    const bool late = plan && attackDay && state.day + static_cast<std::int64_t>(std::ceil(plan->days)) > *attackDay + kLateGrace;
+    const bool late = plan && attackDay &&
+                      state.day + static_cast<std::int64_t>(std::ceil(plan->days)) > *attackDay + kLateGrace;
     std::optional<QString> reason;
     if (_listed(busy, army->id))
       reason = QStringLiteral("مشارك في عملية أخرى");
@@ -329,9 +343,9 @@ std::vector<ArmyPickRow> armyPickRows(const GameController& controller, int targ
     row.title = qtext(army->name) + QStringLiteral(" · قوة ") + Fmt::count(power);
     row.blocked = reason.has_value();
     row.subtitle = reason ? *reason
-                          : _provinceName(state, army->province) + QStringLiteral(" · ") + _modeWord(plan->mode) +
-                                QStringLiteral(" ") + Fmt::days(plan->days) + QStringLiteral(" · ") +
-                                Fmt::money(coalition.billFor(*army, target));
+                          : _provinceName(state, army->province) + QStringLiteral(" · ") +
+                                _modeWord(plan->mode) + QStringLiteral(" ") + Fmt::days(plan->days) +
+                                QStringLiteral(" · ") + Fmt::money(coalition.billFor(*army, target));
     row.checked = _listed(chosen, army->id);
     row.enabled = !row.blocked || row.checked;
     rows.push_back(std::move(row));
@@ -347,8 +361,8 @@ std::vector<std::int64_t> pickToggled(std::vector<std::int64_t> chosen, std::int
 }
 
 ArmyPicker::ArmyPicker(GameController& controller, int target, const std::vector<std::int64_t>& chosen,
-                         std::function<void(std::vector<std::int64_t>)> changed, std::optional<int> attackDay,
-                         QWidget* parent)
+                       std::function<void(std::vector<std::int64_t>)> changed, std::optional<int> attackDay,
+                       QWidget* parent)
     : QWidget(parent), rows_(armyPickRows(controller, target, chosen, attackDay)) {
   setObjectName(QStringLiteral("army-picker"));
   auto* column = new QVBoxLayout(this);
@@ -368,9 +382,10 @@ ArmyPicker::ArmyPicker(GameController& controller, int target, const std::vector
                               .subtitleColor = argb(row.blocked ? Kit::red : Kit::grey),
                               .checked = row.checked,
                               .enabled = row.enabled,
-                              .onChanged = [shared, chosen, id](bool on) {
-                                if (*shared) (*shared)(pickToggled(chosen, id, on));
-                              },
+                              .onChanged =
+                                  [shared, chosen, id](bool on) {
+                                    if (*shared) (*shared)(pickToggled(chosen, id, on));
+                                  },
                               .color = argb(Kit::red)},
                              this);
     box->setObjectName(QStringLiteral("pick-army-") + QString::number(id));
@@ -392,7 +407,8 @@ JoinSheetView joinSheetView(const GameController& controller, const CoalitionOpe
   QStringList committed;
   for (const auto& [id, country] : op.armies)
     if (const Army* army = _army(state, id)) {
-      committed << qtext(army->name) + QStringLiteral(" (") + qtext(state.nameOf(army->owner)) + QStringLiteral(")");
+      committed << qtext(army->name) + QStringLiteral(" (") + qtext(state.nameOf(army->owner)) +
+                       QStringLiteral(")");
       view.strength += military.armyPower(*army);
     }
   view.alliesLine = QStringLiteral("جيوش الحلفاء حتى الآن: ") +
@@ -422,17 +438,20 @@ PlannerView plannerView(const GameController& controller, const War& war, int ta
     view.strength += military.armyPower(army);
     view.cost += coalition.billFor(army, target);
   }
-  view.minimum = view.armies.empty() ? kMinDelay : std::clamp(coalition.slowest(view.armies, target), kMinDelay, kMaxDelay);
+  view.minimum = view.armies.empty()
+                     ? kMinDelay
+                     : std::clamp(coalition.slowest(view.armies, target), kMinDelay, kMaxDelay);
   view.delay = std::clamp(delay, view.minimum, kMaxDelay);
   view.delayLine = _delayLine(view.delay, view.minimum);
   QStringList invitees;
   for (int c : coalition.candidates(state.player, war)) invitees << qtext(state.nameOf(c));
-  view.invitees = invitees.isEmpty() ? QStringLiteral("لا حلفاء لندعوهم: ستكون العملية بقواتنا وحدنا")
-                                     : QStringLiteral("نرسل الدعوة إلى: ") + invitees.join(QStringLiteral("، "));
+  view.invitees = invitees.isEmpty()
+                      ? QStringLiteral("لا حلفاء لندعوهم: ستكون العملية بقواتنا وحدنا")
+                      : QStringLiteral("نرسل الدعوة إلى: ") + invitees.join(QStringLiteral("، "));
   const double treasury = state.countries.at(static_cast<std::size_t>(state.player)).treasury;
   view.costOver = treasury < view.cost;
-  view.costLine = QStringLiteral("تكلفة نقل جيوشنا وإمدادها: ") + Fmt::money(view.cost) + QStringLiteral(" · الخزينة ") +
-                  Fmt::money(treasury);
+  view.costLine = QStringLiteral("تكلفة نقل جيوشنا وإمدادها: ") + Fmt::money(view.cost) +
+                  QStringLiteral(" · الخزينة ") + Fmt::money(treasury);
   view.launchEnabled = !view.armies.empty() && !view.costOver;
   return view;
 }
@@ -480,10 +499,11 @@ void showCoalitionPlanner(QWidget* context, GameController& controller, const Wa
 }
 
 void registerCoalitionJoin(Navigator& navigator) {
-  navigator.add<ShowCoalitionJoin>([](const NavCall& call, const ShowCoalitionJoin& entry, NavDone<ShowCoalitionJoin> done) {
-    if (!call.controller || !entry.proposal) return done();
-    showCoalitionJoin(call.window, *call.controller, *entry.proposal, done);
-  });
+  navigator.add<ShowCoalitionJoin>(
+      [](const NavCall& call, const ShowCoalitionJoin& entry, NavDone<ShowCoalitionJoin> done) {
+        if (!call.controller || !entry.proposal) return done();
+        showCoalitionJoin(call.window, *call.controller, *entry.proposal, done);
+      });
 }
 
 void registerCoalitionPlanner(Navigator& navigator) {

@@ -44,8 +44,8 @@ class ArmyPicker : public QWidget {
 
  public:
   ArmyPicker(GameController& controller, int target, const std::vector<std::int64_t>& chosen,
-              std::function<void(std::vector<std::int64_t>)> changed, std::optional<int> attackDay = std::nullopt,
-              QWidget* parent = nullptr);
+             std::function<void(std::vector<std::int64_t>)> changed,
+             std::optional<int> attackDay = std::nullopt, QWidget* parent = nullptr);
 
   const std::vector<ArmyPickRow>& rows() const { return rows_; }
 

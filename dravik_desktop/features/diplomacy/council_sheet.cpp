@@ -31,7 +31,9 @@ constexpr std::size_t kCouncilTargetsShown = 80;
 
 }  // namespace
 
-bool councilPlaysOnline(const GameController& controller) { return controller.online().session() != nullptr; }
+bool councilPlaysOnline(const GameController& controller) {
+  return controller.online().session() != nullptr;
+}
 
 QString councilMemberName(const GameState& state, std::int64_t country) {
   return qtext(state.nameOf(static_cast<int>(country)));
@@ -66,7 +68,8 @@ int councilVotesWaiting(const GameController& controller) {
 int councilOpenViolations(const GameController& controller) {
   if (!councilPlaysOnline(controller)) return 0;
   const auto& all = controller.state().council.violations;
-  return static_cast<int>(std::count_if(all.begin(), all.end(), [](const CouncilViolation& v) { return v.state == "open"; }));
+  return static_cast<int>(
+      std::count_if(all.begin(), all.end(), [](const CouncilViolation& v) { return v.state == "open"; }));
 }
 
 // ---- Lists and choices --------------------------------------------------------------------------
@@ -85,8 +88,8 @@ CouncilLists councilLists(const GameState& state) {
     if (it->state != "pending" && !inForce) lists.past.push_back(&*it);
   }
   const auto& violations = state.council.violations;
-  for (auto it = violations.rbegin(); it != violations.rend() && lists.openViolations.size() < kCouncilViolationsShown;
-       ++it)
+  for (auto it = violations.rbegin();
+       it != violations.rend() && lists.openViolations.size() < kCouncilViolationsShown; ++it)
     if (it->state == "open") lists.openViolations.push_back(&*it);
   return lists;
 }
@@ -115,7 +118,8 @@ std::vector<ResolutionType> proposableResolutions(bool online) {
 const std::vector<CouncilMeasure>& councilMeasures() {
   static const std::vector<CouncilMeasure> measures = [] {
     const char* descriptions[] = {
-        "تخسر تجارتها مع العالم معظم قيمتها، ويُمنع الجميع من البيع لها أو الشراء منها في سوق الدول وسوق الأراضي",
+        "تخسر تجارتها مع العالم معظم قيمتها، ويُمنع الجميع من البيع لها أو الشراء منها في سوق الدول وسوق "
+        "الأراضي",
         "لا تشتري سلاحاً من السوق، ويُمنع الجميع من بيعها السلاح أو إرسال دعم عسكري لها",
         "لا يقرضها البنك الدولي، ويُمنع الجميع من إقراضها أو تحويل الأموال لها",
         "لا تبيع نفطاً ولا غازاً ولا وقوداً ولا فحماً في السوق العالمي، ويُمنع الجميع من شرائها منها",
@@ -196,8 +200,9 @@ std::optional<std::int64_t> councilWarWith(const GameState& state, int country) 
   return std::nullopt;
 }
 
-GameCommand councilProposal(const GameState& state, ResolutionType type, int target, std::vector<std::string> measures,
-                            double amount, std::optional<std::int64_t> violation) {
+GameCommand councilProposal(const GameState& state, ResolutionType type, int target,
+                            std::vector<std::string> measures, double amount,
+                            std::optional<std::int64_t> violation) {
   return GameCommand::councilPropose(type, target,
                                      {.war = councilWarWith(state, target),
                                       .measures = std::move(measures),

@@ -42,9 +42,9 @@ int councilOpenViolations(const GameController& controller);
 // ---- What the sheet lists ------------------------------------------------------------------------
 
 struct CouncilLists {
-  std::vector<const Resolution*> pending;  // filing order
-  std::vector<const Resolution*> inForce;  // filing order
-  std::vector<const Resolution*> past;     // newest first, at most 8
+  std::vector<const Resolution*> pending;               // filing order
+  std::vector<const Resolution*> inForce;               // filing order
+  std::vector<const Resolution*> past;                  // newest first, at most 8
   std::vector<const CouncilViolation*> openViolations;  // newest first, at most 30
 };
 CouncilLists councilLists(const GameState& state);
@@ -107,7 +107,7 @@ QString councilTypeKey(ResolutionType type);
 /// The measures dialog; `done` gets the ticked keys in their order, or none when dismissed (and at
 /// once when `context` has no window).
 void pickCouncilMeasures(QWidget* context, const QString& targetName,
-                   std::function<void(std::optional<std::vector<std::string>>)> done);
+                         std::function<void(std::optional<std::vector<std::string>>)> done);
 
 /// The body of the sheet: built when it opens, rebuilt after its own answered commands.
 class CouncilSheet : public QWidget {

@@ -95,7 +95,8 @@ QWidget* _councilTabPage(const QString& name, QVBoxLayout*& column) {
 }
 
 /// A card's box in a tint over the era's card colour.
-GlassPanel* _councilCard(QWidget* inner, unsigned int tint, double share, const QString& name, QWidget* parent) {
+GlassPanel* _councilCard(QWidget* inner, unsigned int tint, double share, const QString& name,
+                         QWidget* parent) {
   auto* panel = new GlassPanel(inner, {.color = mixColor(eraCardColor(), argb(tint), share)}, parent);
   panel->setObjectName(name);
   return panel;
@@ -105,7 +106,8 @@ GlassPanel* _councilCard(QWidget* inner, unsigned int tint, double share, const 
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-CouncilSheet::CouncilSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+CouncilSheet::CouncilSheet(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("council"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -145,9 +147,11 @@ void CouncilSheet::rebuild() {
   const QString labels[] = {view.decisionsLabel, view.violationsLabel, view.thirdLabel};
   const char* names[] = {"council-tab-decisions", "council-tab-violations", "council-tab-third"};
   for (int i = 0; i < 3; ++i) {
-    auto* chip = new ChoiceChip(
-        {.label = labels[i], .selected = i == tab_, .onTap = [this, i] { switchTo(i); }, .color = argb(Kit::violet)},
-        bar);
+    auto* chip = new ChoiceChip({.label = labels[i],
+                                 .selected = i == tab_,
+                                 .onTap = [this, i] { switchTo(i); },
+                                 .color = argb(Kit::violet)},
+                                bar);
     chip->setObjectName(QString::fromLatin1(names[i]));
     tabs_.push_back(chip);
     row->addWidget(chip);
@@ -179,15 +183,16 @@ QWidget* CouncilSheet::decisions_(const CouncilView& view) {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
     line->addWidget(new IconView(iconNamed("pan_tool"), 24, argb(Kit::green), inner), 0, Qt::AlignTop);
-    line->addWidget(wrappedLabel(*view.truceBanner, 13, 700, Kit::green, QStringLiteral("council-truce-text"), inner), 1);
+    line->addWidget(
+        wrappedLabel(*view.truceBanner, 13, 700, Kit::green, QStringLiteral("council-truce-text"), inner), 1);
     column->addWidget(_councilCard(inner, Kit::green, 0.22, QStringLiteral("council-truce"), body));
   }
   if (view.nothingLine)
-    column->addWidget(wrappedLabel(QStringLiteral("لا مشاريع قرارات ولا قرارات سارية الآن."), 13, 500, Kit::grey,
-                                   QStringLiteral("council-nothing"), body));
+    column->addWidget(wrappedLabel(QStringLiteral("لا مشاريع قرارات ولا قرارات سارية الآن."), 13, 500,
+                                   Kit::grey, QStringLiteral("council-nothing"), body));
   if (!view.pending.empty()) {
-    column->addWidget(new SectionTitle(QStringLiteral("مشاريع قرارات تنتظر الموافقة"), iconNamed("how_to_vote"), nullptr,
-                                       argb(Kit::violet), body));
+    column->addWidget(new SectionTitle(QStringLiteral("مشاريع قرارات تنتظر الموافقة"),
+                                       iconNamed("how_to_vote"), nullptr, argb(Kit::violet), body));
     for (const PendingCardView& card : view.pending) column->addWidget(_pendingCard(card, body));
   }
   if (!view.inForce.empty()) {
@@ -196,15 +201,16 @@ QWidget* CouncilSheet::decisions_(const CouncilView& view) {
     for (const InForceRowView& r : view.inForce) {
       auto* line = new QHBoxLayout;
       line->setSpacing(8);
-      line->addWidget(wrappedLabel(r.text, 13, 600, 0xFFFFFFFF, QStringLiteral("council-force-") + QString::number(r.id),
-                                   body),
+      line->addWidget(wrappedLabel(r.text, 13, 600, 0xFFFFFFFF,
+                                   QStringLiteral("council-force-") + QString::number(r.id), body),
                       1);
       if (!r.liftLabel.isEmpty()) {
         const GameCommand lift = councilLiftProposal(r.id);
-        auto* button = new GhostButton(
-            {.label = r.liftLabel, .action = [this, lift] { send_(lift, true); }, .color = argb(Kit::violet),
-             .compact = true},
-            body);
+        auto* button = new GhostButton({.label = r.liftLabel,
+                                        .action = [this, lift] { send_(lift, true); },
+                                        .color = argb(Kit::violet),
+                                        .compact = true},
+                                       body);
         button->setObjectName(QStringLiteral("council-lift-") + QString::number(r.id));
         line->addWidget(button, 0, Qt::AlignVCenter);
       }
@@ -218,8 +224,8 @@ QWidget* CouncilSheet::decisions_(const CouncilView& view) {
     column->addWidget(new SectionTitle(QStringLiteral("قرارات سابقة"), iconNamed("history"), nullptr,
                                        argb(Kit::violet), body));
     for (std::size_t i = 0; i < view.past.size(); ++i)
-      column->addWidget(
-          wrappedLabel(view.past[i], 12.5, 500, Kit::grey, QStringLiteral("council-past-") + QString::number(i), body));
+      column->addWidget(wrappedLabel(view.past[i], 12.5, 500, Kit::grey,
+                                     QStringLiteral("council-past-") + QString::number(i), body));
   }
   column->addStretch(1);
   return page;
@@ -231,7 +237,8 @@ QWidget* CouncilSheet::_pendingCard(const PendingCardView& card, QWidget* parent
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(wrappedLabel(card.description, 14, 800, 0xFFFFFFFF, name + QStringLiteral("-title"), inner));
+  column->addWidget(
+      wrappedLabel(card.description, 14, 800, 0xFFFFFFFF, name + QStringLiteral("-title"), inner));
   column->addWidget(wrappedLabel(card.line, 12, 500, Kit::grey, name + QStringLiteral("-line"), inner));
   if (!card.marks.empty()) {
     auto* marks = new ChipWrap(6, inner);
@@ -257,16 +264,22 @@ QWidget* CouncilSheet::_pendingCard(const PendingCardView& card, QWidget* parent
                                        [this, chips, index, id, value, lift, success] {
                                          ChoiceChip* tapped = (*chips)[index];
                                          if (tapped->selected()) {
-                                           // A lift's choice may be emptied again; nothing is sent either way.
+                                           // A lift's choice may be emptied again; nothing is sent either
+                                           // way.
                                            if (lift) tapped->setSelected(false);
                                            return;
                                          }
                                          for (ChoiceChip* c : *chips) c->setSelected(c == tapped);
                                          send_(GameCommand::councilVote(id, value), true, success);
                                        },
-                                   .color = argb(value > 0 ? Kit::green : value < 0 ? Kit::red : Kit::grey)},
+                                   .color = argb(value > 0   ? Kit::green
+                                                 : value < 0 ? Kit::red
+                                                             : Kit::grey)},
                                   inner);
-      const char* key = lift ? (value > 0 ? "lift" : "keep") : (value > 0 ? "yes" : value < 0 ? "no" : "abstain");
+      const char* key = lift ? (value > 0 ? "lift" : "keep")
+                             : (value > 0   ? "yes"
+                                : value < 0 ? "no"
+                                            : "abstain");
       chip->setObjectName(name + QStringLiteral("-") + QString::fromLatin1(key));
       chips->push_back(chip);
       line->addWidget(chip);
@@ -293,7 +306,8 @@ QWidget* CouncilSheet::presidentCard_(const PresidentCardView& card, QWidget* pa
   left->setObjectName(QStringLiteral("council-president-left"));
   head->addWidget(left);
   column->addLayout(head);
-  column->addWidget(wrappedLabel(card.explanation, 12.5, 500, Kit::grey, QStringLiteral("council-president-text"), inner));
+  column->addWidget(
+      wrappedLabel(card.explanation, 12.5, 500, Kit::grey, QStringLiteral("council-president-text"), inner));
   if (card.own) {
     auto* field = new QPlainTextEdit(inner);
     field->setObjectName(QStringLiteral("council-statement"));
@@ -302,8 +316,9 @@ QWidget* CouncilSheet::presidentCard_(const PresidentCardView& card, QWidget* pa
     const int lineHeight = field->fontMetrics().lineSpacing();
     field->setMinimumHeight(2 * lineHeight + 16);
     field->setMaximumHeight(5 * lineHeight + 16);
-    QLabel* counter = plainLabel(QString::number(statement_.size()) + u'/' + QString::number(kCouncilStatementLength), 11,
-                                 500, argb(Kit::grey), inner);
+    QLabel* counter =
+        plainLabel(QString::number(statement_.size()) + u'/' + QString::number(kCouncilStatementLength), 11,
+                   500, argb(Kit::grey), inner);
     counter->setObjectName(QStringLiteral("council-statement-count"));
     counter->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     connect(field, &QPlainTextEdit::textChanged, this, [this, field, counter] {
@@ -319,24 +334,24 @@ QWidget* CouncilSheet::presidentCard_(const PresidentCardView& card, QWidget* pa
     });
     column->addWidget(field);
     column->addWidget(counter);
-    auto* send = new PrimaryButton({.label = QStringLiteral("أرسل البيان لكل القادة"),
-                                    .action =
-                                        [this] {
-                                          if (!controller_) return;
-                                          const QPointer<CouncilSheet> self(this);
-                                          runAct(this, *controller_, GameCommand::councilAnnounce(statement_.toStdString()))
-                                              .then(QCoreApplication::instance(), [self](bool ok) {
-                                                if (!self || !ok) return;
-                                                self->statement_.clear();
-                                                if (auto* f = self->findChild<QPlainTextEdit*>(
-                                                        QStringLiteral("council-statement")))
-                                                  f->clear();
-                                              });
-                                        },
-                                    .icon = iconNamed("campaign"),
-                                    .color = argb(Kit::amber),
-                                    .expand = true},
-                                   inner);
+    auto* send = new PrimaryButton(
+        {.label = QStringLiteral("أرسل البيان لكل القادة"),
+         .action =
+             [this] {
+               if (!controller_) return;
+               const QPointer<CouncilSheet> self(this);
+               runAct(this, *controller_, GameCommand::councilAnnounce(statement_.toStdString()))
+                   .then(QCoreApplication::instance(), [self](bool ok) {
+                     if (!self || !ok) return;
+                     self->statement_.clear();
+                     if (auto* f = self->findChild<QPlainTextEdit*>(QStringLiteral("council-statement")))
+                       f->clear();
+                   });
+             },
+         .icon = iconNamed("campaign"),
+         .color = argb(Kit::amber),
+         .expand = true},
+        inner);
     send->setObjectName(QStringLiteral("council-statement-send"));
     column->addWidget(send);
   }
@@ -349,10 +364,11 @@ void CouncilSheet::_propose(const ProposalSectionView& section, QWidget* parent,
   column->addWidget(title);
   if (!section.hint.isEmpty())
     column->addWidget(wrappedLabel(section.hint, 12.5, section.hintAmber ? 700 : 500,
-                                   section.hintAmber ? Kit::amber : Kit::grey, QStringLiteral("council-propose-hint"),
-                                   parent));
+                                   section.hintAmber ? Kit::amber : Kit::grey,
+                                   QStringLiteral("council-propose-hint"), parent));
   for (ResolutionType type : section.types) {
-    auto* row = new CouncilTypeRow(qtext(resolutionTypeName(type)), [this, type] { pickTarget(type); }, parent);
+    auto* row = new CouncilTypeRow(
+        qtext(resolutionTypeName(type)), [this, type] { pickTarget(type); }, parent);
     row->setObjectName(QStringLiteral("council-propose-") + councilTypeKey(type));
     column->addWidget(row);
   }
@@ -365,7 +381,8 @@ QWidget* CouncilSheet::violations_(const CouncilView& view) {
   column->addWidget(new SectionTitle(QStringLiteral("لوحة مخالفات العقوبات"), iconNamed("report"), nullptr,
                                      argb(Kit::red), body));
   if (!view.violationsLine.isEmpty())
-    column->addWidget(wrappedLabel(view.violationsLine, 13, 500, Kit::grey, QStringLiteral("council-violations-line"), body));
+    column->addWidget(wrappedLabel(view.violationsLine, 13, 500, Kit::grey,
+                                   QStringLiteral("council-violations-line"), body));
   for (const ViolationCardView& card : view.violations) column->addWidget(_violationCard(card, body));
   column->addStretch(1);
   return page;
@@ -388,25 +405,27 @@ QWidget* CouncilSheet::_violationCard(const ViolationCardView& card, QWidget* pa
                                                               {"غرامة", ResolutionType::fine},
                                                               {"عقوبات", ResolutionType::sanctions}};
       for (const auto& [label, type] : holds) {
-        auto* button = new GhostButton({.label = qtext(label),
-                                        .action =
-                                            [this, id, type] {
-                                              if (!controller_) return;
-                                              for (const CouncilViolation& v : controller_->state().council.violations)
-                                                if (v.id == id) return holdToAccount(v, type);
-                                            },
-                                        .color = argb(Kit::red),
-                                        .compact = true},
-                                       buttons);
+        auto* button =
+            new GhostButton({.label = qtext(label),
+                             .action =
+                                 [this, id, type] {
+                                   if (!controller_) return;
+                                   for (const CouncilViolation& v : controller_->state().council.violations)
+                                     if (v.id == id) return holdToAccount(v, type);
+                                 },
+                             .color = argb(Kit::red),
+                             .compact = true},
+                            buttons);
         button->setObjectName(name + QStringLiteral("-") + councilTypeKey(type));
       }
     }
     if (card.dismiss) {
-      auto* button = new GhostButton({.label = QStringLiteral("إغلاق دون محاسبة"),
-                                      .action = [this, id] { send_(GameCommand::dismissViolation(id), true); },
-                                      .color = argb(Kit::grey),
-                                      .compact = true},
-                                     buttons);
+      auto* button =
+          new GhostButton({.label = QStringLiteral("إغلاق دون محاسبة"),
+                           .action = [this, id] { send_(GameCommand::dismissViolation(id), true); },
+                           .color = argb(Kit::grey),
+                           .compact = true},
+                          buttons);
       button->setObjectName(name + QStringLiteral("-dismiss"));
     }
     column->addWidget(buttons);
@@ -423,11 +442,16 @@ QWidget* CouncilSheet::third_(const CouncilView& view) {
   } else {
     auto* text = wrappedLabel(
         QStringLiteral(
-            "مجلس الأمن ذكاء اصطناعي محايد: أي لاعب يقدّم اقتراحاً واحداً كل يوم حقيقي، والمجلس يقرر فوراً ويذكر سببه. "
-            "يعاقب من يشن حرباً بلا مبرر أو يخالف العقوبات أو يبني النووي دون إذن، ويرفض العقوبات بلا مبرر. يمنح إذن "
-            "النووي للدولة التي يهاجمها عدة لاعبين، ويرفضه لمن علاقاته سيئة أو حروبه عدوانية. ولا يوقف المجلس أي حرب: لا "
-            "هدنة عالمية ولا وقف نار ولا حفظ سلام (قرار إدارة اللعبة)، فالحروب يحسمها الميدان أو اتفاق الطرفين. رفع أي "
-            "عقوبة بتصويت اللاعبين. كل عقوبة تنتهي تلقائياً بعد يوم حقيقي، ومن يتعامل مع دولة معاقبة يُعاقب فوراً "
+            "مجلس الأمن ذكاء اصطناعي محايد: أي لاعب يقدّم اقتراحاً واحداً كل يوم حقيقي، والمجلس يقرر فوراً ويذكر "
+            "سببه. "
+            "يعاقب من يشن حرباً بلا مبرر أو يخالف العقوبات أو يبني النووي دون إذن، ويرفض العقوبات بلا مبرر. "
+            "يمنح إذن "
+            "النووي للدولة التي يهاجمها عدة لاعبين، ويرفضه لمن علاقاته سيئة أو حروبه عدوانية. ولا يوقف "
+            "المجلس أي حرب: لا "
+            "هدنة عالمية ولا وقف نار ولا حفظ سلام (قرار إدارة اللعبة)، فالحروب يحسمها الميدان أو اتفاق "
+            "الطرفين. رفع أي "
+            "عقوبة بتصويت اللاعبين. كل عقوبة تنتهي تلقائياً بعد يوم حقيقي، ومن يتعامل مع دولة معاقبة يُعاقب "
+            "فوراً "
             "بالعقوبة نفسها يوماً حقيقياً (ويظهر له تحذير قبل التعامل). لا يملك أي لاعب مقعداً أو رئاسة: الذكاء "
             "الاصطناعي وحده يقرر."),
         13.5, 500, 0xFFFFFFFF, QStringLiteral("council-how-text"), nullptr);
@@ -449,28 +473,30 @@ QWidget* CouncilSheet::_members(const CouncilMembersView& members, QWidget* pare
     for (const CouncilChipView& chip : list) new EffectChip(chip.label, chip.own, !chip.own, wrap);
     return wrap;
   };
-  column->addWidget(new SectionTitle(QStringLiteral("الأعضاء الدائمون (حق النقض)"), iconNamed("gavel"), nullptr,
-                                     argb(Kit::violet), block));
+  column->addWidget(new SectionTitle(QStringLiteral("الأعضاء الدائمون (حق النقض)"), iconNamed("gavel"),
+                                     nullptr, argb(Kit::violet), block));
   if (members.permanent.empty())
-    column->addWidget(wrappedLabel(QStringLiteral("لا أعضاء بعد."), 13, 500, Kit::grey, QStringLiteral("council-no-members"),
-                                   block));
+    column->addWidget(wrappedLabel(QStringLiteral("لا أعضاء بعد."), 13, 500, Kit::grey,
+                                   QStringLiteral("council-no-members"), block));
   column->addWidget(chips(members.permanent, QStringLiteral("council-permanent")));
   column->addWidget(new SectionTitle(QStringLiteral("الأعضاء المنتخبون"), iconNamed("groups"), nullptr,
                                      argb(Kit::violet), block));
   column->addWidget(chips(members.elected, QStringLiteral("council-elected")));
-  column->addWidget(wrappedLabel(members.nextElection, 12.5, 500, Kit::grey, QStringLiteral("council-next-election"), block));
+  column->addWidget(wrappedLabel(members.nextElection, 12.5, 500, Kit::grey,
+                                 QStringLiteral("council-next-election"), block));
   if (members.campaign) {
-    auto* campaign = new PrimaryButton({.label = QStringLiteral("حملة دبلوماسية للفوز بمقعد (20 نفوذ)"),
-                                        .action =
-                                            [this] {
-                                              if (controller_)
-                                                runAct(this, *controller_, GameCommand::campaign,
-                                                       {.success = QStringLiteral("تعززت حظوظنا في الانتخابات")});
-                                            },
-                                        .icon = iconNamed("campaign"),
-                                        .color = argb(Kit::violet),
-                                        .expand = true},
-                                       block);
+    auto* campaign =
+        new PrimaryButton({.label = QStringLiteral("حملة دبلوماسية للفوز بمقعد (20 نفوذ)"),
+                           .action =
+                               [this] {
+                                 if (controller_)
+                                   runAct(this, *controller_, GameCommand::campaign,
+                                          {.success = QStringLiteral("تعززت حظوظنا في الانتخابات")});
+                               },
+                           .icon = iconNamed("campaign"),
+                           .color = argb(Kit::violet),
+                           .expand = true},
+                          block);
     campaign->setObjectName(QStringLiteral("council-campaign"));
     column->addWidget(campaign);
   }
@@ -481,9 +507,10 @@ void CouncilSheet::send_(const GameCommand& command, bool rebuild, std::optional
   if (!controller_) return;
   const QPointer<CouncilSheet> self(this);
   // The answer may come after the sheet is gone: the continuation runs on the application.
-  runAct(this, *controller_, command, {.success = std::move(success)}).then(QCoreApplication::instance(), [self, rebuild](bool) {
-    if (self && rebuild) self->rebuild();
-  });
+  runAct(this, *controller_, command, {.success = std::move(success)})
+      .then(QCoreApplication::instance(), [self, rebuild](bool) {
+        if (self && rebuild) self->rebuild();
+      });
 }
 
 void CouncilSheet::pickTarget(ResolutionType type) {
@@ -500,13 +527,16 @@ void CouncilSheet::pickTarget(ResolutionType type) {
         const QPointer<SheetRoute> route(&sheet);
         for (const CouncilTargetRow& row : councilTargets(game.state())) {
           const int country = row.country;
-          column->addWidget(_councilTargetRow(row, [route, country] {
-            if (route) route->close(QVariant(country));
-          }, column->parentWidget()));
+          column->addWidget(_councilTargetRow(
+              row,
+              [route, country] {
+                if (route) route->close(QVariant(country));
+              },
+              column->parentWidget()));
         }
         column->addStretch(1);
-        return new GameSheet({.title = title, .icon = iconNamed("flag"), .iconColor = argb(Kit::violet),
-                              .child = scroll});
+        return new GameSheet(
+            {.title = title, .icon = iconNamed("flag"), .iconColor = argb(Kit::violet), .child = scroll});
       },
       [self, type](std::optional<QVariant> value) {
         if (!self || !value || !value->canConvert<int>()) return;
@@ -520,7 +550,9 @@ void CouncilSheet::submitDraft(ResolutionType type, int target, std::optional<st
   const auto sendWith = [self, type, target, violation](std::vector<std::string> measures, double amount) {
     // The sheet may have closed while a dialog was open.
     if (!stillShown(QPointer<QWidget>(self.data())) || !self->controller_) return;
-    self->send_(councilProposal(self->controller_->state(), type, target, std::move(measures), amount, violation), true);
+    self->send_(
+        councilProposal(self->controller_->state(), type, target, std::move(measures), amount, violation),
+        true);
   };
   const QString name = councilMemberName(controller_->state(), target);
   if (type == ResolutionType::sanctions && councilPlaysOnline(*controller_)) {
@@ -532,11 +564,12 @@ void CouncilSheet::submitDraft(ResolutionType type, int target, std::optional<st
   if (type == ResolutionType::fine) {
     QStringList options;
     for (double amount : councilFineAmounts()) options << councilFineLabel(amount);
-    DialogService::current().choose(this, QStringLiteral("غرامة على ") + name, options, [sendWith](std::optional<int> at) {
-      const auto& amounts = councilFineAmounts();
-      if (at && *at >= 0 && static_cast<std::size_t>(*at) < amounts.size())
-        sendWith({}, amounts[static_cast<std::size_t>(*at)]);
-    });
+    DialogService::current().choose(this, QStringLiteral("غرامة على ") + name, options,
+                                    [sendWith](std::optional<int> at) {
+                                      const auto& amounts = councilFineAmounts();
+                                      if (at && *at >= 0 && static_cast<std::size_t>(*at) < amounts.size())
+                                        sendWith({}, amounts[static_cast<std::size_t>(*at)]);
+                                    });
     return;
   }
   sendWith({}, 0);
@@ -556,7 +589,8 @@ void showCouncilSheet(QWidget* context, GameController& controller, std::functio
         const bool online = councilPlaysOnline(*target);
         auto* talk = new IconButton(iconNamed(online ? "report_problem" : "forum"), 22);
         talk->setObjectName(online ? QStringLiteral("council-complaint") : QStringLiteral("council-hall"));
-        talk->setToolTip(online ? QStringLiteral("شكوى على مجلس الأمن") : QStringLiteral("قاعة المجلس: محادثة الأعضاء"));
+        talk->setToolTip(online ? QStringLiteral("شكوى على مجلس الأمن")
+                                : QStringLiteral("قاعة المجلس: محادثة الأعضاء"));
         talk->setCursor(Qt::PointingHandCursor);
         const QPointer<QWidget> from(council);
         QObject::connect(talk, &QAbstractButton::clicked, council, [from, target, online] {

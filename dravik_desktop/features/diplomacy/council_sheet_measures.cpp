@@ -33,7 +33,7 @@ namespace dravik {
 // ---- The measures dialog ------------------------------------------------------------------------
 
 void pickCouncilMeasures(QWidget* context, const QString& targetName,
-                   std::function<void(std::optional<std::vector<std::string>>)> done) {
+                         std::function<void(std::optional<std::vector<std::string>>)> done) {
   auto pick = std::make_shared<MeasurePick>();
   auto* route = new DialogRoute(true, [pick, done](const QVariant& value) {
     if (!done) return;

@@ -37,7 +37,9 @@ namespace {
 
 constexpr int kCouncilVoteDays = 7;
 
-bool _councilLiftable(ResolutionType type) { return type != ResolutionType::lift && type != ResolutionType::fine; }
+bool _councilLiftable(ResolutionType type) {
+  return type != ResolutionType::lift && type != ResolutionType::fine;
+}
 
 /// The text after a resolution's description: its note, when it has one.
 QString _councilNote(const Resolution& r) {
@@ -60,11 +62,13 @@ PendingCardView _councilLiftCard(const GameController& controller, const Resolut
     no += vote < 0;
   }
   const double left = std::max<double>(0, static_cast<double>(r.day + council.realDay() - s.day));
-  card.line = QStringLiteral("تصويت اللاعبين · اقترحته ") + councilMemberName(s, r.proposer) + QStringLiteral(" · نعم ") +
-              QString::number(yes) + QStringLiteral("، لا ") + QString::number(no) + QStringLiteral(" من ") +
-              QString::number(voters.size()) + QStringLiteral(" · ينتهي بعد ") + durations::playTime(s.settings, left);
+  card.line = QStringLiteral("تصويت اللاعبين · اقترحته ") + councilMemberName(s, r.proposer) +
+              QStringLiteral(" · نعم ") + QString::number(yes) + QStringLiteral("، لا ") +
+              QString::number(no) + QStringLiteral(" من ") + QString::number(voters.size()) +
+              QStringLiteral(" · ينتهي بعد ") + durations::playTime(s.settings, left);
   card.note = QStringLiteral(
-      "يُرفع فوراً إن صوّت بنعم أكثر من نصف اللاعبين، وإلا يُحسم بالأغلبية حين ينتهي التصويت (التعادل يُبقي العقوبة).");
+      "يُرفع فوراً إن صوّت بنعم أكثر من نصف اللاعبين، وإلا يُحسم بالأغلبية حين ينتهي التصويت (التعادل يُبقي "
+      "العقوبة).");
   if (std::find(voters.begin(), voters.end(), s.player) != voters.end()) {
     const std::int64_t own = r.votes.valueOr(s.player, 0);
     card.choices = {{QStringLiteral("ارفعها"), 1, own > 0}, {QStringLiteral("أبقِها"), -1, own < 0}};
@@ -73,7 +77,8 @@ PendingCardView _councilLiftCard(const GameController& controller, const Resolut
   return card;
 }
 
-PendingCardView _councilDraftCard(const GameController& controller, const Resolution& r, bool member, bool online) {
+PendingCardView _councilDraftCard(const GameController& controller, const Resolution& r, bool member,
+                                  bool online) {
   const GameState& s = controller.state();
   PendingCardView card{.id = r.id, .description = qtext(controller.sim().council().describe(r))};
   card.line = QStringLiteral("اقترحته ") + councilMemberName(s, r.proposer);
@@ -82,7 +87,9 @@ PendingCardView _councilDraftCard(const GameController& controller, const Resolu
     for (std::int64_t m : s.council.permanent) {
       if (m == r.target) continue;
       const std::int64_t vote = r.votes.valueOr(m, 0);
-      const QString mark = vote >= 1 ? QStringLiteral("✅") : vote < 0 ? QStringLiteral("❌") : QStringLiteral("⏳");
+      const QString mark = vote >= 1  ? QStringLiteral("✅")
+                           : vote < 0 ? QStringLiteral("❌")
+                                      : QStringLiteral("⏳");
       card.marks.push_back(mark + u' ' + councilMemberName(s, m));
     }
   } else {
@@ -116,20 +123,27 @@ QString _councilTruceBanner(const GameState& s, const CouncilSystem& council) {
   return QStringLiteral("هدنة عالمية بقرار من مجلس الأمن: كل الحروب متوقفة ولا حروب جديدة. ") + left;
 }
 
-PresidentCardView _councilPresidentCard(const GameState& s, const CouncilSystem& council, int president, bool own) {
+PresidentCardView _councilPresidentCard(const GameState& s, const CouncilSystem& council, int president,
+                                        bool own) {
   PresidentCardView card{.own = own};
-  card.headline = card.own ? QStringLiteral("أنت رئيس مجلس الأمن هذا الشهر")
-                           : QStringLiteral("رئيس مجلس الأمن") + QStringLiteral(": ") + councilMemberName(s, president);
+  card.headline =
+      card.own ? QStringLiteral("أنت رئيس مجلس الأمن هذا الشهر")
+               : QStringLiteral("رئيس مجلس الأمن") + QStringLiteral(": ") + councilMemberName(s, president);
   card.daysLeft = counted(council.presidencyLeft(), nouns::day);
   card.explanation =
-      card.own ? QStringLiteral("اكتب بياناً يظهر في منتصف شاشة كل قادة العالم: دعوة للسلام، تحذير، أو إعلان. بيان كل 3 "
-                                "أيام. ومشاريع قراراتك مجانية بلا نفوذ.")
-               : QStringLiteral("الرئاسة تنتقل بين أعضاء المجلس كل شهر في اللعبة. الرئيس يستطيع إرسال بيان يظهر لكل القادة.");
+      card.own
+          ? QStringLiteral(
+                "اكتب بياناً يظهر في منتصف شاشة كل قادة العالم: دعوة للسلام، تحذير، أو إعلان. بيان كل 3 "
+                "أيام. ومشاريع قراراتك مجانية بلا نفوذ.")
+          : QStringLiteral(
+                "الرئاسة تنتقل بين أعضاء المجلس كل شهر في اللعبة. الرئيس يستطيع إرسال بيان يظهر لكل القادة.");
   return card;
 }
 
-/// The proposal section: online one proposal a real day, offline a draft that costs influence unless we preside.
-ProposalSectionView _councilProposal(const GameState& s, const CouncilSystem& council, bool online, bool president) {
+/// The proposal section: online one proposal a real day, offline a draft that costs influence unless we
+/// preside.
+ProposalSectionView _councilProposal(const GameState& s, const CouncilSystem& council, bool online,
+                                     bool president) {
   ProposalSectionView section;
   if (online) {
     section.title = QStringLiteral("اقتراح لمجلس الأمن (اقتراح واحد كل يوم حقيقي)");
@@ -137,8 +151,9 @@ ProposalSectionView _councilProposal(const GameState& s, const CouncilSystem& co
     section.hintAmber = wait > 0;
     section.hint = wait > 0 ? QStringLiteral("قدّمت اقتراحك اليوم. الاقتراح التالي بعد ") +
                                   durations::playTime(s.settings, wait) + u'.'
-                            : QStringLiteral("يقرر المجلس الذكي فوراً وبحياد: يوافق إن كانت الدولة تعتدي أو تخالف "
-                                             "العقوبات، ويرفض بلا مبرر، ويذكر سببه.");
+                            : QStringLiteral(
+                                  "يقرر المجلس الذكي فوراً وبحياد: يوافق إن كانت الدولة تعتدي أو تخالف "
+                                  "العقوبات، ويرفض بلا مبرر، ويذكر سببه.");
   } else {
     section.title = president ? QStringLiteral("تقديم مشروع قرار (مجاناً للرئيس)")
                               : QStringLiteral("تقديم مشروع قرار (30 نفوذ)");
@@ -157,7 +172,8 @@ CouncilMembersView _councilMembers(const GameState& s, bool member) {
     members.elected.push_back(
         {councilMemberName(s, m) + QStringLiteral(" (حتى ") + QString::number(year) + u')', m == s.player});
   }
-  members.nextElection = QStringLiteral("الانتخابات القادمة: ") + Fmt::date(dateOfDay(s.era, s.council.nextElection));
+  members.nextElection =
+      QStringLiteral("الانتخابات القادمة: ") + Fmt::date(dateOfDay(s.era, s.council.nextElection));
   members.campaign = !member;
   return members;
 }
@@ -172,14 +188,14 @@ CouncilView councilView(const GameController& controller) {
   CouncilView view;
   view.online = councilPlaysOnline(controller);
   view.member = s.council.isMember(player);
-  view.permanentMember = std::find(s.council.permanent.begin(), s.council.permanent.end(), player) !=
-                         s.council.permanent.end();
+  view.permanentMember =
+      std::find(s.council.permanent.begin(), s.council.permanent.end(), player) != s.council.permanent.end();
   const std::optional<int> president = council.president();
   view.president = president == player;
 
   const int waiting = councilVotesWaiting(controller);
-  view.decisionsLabel = _councilCounted(QStringLiteral("القرارات"),
-                                        waiting > 0 ? static_cast<std::size_t>(waiting) : lists.pending.size());
+  view.decisionsLabel = _councilCounted(
+      QStringLiteral("القرارات"), waiting > 0 ? static_cast<std::size_t>(waiting) : lists.pending.size());
   view.violationsLabel = _councilCounted(QStringLiteral("المخالفات"), lists.openViolations.size());
   view.thirdLabel = view.online ? QStringLiteral("كيف يعمل المجلس") : QStringLiteral("الأعضاء والانتخابات");
 
@@ -191,17 +207,20 @@ CouncilView councilView(const GameController& controller) {
                                ? _councilLiftCard(controller, *r)
                                : _councilDraftCard(controller, *r, view.member, view.online));
   for (const Resolution* r : lists.inForce) {
-    InForceRowView row{.id = r->id, .text = QStringLiteral("• ") + qtext(council.describe(*r)) + _councilNote(*r)};
+    InForceRowView row{.id = r->id,
+                       .text = QStringLiteral("• ") + qtext(council.describe(*r)) + _councilNote(*r)};
     if (view.online && CouncilSystem::lasting(r->type)) {
       const double left = std::max<double>(0, static_cast<double>(r->until.value_or(0) - s.day + 1));
       row.text += QStringLiteral(" · تنتهي تلقائياً بعد ") + durations::playTime(s.settings, left);
     }
     if ((view.member || view.online) && _councilLiftable(r->type))
-      row.liftLabel = view.online ? QStringLiteral("اقترح رفعه (تصويت اللاعبين)") : QStringLiteral("اقترح رفعه");
+      row.liftLabel =
+          view.online ? QStringLiteral("اقترح رفعه (تصويت اللاعبين)") : QStringLiteral("اقترح رفعه");
     view.inForce.push_back(std::move(row));
   }
 
-  if (!view.online && president) view.presidentCard = _councilPresidentCard(s, council, *president, view.president);
+  if (!view.online && president)
+    view.presidentCard = _councilPresidentCard(s, council, *president, view.president);
 
   if (view.online || view.member) view.proposal = _councilProposal(s, council, view.online, view.president);
 
@@ -215,17 +234,19 @@ CouncilView councilView(const GameController& controller) {
   } else {
     if (lists.openViolations.empty())
       view.violationsLine = QStringLiteral(
-          "لا مخالفات مفتوحة. من يبيع أو يشتري أو يقرض أو يوقّع مع دولة معاقبة يعاقبه المجلس فوراً يوماً حقيقياً.");
+          "لا مخالفات مفتوحة. من يبيع أو يشتري أو يقرض أو يوقّع مع دولة معاقبة يعاقبه المجلس فوراً يوماً "
+          "حقيقياً.");
     for (const CouncilViolation* v : lists.openViolations)
-      view.violations.push_back({.id = v->id,
-                                 .violator = static_cast<int>(v->violator),
-                                 .headline = councilMemberName(s, v->violator) + QStringLiteral(" · ") +
-                                             qtext(measureName(v->measure)),
-                                 .text = qtext(v->text),
-                                 .age = QStringLiteral("قبل ") + counted(s.day - v->day, nouns::day, CountCase::after) +
-                                        QStringLiteral(" في اللعبة"),
-                                 .hold = view.member,
-                                 .dismiss = view.member && (view.permanentMember || view.president)});
+      view.violations.push_back(
+          {.id = v->id,
+           .violator = static_cast<int>(v->violator),
+           .headline =
+               councilMemberName(s, v->violator) + QStringLiteral(" · ") + qtext(measureName(v->measure)),
+           .text = qtext(v->text),
+           .age = QStringLiteral("قبل ") + counted(s.day - v->day, nouns::day, CountCase::after) +
+                  QStringLiteral(" في اللعبة"),
+           .hold = view.member,
+           .dismiss = view.member && (view.permanentMember || view.president)});
   }
 
   if (!view.online) view.members = _councilMembers(s, view.member);

@@ -16,7 +16,6 @@ namespace dravik {
 
 class GameController;
 
-
 struct CouncilVoteChoice {
   QString label;
   int value = 0;
@@ -29,8 +28,8 @@ struct PendingCardView {
   bool lift = false;  // the players' lift vote of an online round
   QString description;
   QString line;
-  std::vector<QString> marks;  // online drafts: the permanent members' votes
-  QString note;                // lifts only
+  std::vector<QString> marks;              // online drafts: the permanent members' votes
+  QString note;                            // lifts only
   std::vector<CouncilVoteChoice> choices;  // empty: the player has no vote
   QString success;                         // the toast of a recorded vote
 };

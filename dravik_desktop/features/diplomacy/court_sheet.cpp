@@ -13,9 +13,9 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
 #include "core/theme/wood_frame.h"
+#include "features/country/letters_sheet.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/country/letters_sheet.h"
 #include "game/game_sheet_panel.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
@@ -65,7 +65,8 @@ QLabel* _courtScript(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-CourtSheet::CourtSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+CourtSheet::CourtSheet(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("court"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -89,16 +90,23 @@ QWidget* CourtSheet::_crown(const CrownView& crown, QWidget* parent) {
   auto* column = new QVBoxLayout;
   column->setSpacing(4);
   column->addWidget(_courtScript(crown.head, inside));
-  column->addWidget(wrappedLabel(crown.house, 13, 700, kCourtBrown, QStringLiteral("court-crown-house"), inside));
-  if (crown.age) column->addWidget(wrappedLabel(*crown.age, 12.5, 600, kCourtInk, QStringLiteral("court-crown-age"), inside));
+  column->addWidget(
+      wrappedLabel(crown.house, 13, 700, kCourtBrown, QStringLiteral("court-crown-house"), inside));
+  if (crown.age)
+    column->addWidget(
+        wrappedLabel(*crown.age, 12.5, 600, kCourtInk, QStringLiteral("court-crown-age"), inside));
   if (crown.regency)
-    column->addWidget(wrappedLabel(*crown.regency, 12.5, 700, 0xFFB91C1C, QStringLiteral("court-crown-regency"), inside));
+    column->addWidget(
+        wrappedLabel(*crown.regency, 12.5, 700, 0xFFB91C1C, QStringLiteral("court-crown-regency"), inside));
   if (crown.crisis)
-    column->addWidget(wrappedLabel(*crown.crisis, 12.5, 800, 0xFFB91C1C, QStringLiteral("court-crown-crisis"), inside));
+    column->addWidget(
+        wrappedLabel(*crown.crisis, 12.5, 800, 0xFFB91C1C, QStringLiteral("court-crown-crisis"), inside));
   if (crown.heir)
-    column->addWidget(wrappedLabel(*crown.heir, 12.5, 600, kCourtInk, QStringLiteral("court-crown-heir"), inside));
+    column->addWidget(
+        wrappedLabel(*crown.heir, 12.5, 600, kCourtInk, QStringLiteral("court-crown-heir"), inside));
   if (crown.noHeir)
-    column->addWidget(wrappedLabel(*crown.noHeir, 12.5, 800, 0xFFB91C1C, QStringLiteral("court-crown-no-heir"), inside));
+    column->addWidget(
+        wrappedLabel(*crown.noHeir, 12.5, 800, 0xFFB91C1C, QStringLiteral("court-crown-no-heir"), inside));
   line->addLayout(column, 1);
   auto* wood = new WoodFrame(inside, 14, 14, parent);
   wood->setObjectName(QStringLiteral("court-crown"));
@@ -140,7 +148,8 @@ QWidget* CourtSheet::_row(const CourtRowView& r, const QString& name, QWidget* p
     }
     case CourtAction::release:
     case CourtAction::fealty: {
-      control = (r.action == CourtAction::release ? QStringLiteral("court-release-") : QStringLiteral("court-fealty-")) +
+      control = (r.action == CourtAction::release ? QStringLiteral("court-release-")
+                                                  : QStringLiteral("court-fealty-")) +
                 QString::number(r.country);
       const GameCommand command = *r.command;
       tap = [self, command] {
@@ -167,11 +176,14 @@ QWidget* _courtSiegeCard(const SiegeView& s, QWidget* page) {
   auto* line = new QHBoxLayout(card);
   line->setContentsMargins(4, 4, 4, 4);
   line->setSpacing(10);
-  line->addWidget(new IconView(iconNamed("fort"), 24, argb(s.ours ? Kit::green : Kit::red), card), 0, Qt::AlignTop);
+  line->addWidget(new IconView(iconNamed("fort"), 24, argb(s.ours ? Kit::green : Kit::red), card), 0,
+                  Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(wrappedLabel(s.title, 14, 800, 0xFFFFFFFF, card->objectName() + QStringLiteral("-title"), card));
-  texts->addWidget(wrappedLabel(s.line, 12, 500, Kit::grey, card->objectName() + QStringLiteral("-line"), card));
+  texts->addWidget(
+      wrappedLabel(s.title, 14, 800, 0xFFFFFFFF, card->objectName() + QStringLiteral("-title"), card));
+  texts->addWidget(
+      wrappedLabel(s.line, 12, 500, Kit::grey, card->objectName() + QStringLiteral("-line"), card));
   line->addLayout(texts, 1);
   return new GlassPanel(card, {.padding = 8}, page);
 }
@@ -199,7 +211,8 @@ void CourtSheet::tick() {
                                  .color = argb(kCourtHeart),
                                  .compact = true});
   marry->setObjectName(QStringLiteral("court-marry"));
-  column->addWidget(new SectionTitle(QStringLiteral("المصاهرات"), iconNamed("favorite"), marry, argb(Kit::gold), page));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("المصاهرات"), iconNamed("favorite"), marry, argb(Kit::gold), page));
   if (view.noMarriage) {
     auto* note = new Note(*view.noMarriage, page);
     note->setObjectName(QStringLiteral("court-no-marriage"));
@@ -210,11 +223,12 @@ void CourtSheet::tick() {
     column->addWidget(row);
   }
 
+  column->addWidget(new SectionTitle(QStringLiteral("التبعية والجزية"), iconNamed("account_balance"), nullptr,
+                                     argb(Kit::gold), page));
   column->addWidget(
-      new SectionTitle(QStringLiteral("التبعية والجزية"), iconNamed("account_balance"), nullptr, argb(Kit::gold), page));
-  column->addWidget(new Note(QStringLiteral("التابع يدفع لسيده جزية يومية (نحو عُشر خراجه) والسيد يحميه في الحرب. اطلب "
-                                             "الطاعة من جار أضعف منك بثلاثة أضعاف، أو انتزعها في الصلح بعد نصر كبير."),
-                              page));
+      new Note(QStringLiteral("التابع يدفع لسيده جزية يومية (نحو عُشر خراجه) والسيد يحميه في الحرب. اطلب "
+                              "الطاعة من جار أضعف منك بثلاثة أضعاف، أو انتزعها في الصلح بعد نصر كبير."),
+               page));
   if (view.overlord) {
     QWidget* row = _row(*view.overlord, QStringLiteral("court-overlord"), page);
     column->addWidget(row);
@@ -234,12 +248,13 @@ void CourtSheet::tick() {
   }
 
   if (!view.sieges.empty()) {
-    column->addWidget(
-        new SectionTitle(QStringLiteral("الحصارات الجارية"), iconNamed("fort"), nullptr, argb(Kit::red), page));
+    column->addWidget(new SectionTitle(QStringLiteral("الحصارات الجارية"), iconNamed("fort"), nullptr,
+                                       argb(Kit::red), page));
     for (const SiegeView& s : view.sieges) column->addWidget(_courtSiegeCard(s, page));
   }
 
-  column->addWidget(new SectionTitle(QStringLiteral("ملوك العالم"), iconNamed("castle"), nullptr, argb(Kit::gold), page));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("ملوك العالم"), iconNamed("castle"), nullptr, argb(Kit::gold), page));
   for (const CourtRowView& r : view.rulers) {
     QWidget* row = _row(r, QStringLiteral("court-ruler-") + QString::number(r.country), page);
     column->addWidget(row);

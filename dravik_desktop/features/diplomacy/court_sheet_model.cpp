@@ -9,9 +9,9 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/app_theme.h"
+#include "features/country/letters_sheet.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/country/letters_sheet.h"
 #include "game/game_sheet_panel.h"
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
@@ -39,9 +39,13 @@
 namespace dravik {
 namespace {
 
-QString _courtNum(std::int64_t n) { return QString::number(n); }
+QString _courtNum(std::int64_t n) {
+  return QString::number(n);
+}
 
-QString _courtName(const GameState& state, int country) { return qtext(state.nameOf(country)); }
+QString _courtName(const GameState& state, int country) {
+  return qtext(state.nameOf(country));
+}
 
 QString _courtFlag(const GameState& state, int country) {
   const auto& countries = state.atlasRef().countries;
@@ -49,7 +53,9 @@ QString _courtFlag(const GameState& state, int country) {
   return qtext(countries[static_cast<std::size_t>(country)].id);
 }
 
-bool _courtCrisis(const RoyalHouse& house, std::int64_t day) { return house.crisisUntil >= day; }
+bool _courtCrisis(const RoyalHouse& house, std::int64_t day) {
+  return house.crisisUntil >= day;
+}
 
 /// The active vassal treaty between the overlord and the vassal, -1 when none.
 std::int64_t _courtTreaty(const GameState& state, int overlord, int vassal) {
@@ -58,7 +64,8 @@ std::int64_t _courtTreaty(const GameState& state, int overlord, int vassal) {
   return -1;
 }
 
-CourtRowView _courtRow(const GameState& state, int country, QString line, unsigned int color, const char* icon) {
+CourtRowView _courtRow(const GameState& state, int country, QString line, unsigned int color,
+                       const char* icon) {
   return {.country = country,
           .flag = _courtFlag(state, country),
           .name = _courtName(state, country),
@@ -82,13 +89,15 @@ std::optional<CrownView> _crownView(const GameController& controller) {
   if (house->regencyUntil >= state.day)
     crown.regency = QStringLiteral("الحاكم طفل: وصيّ يحكم باسمه حتى يبلغ الرشد، والاستقرار أضعف.");
   if (crown.vacant) {
-    crown.crisis = QStringLiteral("صراع على العرش حتى ") + Fmt::date(letterDayDate(controller, house->crisisUntil)) +
+    crown.crisis = QStringLiteral("صراع على العرش حتى ") +
+                   Fmt::date(letterDayDate(controller, house->crisisUntil)) +
                    QStringLiteral(": الخراج أقل والجيش أضعف والأقاليم تضطرب.");
   } else if (house->heir) {
     crown.heir = QStringLiteral("وليّ العهد: ") + qtext(*house->heir) + QStringLiteral(" (") +
                  counted(dynasty.heirAge(state.player).value_or(0), nouns::year) + u')';
   } else {
-    crown.noHeir = QStringLiteral("لا وريث للعرش! إن مات الحاكم الآن اشتعل صراع على التاج. المصاهرة تقرّب ولادة وريث.");
+    crown.noHeir =
+        QStringLiteral("لا وريث للعرش! إن مات الحاكم الآن اشتعل صراع على التاج. المصاهرة تقرّب ولادة وريث.");
   }
   return crown;
 }
@@ -106,7 +115,8 @@ std::vector<int> marriageCandidates(const GameController& controller) {
   const DynastySystem& dynasty = controller.sim().dynasty();
   std::vector<int> out;
   for (const CountryState& c : state.countries)
-    if (c.alive && c.index != state.player && !dynasty.marriageBlocker(state.player, c.index)) out.push_back(c.index);
+    if (c.alive && c.index != state.player && !dynasty.marriageBlocker(state.player, c.index))
+      out.push_back(c.index);
   std::stable_sort(out.begin(), out.end(), [&state](int a, int b) {
     return state.relation(state.player, a) > state.relation(state.player, b);
   });
@@ -175,7 +185,8 @@ std::vector<CourtRowView> _courtRulers(const Sim& sim, const GameState& state) {
                                 counted(dynasty.ageOf(c), nouns::year) + QStringLiteral(" · ") +
                                 (house->heir ? QStringLiteral("وريثه ") + qtext(*house->heir)
                                              : QStringLiteral("بلا وريث"));
-    rulers.push_back(_courtRow(state, c, std::move(line), crisis || !house->heir ? Kit::red : Kit::grey, "person"));
+    rulers.push_back(
+        _courtRow(state, c, std::move(line), crisis || !house->heir ? Kit::red : Kit::grey, "person"));
   }
   return rulers;
 }
@@ -205,19 +216,21 @@ CourtView courtView(const GameController& controller) {
   // Fealty and tribute.
   const std::optional<int> overlord = dynasty.overlordOf(player);
   if (overlord) {
-    CourtRowView row = _courtRow(state, *overlord,
-                                 QStringLiteral("أنت تابع لـ") + _courtName(state, *overlord) +
-                                     QStringLiteral(": دفعت حتى الآن ") + Fmt::money(medieval.tribute.valueOr(player, 0)),
-                                 Kit::red, "arrow_downward");
+    CourtRowView row =
+        _courtRow(state, *overlord,
+                  QStringLiteral("أنت تابع لـ") + _courtName(state, *overlord) +
+                      QStringLiteral(": دفعت حتى الآن ") + Fmt::money(medieval.tribute.valueOr(player, 0)),
+                  Kit::red, "arrow_downward");
     row.action = CourtAction::revolt;
     row.button = QStringLiteral("خلع الطاعة");
     row.treaty = _courtTreaty(state, *overlord, player);
     view.overlord = row;
   }
   for (int vassal : dynasty.vassalsOf(player)) {
-    CourtRowView row = _courtRow(
-        state, vassal, QStringLiteral("تابع لك: دفع حتى الآن ") + Fmt::money(medieval.tribute.valueOr(vassal, 0)),
-        Kit::green, "arrow_upward");
+    CourtRowView row =
+        _courtRow(state, vassal,
+                  QStringLiteral("تابع لك: دفع حتى الآن ") + Fmt::money(medieval.tribute.valueOr(vassal, 0)),
+                  Kit::green, "arrow_upward");
     row.action = CourtAction::release;
     row.button = QStringLiteral("إعتاق");
     row.treaty = _courtTreaty(state, player, vassal);
@@ -233,9 +246,9 @@ CourtView courtView(const GameController& controller) {
     const double theirs = military.nationalPower(n);
     if (!fealtyOffered(own, theirs)) continue;
     const double ratio = (own + 1) / (theirs + 1);
-    CourtRowView row = _courtRow(state, n,
-                                 QStringLiteral("جيشك أقوى بـ") + QString::number(ratio, 'f', 1) + QStringLiteral(" ضعف"),
-                                 Kit::amber, "flag");
+    CourtRowView row = _courtRow(
+        state, n, QStringLiteral("جيشك أقوى بـ") + QString::number(ratio, 'f', 1) + QStringLiteral(" ضعف"),
+        Kit::amber, "flag");
     row.action = CourtAction::fealty;
     row.button = QStringLiteral("اطلب الطاعة");
     row.command = GameCommand::treaty(n, TreatyDraft{.type = TreatyType::vassal, .years = 0, .terms = {}});

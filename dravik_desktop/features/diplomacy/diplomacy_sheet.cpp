@@ -6,9 +6,9 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/game_controller.h"
 #include "features/diplomacy/bloc_manager.h"
 #include "features/diplomacy/council_sheet.h"
+#include "game/game_controller.h"
 #include "game/treaty_end.h"
 #include "ui/counted.h"
 #include "ui/format.h"
@@ -63,19 +63,25 @@ unsigned int blocFoundingColor(std::int64_t day) {
   return kDipFoundingColors[at];
 }
 
-QString blocFoundingName(const GameState& state) { return QStringLiteral("تحالف ") + qtext(state.nameOf(state.player)); }
+QString blocFoundingName(const GameState& state) {
+  return QStringLiteral("تحالف ") + qtext(state.nameOf(state.player));
+}
 
 GameCommand blocFoundingCommand(const GameState& state, const QString& typed, const std::string& kind) {
   const QString trimmed = typed.trimmed();
   const QString name = trimmed.isEmpty() ? QStringLiteral("تكتل جديد") : trimmed;
-  return GameCommand::createBloc(name.toStdString(), kind, static_cast<std::int64_t>(blocFoundingColor(state.day)));
+  return GameCommand::createBloc(name.toStdString(), kind,
+                                 static_cast<std::int64_t>(blocFoundingColor(state.day)));
 }
 
 // ---- The shortcut row ------------------------------------------------------------------------
 
 TileView councilTile(int votesWaiting, int openViolations) {
-  TileView t{.key = QStringLiteral("dip-council"), .icon = iconNamed("gavel"), .color = Kit::violet,
-             .title = QStringLiteral("مجلس الأمن"), .action = TileAction::council};
+  TileView t{.key = QStringLiteral("dip-council"),
+             .icon = iconNamed("gavel"),
+             .color = Kit::violet,
+             .title = QStringLiteral("مجلس الأمن"),
+             .action = TileAction::council};
   if (votesWaiting >= 1)
     t.subtitle = QString::number(votesWaiting) + QStringLiteral(" بانتظار صوتك");
   else if (openViolations >= 1)
@@ -108,8 +114,11 @@ ShortcutsView shortcutsView(const GameController& controller) {
     v.bloc.action = TileAction::blocsTab;
   }
 
-  v.treaty = TileView{.key = QStringLiteral("dip-treaty"), .icon = iconNamed("description"), .color = Kit::sky,
-                      .title = QStringLiteral("اقتراح معاهدة"), .subtitle = QStringLiteral("اختر الدولة والمعاهدة"),
+  v.treaty = TileView{.key = QStringLiteral("dip-treaty"),
+                      .icon = iconNamed("description"),
+                      .color = Kit::sky,
+                      .title = QStringLiteral("اقتراح معاهدة"),
+                      .subtitle = QStringLiteral("اختر الدولة والمعاهدة"),
                       .action = TileAction::treaty};
   return v;
 }
@@ -123,13 +132,15 @@ DipInboxView dipInboxView(const GameController& controller) {
   for (const PendingEvent& e : s.pendingEvents) {
     DipEventView card{.entry = e};
     if (const EventDef* def = sim.catalog ? sim.catalog->find(e.eventId) : nullptr)
-      card.title = qtext(sim.events().fillText(def->titleAr, static_cast<int>(e.country), EventSystem::contextFor(e)));
+      card.title =
+          qtext(sim.events().fillText(def->titleAr, static_cast<int>(e.country), EventSystem::contextFor(e)));
     v.events.push_back(std::move(card));
   }
   for (const Proposal& p : s.proposals)
     if (p.to == s.player) v.proposals.push_back(p);
   // Newest first; proposals of one day keep the world's order.
-  std::stable_sort(v.proposals.begin(), v.proposals.end(), [](const Proposal& a, const Proposal& b) { return a.day > b.day; });
+  std::stable_sort(v.proposals.begin(), v.proposals.end(),
+                   [](const Proposal& a, const Proposal& b) { return a.day > b.day; });
   v.empty = v.events.empty() && v.proposals.empty();
   v.tabTitle = _dipCounted(QStringLiteral("الوارد"), v.events.size() + v.proposals.size());
   return v;
@@ -142,7 +153,8 @@ std::vector<RelationRowView> relationRows(const GameController& controller, cons
   const WorldAtlas& atlas = s.atlasRef();
   const int player = s.player;
   const QString search = state.search.trimmed();
-  const std::set<int>* neighbours = state.filter == kRelNeighbours ? &controller.sim().index.landNeighbors(player) : nullptr;
+  const std::set<int>* neighbours =
+      state.filter == kRelNeighbours ? &controller.sim().index.landNeighbors(player) : nullptr;
 
   // The player's wars and military blocs, found once rather than for each of some two hundred countries:
   // the same tests as GameState::atWar and GameState::allied.
@@ -151,10 +163,14 @@ std::vector<RelationRowView> relationRows(const GameController& controller, cons
     if (w.active && w.ceasefireUntil < s.day) wars.push_back(&w);
   std::vector<const Bloc*> military;
   for (const Bloc& b : s.blocs)
-    if (b.military() && std::find(b.members.begin(), b.members.end(), player) != b.members.end()) military.push_back(&b);
-  const auto atWar = [&](int c) { return std::any_of(wars.begin(), wars.end(), [&](const War* w) { return w->areEnemies(player, c); }); };
+    if (b.military() && std::find(b.members.begin(), b.members.end(), player) != b.members.end())
+      military.push_back(&b);
+  const auto atWar = [&](int c) {
+    return std::any_of(wars.begin(), wars.end(), [&](const War* w) { return w->areEnemies(player, c); });
+  };
   const auto allied = [&](int c) {
-    return s.hasTreaty(player, c, TreatyType::defensePact) || std::any_of(military.begin(), military.end(), [c](const Bloc* b) {
+    return s.hasTreaty(player, c, TreatyType::defensePact) ||
+           std::any_of(military.begin(), military.end(), [c](const Bloc* b) {
              return std::find(b->members.begin(), b->members.end(), c) != b->members.end();
            });
   };
@@ -175,7 +191,8 @@ std::vector<RelationRowView> relationRows(const GameController& controller, cons
       r.subtitle = QStringLiteral("حرب");
       r.subtitleColor = Kit::red;
     } else {
-      r.subtitle = allied(c) ? QStringLiteral("حليف") : QStringLiteral("الترتيب #") + QString::number(cs.rank);
+      r.subtitle =
+          allied(c) ? QStringLiteral("حليف") : QStringLiteral("الترتيب #") + QString::number(cs.rank);
       r.subtitleColor = Kit::grey;
     }
     r.relation = s.relation(player, c);
@@ -184,16 +201,21 @@ std::vector<RelationRowView> relationRows(const GameController& controller, cons
     r.numberColor = GamePalette::relation(r.relation).rgba();
     rows.push_back(std::move(r));
   }
-  const auto rankOf = [&s](const RelationRowView& r) { return s.countries[static_cast<std::size_t>(r.country)].rank; };
+  const auto rankOf = [&s](const RelationRowView& r) {
+    return s.countries[static_cast<std::size_t>(r.country)].rank;
+  };
   switch (state.filter) {
     case kRelFriends:
-      std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.relation > b.relation; });
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](const auto& a, const auto& b) { return a.relation > b.relation; });
       break;
     case kRelRivals:
-      std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.relation < b.relation; });
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](const auto& a, const auto& b) { return a.relation < b.relation; });
       break;
     case kRelStrongest:
-      std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return rankOf(a) < rankOf(b); });
+      std::stable_sort(rows.begin(), rows.end(),
+                       [&](const auto& a, const auto& b) { return rankOf(a) < rankOf(b); });
       break;
     default:
       break;
@@ -215,8 +237,9 @@ std::vector<TreatyRowView> treatyRows(const GameController& controller) {
     r.id = t->id;
     r.title = qtext(names.valueOr(t->type, std::string())) + QStringLiteral(" — ") +
               qtext(s.nameOf(static_cast<int>(t->other(s.player))));
-    r.subtitle = t->endDay ? QStringLiteral("تنتهي خلال ") + Fmt::days(static_cast<double>(*t->endDay - s.day))
-                           : QStringLiteral("دائمة");
+    r.subtitle = t->endDay
+                     ? QStringLiteral("تنتهي خلال ") + Fmt::days(static_cast<double>(*t->endDay - s.day))
+                     : QStringLiteral("دائمة");
     r.cancel = t->type != TreatyType::reparations && t->type != TreatyType::vassal;
     if (r.cancel) r.endAsk = treatyEndAsk(controller, *t);
     rows.push_back(std::move(r));
@@ -248,7 +271,8 @@ BlocsTabView blocsTabView(const GameController& controller) {
     card.name = qtext(b->name);
     card.color = static_cast<unsigned int>(b->color);
     card.kind = blocKindText(b->kind);
-    card.leaderLine = QStringLiteral("القيادة: ") + qtext(s.nameOf(static_cast<int>(b->leader))) + QStringLiteral(" · ") +
+    card.leaderLine = QStringLiteral("القيادة: ") + qtext(s.nameOf(static_cast<int>(b->leader))) +
+                      QStringLiteral(" · ") +
                       counted(static_cast<long long>(b->members.size()), nouns::member);
     QStringList names;
     for (std::size_t i = 0; i < std::min(kDipBlocNames, b->members.size()); ++i)
@@ -261,7 +285,8 @@ BlocsTabView blocsTabView(const GameController& controller) {
       if (b->leader == player) {
         card.manageLabel = QStringLiteral("إدارة التكتل");
         if (!b->applicants.empty())
-          card.manageLabel += QStringLiteral(" (") + QString::number(b->applicants.size()) + QStringLiteral(" طلب)");
+          card.manageLabel +=
+              QStringLiteral(" (") + QString::number(b->applicants.size()) + QStringLiteral(" طلب)");
       } else {
         card.manageLabel = QStringLiteral("التكتل والأعضاء");
       }
@@ -273,7 +298,8 @@ BlocsTabView blocsTabView(const GameController& controller) {
         card.joinLabel = QStringLiteral("طلب الانضمام (يقرر القائد)");
       } else {
         const double chance = controller.sim().diplomacy().blocJoinChance(*b, player);
-        card.joinLabel = QStringLiteral("طلب الانضمام (فرصة ") + QString::number(static_cast<long long>(std::llround(100 * chance))) +
+        card.joinLabel = QStringLiteral("طلب الانضمام (فرصة ") +
+                         QString::number(static_cast<long long>(std::llround(100 * chance))) +
                          QStringLiteral("%)");
       }
     }

@@ -104,10 +104,10 @@ struct DipEventView {
 };
 
 struct DipInboxView {
-  QString tabTitle;  // "الوارد" or "الوارد (N)"
+  QString tabTitle;                  // "الوارد" or "الوارد (N)"
   std::vector<DipEventView> events;  // list order
-  bool empty = false;                  // neither a proposal nor an event: the hint alone
-  std::vector<Proposal> proposals;     // to the player, newest first
+  bool empty = false;                // neither a proposal nor an event: the hint alone
+  std::vector<Proposal> proposals;   // to the player, newest first
 };
 DipInboxView dipInboxView(const GameController& controller);
 
@@ -124,8 +124,8 @@ struct RelationRowView {
   QString subtitle;  // "حرب", "حليف" or "الترتيب #N"
   unsigned int subtitleColor = 0;
   double relation = 0;
-  double meter = 0;  // (100 + relation) / 200
-  QString number;    // the relation, whole
+  double meter = 0;              // (100 + relation) / 200
+  QString number;                // the relation, whole
   unsigned int numberColor = 0;  // GamePalette::relation
   friend bool operator==(const RelationRowView&, const RelationRowView&) = default;
 };
@@ -134,9 +134,9 @@ std::vector<RelationRowView> relationRows(const GameController& controller, cons
 
 struct TreatyRowView {
   std::int64_t id = 0;
-  QString title;     // the type's name, " — " and the other party
-  QString subtitle;  // "دائمة" or "تنتهي خلال …"
-  bool cancel = false;  // the red "إلغاء": not for reparations or vassal treaties
+  QString title;                     // the type's name, " — " and the other party
+  QString subtitle;                  // "دائمة" or "تنتهي خلال …"
+  bool cancel = false;               // the red "إلغاء": not for reparations or vassal treaties
   std::optional<ConfirmAsk> endAsk;  // asked before the cancel goes: a player is on the other side
 };
 /// The player's active treaties in type order; treaties of one type keep the world's order.
@@ -158,7 +158,7 @@ struct BlocCardView {
 };
 
 struct BlocsTabView {
-  bool season = false;  // "ترتيب التكتلات": online rounds only
+  bool season = false;              // "ترتيب التكتلات": online rounds only
   std::vector<BlocCardView> cards;  // the player's blocs first, then by size
 };
 BlocsTabView blocsTabView(const GameController& controller);
@@ -176,7 +176,8 @@ DiplomacyView diplomacyView(const GameController& controller, const RelationsSta
 // ---- The widgets -----------------------------------------------------------------------------
 
 /// A wrapped label with an object name, as the tabs write their lines.
-QLabel* diplomacyLabel(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent);
+QLabel* diplomacyLabel(const QString& text, double size, int weight, unsigned int color, const QString& name,
+                       QWidget* parent);
 
 /// A shortcut tile: the whole tile is the tap target; a red badge on its top end corner.
 class DiplomacySheetTile : public QAbstractButton {

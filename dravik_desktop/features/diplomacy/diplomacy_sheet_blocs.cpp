@@ -13,10 +13,10 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/diplomacy/diplomacy_sheet.h"
 #include "features/diplomacy/proposal_card.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/services/audio_service.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
@@ -73,9 +73,10 @@ QWidget* DiplomacySheet::blocs_(QWidget* place) {
   column->addWidget(found);
   if (view.season) {
     auto* season = new GhostButton({.label = QStringLiteral("ترتيب التكتلات"),
-                                    .action = [this] {
-                                      if (controller_) navigate(this, controller_.data(), ShowSeason{});
-                                    },
+                                    .action =
+                                        [this] {
+                                          if (controller_) navigate(this, controller_.data(), ShowSeason{});
+                                        },
                                     .icon = iconNamed("leaderboard"),
                                     .expand = true},
                                    body);
@@ -101,23 +102,27 @@ QWidget* DiplomacySheet::blocCard_(const BlocCardView& b, QWidget* body) {
                   1);
   head->addWidget(new EffectChip(b.kind, false, true, card));
   inner->addLayout(head);
-  inner->addWidget(diplomacyLabel(b.leaderLine, 12.5, 600, Kit::grey, QStringLiteral("dip-bloc-leader-") + key, card));
-  inner->addWidget(diplomacyLabel(b.members, 12.5, 500, 0xFFCBD5E1, QStringLiteral("dip-bloc-members-") + key, card));
+  inner->addWidget(
+      diplomacyLabel(b.leaderLine, 12.5, 600, Kit::grey, QStringLiteral("dip-bloc-leader-") + key, card));
+  inner->addWidget(
+      diplomacyLabel(b.members, 12.5, 500, 0xFFCBD5E1, QStringLiteral("dip-bloc-members-") + key, card));
   const std::string id = b.id;
   switch (b.standing) {
     case DipStanding::member: {
       auto* actions = new QHBoxLayout;
       actions->setSpacing(8);
-      auto* manage = new PrimaryButton({.label = b.manageLabel,
-                                        .action =
-                                            [this, id] {
-                                              if (controller_) navigate(this, controller_.data(), ShowBlocManager{.bloc = id});
-                                            },
-                                        .icon = iconNamed("settings"),
-                                        .color = argb(b.color),
-                                        .expand = true,
-                                        .compact = true},
-                                       card);
+      auto* manage =
+          new PrimaryButton({.label = b.manageLabel,
+                             .action =
+                                 [this, id] {
+                                   if (controller_)
+                                     navigate(this, controller_.data(), ShowBlocManager{.bloc = id});
+                                 },
+                             .icon = iconNamed("settings"),
+                             .color = argb(b.color),
+                             .expand = true,
+                             .compact = true},
+                            card);
       manage->setObjectName(QStringLiteral("dip-manage-") + key);
       actions->addWidget(manage, 1);
       auto* leave = new GhostButton({.label = QStringLiteral("الانسحاب"),
@@ -201,7 +206,8 @@ void DiplomacySheet::create() {
 
 void DiplomacySheet::foundBloc(const QString& name, const std::string& kind) {
   if (!controller_) return;
-  send_(blocFoundingCommand(controller_->state(), name, kind), QStringLiteral("تأسس التكتل! ادعُ الدول من ملفاتها."));
+  send_(blocFoundingCommand(controller_->state(), name, kind),
+        QStringLiteral("تأسس التكتل! ادعُ الدول من ملفاتها."));
 }
 
 }  // namespace dravik

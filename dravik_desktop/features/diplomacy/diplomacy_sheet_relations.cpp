@@ -17,10 +17,10 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/diplomacy/diplomacy_sheet.h"
 #include "features/diplomacy/proposal_card.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/services/audio_service.h"
 #include "ui/card_list.h"
 #include "ui/dialog_route.h"
@@ -46,9 +46,10 @@ class RelationsModel : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   void setRows(std::vector<RelationRowView> rows) {
-    const bool same = rows.size() == rows_.size() &&
-                      std::equal(rows.begin(), rows.end(), rows_.begin(),
-                                 [](const RelationRowView& a, const RelationRowView& b) { return a.country == b.country; });
+    const bool same =
+        rows.size() == rows_.size() &&
+        std::equal(rows.begin(), rows.end(), rows_.begin(),
+                   [](const RelationRowView& a, const RelationRowView& b) { return a.country == b.country; });
     if (!same) {
       beginResetModel();
       rows_ = std::move(rows);
@@ -88,7 +89,9 @@ class RelationRow : public QStyledItemDelegate {
  public:
   RelationRow(const RelationsModel& model, QWidget* list) : QStyledItemDelegate(list), model_(model) {}
 
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {200, kDipRowHeight + kDipRowGap}; }
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return {200, kDipRowHeight + kDipRowGap};
+  }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const RelationRowView& r = model_.row(index.row());
@@ -102,7 +105,8 @@ class RelationRow : public QStyledItemDelegate {
     const int top = whole.top();
     const QPixmap& flag = flagOf(r.flag, painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
     const QSizeF fs = flag.deviceIndependentSize();
-    const QRectF flagBox = visual(QRectF(left + 12, top + (whole.height() - fs.height()) / 2.0, fs.width(), fs.height()));
+    const QRectF flagBox =
+        visual(QRectF(left + 12, top + (whole.height() - fs.height()) / 2.0, fs.width(), fs.height()));
     painter->drawPixmap(flagBox.topLeft(), flag);
 
     constexpr double kEnd = 90;
@@ -113,7 +117,8 @@ class RelationRow : public QStyledItemDelegate {
     line.setWrapMode(QTextOption::NoWrap);
     const KitText nameText(14.5, 800);
     painter->setPen(Qt::white);
-    nameText.draw(*painter, visual(QRectF(textLeft, top + 7, textWidth, 24)), nameText.elided(r.name, textWidth), line);
+    nameText.draw(*painter, visual(QRectF(textLeft, top + 7, textWidth, 24)),
+                  nameText.elided(r.name, textWidth), line);
     const QFont subFont = kitFont(12, 600);
     painter->setFont(subFont);
     painter->setPen(argb(r.subtitleColor));
@@ -168,7 +173,8 @@ QWidget* DiplomacySheet::relationsPage_() {
   chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   chipScroll->setWidgetResizable(true);
-  chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
+  chipScroll->setStyleSheet(QStringLiteral(
+      "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
   chipScroll->viewport()->setAutoFillBackground(false);
   chipScroll->setFixedHeight(40);
   auto* chipRow = new QWidget;

@@ -14,13 +14,13 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/diplomacy/diplomacy_sheet.h"
 #include "features/diplomacy/proposal_card.h"
-#include "game/treaty_end.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/services/audio_service.h"
+#include "game/treaty_end.h"
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
@@ -44,14 +44,16 @@ constexpr const char* kDipTabIcons[] = {"inbox", "public", "description", "hub"}
 
 }  // namespace
 
-QLabel* diplomacyLabel(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent) {
+QLabel* diplomacyLabel(const QString& text, double size, int weight, unsigned int color, const QString& name,
+                       QWidget* parent) {
   QLabel* label = wrappedLabel(text, size, weight, color, name, parent);
   return label;
 }
 
 // ---- A tile --------------------------------------------------------------------------------------
 
-DiplomacySheetTile::DiplomacySheetTile(const TileView& view, std::function<void()> tap, QWidget* parent) : QAbstractButton(parent), view_(view) {
+DiplomacySheetTile::DiplomacySheetTile(const TileView& view, std::function<void()> tap, QWidget* parent)
+    : QAbstractButton(parent), view_(view) {
   setObjectName(view.key);
   setCursor(Qt::PointingHandCursor);
   setText(view.title);
@@ -68,8 +70,12 @@ void DiplomacySheetTile::setView(const TileView& view) {
   update();
 }
 
-QSize DiplomacySheetTile::sizeHint() const { return {120, 64}; }
-QSize DiplomacySheetTile::minimumSizeHint() const { return {60, 64}; }
+QSize DiplomacySheetTile::sizeHint() const {
+  return {120, 64};
+}
+QSize DiplomacySheetTile::minimumSizeHint() const {
+  return {60, 64};
+}
 
 void DiplomacySheetTile::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -168,7 +174,8 @@ DiplomacySheet::DiplomacySheet(GameController& controller, int tab, QWidget* par
   barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   barScroll->setWidgetResizable(true);
-  barScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
+  barScroll->setStyleSheet(QStringLiteral(
+      "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
   barScroll->viewport()->setAutoFillBackground(false);
   barScroll->setFixedHeight(46);
   auto* bar = new QWidget;
@@ -178,7 +185,8 @@ DiplomacySheet::DiplomacySheet(GameController& controller, int tab, QWidget* par
   across->setSpacing(2);
   std::vector<TabSpec> specs;
   for (int i = 0; i < kDipTabCount; ++i)
-    specs.push_back({kDipTabIcons[i], QStringLiteral("dip-tab-") + QString::fromLatin1(kDipTabKeys[i]), QString()});
+    specs.push_back(
+        {kDipTabIcons[i], QStringLiteral("dip-tab-") + QString::fromLatin1(kDipTabKeys[i]), QString()});
   const auto buttons = addUnderlinedTabs(bar, across, specs, Kit::violet, [this](int i) { switchTo(i); });
   std::copy(buttons.begin(), buttons.end(), tabs_.begin());
   across->addStretch(1);
@@ -237,8 +245,8 @@ void DiplomacySheet::redraw() {
   tiles_[0]->setView(shortcuts.council);
   tiles_[1]->setView(shortcuts.bloc);
   tiles_[2]->setView(shortcuts.treaty);
-  const QString labels[] = {dipInboxView(*controller_).tabTitle, QStringLiteral("العلاقات"), QStringLiteral("المعاهدات"),
-                            QStringLiteral("التكتلات")};
+  const QString labels[] = {dipInboxView(*controller_).tabTitle, QStringLiteral("العلاقات"),
+                            QStringLiteral("المعاهدات"), QStringLiteral("التكتلات")};
   for (int i = 0; i < kDipTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setLabel(labels[i]);
   // The relations list changes its rows in place at every redraw, so it is never drawn anew.
   refilter_();
@@ -251,7 +259,9 @@ void DiplomacySheet::build_(int tab) {
   if (tab == kDipTabRelations) return;
   auto* page = static_cast<LivePage*>(pages_[static_cast<std::size_t>(tab)]);
   QWidget* place = page->place();
-  page->setPage(tab == kDipTabInbox ? inbox_(place) : tab == kDipTabTreaties ? treaties_(place) : blocs_(place));
+  page->setPage(tab == kDipTabInbox      ? inbox_(place)
+                : tab == kDipTabTreaties ? treaties_(place)
+                                         : blocs_(place));
 }
 
 void DiplomacySheet::send_(const GameCommand& command, std::optional<QString> success) {
@@ -276,7 +286,8 @@ void DiplomacySheet::tapTile(const TileView& tile) {
       const QPointer<GameController> controller(controller_);
       navigate(this, controller_.data(), PickCountry{.title = QStringLiteral("لمن تقترح المعاهدة؟")},
                whenShown(this, [this, controller](std::optional<std::int64_t> country) {
-                 if (country && controller) navigate(this, controller.data(), ShowTreatyBuilder{.country = *country});
+                 if (country && controller)
+                   navigate(this, controller.data(), ShowTreatyBuilder{.country = *country});
                }));
       break;
     }
@@ -306,11 +317,13 @@ QWidget* DiplomacySheet::inbox_(QWidget* place) {
     row->addWidget(new IconView(iconNamed("bolt"), 22, argb(Kit::amber), card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(diplomacyLabel(e.title, 14, 800, 0xFFFFFFFF, QStringLiteral("dip-event-title-") + QString::number(i), card));
+    texts->addWidget(diplomacyLabel(e.title, 14, 800, 0xFFFFFFFF,
+                                    QStringLiteral("dip-event-title-") + QString::number(i), card));
     texts->addWidget(plainLabel(QStringLiteral("قرار بانتظارك"), 12, 500, argb(Kit::grey), card));
     row->addLayout(texts, 1);
-    row->addWidget(new IconView(iconNamed(layoutDirection() == Qt::RightToLeft ? "chevron_left" : "chevron_right"), 20,
-                                argb(Kit::grey), card));
+    row->addWidget(
+        new IconView(iconNamed(layoutDirection() == Qt::RightToLeft ? "chevron_left" : "chevron_right"), 20,
+                     argb(Kit::grey), card));
     column->addWidget(card);
   }
   if (view.empty) {
@@ -336,7 +349,8 @@ QWidget* DiplomacySheet::treaties_(QWidget* place) {
   QWidget* body = livePageColumn(QStringLiteral("dip-treaties"), column, place);
   column->setSpacing(8);
   if (rows.empty()) {
-    auto* hint = new EmptyHint(QStringLiteral("لا توجد معاهدات. افتح ملف أي دولة لاقتراح معاهدة."), iconNamed("description"), body);
+    auto* hint = new EmptyHint(QStringLiteral("لا توجد معاهدات. افتح ملف أي دولة لاقتراح معاهدة."),
+                               iconNamed("description"), body);
     hint->setObjectName(QStringLiteral("dip-treaties-empty"));
     column->addWidget(hint);
   }
@@ -348,19 +362,22 @@ QWidget* DiplomacySheet::treaties_(QWidget* place) {
     line->addWidget(new IconView(iconNamed("description"), 22, argb(Kit::violet), holder));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(diplomacyLabel(r.title, 14, 800, 0xFFFFFFFF, QStringLiteral("dip-treaty-title-") + QString::number(r.id), holder));
-    texts->addWidget(diplomacyLabel(r.subtitle, 12, 500, Kit::grey, QStringLiteral("dip-treaty-ends-") + QString::number(r.id), holder));
+    texts->addWidget(diplomacyLabel(r.title, 14, 800, 0xFFFFFFFF,
+                                    QStringLiteral("dip-treaty-title-") + QString::number(r.id), holder));
+    texts->addWidget(diplomacyLabel(r.subtitle, 12, 500, Kit::grey,
+                                    QStringLiteral("dip-treaty-ends-") + QString::number(r.id), holder));
     line->addLayout(texts, 1);
     if (r.cancel) {
       const std::int64_t id = r.id;
-      auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"),
-                                      .action =
-                                          [this, id, ask = r.endAsk] {
-                                            askThenSend(this, ask, [this, id] { send_(GameCommand::cancelTreaty(id)); });
-                                          },
-                                      .color = argb(Kit::red),
-                                      .compact = true},
-                                     holder);
+      auto* cancel =
+          new GhostButton({.label = QStringLiteral("إلغاء"),
+                           .action =
+                               [this, id, ask = r.endAsk] {
+                                 askThenSend(this, ask, [this, id] { send_(GameCommand::cancelTreaty(id)); });
+                               },
+                           .color = argb(Kit::red),
+                           .compact = true},
+                          holder);
       cancel->setObjectName(QStringLiteral("dip-cancel-") + QString::number(id));
       line->addWidget(cancel);
     }

@@ -36,7 +36,9 @@ namespace {
 constexpr int kWatchedRanks = 12;
 constexpr int kMaxOps = 4;
 
-QString _oneDecimal(double x) { return QString::number(x, 'f', 1); }
+QString _oneDecimal(double x) {
+  return QString::number(x, 'f', 1);
+}
 
 /// One watched country: flag, name and the knowledge bar with its share.
 class IntelRow : public EraCardButton {
@@ -105,18 +107,20 @@ IntelView intelView(const GameController& controller) {
     const QString type = def ? qtext(def->name) : qtext(toName(op.type));
     const double chance = intel.successChance(player, op.target, op.type);
     view.ops.push_back({.title = type + QStringLiteral(" ضد ") + qtext(state.nameOf(op.target)),
-                        .line = QStringLiteral("متبقٍ ") + Fmt::days(op.daysLeft) + QStringLiteral(" · فرصة ") +
-                                QString::number(std::lround(chance * 100)) + QStringLiteral("%")});
+                        .line = QStringLiteral("متبقٍ ") + Fmt::days(op.daysLeft) +
+                                QStringLiteral(" · فرصة ") + QString::number(std::lround(chance * 100)) +
+                                QStringLiteral("%")});
   }
   view.tiles = {
-      {QStringLiteral("intel-tile-power"), QStringLiteral("قدرة التجسس"), _oneDecimal(intel.intelPower(player)),
-       "travel_explore", Kit::teal},
-      {QStringLiteral("intel-tile-counter"), QStringLiteral("مكافحة التجسس"), _oneDecimal(intel.counterPower(player)),
-       "shield", Kit::sky},
-      {QStringLiteral("intel-tile-cyber"), QStringLiteral("القدرة السيبرانية"), _oneDecimal(intel.cyberPower(player)),
-       "hub", Kit::violet},
+      {QStringLiteral("intel-tile-power"), QStringLiteral("قدرة التجسس"),
+       _oneDecimal(intel.intelPower(player)), "travel_explore", Kit::teal},
+      {QStringLiteral("intel-tile-counter"), QStringLiteral("مكافحة التجسس"),
+       _oneDecimal(intel.counterPower(player)), "shield", Kit::sky},
+      {QStringLiteral("intel-tile-cyber"), QStringLiteral("القدرة السيبرانية"),
+       _oneDecimal(intel.cyberPower(player)), "hub", Kit::violet},
       {QStringLiteral("intel-tile-ops"), QStringLiteral("العمليات النشطة"),
-       QString::number(view.ops.size()) + QStringLiteral(" / ") + QString::number(kMaxOps), "pending_actions", Kit::amber},
+       QString::number(view.ops.size()) + QStringLiteral(" / ") + QString::number(kMaxOps), "pending_actions",
+       Kit::amber},
   };
 
   const WorldAtlas& atlas = state.atlasRef();
@@ -131,7 +135,8 @@ IntelView intelView(const GameController& controller) {
   return view;
 }
 
-IntelSheet::IntelSheet(GameController& controller, QWidget* parent) : QWidget(parent), view_(intelView(controller)) {
+IntelSheet::IntelSheet(GameController& controller, QWidget* parent)
+    : QWidget(parent), view_(intelView(controller)) {
   setObjectName(QStringLiteral("intel"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -143,18 +148,21 @@ IntelSheet::IntelSheet(GameController& controller, QWidget* parent) : QWidget(pa
 
   std::vector<QWidget*> tiles;
   for (const IntelTileView& t : view_.tiles) {
-    auto* tile = new StatTile({.label = t.label, .value = t.value, .icon = iconNamed(t.icon), .color = argb(t.color)});
+    auto* tile =
+        new StatTile({.label = t.label, .value = t.value, .icon = iconNamed(t.icon), .color = argb(t.color)});
     tile->setObjectName(t.key);
     tile->setAccessibleName(t.value);
     tiles.push_back(tile);
   }
   column->addWidget(new StatGrid(tiles, 150, body));
-  column->addWidget(wrappedLabel(QStringLiteral("ارفع ميزانية الاستخبارات وابنِ مقر استخبارات وقيادة سيبرانية لزيادة فرص النجاح. لتنفيذ "
-                                                "عملية افتح ملف الدولة المستهدفة."),
-                                 12.5, 500, Kit::grey, QStringLiteral("intel-hint"), body));
+  column->addWidget(wrappedLabel(
+      QStringLiteral("ارفع ميزانية الاستخبارات وابنِ مقر استخبارات وقيادة سيبرانية لزيادة فرص النجاح. لتنفيذ "
+                     "عملية افتح ملف الدولة المستهدفة."),
+      12.5, 500, Kit::grey, QStringLiteral("intel-hint"), body));
 
   if (!view_.ops.empty()) {
-    auto* title = new SectionTitle(QStringLiteral("عملياتنا الجارية"), iconNamed("visibility"), nullptr, argb(Kit::teal), body);
+    auto* title = new SectionTitle(QStringLiteral("عملياتنا الجارية"), iconNamed("visibility"), nullptr,
+                                   argb(Kit::teal), body);
     title->setObjectName(QStringLiteral("intel-ops-title"));
     column->addWidget(title);
     for (std::size_t i = 0; i < view_.ops.size(); ++i) {
@@ -178,14 +186,15 @@ IntelSheet::IntelSheet(GameController& controller, QWidget* parent) : QWidget(pa
     }
   }
 
-  column->addWidget(new SectionTitle(QStringLiteral("ما نعرفه عن العالم"), iconNamed("travel_explore"), nullptr,
-                                     argb(Kit::teal), body));
+  column->addWidget(new SectionTitle(QStringLiteral("ما نعرفه عن العالم"), iconNamed("travel_explore"),
+                                     nullptr, argb(Kit::teal), body));
   const QPointer<QWidget> self(this);
   const QPointer<GameController> target(&controller);
   for (const IntelCountryRowView& row : view_.watched) {
     const std::int64_t country = row.country;
     column->addWidget(new IntelRow(
-        row, [self, target, country] { navigate(self, target.data(), ShowCountrySheet{.country = country}); }, body));
+        row, [self, target, country] { navigate(self, target.data(), ShowCountrySheet{.country = country}); },
+        body));
   }
   column->addStretch(1);
   frame->addWidget(scroll);

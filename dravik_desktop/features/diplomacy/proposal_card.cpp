@@ -36,7 +36,9 @@
 namespace dravik {
 namespace {
 
-const json::value* _cardPayload(const Proposal& p, std::string_view key) { return terms::find(p.payload, key); }
+const json::value* _cardPayload(const Proposal& p, std::string_view key) {
+  return terms::find(p.payload, key);
+}
 
 const json::object* _cardSupplyTerms(const Proposal& p) {
   if (p.type != ProposalType::treaty) return nullptr;
@@ -147,7 +149,8 @@ ProposalLook proposalLook(ProposalType type) {
     case ProposalType::armsSale:
       return {iconNamed("shopping_cart"), Kit::amber, yes, no};
     case ProposalType::threat:
-      return {iconNamed("warning"), Kit::red, QStringLiteral("الرضوخ والدفع"), QStringLiteral("الرفض والتحدي")};
+      return {iconNamed("warning"), Kit::red, QStringLiteral("الرضوخ والدفع"),
+              QStringLiteral("الرفض والتحدي")};
     case ProposalType::loan:
       return {iconNamed("account_balance"), Kit::amber, QStringLiteral("أقرضهم"), no};
     case ProposalType::airHost:
@@ -169,7 +172,8 @@ ProposalCardView proposalCardView(const GameController& controller, const Propos
   const json::object* supply = _cardSupplyTerms(p);
   view.unitPriceMode = supply != nullptr;
   view.counterPrice = p.type == ProposalType::treaty && !_cardPayload(p, "price");
-  if (supply) view.supplyTerms = qtext(controller.sim().diplomacy().supplyTermsAr(json::object(*supply), s.player));
+  if (supply)
+    view.supplyTerms = qtext(controller.sim().diplomacy().supplyTermsAr(json::object(*supply), s.player));
 
   // Threats, loans and air hosting keep their own words whatever the payload says.
   const bool fixedAccept =
@@ -210,10 +214,12 @@ UnitPriceView unitPriceView(const GameController& controller, const Proposal& p,
   view.candidate = readNumber(text, {.commaIsPoint = true}).value_or(0) * o.factor / 1'000'000;
   if (view.candidate > 0) {
     if (market > 0)
-      view.valueLine = QString::number(std::lround(100 * view.candidate / market)) + QStringLiteral("% من سعر السوق · ");
-    view.valueLine += QStringLiteral("قيمة العقد ") +
-                      QString::number(o.qty * view.candidate * categoryShare(goodDef(o.good).category), 'f', 1) +
-                      QStringLiteral(" مليون يومياً لـ") + qtext(goodAmount(o.good, o.qty));
+      view.valueLine =
+          QString::number(std::lround(100 * view.candidate / market)) + QStringLiteral("% من سعر السوق · ");
+    view.valueLine +=
+        QStringLiteral("قيمة العقد ") +
+        QString::number(o.qty * view.candidate * categoryShare(goodDef(o.good).category), 'f', 1) +
+        QStringLiteral(" مليون يومياً لـ") + qtext(goodAmount(o.good, o.qty));
   }
   view.footer = QStringLiteral("يصل سعرك إلى ") + _cardSender(controller, p) +
                 QStringLiteral(": إن وافق يُوقّع العقد بهذا السعر.");
@@ -251,9 +257,10 @@ void priceAndAccept(QWidget* context, GameController& controller, const Proposal
   QWidget* box = route->box();
   QBoxLayout* content = route->content();
   content->addWidget(_cardNamed(plainLabel(QStringLiteral("حدد ثمن موافقتك"), 17, 900, Qt::white, box),
-                           QStringLiteral("counter-title")));
+                                QStringLiteral("counter-title")));
   content->addSpacing(8);
-  content->addWidget(wrappedLabel(counterPriceLine(controller, proposal), 13, 500, Kit::grey, QStringLiteral("counter-line"), box));
+  content->addWidget(wrappedLabel(counterPriceLine(controller, proposal), 13, 500, Kit::grey,
+                                  QStringLiteral("counter-line"), box));
   content->addSpacing(10);
   content->addWidget(plainLabel(QStringLiteral("المبلغ (مليون دولار)"), 12.5, 600, argb(Kit::grey), box));
   QLineEdit* field = _cardField(QStringLiteral("100"), QStringLiteral("counter-field"), box);
@@ -341,16 +348,19 @@ ProposalCard::ProposalCard(GameController& controller, Proposal proposal, QWidge
   auto* header = new QHBoxLayout;
   header->setSpacing(8);
   header->addWidget(new IconView(view.icon, 20, argb(view.color), this), 0, Qt::AlignTop);
-  QLabel* title = _cardNamed(plainLabel(view.title, 14.5, 800, Qt::white, this), QStringLiteral("proposal-title"));
+  QLabel* title =
+      _cardNamed(plainLabel(view.title, 14.5, 800, Qt::white, this), QStringLiteral("proposal-title"));
   title->setWordWrap(true);
   header->addWidget(title, 1);
-  header->addWidget(_cardNamed(plainLabel(view.expiresLine, 11, 500, argb(Kit::grey), this), QStringLiteral("proposal-expires")),
+  header->addWidget(_cardNamed(plainLabel(view.expiresLine, 11, 500, argb(Kit::grey), this),
+                               QStringLiteral("proposal-expires")),
                     0, Qt::AlignTop);
   column->addLayout(header);
   column->addWidget(wrappedLabel(view.body, 13, 500, 0xFFE2E8F0, QStringLiteral("proposal-body"), this));
 
   if (view.supplyTerms) {
-    auto* terms = wrappedLabel(*view.supplyTerms, 12.5, 600, 0xFFFDE68A, QStringLiteral("proposal-terms"), nullptr);
+    auto* terms =
+        wrappedLabel(*view.supplyTerms, 12.5, 600, 0xFFFDE68A, QStringLiteral("proposal-terms"), nullptr);
     QColor tint = argb(Kit::amber);
     tint.setAlphaF(0.08);
     QColor border = argb(Kit::amber);
@@ -410,15 +420,14 @@ QHBoxLayout* ProposalCard::answers_(const ProposalCardView& view) {
                                   .compact = true},
                                  this);
   refuse->setObjectName(QStringLiteral("proposal-refuse"));
-  auto* info = new GhostButton({.label = {},
-                                .action =
-                                    [this, target] {
-                                      navigate(this, target.data(), ShowCountrySheet{.country = proposal_.from});
-                                    },
-                                .icon = iconNamed("info_outline"),
-                                .color = argb(Kit::grey),
-                                .compact = true},
-                               this);
+  auto* info = new GhostButton(
+      {.label = {},
+       .action = [this,
+                  target] { navigate(this, target.data(), ShowCountrySheet{.country = proposal_.from}); },
+       .icon = iconNamed("info_outline"),
+       .color = argb(Kit::grey),
+       .compact = true},
+      this);
   info->setObjectName(QStringLiteral("proposal-info"));
   answers->addWidget(accept, 1);
   answers->addWidget(refuse, 1);

@@ -36,7 +36,7 @@ struct ProposalCardView {
   unsigned int color = 0;
   QString title;
   QString body;
-  QString expiresLine;  // "ينتهي خلال N يوماً"
+  QString expiresLine;                 // "ينتهي خلال N يوماً"
   std::optional<QString> supplyTerms;  // only for a supply contract's unit-price answer
   QString acceptLabel;
   QString refuseLabel;

@@ -39,7 +39,9 @@ constexpr double kProtPrice = 1'000'000;
 constexpr int kProtPerRound = 2;
 constexpr unsigned int kProtBlue = 0xFF7DD3FC;
 
-QString _protHours() { return QString::number(kProtHours); }
+QString _protHours() {
+  return QString::number(kProtHours);
+}
 
 /// The real time the round has left: to the start of its next game day, then on to its end. None offline
 /// or before the round has said when it ends.
@@ -74,9 +76,11 @@ ProtectionView protectionView(const GameController& controller) {
   const double treasury = state.countries.at(static_cast<std::size_t>(player)).treasury;
 
   ProtectionView view;
-  view.intro = QStringLiteral("حماية ") + _protHours() + QStringLiteral(" ساعات حقيقية بـ") + Fmt::money(kProtPrice) +
-               QStringLiteral(": لا يعلن أحد الحرب عليك ولا تعلنها على أحد حتى تنتهي. الحرب التي تخوضها وحدك تتوقف حتى "
-                              "تنتهي الحماية، ومن حرب مع حلفائك تخرج أنت ويكملونها. تشتريها ") +
+  view.intro = QStringLiteral("حماية ") + _protHours() + QStringLiteral(" ساعات حقيقية بـ") +
+               Fmt::money(kProtPrice) +
+               QStringLiteral(
+                   ": لا يعلن أحد الحرب عليك ولا تعلنها على أحد حتى تنتهي. الحرب التي تخوضها وحدك تتوقف حتى "
+                   "تنتهي الحماية، ومن حرب مع حلفائك تخرج أنت ويكملونها. تشتريها ") +
                counted(kProtPerRound, nouns::repeat, CountCase::after) + QStringLiteral(" فقط في الجولة.");
   view.bought = QString::number(bought) + QStringLiteral(" من ") + QString::number(kProtPerRound);
   if (shielded)
@@ -86,8 +90,8 @@ ProtectionView protectionView(const GameController& controller) {
   else
     view.now = QStringLiteral("لا حماية");
   view.covered = shielded || start;
-  view.buyLabel = QStringLiteral("اشترِ حماية ") + _protHours() + QStringLiteral(" ساعات (") + Fmt::money(kProtPrice) +
-                  QStringLiteral(")");
+  view.buyLabel = QStringLiteral("اشترِ حماية ") + _protHours() + QStringLiteral(" ساعات (") +
+                  Fmt::money(kProtPrice) + QStringLiteral(")");
   if (!controller.online().session())
     view.blocked = QStringLiteral("شراء الحماية في جولات الأونلاين فقط");
   else if (start)
@@ -131,9 +135,11 @@ void ProtectionSheet::rebuild() {
 
   auto* tiles = new QHBoxLayout;
   tiles->setSpacing(8);
-  auto* bought = new StatTile(
-      {.label = QStringLiteral("اشتريتها"), .value = view_.bought, .icon = iconNamed("shopping_cart"), .color = argb(Kit::amber)},
-      body);
+  auto* bought = new StatTile({.label = QStringLiteral("اشتريتها"),
+                               .value = view_.bought,
+                               .icon = iconNamed("shopping_cart"),
+                               .color = argb(Kit::amber)},
+                              body);
   bought->setObjectName(QStringLiteral("protection-bought"));
   auto* now = new StatTile({.label = QStringLiteral("الحماية الآن"),
                             .value = view_.now,
@@ -159,11 +165,12 @@ void ProtectionSheet::rebuild() {
   buy->setEnabled(!view_.blocked);
   column->addWidget(buy);
   if (view_.blocked) {
-    QLabel* why = centredLabel(wrappedLabel(*view_.blocked, 13, 700, Kit::amber, QStringLiteral("protection-blocked"), body));
+    QLabel* why = centredLabel(
+        wrappedLabel(*view_.blocked, 13, 700, Kit::amber, QStringLiteral("protection-blocked"), body));
     column->addWidget(why);
   } else if (!view_.outlasted.isEmpty()) {
-    column->addWidget(
-        centredLabel(wrappedLabel(view_.outlasted, 13, 700, Kit::amber, QStringLiteral("protection-outlasted"), body)));
+    column->addWidget(centredLabel(
+        wrappedLabel(view_.outlasted, 13, 700, Kit::amber, QStringLiteral("protection-outlasted"), body)));
   }
   column->addStretch(1);
   layout()->addWidget(scroll);
@@ -195,11 +202,10 @@ void showProtectionSheet(QWidget* context, GameController& controller, std::func
   showPanelSheet(
       context, controller, 0.6,
       [](GameController& controller) -> QWidget* {
-        return namedGameSheet(QStringLiteral("protection-sheet"),
-                              {.title = QStringLiteral("شراء حماية"),
-                               .icon = iconNamed("shield_moon"),
-                               .iconColor = argb(kProtBlue),
-                               .child = new ProtectionSheet(controller)});
+        return namedGameSheet(QStringLiteral("protection-sheet"), {.title = QStringLiteral("شراء حماية"),
+                                                                   .icon = iconNamed("shield_moon"),
+                                                                   .iconColor = argb(kProtBlue),
+                                                                   .child = new ProtectionSheet(controller)});
       },
       std::move(done));
 }

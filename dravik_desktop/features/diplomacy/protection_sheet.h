@@ -17,8 +17,8 @@ class GameController;
 
 struct ProtectionView {
   QString intro;
-  QString bought;  // "اشتريتها" tile
-  QString now;     // "الحماية الآن" tile
+  QString bought;        // "اشتريتها" tile
+  QString now;           // "الحماية الآن" tile
   bool covered = false;  // shielded or under start protection: the tile is green
   QString buyLabel;
   std::optional<QString> blocked;  // why the button is disabled

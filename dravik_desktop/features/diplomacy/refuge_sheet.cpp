@@ -7,8 +7,8 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/country/letters_thread.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
@@ -33,7 +33,9 @@ QString _refugeFlag(const GameState& state, int country) {
              : QString();
 }
 
-QString _refugeCount(std::int64_t n) { return QString::number(n); }
+QString _refugeCount(std::int64_t n) {
+  return QString::number(n);
+}
 
 }  // namespace
 
@@ -47,17 +49,18 @@ RefugeCounterView refugeCounterView(const GameController& controller, int countr
     view.liberated += n;
     view.rows.push_back({.liberator = liberator,
                          .flag = _refugeFlag(state, liberator),
-                         .text = qtext(state.nameOf(liberator)) + QStringLiteral(": تحرر ") + _refugeCount(n) +
-                                 QStringLiteral(" إقليم، ولم تقرر بعد"),
+                         .text = qtext(state.nameOf(liberator)) + QStringLiteral(": تحرر ") +
+                                 _refugeCount(n) + QStringLiteral(" إقليم، ولم تقرر بعد"),
                          .color = Kit::amber});
   }
   for (const auto& [liberator, deal] : wars.refugeDeals(country)) {
     const QString name = qtext(state.nameOf(liberator));
     if (deal.first > 0)
-      view.rows.push_back({.liberator = liberator,
-                           .flag = _refugeFlag(state, liberator),
-                           .text = name + QStringLiteral(": أعادت ") + _refugeCount(deal.first) + QStringLiteral(" إقليم"),
-                           .color = Kit::green});
+      view.rows.push_back(
+          {.liberator = liberator,
+           .flag = _refugeFlag(state, liberator),
+           .text = name + QStringLiteral(": أعادت ") + _refugeCount(deal.first) + QStringLiteral(" إقليم"),
+           .color = Kit::green});
     if (deal.second > 0)
       view.rows.push_back({.liberator = liberator,
                            .flag = _refugeFlag(state, liberator),
@@ -67,7 +70,8 @@ RefugeCounterView refugeCounterView(const GameController& controller, int countr
   }
   view.line = QStringLiteral("حُرِّر من أرضه الآن ") + _refugeCount(view.liberated) + QStringLiteral(" من ") +
               _refugeCount(view.homeland) + QStringLiteral(" إقليم");
-  view.fraction = view.homeland > 0 ? static_cast<double>(view.liberated) / static_cast<double>(view.homeland) : 0;
+  view.fraction =
+      view.homeland > 0 ? static_cast<double>(view.liberated) / static_cast<double>(view.homeland) : 0;
   return view;
 }
 
@@ -90,15 +94,17 @@ RefugeView refugeView(const GameController& controller) {
   view.text =
       view.refugee
           ? QStringLiteral("أنت لاجئ سياسي: سقطت ") + qtext(state.nameOf(player)) +
-                QStringLiteral(" ولا يستطيع أحد مهاجمتك هنا. اكتب في المنبر وراسل القادة واطلب من حلفائك تحرير أرضك. من "
-                               "يحرر أي إقليم منها (ولو إقليماً واحداً) يختار في ما حرره: يعيده إليك فتعود دولتك، أو "
-                               "يضمه لنفسه. وإن أعاد لك أي محرِّر شيئاً تعود، ولا تخرج من الجولة نهائياً إلا إن ضمّ كل "
-                               "المحرِّرين ما حرروه.")
-          : QStringLiteral("ليست دولة على الخريطة بل ملجأ لا يُهاجَم: كل لاعب يخسر كل أراضيه ينتقل إليه لاجئاً سياسياً "
-                           "بدل أن يخرج من الجولة. يكتب في المنبر باسم «لاجئ سياسي - دولته» ويراسل القادة. وكل من يحرر "
-                           "جزءاً من أرضه (ولو إقليماً واحداً) تصله بطاقة لما حرره: إعادته لصاحبه أو ضمه لنفسه. إن أعاد "
-                           "أي محرِّر شيئاً تعود دولة اللاجئ، ويبقى ما ضمّه غيره لمن ضمّه. ولا يخرج اللاجئ من الجولة "
-                           "نهائياً إلا إن ضمّ كل المحرِّرين ما حرروه.");
+                QStringLiteral(
+                    " ولا يستطيع أحد مهاجمتك هنا. اكتب في المنبر وراسل القادة واطلب من حلفائك تحرير أرضك. من "
+                    "يحرر أي إقليم منها (ولو إقليماً واحداً) يختار في ما حرره: يعيده إليك فتعود دولتك، أو "
+                    "يضمه لنفسه. وإن أعاد لك أي محرِّر شيئاً تعود، ولا تخرج من الجولة نهائياً إلا إن ضمّ كل "
+                    "المحرِّرين ما حرروه.")
+          : QStringLiteral(
+                "ليست دولة على الخريطة بل ملجأ لا يُهاجَم: كل لاعب يخسر كل أراضيه ينتقل إليه لاجئاً سياسياً "
+                "بدل أن يخرج من الجولة. يكتب في المنبر باسم «لاجئ سياسي - دولته» ويراسل القادة. وكل من يحرر "
+                "جزءاً من أرضه (ولو إقليماً واحداً) تصله بطاقة لما حرره: إعادته لصاحبه أو ضمه لنفسه. إن أعاد "
+                "أي محرِّر شيئاً تعود دولة اللاجئ، ويبقى ما ضمّه غيره لمن ضمّه. ولا يخرج اللاجئ من الجولة "
+                "نهائياً إلا إن ضمّ كل المحرِّرين ما حرروه.");
   return view;
 }
 
@@ -126,7 +132,8 @@ RefugeSheetCounter::RefugeSheetCounter(GameController& controller, int country, 
   for (std::size_t i = 0; i < view_.rows.size(); ++i) {
     const RefugeRow& r = view_.rows[i];
     auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("refuge-row-") + QString::number(country) + QLatin1Char('-') + QString::number(i));
+    row->setObjectName(QStringLiteral("refuge-row-") + QString::number(country) + QLatin1Char('-') +
+                       QString::number(i));
     auto* items = new QHBoxLayout(row);
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(6);

@@ -38,7 +38,9 @@ namespace {
 
 constexpr int kTreatySliderPositions = 1000;  // of the sliders without steps
 
-QString _treatySheetWhole(double x) { return QString::number(std::lround(x)); }
+QString _treatySheetWhole(double x) {
+  return QString::number(std::lround(x));
+}
 
 QLabel* _treatyNamed(QLabel* label, const char* name) {
   label->setObjectName(QString::fromLatin1(name));
@@ -89,33 +91,39 @@ void TreatyBuilder::rebuild_() {
   column->setContentsMargins(14, 4, 14, 14);
   column->setSpacing(10);
 
-  column->addWidget(new SectionTitle(QStringLiteral("نوع المعاهدة"), iconNamed("description"), nullptr, {}, body_));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("نوع المعاهدة"), iconNamed("description"), nullptr, {}, body_));
   auto* types = new ChipWrap(6, body_);
   for (const TreatyTypeChip& chip : view.types) {
     const TreatyType type = chip.type;
-    auto* w = new ChoiceChip({.label = chip.label,
-                              .selected = chip.selected,
-                              .onTap = [this, type] { change([type](TreatyBuilderState& s) { s.type = type; }); },
-                              .color = argb(Kit::violet)},
-                             types);
-    w->setObjectName(QStringLiteral("treaty-type-") + QString::fromLatin1(toName(type).data(), toName(type).size()));
+    auto* w =
+        new ChoiceChip({.label = chip.label,
+                        .selected = chip.selected,
+                        .onTap = [this, type] { change([type](TreatyBuilderState& s) { s.type = type; }); },
+                        .color = argb(Kit::violet)},
+                       types);
+    w->setObjectName(QStringLiteral("treaty-type-") +
+                     QString::fromLatin1(toName(type).data(), toName(type).size()));
   }
   column->addWidget(types);
-  column->addWidget(wrappedLabel(view.description, 12.5, 500, Kit::grey, QStringLiteral("treaty-description"), body_));
+  column->addWidget(
+      wrappedLabel(view.description, 12.5, 500, Kit::grey, QStringLiteral("treaty-description"), body_));
 
   if (view.supply) column->addWidget(_supplyTerms(*view.supply, body_));
 
   if (view.secretSwitch) {
-    auto* secret = new SwitchRow({.title = QStringLiteral("معاهدة سرية"),
-                                  .on = view.secretOn,
-                                  .onChanged = [this](bool on) { change([on](TreatyBuilderState& s) { s.secret = on; }); },
-                                  .color = argb(Kit::violet)},
-                                 body_);
+    auto* secret = new SwitchRow(
+        {.title = QStringLiteral("معاهدة سرية"),
+         .on = view.secretOn,
+         .onChanged = [this](bool on) { change([on](TreatyBuilderState& s) { s.secret = on; }); },
+         .color = argb(Kit::violet)},
+        body_);
     secret->setObjectName(QStringLiteral("treaty-secret"));
     column->addWidget(secret);
     column->addWidget(wrappedLabel(
-        QStringLiteral("لا يراها أحد غيركما، حتى تُستعمل: إن دخل أحدكما حرباً إلى جانب الآخر انكشفت للعالم بخبر عاجل"), 12,
-        500, Kit::grey, QStringLiteral("treaty-secret-note"), body_));
+        QStringLiteral(
+            "لا يراها أحد غيركما، حتى تُستعمل: إن دخل أحدكما حرباً إلى جانب الآخر انكشفت للعالم بخبر عاجل"),
+        12, 500, Kit::grey, QStringLiteral("treaty-secret-note"), body_));
   }
 
   if (view.fee) {
@@ -127,11 +135,12 @@ void TreatyBuilder::rebuild_() {
   auto* durations = new ChipWrap(6, body_);
   for (const TreatyDurationChip& chip : view.durations) {
     const int years = chip.years;
-    auto* w = new ChoiceChip({.label = chip.label,
-                              .selected = chip.selected,
-                              .onTap = [this, years] { change([years](TreatyBuilderState& s) { s.years = years; }); },
-                              .color = argb(Kit::violet)},
-                             durations);
+    auto* w = new ChoiceChip(
+        {.label = chip.label,
+         .selected = chip.selected,
+         .onTap = [this, years] { change([years](TreatyBuilderState& s) { s.years = years; }); },
+         .color = argb(Kit::violet)},
+        durations);
     w->setObjectName(QStringLiteral("treaty-years-") + QString::number(years));
   }
   column->addWidget(durations);
@@ -159,16 +168,18 @@ QWidget* TreatyBuilder::_supplyTerms(const SupplyTermsView& view, QWidget* paren
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(new SectionTitle(QStringLiteral("شروط العقد"), iconNamed("local_shipping"), nullptr, {}, block));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("شروط العقد"), iconNamed("local_shipping"), nullptr, {}, block));
 
   auto* sides = new QHBoxLayout;
   sides->setSpacing(6);
   for (const bool sell : {true, false}) {
-    auto* chip = new ChoiceChip({.label = sell ? QStringLiteral("نحن نبيع") : QStringLiteral("نحن نشتري"),
-                                 .selected = view.weSell == sell,
-                                 .onTap = [this, sell] { change([sell](TreatyBuilderState& s) { s.weSell = sell; }); },
-                                 .color = argb(Kit::amber)},
-                                block);
+    auto* chip =
+        new ChoiceChip({.label = sell ? QStringLiteral("نحن نبيع") : QStringLiteral("نحن نشتري"),
+                        .selected = view.weSell == sell,
+                        .onTap = [this, sell] { change([sell](TreatyBuilderState& s) { s.weSell = sell; }); },
+                        .color = argb(Kit::amber)},
+                       block);
     chip->setObjectName(sell ? QStringLiteral("treaty-sell") : QStringLiteral("treaty-buy"));
     sides->addWidget(chip);
   }
@@ -187,27 +198,32 @@ QWidget* TreatyBuilder::_supplyTerms(const SupplyTermsView& view, QWidget* paren
   column->addWidget(goods);
 
   // While a slider is dragged only its own line follows; letting go redraws the sheet.
-  QLabel* quantityLine = _treatyNamed(plainLabel(view.quantityLine, 13, 600, Qt::white, block), "treaty-qty-line");
+  QLabel* quantityLine =
+      _treatyNamed(plainLabel(view.quantityLine, 13, 600, Qt::white, block), "treaty-qty-line");
   column->addWidget(quantityLine);
   auto* quantity = new QSlider(Qt::Horizontal, block);
   quantity->setObjectName(QStringLiteral("treaty-qty"));
   quantity->setRange(0, kTreatySliderPositions);
   const double span = view.cap - 1;
-  quantity->setValue(span > 0 ? static_cast<int>(std::lround((view.quantity - 1) / span * kTreatySliderPositions)) : 0);
+  quantity->setValue(
+      span > 0 ? static_cast<int>(std::lround((view.quantity - 1) / span * kTreatySliderPositions)) : 0);
   const double cap = view.cap;
   const Good good = view.good;
   auto quantityAt = [cap](int position) { return 1 + (cap - 1) * position / kTreatySliderPositions; };
-  connect(quantity, &QSlider::valueChanged, this, [this, quantity, quantityLine, quantityAt, good](int position) {
-    state_.quantity = quantityAt(position);
-    if (quantity->isSliderDown())
-      quantityLine->setText(QStringLiteral("الكمية اليومية: ") + qtext(goodAmount(good, state_.quantity)));
-    else
-      rebuild_();
-  });
+  connect(quantity, &QSlider::valueChanged, this,
+          [this, quantity, quantityLine, quantityAt, good](int position) {
+            state_.quantity = quantityAt(position);
+            if (quantity->isSliderDown())
+              quantityLine->setText(QStringLiteral("الكمية اليومية: ") +
+                                    qtext(goodAmount(good, state_.quantity)));
+            else
+              rebuild_();
+          });
   connect(quantity, &QSlider::sliderReleased, this, [this] { rebuild_(); });
   column->addWidget(quantity);
 
-  QLabel* priceLine = _treatyNamed(plainLabel(view.priceLine, 13, 600, Qt::white, block), "treaty-price-line");
+  QLabel* priceLine =
+      _treatyNamed(plainLabel(view.priceLine, 13, 600, Qt::white, block), "treaty-price-line");
   column->addWidget(priceLine);
   auto* ratio = new QSlider(Qt::Horizontal, block);
   ratio->setObjectName(QStringLiteral("treaty-ratio"));
@@ -218,7 +234,8 @@ QWidget* TreatyBuilder::_supplyTerms(const SupplyTermsView& view, QWidget* paren
   connect(ratio, &QSlider::valueChanged, this, [this, ratio, priceLine, market](int step) {
     state_.ratio = kTreatyRatioLow + kTreatyRatioStep * step;
     if (ratio->isSliderDown())
-      priceLine->setText(QStringLiteral("السعر: ") + _treatySheetWhole(100 * state_.ratio) + QStringLiteral("% من سعر السوق (") +
+      priceLine->setText(QStringLiteral("السعر: ") + _treatySheetWhole(100 * state_.ratio) +
+                         QStringLiteral("% من سعر السوق (") +
                          QString::number(state_.ratio * market * 1000, 'f', 2) + QStringLiteral(" ألف$)"));
     else
       rebuild_();
@@ -226,7 +243,8 @@ QWidget* TreatyBuilder::_supplyTerms(const SupplyTermsView& view, QWidget* paren
   connect(ratio, &QSlider::sliderReleased, this, [this] { rebuild_(); });
   column->addWidget(ratio);
 
-  column->addWidget(_treatyNamed(plainLabel(view.valueLine, 13, 700, argb(Kit::amber), block), "treaty-value-line"));
+  column->addWidget(
+      _treatyNamed(plainLabel(view.valueLine, 13, 700, argb(Kit::amber), block), "treaty-value-line"));
   return block;
 }
 
@@ -246,8 +264,8 @@ QWidget* TreatyBuilder::feeBlock_(const TreatyFeeView& view, QWidget* parent) {
   connect(fee, &QSlider::valueChanged, this, [this, fee, line, low, high](int position) {
     state_.feePerDay = low + (high - low) * position / kTreatySliderPositions;
     if (fee->isSliderDown())
-      line->setText(Fmt::money(state_.feePerDay) + QStringLiteral(" يومياً = ") + Fmt::money(365 * state_.feePerDay) +
-                    QStringLiteral(" سنوياً"));
+      line->setText(Fmt::money(state_.feePerDay) + QStringLiteral(" يومياً = ") +
+                    Fmt::money(365 * state_.feePerDay) + QStringLiteral(" سنوياً"));
     else
       rebuild_();
   });
@@ -263,12 +281,14 @@ QWidget* TreatyBuilder::estimate_(const TreatyBuilderView& view, QWidget* parent
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   if (view.humanPartner) {
-    column->addWidget(wrappedLabel(view.humanLine, 14, 800, 0xFFFFFFFF, QStringLiteral("treaty-human"), inner));
+    column->addWidget(
+        wrappedLabel(view.humanLine, 14, 800, 0xFFFFFFFF, QStringLiteral("treaty-human"), inner));
   } else {
     auto* row = new QHBoxLayout;
     row->addWidget(plainLabel(QStringLiteral("احتمال القبول"), 14, 700, Qt::white, inner));
     row->addStretch(1);
-    row->addWidget(_treatyNamed(plainLabel(view.acceptanceText, 24, 900, argb(view.acceptanceColor), inner), "treaty-acceptance"));
+    row->addWidget(_treatyNamed(plainLabel(view.acceptanceText, 24, 900, argb(view.acceptanceColor), inner),
+                                "treaty-acceptance"));
     column->addLayout(row);
     auto* meter = new MeterBar(view.acceptance, argb(view.acceptanceColor), 7, inner);
     meter->setObjectName(QStringLiteral("treaty-meter"));

@@ -52,7 +52,8 @@ class TreatyBuilder : public QWidget {
 };
 
 /// Opens the builder for `partner` at 0.9 of the window; `done` when it closes.
-void showTreatyBuilder(QWidget* context, GameController& controller, int partner, std::function<void()> done = {});
+void showTreatyBuilder(QWidget* context, GameController& controller, int partner,
+                       std::function<void()> done = {});
 
 void registerTreatyBuilder(Navigator& navigator);
 

@@ -30,33 +30,44 @@ namespace {
 constexpr double kTreatyLowestCeiling = 0.2;
 constexpr double kTreatyHighestCeiling = 1e9;
 
-bool _treatyHostsBases(TreatyType type) { return type == TreatyType::baseRights || type == TreatyType::navalPort; }
-bool _treatyWithFee(TreatyType type) { return _treatyHostsBases(type) || type == TreatyType::transitRights; }
-bool _treatyPact(TreatyType type) { return type == TreatyType::defensePact || type == TreatyType::nonAggression; }
+bool _treatyHostsBases(TreatyType type) {
+  return type == TreatyType::baseRights || type == TreatyType::navalPort;
+}
+bool _treatyWithFee(TreatyType type) {
+  return _treatyHostsBases(type) || type == TreatyType::transitRights;
+}
+bool _treatyPact(TreatyType type) {
+  return type == TreatyType::defensePact || type == TreatyType::nonAggression;
+}
 
 const CountryState& _treatyCountry(const GameState& s, int country) {
   return s.countries.at(static_cast<std::size_t>(country));
 }
 
 /// The years a duration chip stands for: any base treaty of 1 to 29 years is one of 30.
-int _treatyShownYears(TreatyType type, int years) { return _treatyHostsBases(type) && years >= 1 && years < 30 ? 30 : years; }
+int _treatyShownYears(TreatyType type, int years) {
+  return _treatyHostsBases(type) && years >= 1 && years < 30 ? 30 : years;
+}
 
-QString _treatyWhole(double x) { return QString::number(std::lround(x)); }
+QString _treatyWhole(double x) {
+  return QString::number(std::lround(x));
+}
 
 }  // namespace
 
 TreatyBuilderState treatyBuilderStart() {
   TreatyBuilderState state;
   const std::vector<Good> goods = eraGoods();
-  if (!goods.empty() && std::find(goods.begin(), goods.end(), state.good) == goods.end()) state.good = goods.front();
+  if (!goods.empty() && std::find(goods.begin(), goods.end(), state.good) == goods.end())
+    state.good = goods.front();
   return state;
 }
 
 const std::vector<TreatyType>& offeredTreatyTypes() {
   using T = TreatyType;
   static const std::vector<TreatyType> types = {
-      T::freeTrade,    T::supplyContract,  T::nonAggression,    T::defensePact,   T::militaryAccess,
-      T::baseRights,   T::navalPort,       T::intelSharing,     T::techCooperation, T::borderSettlement,
+      T::freeTrade,     T::supplyContract, T::nonAggression,  T::defensePact,     T::militaryAccess,
+      T::baseRights,    T::navalPort,      T::intelSharing,   T::techCooperation, T::borderSettlement,
       T::transitRights, T::waterSharing,   T::armsLimitation,
   };
   return types;
@@ -74,7 +85,8 @@ QString treatyDurationLabel(int years) {
 
 double treatyFeeCeiling(const GameController& controller) {
   const GameState& s = controller.state();
-  return std::clamp(controller.sim().diplomacy().maxFee(s.player), kTreatyLowestCeiling, kTreatyHighestCeiling);
+  return std::clamp(controller.sim().diplomacy().maxFee(s.player), kTreatyLowestCeiling,
+                    kTreatyHighestCeiling);
 }
 
 double supplyQuantityCap(const GameController& controller, int partner, const TreatyBuilderState& state) {
@@ -95,7 +107,8 @@ void keepSupplyInBounds(const GameController& controller, int partner, TreatyBui
 
 TreatyDraft treatyDraftOf(const GameController& controller, int partner, const TreatyBuilderState& state) {
   const GameState& s = controller.state();
-  TreatyDraft draft{.type = state.type, .years = controller.sim().diplomacy().baseYears(state.type, state.years)};
+  TreatyDraft draft{.type = state.type,
+                    .years = controller.sim().diplomacy().baseYears(state.type, state.years)};
   if (state.type == TreatyType::supplyContract) {
     draft.terms["seller"] = state.weSell ? s.player : partner;
     draft.terms["good"] = toName(state.good);
@@ -111,7 +124,8 @@ TreatyDraft treatyDraftOf(const GameController& controller, int partner, const T
 namespace {
 
 /// A supply contract's terms: the good, the daily quantity within its cap, the price against the market's.
-SupplyTermsView _treatySupply(const GameController& controller, int partner, const TreatyBuilderState& state) {
+SupplyTermsView _treatySupply(const GameController& controller, int partner,
+                              const TreatyBuilderState& state) {
   const Sim& sim = controller.sim();
   SupplyTermsView supply;
   supply.marketPrice = sim.economy().price(state.good);
@@ -122,18 +136,22 @@ SupplyTermsView _treatySupply(const GameController& controller, int partner, con
   const GoodDefMap& defs = goodDefs();
   for (Good g : eraGoods()) supply.goods.push_back({g, qtext(defs.at(g).name)});
   supply.quantityLine = QStringLiteral("الكمية اليومية: ") + qtext(goodAmount(state.good, supply.quantity));
-  supply.priceLine = QStringLiteral("السعر: ") + _treatyWhole(100 * state.ratio) + QStringLiteral("% من سعر السوق (") +
-                     QString::number(state.ratio * supply.marketPrice * 1000, 'f', 2) + QStringLiteral(" ألف$)");
-  supply.ratioStep = std::clamp(static_cast<int>(std::lround((state.ratio - kTreatyRatioLow) / kTreatyRatioStep)), 0, kTreatyRatioSteps);
-  supply.valueLine = QStringLiteral("قيمة العقد اليومية: ") +
-                     Fmt::money(supply.quantity * supply.marketPrice * state.ratio *
-                                categoryShare(goodDef(state.good).category));
+  supply.priceLine =
+      QStringLiteral("السعر: ") + _treatyWhole(100 * state.ratio) + QStringLiteral("% من سعر السوق (") +
+      QString::number(state.ratio * supply.marketPrice * 1000, 'f', 2) + QStringLiteral(" ألف$)");
+  supply.ratioStep =
+      std::clamp(static_cast<int>(std::lround((state.ratio - kTreatyRatioLow) / kTreatyRatioStep)), 0,
+                 kTreatyRatioSteps);
+  supply.valueLine =
+      QStringLiteral("قيمة العقد اليومية: ") + Fmt::money(supply.quantity * supply.marketPrice * state.ratio *
+                                                          categoryShare(goodDef(state.good).category));
   return supply;
 }
 
 }  // namespace
 
-TreatyBuilderView treatyBuilderView(const GameController& controller, int partner, const TreatyBuilderState& state) {
+TreatyBuilderView treatyBuilderView(const GameController& controller, int partner,
+                                    const TreatyBuilderState& state) {
   const GameState& s = controller.state();
   const Sim& sim = controller.sim();
   const DiplomacySystem& diplomacy = sim.diplomacy();
@@ -154,12 +172,15 @@ TreatyBuilderView treatyBuilderView(const GameController& controller, int partne
   if (_treatyWithFee(state.type)) {
     TreatyFeeView fee;
     fee.section = _treatyHostsBases(state.type) ? QStringLiteral("رسوم القاعدة التي ندفعها يومياً")
-                                         : QStringLiteral("رسوم العبور يومياً");
+                                                : QStringLiteral("رسوم العبور يومياً");
     fee.highest = treatyFeeCeiling(controller);
     fee.fee = std::clamp(state.feePerDay, kTreatyMinFee, fee.highest);
-    fee.line = Fmt::money(fee.fee) + QStringLiteral(" يومياً = ") + Fmt::money(365 * fee.fee) + QStringLiteral(" سنوياً");
+    fee.line = Fmt::money(fee.fee) + QStringLiteral(" يومياً = ") + Fmt::money(365 * fee.fee) +
+               QStringLiteral(" سنوياً");
     const double balance = _treatyCountry(s, s.player).lastDayBalance;
-    if (balance > 0) fee.line += QStringLiteral(" · ") + _treatyWhole(100 * fee.fee / balance) + QStringLiteral("% من صافي دخلنا اليومي");
+    if (balance > 0)
+      fee.line += QStringLiteral(" · ") + _treatyWhole(100 * fee.fee / balance) +
+                  QStringLiteral("% من صافي دخلنا اليومي");
     fee.line += QStringLiteral(" (الحد الأقصى ") + Fmt::money(fee.highest) + QStringLiteral(" يومياً)");
     view.fee = std::move(fee);
   }
@@ -170,11 +191,13 @@ TreatyBuilderView treatyBuilderView(const GameController& controller, int partne
 
   if (state.type == TreatyType::navalPort)
     view.note = QStringLiteral(
-        "للدول بلا بحر: بعد موافقة الدولة المستضيفة تبني على ساحلها قاعدة بحرية وحوض بناء سفن، فتصنع سفنك وتجمع أسطولك "
+        "للدول بلا بحر: بعد موافقة الدولة المستضيفة تبني على ساحلها قاعدة بحرية وحوض بناء سفن، فتصنع سفنك "
+        "وتجمع أسطولك "
         "وتبحر منه. 30 سنة على الأقل، وإن ألغتها الدولة المستضيفة قبل موعدها فرض عليها مجلس الأمن عقوبات.");
   else if (state.type == TreatyType::baseRights)
     view.note = QStringLiteral(
-        "القاعدة العسكرية 30 سنة على الأقل. وإن ألغتها الدولة المستضيفة قبل موعدها فرض عليها مجلس الأمن عقوبات، "
+        "القاعدة العسكرية 30 سنة على الأقل. وإن ألغتها الدولة المستضيفة قبل موعدها فرض عليها مجلس الأمن "
+        "عقوبات، "
         "وعادت قوات القاعدة إلى بلدها.");
 
   TreatyBuilderState bounded = state;
@@ -183,7 +206,8 @@ TreatyBuilderView treatyBuilderView(const GameController& controller, int partne
 
   view.humanPartner = s.isPlayer(partner);
   if (view.humanPartner) {
-    view.humanLine = QStringLiteral("قائد ") + qtext(s.nameOf(partner)) + QStringLiteral(" يقرر بنفسه: يصله العرض ويقبله أو يرفضه.");
+    view.humanLine = QStringLiteral("قائد ") + qtext(s.nameOf(partner)) +
+                     QStringLiteral(" يقرر بنفسه: يصله العرض ويقبله أو يرفضه.");
   } else {
     view.acceptance = diplomacy.acceptance(s.player, partner, view.draft);
     view.acceptanceText = _treatyWhole(100 * view.acceptance) + u'%';

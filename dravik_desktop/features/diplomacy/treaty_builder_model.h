@@ -37,7 +37,8 @@ TreatyBuilderState treatyBuilderStart();
 
 /// The thirteen types the builder offers, in the order shown.
 const std::vector<TreatyType>& offeredTreatyTypes();
-/// The lengths offered for a type: 30, 50 and permanent for the two base treaties, else 1, 3, 5, 10, permanent.
+/// The lengths offered for a type: 30, 50 and permanent for the two base treaties, else 1, 3, 5, 10,
+/// permanent.
 std::vector<int> treatyDurations(TreatyType type);
 /// "دائمة", "N سنة" above 10, else "N سنوات".
 QString treatyDurationLabel(int years);
@@ -114,6 +115,7 @@ void keepSupplyInBounds(const GameController& controller, int partner, TreatyBui
 /// The draft of the choices (the quantity as they stand; see keepSupplyInBounds).
 TreatyDraft treatyDraftOf(const GameController& controller, int partner, const TreatyBuilderState& state);
 /// Everything the sheet shows for the choices.
-TreatyBuilderView treatyBuilderView(const GameController& controller, int partner, const TreatyBuilderState& state);
+TreatyBuilderView treatyBuilderView(const GameController& controller, int partner,
+                                    const TreatyBuilderState& state);
 
 }  // namespace dravik

@@ -38,25 +38,32 @@ namespace {
 
 constexpr unsigned int kUnionsChipDark = 0xFF1E293B;
 
-QString _unPercent(double ratio) { return QString::number(std::lround(ratio * 100)) + QStringLiteral("%"); }
+QString _unPercent(double ratio) {
+  return QString::number(std::lround(ratio * 100)) + QStringLiteral("%");
+}
 
 int _unSliderAt(double vote) {
   const double within = std::clamp(vote, kUnionVoteLowest, kUnionVoteHighest);
-  return static_cast<int>(std::lround((within - kUnionVoteLowest) / (kUnionVoteHighest - kUnionVoteLowest) * kUnionVoteSteps));
+  return static_cast<int>(
+      std::lround((within - kUnionVoteLowest) / (kUnionVoteHighest - kUnionVoteLowest) * kUnionVoteSteps));
 }
 
-QString _unName(Good good) { return qtext(toName(good)); }
+QString _unName(Good good) {
+  return qtext(toName(good));
+}
 
 /// A member's chip: its flag and name, then its share and vote; amber for the player's own.
 class UnionChip : public QWidget {
  public:
-  UnionChip(const UnionChipView& chip, const QString& name, QWidget* parent) : QWidget(parent), own_(chip.own) {
+  UnionChip(const UnionChipView& chip, const QString& name, QWidget* parent)
+      : QWidget(parent), own_(chip.own) {
     setObjectName(name);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(8, 4, 8, 4);
     line->setSpacing(0);
     line->addWidget(flagged(chip.flag, chip.name, 11, this));
-    QLabel* figures = plainLabel(chip.figures, 11, 700, own_ ? argb(Kit::amber) : QColor(0xE2, 0xE8, 0xF0), this);
+    QLabel* figures =
+        plainLabel(chip.figures, 11, 700, own_ ? argb(Kit::amber) : QColor(0xE2, 0xE8, 0xF0), this);
     figures->setObjectName(name + QStringLiteral("-figures"));
     line->addWidget(figures);
   }
@@ -99,7 +106,8 @@ double unionVoteAt(int position) {
   return kUnionVoteLowest + (kUnionVoteHighest - kUnionVoteLowest) * at / kUnionVoteSteps;
 }
 
-std::vector<UnionCardView> unionsView(const GameController& controller, const std::map<Good, double>& drafts) {
+std::vector<UnionCardView> unionsView(const GameController& controller,
+                                      const std::map<Good, double>& drafts) {
   const GameState& s = controller.state();
   const WorldAtlas& atlas = s.atlasRef();
   const Sim& sim = controller.sim();
@@ -117,26 +125,28 @@ std::vector<UnionCardView> unionsView(const GameController& controller, const st
     card.icon = qtext(def.icon);
     card.title = QStringLiteral("اتحاد منتجي ") + qtext(def.name);
     card.member = unions.isMember(player, good);
-    card.priceLine = QStringLiteral("السعر العالمي الآن ") + qtext(goodUnitPrice(good, sim.economy().price(good))) +
-                     QStringLiteral(" (") + _unPercent(ratio) + QStringLiteral(" من الأساسي) · سعر الاتحاد ") +
-                     _unPercent(target);
+    card.priceLine = QStringLiteral("السعر العالمي الآن ") +
+                     qtext(goodUnitPrice(good, sim.economy().price(good))) + QStringLiteral(" (") +
+                     _unPercent(ratio) + QStringLiteral(" من الأساسي) · سعر الاتحاد ") + _unPercent(target);
     for (const auto& [country, share] : members) {
       const bool valid = country >= 0 && country < s.n();
-      UnionChipView chip{.country = country,
-                         .flag = valid ? qtext(atlas.countries[static_cast<std::size_t>(country)].id) : QString(),
-                         .name = valid ? qtext(atlas.countries[static_cast<std::size_t>(country)].nameAr)
-                                       : QStringLiteral("أرض محايدة"),
-                         .figures = QStringLiteral(" ") + _unPercent(share),
-                         .own = country == player};
+      UnionChipView chip{
+          .country = country,
+          .flag = valid ? qtext(atlas.countries[static_cast<std::size_t>(country)].id) : QString(),
+          .name = valid ? qtext(atlas.countries[static_cast<std::size_t>(country)].nameAr)
+                        : QStringLiteral("أرض محايدة"),
+          .figures = QStringLiteral(" ") + _unPercent(share),
+          .own = country == player};
       if (const std::optional<double> vote = unions.voteOf(static_cast<int>(country), good))
         chip.figures += QStringLiteral(" · ") + _unPercent(*vote);
       card.chips.push_back(std::move(chip));
     }
     if (card.member) {
       const auto draft = drafts.find(good);
-      const double shown = draft != drafts.end() ? draft->second
-                                                 : unions.voteOf(player, good).value_or(
-                                                       std::clamp(ratio, kUnionVoteLowest, kUnionVoteHighest));
+      const double shown =
+          draft != drafts.end()
+              ? draft->second
+              : unions.voteOf(player, good).value_or(std::clamp(ratio, kUnionVoteLowest, kUnionVoteHighest));
       card.shown = shown;
       card.voteLine = QStringLiteral("صوتك: ") + _unPercent(shown) + QStringLiteral(" من السعر الأساسي");
       card.voteLabel = QStringLiteral("صوّت بـ") + _unPercent(shown);
@@ -150,7 +160,8 @@ std::vector<UnionCardView> unionsView(const GameController& controller, const st
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-UnionsSheet::UnionsSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+UnionsSheet::UnionsSheet(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("unions"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -173,9 +184,11 @@ QWidget* UnionsSheet::build_() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
-  QLabel* about = wrappedLabel(qtext(kUnionsBoxText), 12.5, 500, 0xFFFDE68A, QStringLiteral("unions-about-text"), nullptr);
-  auto* box = new GlassPanel(about, {.padding = 12, .color = withAlpha(Kit::amber, 0.12), .border = withAlpha(Kit::amber, 0.45)},
-                             page);
+  QLabel* about = wrappedLabel(qtext(kUnionsBoxText), 12.5, 500, 0xFFFDE68A,
+                               QStringLiteral("unions-about-text"), nullptr);
+  auto* box = new GlassPanel(
+      about, {.padding = 12, .color = withAlpha(Kit::amber, 0.12), .border = withAlpha(Kit::amber, 0.45)},
+      page);
   box->setObjectName(QStringLiteral("unions-about"));
   column->addWidget(box);
   if (cards_.empty()) {
@@ -209,7 +222,8 @@ QWidget* UnionsSheet::_card(const UnionCardView& card, QWidget* parent) {
     header->addWidget(member);
   }
   column->addLayout(header);
-  column->addWidget(wrappedLabel(card.priceLine, 12.5, 500, Kit::grey, name + QStringLiteral("-price"), frame));
+  column->addWidget(
+      wrappedLabel(card.priceLine, 12.5, 500, Kit::grey, name + QStringLiteral("-price"), frame));
 
   auto* chips = new ChipWrap(6, frame);
   chips->setObjectName(name + QStringLiteral("-chips"));
@@ -261,7 +275,8 @@ void UnionsSheet::slide(Good good, int position) {
   const QString name = QStringLiteral("union-") + _unName(good);
   for (const UnionCardView& card : cards_) {
     if (card.good != good) continue;
-    if (auto* line = shown->findChild<QLabel*>(name + QStringLiteral("-vote-line"))) line->setText(card.voteLine);
+    if (auto* line = shown->findChild<QLabel*>(name + QStringLiteral("-vote-line")))
+      line->setText(card.voteLine);
     if (auto* vote = shown->findChild<PrimaryButton*>(name + QStringLiteral("-vote"))) {
       vote->setText(card.voteLabel);
       vote->updateGeometry();
@@ -272,7 +287,8 @@ void UnionsSheet::slide(Good good, int position) {
 
 void UnionsSheet::sendVote(Good good) {
   if (!controller_) return;
-  const auto card = std::find_if(cards_.begin(), cards_.end(), [good](const UnionCardView& c) { return c.good == good; });
+  const auto card =
+      std::find_if(cards_.begin(), cards_.end(), [good](const UnionCardView& c) { return c.good == good; });
   if (card == cards_.end() || !card->member) return;
   QPointer<UnionsSheet> self(this);
   runAct(answerContext(this), *controller_, GameCommand::unionVote(good, card->shown))

@@ -27,11 +27,15 @@ inline constexpr double kUnionVoteHighest = 3;
 inline constexpr int kUnionVoteSteps = 50;
 
 inline constexpr const char* kUnionsBoxText =
-    "السعر العالمي لكل مادة بيد الدول التي تنتجها: أكبر 10 لاعبين إنتاجاً لها ينضمون إلى اتحادها تلقائياً (الاتحاد يقوم بـ3 أعضاء "
-    "على الأقل). كل عضو يصوّت على السعر بين 50% و300% من سعرها الأساسي، وسعر الاتحاد هو الصوت الأوسط حسب الإنتاج: الأكبر "
-    "إنتاجاً أثقل صوتاً، لكن لا يتجاوز وزن عضو ربع الأصوات، ومن لم يصوّت يبقى صوته على السعر الحالي. يقترب السعر العالمي من "
+    "السعر العالمي لكل مادة بيد الدول التي تنتجها: أكبر 10 لاعبين إنتاجاً لها ينضمون إلى اتحادها تلقائياً "
+    "(الاتحاد يقوم بـ3 أعضاء "
+    "على الأقل). كل عضو يصوّت على السعر بين 50% و300% من سعرها الأساسي، وسعر الاتحاد هو الصوت الأوسط حسب "
+    "الإنتاج: الأكبر "
+    "إنتاجاً أثقل صوتاً، لكن لا يتجاوز وزن عضو ربع الأصوات، ومن لم يصوّت يبقى صوته على السعر الحالي. يقترب "
+    "السعر العالمي من "
     "سعر الاتحاد عُشر الفرق كل يوم، وبه تُحسب الواردات والصادرات اليومية وأسعار سوق الدول.";
-inline constexpr const char* kUnionsEmptyText = "لا اتحادات الآن: يقوم الاتحاد حين ينتج المادة 3 لاعبين على الأقل";
+inline constexpr const char* kUnionsEmptyText =
+    "لا اتحادات الآن: يقوم الاتحاد حين ينتج المادة 3 لاعبين على الأقل";
 
 struct UnionChipView {
   std::int64_t country = -1;
@@ -43,7 +47,7 @@ struct UnionChipView {
 
 struct UnionCardView {
   Good good{};
-  QString icon;  // the catalogue's icon key
+  QString icon;   // the catalogue's icon key
   QString title;  // "اتحاد منتجي …"
   bool member = false;
   QString priceLine;
@@ -56,7 +60,8 @@ struct UnionCardView {
 };
 
 /// The cards, the player's unions first, each group in the era's goods order; empty: no union.
-std::vector<UnionCardView> unionsView(const GameController& controller, const std::map<Good, double>& drafts = {});
+std::vector<UnionCardView> unionsView(const GameController& controller,
+                                      const std::map<Good, double>& drafts = {});
 /// The vote a slider position stands for.
 double unionVoteAt(int position);
 

@@ -51,8 +51,8 @@ QLabel* _waGrey(const QString& text, const QString& name, QWidget* parent) {
 
 // ---- Shared views ---------------------------------------------------------------------------------
 
-QWidget* worldAffairsFlaggedLine(const QString& before, const QString& flag, const QString& name, const QString& after,
-                        const QString& objectName, QWidget* parent) {
+QWidget* worldAffairsFlaggedLine(const QString& before, const QString& flag, const QString& name,
+                                 const QString& after, const QString& objectName, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(objectName);
   auto* line = new QHBoxLayout(row);
@@ -89,9 +89,12 @@ QWidget* affairsCard(const std::vector<QWidget*>& lines, QColor border, QWidget*
   auto* holder = new QWidget(parent);
   auto* frame = new QVBoxLayout(holder);
   frame->setContentsMargins(0, 0, 0, 10);
-  frame->addWidget(new GlassPanel(
-      inner, {.padding = 12, .radius = 12, .color = eraCardColor(), .border = border.isValid() ? border : QColor(Qt::transparent)},
-      holder));
+  frame->addWidget(new GlassPanel(inner,
+                                  {.padding = 12,
+                                   .radius = 12,
+                                   .color = eraCardColor(),
+                                   .border = border.isValid() ? border : QColor(Qt::transparent)},
+                                  holder));
   return holder;
 }
 
@@ -115,7 +118,8 @@ PressView pressView(const GameController& controller) {
   v.hours = controller.sim().press().hoursLeft(s.player);
   v.canPost = v.hours < 1;
   const QString hours = counted(v.hours, nouns::hour, CountCase::after);
-  v.hint = v.canPost ? QStringLiteral("نص البيان الرسمي لدولتك") : QStringLiteral("بيانك القادم بعد ") + hours;
+  v.hint =
+      v.canPost ? QStringLiteral("نص البيان الرسمي لدولتك") : QStringLiteral("بيانك القادم بعد ") + hours;
   v.buttonLabel = v.canPost ? QStringLiteral("انشر البيان") : QStringLiteral("بعد ") + hours;
   for (auto it = s.pressPosts.rbegin(); it != s.pressPosts.rend(); ++it)
     v.posts.push_back({.id = it->id,
@@ -128,7 +132,8 @@ PressView pressView(const GameController& controller) {
   return v;
 }
 
-WorldAffairsPress::WorldAffairsPress(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+WorldAffairsPress::WorldAffairsPress(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("press"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -141,9 +146,11 @@ WorldAffairsPress::WorldAffairsPress(GameController& controller, QWidget* parent
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(8);
-  column->addWidget(affairsNote(QStringLiteral("بيان رسمي واحد لدولتك كل يوم حقيقي، يقرؤه كل اللاعبين. الكلمات النابية تُخفى، وللإدارة حذف أي "
-                                         "بيان."),
-                          page));
+  column->addWidget(affairsNote(
+      QStringLiteral(
+          "بيان رسمي واحد لدولتك كل يوم حقيقي، يقرؤه كل اللاعبين. الكلمات النابية تُخفى، وللإدارة حذف أي "
+          "بيان."),
+      page));
 
   // The field lives as long as the sheet: what is typed survives every rebuild.
   field_ = new QPlainTextEdit(page);
@@ -154,10 +161,12 @@ WorldAffairsPress::WorldAffairsPress(GameController& controller, QWidget* parent
   const int line = QFontMetrics(field_->font()).lineSpacing();
   const int chrome = 2 * static_cast<int>(field_->document()->documentMargin()) + 2 * field_->frameWidth();
   auto fit = [this, line, chrome] {
-    const int lines = std::clamp(static_cast<int>(field_->document()->size().height()), kWaFieldLinesLeast, kWaFieldLinesMost);
+    const int lines = std::clamp(static_cast<int>(field_->document()->size().height()), kWaFieldLinesLeast,
+                                 kWaFieldLinesMost);
     field_->setFixedHeight(lines * line + chrome);
   };
-  counter_ = plainLabel(QStringLiteral("0/") + QString::number(kPressLimit), 11.5, 600, argb(Kit::grey), page);
+  counter_ =
+      plainLabel(QStringLiteral("0/") + QString::number(kPressLimit), 11.5, 600, argb(Kit::grey), page);
   counter_->setObjectName(QStringLiteral("press-counter"));
   counter_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
   connect(field_, &QPlainTextEdit::textChanged, this, [this, fit] {
@@ -167,7 +176,8 @@ WorldAffairsPress::WorldAffairsPress(GameController& controller, QWidget* parent
       field_->setPlainText(text.left(kPressLimit));
       field_->moveCursor(QTextCursor::End);
     }
-    counter_->setText(QString::number(field_->toPlainText().size()) + QStringLiteral("/") + QString::number(kPressLimit));
+    counter_->setText(QString::number(field_->toPlainText().size()) + QStringLiteral("/") +
+                      QString::number(kPressLimit));
     fit();
   });
   fit();
@@ -233,7 +243,10 @@ QWidget* WorldAffairsPress::dynamic_() {
     QLabel* text = wrappedLabel(post.text, 13.5, 500, 0xFFE2E8F0, name + QStringLiteral("-text"), nullptr);
     QLabel* age = plainLabel(post.age, 11.5, 500, argb(Kit::grey));
     age->setObjectName(name + QStringLiteral("-age"));
-    QWidget* card = affairsCard({worldAffairsFlaggedLine({}, post.flag, post.name, {}, name + QStringLiteral("-who"), nullptr), text, age}, {}, box);
+    QWidget* card = affairsCard(
+        {worldAffairsFlaggedLine({}, post.flag, post.name, {}, name + QStringLiteral("-who"), nullptr), text,
+         age},
+        {}, box);
     card->setObjectName(name);
     column->addWidget(card);
   }

@@ -37,8 +37,8 @@ QWidget* affairsCard(const std::vector<QWidget*>& lines, QColor border = {}, QWi
 /// The name of a country of the world; "أرض محايدة" for none.
 QString worldAffairsName(const GameController& controller, std::int64_t country);
 /// A bold line: `before`, the country's flag and name at size 13, then `after`; named `objectName`.
-QWidget* worldAffairsFlaggedLine(const QString& before, const QString& flag, const QString& name, const QString& after,
-                                 const QString& objectName, QWidget* parent = nullptr);
+QWidget* worldAffairsFlaggedLine(const QString& before, const QString& flag, const QString& name,
+                                 const QString& after, const QString& objectName, QWidget* parent = nullptr);
 /// The three-letter id of a country; empty for none.
 QString worldAffairsFlag(const GameController& controller, std::int64_t country);
 

@@ -13,9 +13,9 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/diplomacy/world_affairs.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/diplomacy/world_affairs.h"
 #include "game/game_sheet_panel.h"
 #include "ui/answer_context.h"
 #include "ui/dialog_route.h"
@@ -51,7 +51,9 @@ const std::vector<MoneyUnit>& _bondUnits() {
   return units;
 }
 
-QString _bondPercent(double fraction) { return QString::number(std::lround(fraction * 100)) + QStringLiteral("%"); }
+QString _bondPercent(double fraction) {
+  return QString::number(std::lround(fraction * 100)) + QStringLiteral("%");
+}
 
 BondCardView _bondView(const GameController& controller, const Bond& b, bool buy, bool own) {
   const GameState& s = controller.state();
@@ -66,12 +68,14 @@ BondCardView _bondView(const GameController& controller, const Bond& b, bool buy
   v.line = QStringLiteral("بيع منها ") + Fmt::money(b.sold()) + QStringLiteral(" · تُسدد بعد ") +
            durations::durationLeft(s.settings, static_cast<double>(b.maturity - s.day));
   if (held > 0)
-    v.line += QStringLiteral(" · لنا فيها ") + Fmt::money(held) + QStringLiteral(" تعود ") + Fmt::money(held * (1 + b.rate));
+    v.line += QStringLiteral(" · لنا فيها ") + Fmt::money(held) + QStringLiteral(" تعود ") +
+              Fmt::money(held * (1 + b.rate));
   v.buy = buy;
   v.withdraw = own && b.holders.empty();
   if (buy) {
     // A new account's first days refuse every amount: said before the amount is asked, not after.
-    if (const std::optional<std::string> why = controller.sim().guard().blocker(s.player, static_cast<int>(b.issuer), 0))
+    if (const std::optional<std::string> why =
+            controller.sim().guard().blocker(s.player, static_cast<int>(b.issuer), 0))
       v.buyRefused = qtext(*why);
     v.buyTitle = QStringLiteral("شراء سندات ") + v.name;
     v.buyHint = QStringLiteral("بقي منها ") + Fmt::money(b.total - b.sold());
@@ -120,7 +124,8 @@ BondsView bondsView(const GameController& controller) {
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-WorldAffairsBonds::WorldAffairsBonds(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+WorldAffairsBonds::WorldAffairsBonds(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("bonds"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -156,7 +161,8 @@ QWidget* WorldAffairsBonds::build_() {
   column->setSpacing(8);
   column->addWidget(affairsNote(bondsNote(), page));
 
-  auto* market = new SectionTitle(QStringLiteral("سوق السندات"), iconNamed("storefront"), nullptr, argb(Kit::green), page);
+  auto* market = new SectionTitle(QStringLiteral("سوق السندات"), iconNamed("storefront"), nullptr,
+                                  argb(Kit::green), page);
   market->setObjectName(QStringLiteral("bonds-market-title"));
   column->addWidget(market);
   if (view_.market.empty())
@@ -172,7 +178,8 @@ QWidget* WorldAffairsBonds::build_() {
   column->addWidget(issueForm_(page));
 
   if (!view_.held.empty()) {
-    auto* held = new SectionTitle(QStringLiteral("سندات اشتريناها"), iconNamed("savings"), nullptr, argb(Kit::sky), page);
+    auto* held = new SectionTitle(QStringLiteral("سندات اشتريناها"), iconNamed("savings"), nullptr,
+                                  argb(Kit::sky), page);
     held->setObjectName(QStringLiteral("bonds-held-title"));
     column->addWidget(held);
     for (const BondCardView& b : view_.held) column->addWidget(_bond(b, page, true));
@@ -184,8 +191,9 @@ QWidget* WorldAffairsBonds::build_() {
 QWidget* WorldAffairsBonds::issueForm_(QWidget* page) {
   QPointer<WorldAffairsBonds> self(this);
   QLabel* heading = plainLabel(QStringLiteral("اطرح سندات جديدة"), 14, 800, Qt::white);
-  QLabel* rateLine = plainLabel(QStringLiteral("الفائدة: ") + _bondPercent(rate_) + QStringLiteral(" للمدة كلها"), 13, 600,
-                                argb(0xFFE2E8F0));
+  QLabel* rateLine =
+      plainLabel(QStringLiteral("الفائدة: ") + _bondPercent(rate_) + QStringLiteral(" للمدة كلها"), 13, 600,
+                 argb(0xFFE2E8F0));
   rateLine->setObjectName(QStringLiteral("bonds-rate-line"));
   auto* slider = new QSlider(Qt::Horizontal);
   slider->setObjectName(QStringLiteral("bonds-rate"));
@@ -196,7 +204,8 @@ QWidget* WorldAffairsBonds::issueForm_(QWidget* page) {
   connect(slider, &QSlider::valueChanged, rateLine, [self, rateLine](int at) {
     if (!self) return;
     self->rate_ = std::clamp(static_cast<double>(at) / kBondRateSteps, kBondRateLowest, kBondRateHighest);
-    rateLine->setText(QStringLiteral("الفائدة: ") + _bondPercent(self->rate_) + QStringLiteral(" للمدة كلها"));
+    rateLine->setText(QStringLiteral("الفائدة: ") + _bondPercent(self->rate_) +
+                      QStringLiteral(" للمدة كلها"));
   });
   auto* terms = new QWidget;
   auto* chips = new QHBoxLayout(terms);
@@ -235,8 +244,10 @@ QWidget* WorldAffairsBonds::issueForm_(QWidget* page) {
 }
 
 QWidget* WorldAffairsBonds::_bond(const BondCardView& bond, QWidget* parent, bool held) {
-  const QString name = (held ? QStringLiteral("bond-held-") : QStringLiteral("bond-")) + QString::number(bond.id);
-  QWidget* head = worldAffairsFlaggedLine({}, bond.flag, bond.name, bond.head, name + QStringLiteral("-head"));
+  const QString name =
+      (held ? QStringLiteral("bond-held-") : QStringLiteral("bond-")) + QString::number(bond.id);
+  QWidget* head =
+      worldAffairsFlaggedLine({}, bond.flag, bond.name, bond.head, name + QStringLiteral("-head"));
   QLabel* line = wrappedLabel(bond.line, 12.5, 500, Kit::grey, name + QStringLiteral("-line"), nullptr);
   std::vector<QWidget*> lines{head, line};
   QPointer<WorldAffairsBonds> self(this);
@@ -254,18 +265,20 @@ QWidget* WorldAffairsBonds::_bond(const BondCardView& bond, QWidget* parent, boo
     buy->setEnabled(bond.buyRefused.isEmpty());
     button = buy;
     if (!bond.buyRefused.isEmpty())
-      lines.push_back(wrappedLabel(bond.buyRefused, 12, 600, Kit::red, name + QStringLiteral("-refused"), nullptr));
+      lines.push_back(
+          wrappedLabel(bond.buyRefused, 12, 600, Kit::red, name + QStringLiteral("-refused"), nullptr));
   } else if (bond.withdraw) {
     const std::int64_t id = bond.id;
-    auto* withdraw = new GhostButton({.label = QStringLiteral("اسحب الإصدار"),
-                                      .action =
-                                          [self, id] {
-                                            if (self && self->controller_)
-                                              runAct(answerContext(self), *self->controller_, GameCommand::bondCancel(id));
-                                          },
-                                      .icon = iconNamed("close"),
-                                      .color = argb(Kit::red),
-                                      .compact = true});
+    auto* withdraw =
+        new GhostButton({.label = QStringLiteral("اسحب الإصدار"),
+                         .action =
+                             [self, id] {
+                               if (self && self->controller_)
+                                 runAct(answerContext(self), *self->controller_, GameCommand::bondCancel(id));
+                             },
+                         .icon = iconNamed("close"),
+                         .color = argb(Kit::red),
+                         .compact = true});
     withdraw->setObjectName(name + QStringLiteral("-withdraw"));
     button = withdraw;
   }
@@ -285,23 +298,25 @@ QWidget* WorldAffairsBonds::_bond(const BondCardView& bond, QWidget* parent, boo
 void WorldAffairsBonds::issueBonds() {
   QPointer<WorldAffairsBonds> self(this);
   askMoney(answerContext(this), QStringLiteral("كم تقترض؟"), view_.issueHint,
-            whenShown(this, [self](std::optional<double> amount) {
-              if (!amount || !self || !self->controller_) return;
-              runAct(answerContext(self), *self->controller_, GameCommand::bondIssue(self->term_, *amount, self->rate_));
-            }));
+           whenShown(this, [self](std::optional<double> amount) {
+             if (!amount || !self || !self->controller_) return;
+             runAct(answerContext(self), *self->controller_,
+                    GameCommand::bondIssue(self->term_, *amount, self->rate_));
+           }));
 }
 
 void WorldAffairsBonds::buyBond(const BondCardView& bond) {
   QPointer<WorldAffairsBonds> self(this);
   const std::int64_t id = bond.id;
-  askMoney(answerContext(this), bond.buyTitle, bond.buyHint, whenShown(this, [self, id](std::optional<double> amount) {
-              if (!amount || !self || !self->controller_) return;
-              runAct(answerContext(self), *self->controller_, GameCommand::bondBuy(id, *amount));
-            }));
+  askMoney(answerContext(this), bond.buyTitle, bond.buyHint,
+           whenShown(this, [self, id](std::optional<double> amount) {
+             if (!amount || !self || !self->controller_) return;
+             runAct(answerContext(self), *self->controller_, GameCommand::bondBuy(id, *amount));
+           }));
 }
 
 void WorldAffairsBonds::askMoney(QWidget* context, const QString& title, const QString& hint,
-                       std::function<void(std::optional<double>)> done) {
+                                 std::function<void(std::optional<double>)> done) {
   auto unit = std::make_shared<double>(_bondUnits()[0].millions);
   auto typed = std::make_shared<QString>();
   auto* route = new DialogRoute(true, [done, unit, typed](const QVariant& value) {

@@ -73,7 +73,7 @@ class WorldAffairsBonds : public QWidget {
 
   /// The amount dialog: millions above 0, or none when dismissed, cancelled or unreadable.
   static void askMoney(QWidget* context, const QString& title, const QString& hint,
-                        std::function<void(std::optional<double>)> done);
+                       std::function<void(std::optional<double>)> done);
 
  private:
   QWidget* build_();

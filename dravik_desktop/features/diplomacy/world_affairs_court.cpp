@@ -59,9 +59,10 @@ WorldCourtCaseView _waCaseView(const GameController& controller, const CourtCase
   v.id = c.id;
   v.open = c.status == "open";
   v.status = worldCourtStatus(controller, c);
-  v.parties = worldAffairsName(controller, c.plaintiff) + QStringLiteral(" ضد ") + worldAffairsName(controller, c.defendant);
-  v.line = qtext(c.evidence) + QStringLiteral(" · مذنبة ") + QString::number(c.guilty()) + QStringLiteral(" · بريئة ") +
-           QString::number(c.innocent()) + QStringLiteral(" · ") + v.status;
+  v.parties = worldAffairsName(controller, c.plaintiff) + QStringLiteral(" ضد ") +
+              worldAffairsName(controller, c.defendant);
+  v.line = qtext(c.evidence) + QStringLiteral(" · مذنبة ") + QString::number(c.guilty()) +
+           QStringLiteral(" · بريئة ") + QString::number(c.innocent()) + QStringLiteral(" · ") + v.status;
   v.vote = vote;
   if (vote) {
     const bool* mine = c.votes.get(player);
@@ -91,7 +92,8 @@ WorldCourtView worldCourtView(const GameController& controller) {
                            .flag = worldAffairsFlag(controller, d),
                            .name = worldAffairsName(controller, d),
                            .kind = qtext(kind),
-                           .evidenceLine = QStringLiteral("الدليل: ") + qtext(text) + QStringLiteral(" · التعويض المطلوب ") + claim});
+                           .evidenceLine = QStringLiteral("الدليل: ") + qtext(text) +
+                                           QStringLiteral(" · التعويض المطلوب ") + claim});
   }
   std::vector<const CourtCase*> closed;
   for (const CourtCase& c : s.courtCases) {
@@ -106,7 +108,8 @@ WorldCourtView worldCourtView(const GameController& controller) {
   return v;
 }
 
-WorldAffairsCourt::WorldAffairsCourt(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+WorldAffairsCourt::WorldAffairsCourt(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("court"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -130,40 +133,46 @@ QWidget* WorldAffairsCourt::build_() {
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(8);
   QPointer<WorldAffairsCourt> self(this);
-  column->addWidget(affairsNote(QStringLiteral("من ظلمته دولة (نقضت معاهدة معه من طرف واحد، أو هاجمته بعد انتهاء معاهدة بينهما بقليل) يرفع عليها "
-                                         "قضية خلال أسبوع حقيقي بالدليل الذي سجلته اللعبة. يصوّت كل اللاعبين يوماً حقيقياً، وإن أدانها "
-                                         "أكثرهم (3 أصوات على الأقل) دفعت تعويضاً حتى 5% من ناتجها (بحد نصف تريليون). قضية واحدة لكل "
-                                         "لاعب كل يوم حقيقي."),
-                          page));
+  column->addWidget(affairsNote(
+      QStringLiteral(
+          "من ظلمته دولة (نقضت معاهدة معه من طرف واحد، أو هاجمته بعد انتهاء معاهدة بينهما بقليل) يرفع عليها "
+          "قضية خلال أسبوع حقيقي بالدليل الذي سجلته اللعبة. يصوّت كل اللاعبين يوماً حقيقياً، وإن أدانها "
+          "أكثرهم (3 أصوات على الأقل) دفعت تعويضاً حتى 5% من ناتجها (بحد نصف تريليون). قضية واحدة لكل "
+          "لاعب كل يوم حقيقي."),
+      page));
 
   auto* filing = new SectionTitle(view_.filingTitle, iconNamed("gavel"), nullptr, argb(Kit::violet), page);
   filing->setObjectName(QStringLiteral("court-file-title"));
   column->addWidget(filing);
   if (view_.filings.empty())
-    column->addWidget(_wcGrey(QStringLiteral("لا مظلمة مسجلة لك الآن."), QStringLiteral("court-no-grievance"), page));
+    column->addWidget(
+        _wcGrey(QStringLiteral("لا مظلمة مسجلة لك الآن."), QStringLiteral("court-no-grievance"), page));
   for (const WorldCourtFilingView& f : view_.filings) {
-    const QString name = QStringLiteral("court-file-") + QString::number(f.defendant) + QLatin1Char('-') + f.kind;
+    const QString name =
+        QStringLiteral("court-file-") + QString::number(f.defendant) + QLatin1Char('-') + f.kind;
     const std::int64_t defendant = f.defendant;
     const std::string kind = f.kind.toStdString();
-    auto* button = new PrimaryButton({.label = QStringLiteral("ارفع القضية"),
-                                      .action =
-                                          [self, defendant, kind] {
-                                            if (self && self->controller_)
-                                              runAct(answerContext(self), *self->controller_,
-                                                     GameCommand::courtFile(static_cast<int>(defendant), kind));
-                                          },
-                                      .icon = iconNamed("gavel"),
-                                      .color = argb(Kit::violet),
-                                      .compact = true});
+    auto* button =
+        new PrimaryButton({.label = QStringLiteral("ارفع القضية"),
+                           .action =
+                               [self, defendant, kind] {
+                                 if (self && self->controller_)
+                                   runAct(answerContext(self), *self->controller_,
+                                          GameCommand::courtFile(static_cast<int>(defendant), kind));
+                               },
+                           .icon = iconNamed("gavel"),
+                           .color = argb(Kit::violet),
+                           .compact = true});
     button->setObjectName(name + QStringLiteral("-send"));
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->addStretch(1);
     line->addWidget(button);
-    QWidget* card = affairsCard({worldAffairsFlaggedLine(QStringLiteral("ضد "), f.flag, f.name, {}, name + QStringLiteral("-against"), nullptr),
-                           _wcGrey(f.evidenceLine, name + QStringLiteral("-evidence"), nullptr), row},
-                          {}, page);
+    QWidget* card = affairsCard({worldAffairsFlaggedLine(QStringLiteral("ضد "), f.flag, f.name, {},
+                                                         name + QStringLiteral("-against"), nullptr),
+                                 _wcGrey(f.evidenceLine, name + QStringLiteral("-evidence"), nullptr), row},
+                                {}, page);
     card->setObjectName(name);
     column->addWidget(card);
   }
@@ -171,10 +180,12 @@ QWidget* WorldAffairsCourt::build_() {
   auto* open = new SectionTitle(view_.openTitle, iconNamed("how_to_vote"), nullptr, argb(Kit::amber), page);
   open->setObjectName(QStringLiteral("court-open-title"));
   column->addWidget(open);
-  if (view_.open.empty()) column->addWidget(_wcGrey(QStringLiteral("لا قضايا الآن."), QStringLiteral("court-no-case"), page));
+  if (view_.open.empty())
+    column->addWidget(_wcGrey(QStringLiteral("لا قضايا الآن."), QStringLiteral("court-no-case"), page));
   for (const WorldCourtCaseView& c : view_.open) column->addWidget(_case(c, page));
   if (!view_.past.empty()) {
-    auto* past = new SectionTitle(QStringLiteral("أحكام سابقة"), iconNamed("history"), nullptr, argb(Kit::grey), page);
+    auto* past =
+        new SectionTitle(QStringLiteral("أحكام سابقة"), iconNamed("history"), nullptr, argb(Kit::grey), page);
     past->setObjectName(QStringLiteral("court-past-title"));
     column->addWidget(past);
     for (const WorldCourtCaseView& c : view_.past) column->addWidget(_case(c, page));
@@ -185,7 +196,8 @@ QWidget* WorldAffairsCourt::build_() {
 
 QWidget* WorldAffairsCourt::_case(const WorldCourtCaseView& c, QWidget* parent) {
   const QString name = QStringLiteral("court-case-") + QString::number(c.id);
-  QLabel* parties = wrappedLabel(c.parties, 13.5, 800, 0xFFFFFFFF, name + QStringLiteral("-parties"), nullptr);
+  QLabel* parties =
+      wrappedLabel(c.parties, 13.5, 800, 0xFFFFFFFF, name + QStringLiteral("-parties"), nullptr);
   QLabel* line = _wcGrey(c.line, name + QStringLiteral("-line"), nullptr);
   std::vector<QWidget*> lines{parties, line};
   if (c.vote) {

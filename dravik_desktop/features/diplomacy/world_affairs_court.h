@@ -43,11 +43,11 @@ struct WorldCourtCaseView {
 };
 
 struct WorldCourtView {
-  QString filingTitle;  // "ارفع قضية (N)"
+  QString filingTitle;                        // "ارفع قضية (N)"
   std::vector<WorldCourtFilingView> filings;  // by defendant, then grievance
-  QString openTitle;    // "القضايا المنظورة (N)"
-  std::vector<WorldCourtCaseView> open;  // world order
-  std::vector<WorldCourtCaseView> past;  // newest first, at most kPastCasesShown
+  QString openTitle;                          // "القضايا المنظورة (N)"
+  std::vector<WorldCourtCaseView> open;       // world order
+  std::vector<WorldCourtCaseView> past;       // newest first, at most kPastCasesShown
 };
 WorldCourtView worldCourtView(const GameController& controller);
 /// The status word of a case: its verdict, or the time left to vote.

@@ -25,12 +25,18 @@ namespace dravik {
 
 QString kindLabel(BazaarSheetKind kind) {
   switch (kind) {
-    case BazaarSheetKind::all: return QStringLiteral("الكل");
-    case BazaarSheetKind::energy: return QStringLiteral("طاقة");
-    case BazaarSheetKind::metals: return QStringLiteral("معادن");
-    case BazaarSheetKind::food: return QStringLiteral("غذاء");
-    case BazaarSheetKind::industry: return QStringLiteral("صناعة");
-    case BazaarSheetKind::weapons: return QStringLiteral("أسلحة");
+    case BazaarSheetKind::all:
+      return QStringLiteral("الكل");
+    case BazaarSheetKind::energy:
+      return QStringLiteral("طاقة");
+    case BazaarSheetKind::metals:
+      return QStringLiteral("معادن");
+    case BazaarSheetKind::food:
+      return QStringLiteral("غذاء");
+    case BazaarSheetKind::industry:
+      return QStringLiteral("صناعة");
+    case BazaarSheetKind::weapons:
+      return QStringLiteral("أسلحة");
   }
   return {};
 }
@@ -43,12 +49,15 @@ BazaarSheetKind bazaarKindOf(const BazaarSystem&, std::string_view key) {
     case Good::gas:
     case Good::coal:
     case Good::fuel:
-    case Good::uranium: return BazaarSheetKind::energy;
+    case Good::uranium:
+      return BazaarSheetKind::energy;
     case Good::food:
     case Good::fish:
     case Good::fertilizer:
-    case Good::phosphate: return BazaarSheetKind::food;
-    default: break;
+    case Good::phosphate:
+      return BazaarSheetKind::food;
+    default:
+      break;
   }
   return goodDef(*good).category == GoodCategory::raw ? BazaarSheetKind::metals : BazaarSheetKind::industry;
 }
@@ -93,7 +102,8 @@ const CountryState& _bzOwn(const GameController& controller) {
 // ---- The offer tiles ------------------------------------------------------------------------------
 
 double largestPurchase(const GameController& controller, const TradeOffer& offer) {
-  const double largest = std::min(offer.quantity, _bzOwn(controller).treasury / std::max(offer.price, kLeastPrice));
+  const double largest =
+      std::min(offer.quantity, _bzOwn(controller).treasury / std::max(offer.price, kLeastPrice));
   return offer.isWeapon() ? std::floor(largest) : largest;
 }
 
@@ -166,7 +176,8 @@ std::vector<BazaarTabView> bazaarTabs(const GameController& controller, bool arm
   std::vector<BazaarTabView> tabs = {
       {BazaarSheetTab::browse, QStringLiteral("browse"), QStringLiteral("اشترِ")},
       {BazaarSheetTab::sell, QStringLiteral("sell"), QStringLiteral("بِع")},
-      {BazaarSheetTab::mine, QStringLiteral("mine"), QStringLiteral("عروضي (") + QString::number(mine) + u')'},
+      {BazaarSheetTab::mine, QStringLiteral("mine"),
+       QStringLiteral("عروضي (") + QString::number(mine) + u')'},
   };
   if (!arms)
     tabs.push_back({BazaarSheetTab::lands, QStringLiteral("lands"),
@@ -178,11 +189,13 @@ QString bazaarRules(bool arms) {
   QString text = QStringLiteral("سوق عادل للجميع: السعر بين ") + QString::number(85) + QStringLiteral("% و") +
                  QString::number(125) +
                  QStringLiteral("% من السعر العالمي، كل عرض علني ويُفتح للشراء من اليوم التالي، وحد ") +
-                 QString::number(3) + QStringLiteral(" صفقات بين الدولتين نفسيهما كل ") + QString::number(30) +
-                 QStringLiteral(" يوماً. عمولة السوق ") + QString::number(3) + u'%';
+                 QString::number(3) + QStringLiteral(" صفقات بين الدولتين نفسيهما كل ") +
+                 QString::number(30) + QStringLiteral(" يوماً. عمولة السوق ") + QString::number(3) + u'%';
   if (arms)
-    text += isMedieval() ? QStringLiteral("، والسلاح يصل خلال 10 أيام. يُباع هنا كل سلاح إلا الجنود")
-                         : QStringLiteral("، والأسلحة تصل خلال 10 أيام. يُباع هنا كل سلاح إلا الجنود والصواريخ النووية والأقمار");
+    text += isMedieval()
+                ? QStringLiteral("، والسلاح يصل خلال 10 أيام. يُباع هنا كل سلاح إلا الجنود")
+                : QStringLiteral(
+                      "، والأسلحة تصل خلال 10 أيام. يُباع هنا كل سلاح إلا الجنود والصواريخ النووية والأقمار");
   text += QStringLiteral(". اشترِ أي كمية تريدها من العرض، فسوق اللعبة في الأونلاين أغلى بكثير.");
   return text;
 }
@@ -196,14 +209,17 @@ BrowseView bazaarBrowseView(const GameController& controller, bool arms, BazaarS
     if (!arms && kind != BazaarSheetKind::all && bazaarKindOf(bazaar, o.item) != kind) continue;
     offers.push_back(&o);
   }
-  auto ratio = [&bazaar](const TradeOffer* o) { return o->price / std::max(bazaar.refPrice(o->item), kLeastPrice); };
+  auto ratio = [&bazaar](const TradeOffer* o) {
+    return o->price / std::max(bazaar.refPrice(o->item), kLeastPrice);
+  };
   std::stable_sort(offers.begin(), offers.end(),
                    [&ratio](const TradeOffer* a, const TradeOffer* b) { return ratio(a) < ratio(b); });
 
   BrowseView view;
   view.rules = bazaarRules(arms);
   if (!arms) {
-    for (const BazaarSheetKind k : {BazaarSheetKind::all, BazaarSheetKind::energy, BazaarSheetKind::metals, BazaarSheetKind::food, BazaarSheetKind::industry}) {
+    for (const BazaarSheetKind k : {BazaarSheetKind::all, BazaarSheetKind::energy, BazaarSheetKind::metals,
+                                    BazaarSheetKind::food, BazaarSheetKind::industry}) {
       // 1200 trades no oil, gas, coal or uranium: its energy chip stood over an empty list.
       if (k == BazaarSheetKind::energy && isMedieval()) continue;
       view.kinds.push_back({k, kindLabel(k), k == kind});
@@ -219,9 +235,9 @@ MineView bazaarMineView(const GameController& controller, bool arms) {
   MineView view;
   for (const TradeOffer* o : controller.sim().bazaar().offersOf(s.player))
     if (bazaarOfferHere(*o, arms)) view.offers.push_back(offerTile(controller, *o, true));
-  view.empty = arms ? QStringLiteral("ليس لديك عروض سلاح. اعرض ما في مستودعاتك من تبويب «بِع»")
-                    : isMedieval() ? QStringLiteral("ليس لديك عروض. اعرض فائض الحبوب أو المعادن من تبويب «بِع»")
-                                   : QStringLiteral("ليس لديك عروض. اعرض فائض النفط أو المعادن من تبويب «بِع»");
+  view.empty = arms           ? QStringLiteral("ليس لديك عروض سلاح. اعرض ما في مستودعاتك من تبويب «بِع»")
+               : isMedieval() ? QStringLiteral("ليس لديك عروض. اعرض فائض الحبوب أو المعادن من تبويب «بِع»")
+                              : QStringLiteral("ليس لديك عروض. اعرض فائض النفط أو المعادن من تبويب «بِع»");
   return view;
 }
 
@@ -244,7 +260,8 @@ std::vector<std::string> bazaarItems(const GameController& controller, bool arms
       entries.emplace_back("u:" + std::string(toName(type)), static_cast<double>(count) * unitDef(type).cost);
     }
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
   std::vector<std::string> keys;
   keys.reserve(entries.size());
   for (auto& [key, value] : entries) keys.push_back(std::move(key));
@@ -265,7 +282,8 @@ SellFormView sellFormView(const GameController& controller, bool arms, const Sel
                       : QStringLiteral("مخازنك فارغة. ابنِ مناجم ومصانع لتنتج ما تبيعه");
     return view;
   }
-  view.key = state.key && std::find(keys.begin(), keys.end(), *state.key) != keys.end() ? *state.key : keys.front();
+  view.key =
+      state.key && std::find(keys.begin(), keys.end(), *state.key) != keys.end() ? *state.key : keys.front();
   for (const std::string& key : keys) {
     const double available = bazaar.available(s.player, key);
     const std::optional<Good> good = BazaarSystem::goodOf(key);
@@ -283,10 +301,12 @@ SellFormView sellFormView(const GameController& controller, bool arms, const Sel
   view.amount = weapon ? std::max(1.0, std::round(share * view.available)) : share * view.available;
   view.ref = bazaar.refPrice(view.key);
   view.unitPrice = factor * view.ref;
-  view.amountLine = _bzAmount(view.key, view.amount) + QStringLiteral(" من ") + _bzAmount(view.key, view.available);
+  view.amountLine =
+      _bzAmount(view.key, view.amount) + QStringLiteral(" من ") + _bzAmount(view.key, view.available);
   const long percent = std::lround(factor * 100);
   view.priceLine = QStringLiteral("السعر العالمي: ") + Fmt::money(view.ref) + QStringLiteral(" — سعرك: ") +
-                   Fmt::money(view.unitPrice) + QStringLiteral(" (") + QString::number(percent) + QStringLiteral("%)");
+                   Fmt::money(view.unitPrice) + QStringLiteral(" (") + QString::number(percent) +
+                   QStringLiteral("%)");
   view.priceStep = static_cast<int>(std::clamp(percent - 85, 0L, static_cast<long>(kPriceSteps)));
   // Read from the whole percentage the slider shows, so 95 % is near the market and not a hair below it.
   view.hint = percent < 95    ? QStringLiteral("سعر مغرٍ: يُباع بسرعة.")

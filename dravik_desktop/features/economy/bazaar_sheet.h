@@ -62,8 +62,8 @@ struct OfferTileView {
   Icon icon;
   QString amountName;  // the amount, a blank and the item's name
   QString total;
-  QString left;        // own offers: the days left; browse: "البائع: "
-  QString sellerId;    // browse: the seller's flag and name follow `left`
+  QString left;      // own offers: the days left; browse: "البائع: "
+  QString sellerId;  // browse: the seller's flag and name follow `left`
   QString sellerName;
   std::optional<QString> sanction;  // the red addition after the seller
   QString price;                    // the unit price and its unit
@@ -190,9 +190,10 @@ class SellForm : public QWidget {
   Q_OBJECT
 
  public:
-  /// `state` belongs to the bazaar: the form is made anew at each rebuild and keeps the player's choices there.
+  /// `state` belongs to the bazaar: the form is made anew at each rebuild and keeps the player's choices
+  /// there.
   SellForm(GameController& controller, bool arms, SellFormState& state, std::function<void()> listed,
-            QWidget* parent = nullptr);
+           QWidget* parent = nullptr);
 
   SellFormState& state() { return state_; }
 

@@ -60,8 +60,8 @@ int _slidAt(double position) {
 
 /// The field and the slider write each other; a guard stops the echo of the other's change. Both redraw the
 /// summary and whether the amount may be confirmed.
-void _amountFollow(const std::shared_ptr<AmountDialogState>& state, QLineEdit* field, QSlider* slider, QLabel* summary,
-                   QWidget* confirm, QWidget* panel) {
+void _amountFollow(const std::shared_ptr<AmountDialogState>& state, QLineEdit* field, QSlider* slider,
+                   QLabel* summary, QWidget* confirm, QWidget* panel) {
   auto echo = std::make_shared<bool>(false);
   auto redraw = [state, summary, confirm] {
     summary->setText(state->summary());
@@ -77,7 +77,8 @@ void _amountFollow(const std::shared_ptr<AmountDialogState>& state, QLineEdit* f
   });
   QObject::connect(slider, &QSlider::valueChanged, panel, [state, field, echo, redraw](int position) {
     if (*echo) return;
-    if (const std::optional<QString> text = state->put(static_cast<double>(position) / kSliderSteps * state->maximum())) {
+    if (const std::optional<QString> text =
+            state->put(static_cast<double>(position) / kSliderSteps * state->maximum())) {
       *echo = true;
       field->setText(*text);
       *echo = false;
@@ -107,7 +108,8 @@ AmountDialogState::AmountDialogState(std::string key, double maximum, double uni
 }
 
 void AmountDialogState::type(const QString& text) {
-  // What is neither a digit (of any script) nor a mark between digits is dropped; the rest is one number or 0.
+  // What is neither a digit (of any script) nor a mark between digits is dropped; the rest is one number or
+  // 0.
   QString kept;
   for (const QChar ch : text)
     if (ch.isDigit() || ch == u'.' || ch == u',' || ch == u'٫' || ch == u'٬') kept += ch;
@@ -189,12 +191,13 @@ void askAmount(QWidget* context, GameController&, const std::string& key, const 
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
   actions->addStretch(1);
-  auto* back = new GhostButton({.label = QStringLiteral("تراجع"), .action = [route] { route->close(false); },
-                                .compact = true},
-                               panel);
+  auto* back = new GhostButton(
+      {.label = QStringLiteral("تراجع"), .action = [route] { route->close(false); }, .compact = true}, panel);
   back->setObjectName(QStringLiteral("amount-cancel"));
-  auto* confirm = new PrimaryButton({.label = confirmLabel, .action = [route] { route->close(true); },
-                                     .color = argb(Kit::teal), .compact = true},
+  auto* confirm = new PrimaryButton({.label = confirmLabel,
+                                     .action = [route] { route->close(true); },
+                                     .color = argb(Kit::teal),
+                                     .compact = true},
                                     panel);
   confirm->setObjectName(QStringLiteral("amount-confirm"));
   actions->addWidget(back);

@@ -13,7 +13,6 @@ namespace dravik {
 
 class GameController;
 
-
 /// The text the dialog's field shows for an amount.
 QString bazaarAmount(bool whole, double amount);
 
@@ -45,8 +44,8 @@ class AmountDialogState {
 };
 
 /// Opens the amount dialog; `done` gets the chosen amount, or none when the player backs out.
-void askAmount(QWidget* context, GameController& controller, const std::string& key, const QString& confirmLabel,
-               const QString& title, double maximum, double unitPrice,
+void askAmount(QWidget* context, GameController& controller, const std::string& key,
+               const QString& confirmLabel, const QString& title, double maximum, double unitPrice,
                std::function<void(std::optional<double>)> done);
 
 }  // namespace dravik

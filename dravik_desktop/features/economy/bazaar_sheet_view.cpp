@@ -14,10 +14,10 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/economy/bazaar_sheet.h"
 #include "features/economy/land_sheet.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "ui/chip_wrap.h"
 #include "ui/flags.h"
@@ -80,8 +80,9 @@ QSlider* _bvSlider(const QString& name, int steps, int value, unsigned int color
   slider->setRange(0, steps);
   slider->setPageStep(1);
   slider->setValue(value);
-  slider->setStyleSheet(QStringLiteral("QSlider::sub-page:horizontal { background: #%1; border-radius: 2px; }")
-                            .arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+  slider->setStyleSheet(
+      QStringLiteral("QSlider::sub-page:horizontal { background: #%1; border-radius: 2px; }")
+          .arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')));
   return slider;
 }
 
@@ -153,16 +154,15 @@ OfferTile::OfferTile(GameController& controller, const OfferTileView& view, QWid
     button->setObjectName(QStringLiteral("offer-cancel-") + id);
     actions->addWidget(button);
   } else {
-    auto* button = new PrimaryButton(
-        {.label = view.actionLabel,
-         .action = view.actionEnabled ? std::function<void()>([self] {
-           if (self) self->_confirm();
-         })
-                                      : std::function<void()>(),
-         .icon = iconNamed("shopping_cart"),
-         .color = argb(Kit::teal),
-         .compact = true},
-        card);
+    auto* button = new PrimaryButton({.label = view.actionLabel,
+                                      .action = view.actionEnabled ? std::function<void()>([self] {
+                                        if (self) self->_confirm();
+                                      })
+                                                                   : std::function<void()>(),
+                                      .icon = iconNamed("shopping_cart"),
+                                      .color = argb(Kit::teal),
+                                      .compact = true},
+                                     card);
     button->setObjectName(QStringLiteral("offer-buy-") + id);
     actions->addWidget(button);
   }
@@ -175,8 +175,8 @@ void OfferTile::_confirm() {
   const QPointer<QWidget> owner(_bvOwner(this));
   const QPointer<GameController> target(controller_);
   const std::int64_t id = view_.id;
-  askAmount(this, *controller_, view_.key, QStringLiteral("اشترِ"), view_.buyTitle, view_.largest, view_.unitPrice,
-            [owner, target, id](std::optional<double> amount) {
+  askAmount(this, *controller_, view_.key, QStringLiteral("اشترِ"), view_.buyTitle, view_.largest,
+            view_.unitPrice, [owner, target, id](std::optional<double> amount) {
               if (!amount || !(*amount > 0) || !stillShown(owner) || !target || target->disposed()) return;
               runAct(_bvAnswerPlace(owner), *target, GameCommand::buyOffer(id, *amount));
             });
@@ -185,7 +185,7 @@ void OfferTile::_confirm() {
 // ---- The sell form --------------------------------------------------------------------------------
 
 SellForm::SellForm(GameController& controller, bool arms, SellFormState& state, std::function<void()> listed,
-                     QWidget* parent)
+                   QWidget* parent)
     : QWidget(parent), controller_(&controller), arms_(arms), listed_(std::move(listed)), state_(state) {
   setObjectName(QStringLiteral("sell-form"));
   const SellFormView view = sellFormView(controller, arms, state_);
@@ -214,7 +214,8 @@ SellForm::SellForm(GameController& controller, bool arms, SellFormState& state, 
                                  .compact = true},
                                 this);
   typed->setObjectName(QStringLiteral("sell-type"));
-  column->addWidget(new SectionTitle(QStringLiteral("الكمية"), iconNamed("scale"), typed, argb(Kit::teal), this));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("الكمية"), iconNamed("scale"), typed, argb(Kit::teal), this));
   amountLine_ = plainLabel(view.amountLine, 13.5, 800, Qt::white, this);
   amountLine_->setObjectName(QStringLiteral("sell-amount-line"));
   amountLine_->setWordWrap(true);
@@ -228,7 +229,8 @@ SellForm::SellForm(GameController& controller, bool arms, SellFormState& state, 
   });
   column->addWidget(share);
 
-  column->addWidget(new SectionTitle(QStringLiteral("السعر"), iconNamed("sell"), nullptr, argb(Kit::teal), this));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("السعر"), iconNamed("sell"), nullptr, argb(Kit::teal), this));
   priceLine_ = plainLabel(view.priceLine, 13.5, 800, Qt::white, this);
   priceLine_->setObjectName(QStringLiteral("sell-price-line"));
   priceLine_->setWordWrap(true);
@@ -286,8 +288,8 @@ QScrollArea* SellForm::itemStrip_(const SellFormView& view) {
     auto* name = new LineText(item.name, kitFont(12, 800), Qt::white, tile);
     auto* available = new LineText(item.available, kitFont(11, 600), argb(Kit::grey), tile);
     // Wider than the strip's usual tile when a long name or an amount in millions would be cut.
-    const int width =
-        std::max(kItemWidth, std::max(name->sizeHint().width(), available->sizeHint().width()) + 2 * kItemPadding);
+    const int width = std::max(
+        kItemWidth, std::max(name->sizeHint().width(), available->sizeHint().width()) + 2 * kItemPadding);
     tile->setFixedSize(width, kStripHeight);
     if (item.selected) {
       auto* mark = new BzCard(tile, argb(Kit::teal), withAlpha(Kit::teal, 0.22));
@@ -343,8 +345,8 @@ void SellForm::typeAmount_() {
   const QPointer<SellForm> self(this);
   SellFormState* state = &state_;
   const double available = view.available;
-  askAmount(this, *controller_, view.key, QStringLiteral("تم"), QStringLiteral("كم تعرض للبيع؟"), view.typedMaximum,
-            view.unitPrice, [owner, state, available, self](std::optional<double> amount) {
+  askAmount(this, *controller_, view.key, QStringLiteral("تم"), QStringLiteral("كم تعرض للبيع؟"),
+            view.typedMaximum, view.unitPrice, [owner, state, available, self](std::optional<double> amount) {
               if (!amount || !(available > 0) || !stillShown(owner)) return;
               state->share = std::clamp(*amount / available, 0.0, 1.0);
               if (self) self->rebuildSoon_();
@@ -451,7 +453,8 @@ void Bazaar::update() {
     rules->setObjectName(QStringLiteral("bazaar-rules"));
     auto* inside = new QVBoxLayout(rules);
     inside->setContentsMargins(12, 10, 12, 10);
-    inside->addWidget(wrappedLabel(view.rules, 12, 600, 0xFFFFFFFF, QStringLiteral("bazaar-rules-text"), rules));
+    inside->addWidget(
+        wrappedLabel(view.rules, 12, 600, 0xFFFFFFFF, QStringLiteral("bazaar-rules-text"), rules));
     column->addWidget(rules);
     if (!view.kinds.empty()) column->addWidget(kindChips_(view, page));
     if (view.offers.empty()) {
@@ -461,11 +464,12 @@ void Bazaar::update() {
     }
     for (const OfferTileView& offer : view.offers) column->addWidget(new OfferTile(controller, offer, page));
   } else if (tab == BazaarSheetTab::sell) {
-    column->addWidget(new SellForm(controller, arms_, sell_,
-                                    [self] {
-                                      if (self) self->showTab(BazaarSheetTab::mine);
-                                    },
-                                    page));
+    column->addWidget(new SellForm(
+        controller, arms_, sell_,
+        [self] {
+          if (self) self->showTab(BazaarSheetTab::mine);
+        },
+        page));
   } else if (tab == BazaarSheetTab::mine) {
     const MineView view = bazaarMineView(controller, arms_);
     if (view.offers.empty()) {
@@ -481,7 +485,8 @@ void Bazaar::update() {
   page_->setPage(page);
 }
 
-void showBazaar(QWidget* context, GameController& controller, bool arms, bool lands, std::function<void()> done) {
+void showBazaar(QWidget* context, GameController& controller, bool arms, bool lands,
+                std::function<void()> done) {
   showPanelSheet(
       context, controller, 0.94,
       [arms, lands](GameController& controller) -> QWidget* {

@@ -197,10 +197,10 @@ std::vector<BenefitLine> buildingBenefits(const BuildingDef& row, int level, con
     lines.push_back(
         {QStringLiteral("يستهلك ") + Fmt::count(-row.power * l) + QStringLiteral(" ميغاواط كهرباء"), false});
   if (row.productionPoints > 0)
-    lines.push_back(
-        {buildingNumber(row.productionPoints * l) + (isMedieval() ? QStringLiteral(" نقطة إنتاج عسكري يومياً (سيوف، مجانيق، سفن…)")
-                                                      : QStringLiteral(" نقطة إنتاج عسكري يومياً (دبابات، طائرات، ذخيرة…)")),
-         true});
+    lines.push_back({buildingNumber(row.productionPoints * l) +
+                         (isMedieval() ? QStringLiteral(" نقطة إنتاج عسكري يومياً (سيوف، مجانيق، سفن…)")
+                                       : QStringLiteral(" نقطة إنتاج عسكري يومياً (دبابات، طائرات، ذخيرة…)")),
+                     true});
   if (row.gdpFactor > 0)
     lines.push_back({QStringLiteral("يرفع الناتج المحلي ") + Fmt::money(row.costAtLevel(l) * row.gdpFactor) +
                          QStringLiteral(" سنوياً"),

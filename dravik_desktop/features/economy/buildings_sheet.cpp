@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/qt_text.h"
-#include "game/game_controller.h"
 #include "features/economy/capacity_panel.h"
+#include "game/game_controller.h"
 #include "ui/durations.h"
 #include "ui/format.h"
 
@@ -59,8 +59,8 @@ QString _bldDecimal(double x) {
 }
 
 bool _bldOffered(BuildingType type) {
-  return eraBuilds(type) && std::find(std::begin(kNeverOffered), std::end(kNeverOffered), type) ==
-                                std::end(kNeverOffered);
+  return eraBuilds(type) &&
+         std::find(std::begin(kNeverOffered), std::end(kNeverOffered), type) == std::end(kNeverOffered);
 }
 
 /// The part of the category's capacity text before its first " ·".
@@ -80,8 +80,10 @@ int buildingsFirstTab(int tab) {
 QString buildingSummary(const BuildingDef& def, double levels) {
   QStringList parts;
   for (const auto& [good, quantity] : def.outputs)
-    parts << QStringLiteral("+") + qtext(goodAmount(good, quantity * levels)) + u' ' + qtext(goodDef(good).name);
-  if (def.power > 0) parts << QStringLiteral("+") + Fmt::count(def.power * levels) + QStringLiteral(" ميغاواط");
+    parts << QStringLiteral("+") + qtext(goodAmount(good, quantity * levels)) + u' ' +
+                 qtext(goodDef(good).name);
+  if (def.power > 0)
+    parts << QStringLiteral("+") + Fmt::count(def.power * levels) + QStringLiteral(" ميغاواط");
   if (def.productionPoints > 0)
     parts << QStringLiteral("إنتاج عسكري ") + _bldDecimal(def.productionPoints * levels);
   if (parts.isEmpty()) return qtext(def.description);
@@ -91,7 +93,7 @@ QString buildingSummary(const BuildingDef& def, double levels) {
 // ---- The state ----------------------------------------------------------------------------------
 
 BuildingsState::BuildingsState(GameController& controller, std::optional<BuildingCategory> filter,
-                                 BuildCheckFn check)
+                               BuildCheckFn check)
     : controller_(&controller), filter_(filter), check_(std::move(check)) {
   if (!check_) {
     const Sim* sim = &controller.sim();
@@ -159,16 +161,18 @@ std::vector<ProjectRowView> _bldProjectRows(const GameController& controller, co
   std::vector<const ConstructionProject*> projects;
   for (const ConstructionProject& p : country.construction)
     if (_bldPasses(filter, p.type)) projects.push_back(&p);
-  std::stable_sort(projects.begin(), projects.end(),
-                   [](const ConstructionProject* a, const ConstructionProject* b) { return a->days < b->days; });
+  std::stable_sort(
+      projects.begin(), projects.end(),
+      [](const ConstructionProject* a, const ConstructionProject* b) { return a->days < b->days; });
   for (const ConstructionProject* p : projects) {
     const QString name = qtext(buildingDef(p->type).name);
     const QString type = qtext(toName(p->type));
     ProjectRowView row{
         .province = p->province,
         .type = p->type,
-        .title = p->level <= 1 ? QStringLiteral("بناء ") + name
-                               : QStringLiteral("ترقية ") + name + QStringLiteral(" إلى المستوى ") + _bldNum(p->level),
+        .title = p->level <= 1
+                     ? QStringLiteral("بناء ") + name
+                     : QStringLiteral("ترقية ") + name + QStringLiteral(" إلى المستوى ") + _bldNum(p->level),
         .subtitle = _bldProvinceName(controller, p->province) + QStringLiteral(" · يكتمل بعد ") +
                     durations::playTime(state.settings, p->days),
         .progress = p->progress(),
@@ -193,24 +197,27 @@ TypeGroupView _bldGroup(const GameController& controller, const CountryState& co
   const BuildingDef& def = buildingDef(t);
   const int top = sim.facilities().maxLevel(player, def);
   const QString name = qtext(def.name);
-  TypeGroupView group{.type = t,
-                      .title = name + QStringLiteral(" — لديك ") +
-                               _bldNum(static_cast<std::int64_t>(entries.size())),
-                      .open = entries.size() <= 2};
+  TypeGroupView group{
+      .type = t,
+      .title = name + QStringLiteral(" — لديك ") + _bldNum(static_cast<std::int64_t>(entries.size())),
+      .open = entries.size() <= 2};
   QStringList places;
   std::set<QString> seen;
   double levels = 0;
   for (const auto& [p, i] : entries) {
-    const BuildingInstance& b = state.provinces[static_cast<std::size_t>(p)].buildings[static_cast<std::size_t>(i)];
+    const BuildingInstance& b =
+        state.provinces[static_cast<std::size_t>(p)].buildings[static_cast<std::size_t>(i)];
     const QString place = _bldProvinceName(controller, p);
     if (seen.insert(place).second) places << place;
     levels += static_cast<double>(b.level);
     if (group.rows.empty()) group.infoLevel = static_cast<int>(b.level);
-    BuildingRowView row{.province = p,
-                        .position = i,
-                        .text = place + QStringLiteral(" · المستوى ") + _bldNum(b.level) + u'/' + _bldNum(top)};
+    BuildingRowView row{
+        .province = p,
+        .position = i,
+        .text = place + QStringLiteral(" · المستوى ") + _bldNum(b.level) + u'/' + _bldNum(top)};
     if (b.condition < 0.99)
-      row.damage = QStringLiteral("متضرر ") + _bldWhole(100 - b.condition * 100) + QStringLiteral("% (يُصلح تدريجياً)");
+      row.damage =
+          QStringLiteral("متضرر ") + _bldWhole(100 - b.condition * 100) + QStringLiteral("% (يُصلح تدريجياً)");
     const auto upgrading = std::find_if(country.construction.begin(), country.construction.end(),
                                         [&](const ConstructionProject& c) {
                                           return c.province == p && c.type == t && c.level == b.level + 1;
@@ -218,8 +225,8 @@ TypeGroupView _bldGroup(const GameController& controller, const CountryState& co
     if (upgrading != country.construction.end()) {
       row.end = BuildingRowEnd::upgrading;
       row.upgradeShare = upgrading->progress();
-      row.endText = QStringLiteral("ترقية ") + _bldWhole(upgrading->progress() * 100) + QStringLiteral("% · ") +
-                    durations::playTime(state.settings, upgrading->days);
+      row.endText = QStringLiteral("ترقية ") + _bldWhole(upgrading->progress() * 100) +
+                    QStringLiteral("% · ") + durations::playTime(state.settings, upgrading->days);
     } else if (b.level < top) {
       row.end = BuildingRowEnd::upgrade;
       row.endText = QStringLiteral("ترقية ") + Fmt::moneyShort(sim.build().upgradeCost(player, b));
@@ -248,8 +255,8 @@ OursTabView BuildingsState::oursTab() const {
 
   view.projects = _bldProjectRows(controller, country, filter_);
   if (!view.projects.empty()) {
-    view.queueTitle = QStringLiteral("قيد الإنشاء (") + _bldNum(sim.build().busy(country)) + QStringLiteral(" من ") +
-                      _bldNum(sim.build().constructionCapacity(country)) + u')';
+    view.queueTitle = QStringLiteral("قيد الإنشاء (") + _bldNum(sim.build().busy(country)) +
+                      QStringLiteral(" من ") + _bldNum(sim.build().constructionCapacity(country)) + u')';
   }
 
   // The entries of each type, types in the order first met.
@@ -323,16 +330,16 @@ CitiesTabView BuildingsState::citiesTab() const {
       byCategory[buildingDef(b.type).category][b.type].push_back(b.level);
       ++shown;
     }
-    const auto queued =
-        std::count_if(projects.begin(), projects.end(), [p](const ConstructionProject& c) { return c.province == p; });
-    CityCardView card{.province = p,
-                      .name = _bldProvinceName(controller, p),
-                      .count = counted(shown, nouns::facility)};
+    const auto queued = std::count_if(projects.begin(), projects.end(),
+                                      [p](const ConstructionProject& c) { return c.province == p; });
+    CityCardView card{
+        .province = p, .name = _bldProvinceName(controller, p), .count = counted(shown, nouns::facility)};
     if (queued > 0) card.count += QStringLiteral(" · ") + _bldNum(queued) + QStringLiteral(" قيد الإنشاء");
     for (const auto& [category, types] : byCategory) {
       for (const auto& [type, levels] : types) {
         QString text = qtext(buildingDef(type).name);
-        if (levels.size() >= 2) text += QStringLiteral(" ×") + _bldNum(static_cast<std::int64_t>(levels.size()));
+        if (levels.size() >= 2)
+          text += QStringLiteral(" ×") + _bldNum(static_cast<std::int64_t>(levels.size()));
         QStringList written;
         for (std::int64_t level : levels) written << _bldNum(level);
         text += QStringLiteral(" · م") + written.join(QStringLiteral("،"));
@@ -370,7 +377,8 @@ const BuildWhere& BuildingsState::where(BuildingType type) {
   }
   const WorldAtlas& atlas = controller_->sim().atlas();
   std::stable_sort(answer.provinces.begin(), answer.provinces.end(), [&atlas](int a, int b) {
-    return atlas.provinces[static_cast<std::size_t>(a)].pop > atlas.provinces[static_cast<std::size_t>(b)].pop;
+    return atlas.provinces[static_cast<std::size_t>(a)].pop >
+           atlas.provinces[static_cast<std::size_t>(b)].pop;
   });
   answer.refusal = firstRefusal.value_or(QStringLiteral("غير متاح"));
   return cache_.emplace(type, std::move(answer)).first->second;
@@ -384,15 +392,16 @@ NewCardView BuildingsState::_card(BuildingType type, const BuildWhere& where, in
   // What a level brings is worked out with the day's prices, once a day like the availability.
   auto facts = facts_.find(type);
   if (facts == facts_.end()) {
-    std::vector<BenefitLine> benefits =
-        buildingBenefits(def, 1, [&economy](Good good) { return economy.price(good); }, economy.taxShare(state.player));
+    std::vector<BenefitLine> benefits = buildingBenefits(
+        def, 1, [&economy](Good good) { return economy.price(good); }, economy.taxShare(state.player));
     if (benefits.size() > static_cast<std::size_t>(kMostEffectChips)) benefits.resize(kMostEffectChips);
     facts = facts_.emplace(type, std::make_pair(buildingSummary(def, 1), std::move(benefits))).first;
   }
   NewCardView card{.type = type,
                    .name = qtext(def.name),
                    .summary = facts->second.first,
-                   .owned = owned == 0 ? QStringLiteral("لا تملك منها بعد") : QStringLiteral("لديك منها ") + _bldNum(owned),
+                   .owned = owned == 0 ? QStringLiteral("لا تملك منها بعد")
+                                       : QStringLiteral("لديك منها ") + _bldNum(owned),
                    .ownsAny = owned > 0,
                    .effects = facts->second.second,
                    .candidates = where.provinces};
@@ -436,8 +445,8 @@ NewTabView BuildingsState::newTab() {
       NewCardView card = _card(type, place, owned[enumIndex(type)]);
       (card.available() ? section.available : section.unavailable).push_back(std::move(card));
     }
-    section.unavailableTitle =
-        QStringLiteral("غير متاح الآن (") + _bldNum(static_cast<std::int64_t>(section.unavailable.size())) + u')';
+    section.unavailableTitle = QStringLiteral("غير متاح الآن (") +
+                               _bldNum(static_cast<std::int64_t>(section.unavailable.size())) + u')';
     view.sections.push_back(std::move(section));
   }
   return view;
@@ -452,7 +461,8 @@ std::vector<BuildPlaceView> BuildingsState::places(const std::vector<int>& candi
     out.push_back({.province = p,
                    .name = qtext(ground.nameAr),
                    .line = Fmt::count(static_cast<double>(ground.pop)) + QStringLiteral(" نسمة · ") +
-                           _bldNum(static_cast<std::int64_t>(state.provinces[static_cast<std::size_t>(p)].buildings.size())) +
+                           _bldNum(static_cast<std::int64_t>(
+                               state.provinces[static_cast<std::size_t>(p)].buildings.size())) +
                            QStringLiteral(" مبنى"),
                    .cost = Fmt::moneyShort(check(p, type).cost)});
   }
@@ -461,7 +471,8 @@ std::vector<BuildPlaceView> BuildingsState::places(const std::vector<int>& candi
 
 std::pair<GameCommand, QString> BuildingsState::start(int province, BuildingType type) const {
   return {GameCommand::build(province, type), QStringLiteral("بدأ بناء ") + qtext(buildingDef(type).name) +
-                                                  QStringLiteral(" في ") + _bldProvinceName(*controller_, province)};
+                                                  QStringLiteral(" في ") +
+                                                  _bldProvinceName(*controller_, province)};
 }
 
 }  // namespace dravik

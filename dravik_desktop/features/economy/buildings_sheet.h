@@ -49,7 +49,7 @@ class BuildingsSheet : public QWidget {
 
  public:
   BuildingsSheet(GameController& controller, int firstTab, std::optional<BuildingCategory> category,
-             BuildCheckFn check = {}, QWidget* parent = nullptr);
+                 BuildCheckFn check = {}, QWidget* parent = nullptr);
 
   int current() const { return lazy_.current(); }
   void switchTo(int index);
@@ -108,8 +108,8 @@ class BuildingsSheet : public QWidget {
   QStackedWidget* stack_ = nullptr;
   std::array<Later, kBuildingsTabCount> later_;
   std::array<std::size_t, kBuildingsTabCount> built_{};  // pieces of each tab's last page built
-  std::map<BuildingType, bool> groupsOpen_;       // the player's own choice, by type
-  std::map<BuildingCategory, bool> closedOpen_;  // the unavailable sections unfolded
+  std::map<BuildingType, bool> groupsOpen_;              // the player's own choice, by type
+  std::map<BuildingCategory, bool> closedOpen_;          // the unavailable sections unfolded
 };
 
 /// Records the visit "buildings" and opens the sheet at 0.94 of the window; `done` when it closes.

@@ -9,11 +9,11 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/economy/buildings_sheet.h"
 #include "features/economy/buildings_sheet_parts.h"
 #include "features/economy/capacity_panel.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/rush.h"
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
@@ -55,7 +55,8 @@ QHBoxLayout* _bvCostLine(const NewCardView& card, const QString& key, QWidget* f
 }
 
 /// Build in the best province, and the choice of another when there is one.
-QHBoxLayout* _bvBuildActions(BuildingsSheet* sheet, const NewCardView& card, const QString& key, QWidget* frame) {
+QHBoxLayout* _bvBuildActions(BuildingsSheet* sheet, const NewCardView& card, const QString& key,
+                             QWidget* frame) {
   const BuildingType type = card.type;
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
@@ -89,7 +90,8 @@ QHBoxLayout* _bvBuildActions(BuildingsSheet* sheet, const NewCardView& card, con
   return actions;
 }
 
-QWidget* _bvNewCard(BuildingsSheet* sheet, GameController& controller, const NewCardView& card, QWidget* parent) {
+QWidget* _bvNewCard(BuildingsSheet* sheet, GameController& controller, const NewCardView& card,
+                    QWidget* parent) {
   const QString key = buildingsKey(card.type);
   const bool can = card.available();
   auto* frame = new BuildingsBox({}, can ? withAlpha(Kit::teal, 0.4) : QColor(), parent);
@@ -105,7 +107,8 @@ QWidget* _bvNewCard(BuildingsSheet* sheet, GameController& controller, const New
 
   auto* top = new QHBoxLayout;
   top->setSpacing(10);
-  top->addWidget(new IconView(buildingIcon(card.type), 26, argb(can ? Kit::teal : Kit::grey), frame), 0, Qt::AlignTop);
+  top->addWidget(new IconView(buildingIcon(card.type), 26, argb(can ? Kit::teal : Kit::grey), frame), 0,
+                 Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(new LineText(card.name, 14.5, 800, Qt::white, frame));
@@ -114,7 +117,8 @@ QWidget* _bvNewCard(BuildingsSheet* sheet, GameController& controller, const New
   owned->setObjectName(QStringLiteral("new-owned-") + key);
   texts->addWidget(owned);
   top->addLayout(texts, 1);
-  IconButton* info = tintedIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), frame);
+  IconButton* info =
+      tintedIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), frame);
   info->setObjectName(QStringLiteral("new-info-") + key);
   const BuildingType type = card.type;
   QPointer<GameController> target(&controller);
@@ -173,8 +177,9 @@ QWidget* BuildingsSheet::newPage_(QWidget* place) {
     // Closed, the list is only its header.
     const auto chosen = closedOpen_.find(category);
     const bool open = chosen != closedOpen_.end() && chosen->second;
-    pieces.push_back({.add = [this, view, section = &section, column, body] { unavailable_(*section, column, body); },
-                      .weight = open ? static_cast<int>(section.unavailable.size()) : 0});
+    pieces.push_back(
+        {.add = [this, view, section = &section, column, body] { unavailable_(*section, column, body); },
+         .weight = open ? static_cast<int>(section.unavailable.size()) : 0});
   }
   lay_(kBuildingsTabNew, body, std::move(pieces));
   return body;
@@ -193,7 +198,8 @@ void BuildingsSheet::unavailable_(NewSectionView& section, QVBoxLayout* column, 
       cards, chosen != closedOpen_.end() && chosen->second,
       [this, cards, list, unavailable = std::move(section.unavailable)] {
         if (!controller_) return;
-        for (const NewCardView& card : unavailable) list->addWidget(_bvNewCard(this, *controller_, card, cards));
+        for (const NewCardView& card : unavailable)
+          list->addWidget(_bvNewCard(this, *controller_, card, cards));
       },
       [this, category](bool now) { closedOpen_[category] = now; }, body);
   fold->setObjectName(QStringLiteral("new-unavailable-fold-") + key);

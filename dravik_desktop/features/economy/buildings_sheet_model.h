@@ -58,9 +58,9 @@ struct BuildingRowView {
   QString text;
   std::optional<QString> damage;
   BuildingRowEnd end = BuildingRowEnd::top;
-  QString endText;            // the upgrade's progress, the button's label, or "أعلى مستوى"
-  double upgradeShare = 0;    // of an upgrade under way
-  GameCommand upgrade;        // sent by the button
+  QString endText;          // the upgrade's progress, the button's label, or "أعلى مستوى"
+  double upgradeShare = 0;  // of an upgrade under way
+  GameCommand upgrade;      // sent by the button
   QString upgradeSuccess;
 };
 
@@ -196,7 +196,8 @@ class BuildingsState {
   std::optional<BuildingCategory> filter_;
   BuildCheckFn check_;
   std::map<BuildingType, BuildWhere> cache_;
-  std::map<BuildingType, std::pair<QString, std::vector<BenefitLine>>> facts_;  // summary and effects, same day
+  std::map<BuildingType, std::pair<QString, std::vector<BenefitLine>>>
+      facts_;  // summary and effects, same day
   std::int64_t cacheDay_ = -1;
 };
 

@@ -8,12 +8,12 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/economy/buildings_sheet.h"
 #include "features/economy/buildings_sheet_parts.h"
 #include "features/economy/capacity_panel.h"
 #include "features/economy/project_card.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
@@ -40,11 +40,13 @@ QWidget* BuildingsSheet::oursPage_(QWidget* place) {
   QWidget* body = livePageColumn(QStringLiteral("buildings-ours"), column, place);
 
   if (view->queueTitle) {
-    auto* title = new SectionTitle(*view->queueTitle, iconNamed("construction"), nullptr, argb(Kit::amber), body);
+    auto* title =
+        new SectionTitle(*view->queueTitle, iconNamed("construction"), nullptr, argb(Kit::amber), body);
     title->setObjectName(QStringLiteral("buildings-queue"));
     column->addWidget(title);
-    column->addWidget(buildingsLabel(QStringLiteral("البنية التحتية لا تدخل في هذا الحد: تُبنى وتُطوَّر في أي وقت."), 12, 500,
-                               argb(Kit::grey), body));
+    column->addWidget(
+        buildingsLabel(QStringLiteral("البنية التحتية لا تدخل في هذا الحد: تُبنى وتُطوَّر في أي وقت."), 12, 500,
+                       argb(Kit::grey), body));
   }
   for (const ProjectRowView& project : view->projects) {
     auto* card = new BuildingsBox(withAlpha(Kit::amber, 0.08), withAlpha(Kit::amber, 0.35), body);
@@ -69,7 +71,9 @@ QWidget* BuildingsSheet::oursPage_(QWidget* place) {
     const BuildingCategory category = section.category;
     pieces.push_back(header_(category, column, body));
     for (TypeGroupView& group : section.groups)
-      pieces.push_back({.add = [this, view, group = &group, column, body] { addBuildingsRow(column, groupCard_(*group, body)); }});
+      pieces.push_back({.add = [this, view, group = &group, column, body] {
+        addBuildingsRow(column, groupCard_(*group, body));
+      }});
   }
   lay_(kBuildingsTabOurs, body, std::move(pieces));
   return body;
@@ -105,7 +109,8 @@ QWidget* BuildingsSheet::groupCard_(TypeGroupView& group, QWidget* body) {
   texts->addWidget(new LineText(group.places, kitFont(12, 500), argb(Kit::grey), head));
   texts->addWidget(buildingsLabel(group.summary, 12, 500, argb(Kit::grey), head));
   across->addLayout(texts, 1);
-  IconButton* info = tintedIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), head);
+  IconButton* info =
+      tintedIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), head);
   info->setObjectName(QStringLiteral("group-info-") + key);
   const int level = group.infoLevel;
   connect(info, &QAbstractButton::clicked, this, [this, type, level, sim, player] {
@@ -136,7 +141,8 @@ void BuildingsSheet::fillRows_(QWidget* rows, const std::vector<BuildingRowView>
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
     const int province = row.province;
-    auto* place = new EraCardButton([this, province] { openBuildingsProvince(this, controller_.data(), province); }, line);
+    auto* place = new EraCardButton(
+        [this, province] { openBuildingsProvince(this, controller_.data(), province); }, line);
     place->setObjectName(QStringLiteral("building-place-") + QString::number(row.province) + u'-' +
                          QString::number(row.position));
     place->setText(row.text);
@@ -171,7 +177,8 @@ void BuildingsSheet::fillRows_(QWidget* rows, const std::vector<BuildingRowView>
                             QString::number(row.position));
       lines->addWidget(damage);
     }
-    if (row.end == BuildingRowEnd::upgrading) lines->addWidget(new MeterBar(row.upgradeShare, argb(Kit::amber), 7, line));
+    if (row.end == BuildingRowEnd::upgrading)
+      lines->addWidget(new MeterBar(row.upgradeShare, argb(Kit::amber), 7, line));
     column->addWidget(line);
   }
 }

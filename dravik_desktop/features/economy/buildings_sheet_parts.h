@@ -14,9 +14,9 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/economy/buildings_sheet.h"
 #include "features/economy/capacity_panel.h"
+#include "game/game_controller.h"
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
@@ -109,8 +109,12 @@ class BuildingsBox : public QWidget {
 class BuildingsFold : public QAbstractButton {
  public:
   BuildingsFold(QWidget* body, bool open, std::function<void()> fill, std::function<void(bool)> toggled,
-                 QWidget* parent)
-      : QAbstractButton(parent), body_(body), open_(open), fill_(std::move(fill)), toggled_(std::move(toggled)) {
+                QWidget* parent)
+      : QAbstractButton(parent),
+        body_(body),
+        open_(open),
+        fill_(std::move(fill)),
+        toggled_(std::move(toggled)) {
     // A button's own policy would make its full width its least: the header must shrink with the sheet.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setCursor(Qt::PointingHandCursor);
@@ -159,7 +163,8 @@ class CityChip : public QWidget {
     setObjectName(QStringLiteral("city-chip-") + QString::number(province) + u'-' + buildingsKey(chip.type));
   }
   QSize sizeHint() const override {
-    return {static_cast<int>(QFontMetricsF(kitFont(12, 600)).horizontalAdvance(text_)) + 10 + 16 + 4 + 10, 26};
+    return {static_cast<int>(QFontMetricsF(kitFont(12, 600)).horizontalAdvance(text_)) + 10 + 16 + 4 + 10,
+            26};
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
 

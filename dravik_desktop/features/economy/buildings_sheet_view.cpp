@@ -13,11 +13,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/economy/buildings_sheet.h"
 #include "features/economy/buildings_sheet_parts.h"
 #include "features/economy/capacity_panel.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/rush.h"
 #include "game/services/audio_service.h"
@@ -48,8 +48,8 @@ constexpr int kBuiltMore = 8;
 
 // ---- The frame ----------------------------------------------------------------------------------
 
-BuildingsSheet::BuildingsSheet(GameController& controller, int firstTab, std::optional<BuildingCategory> category,
-                       BuildCheckFn check, QWidget* parent)
+BuildingsSheet::BuildingsSheet(GameController& controller, int firstTab,
+                               std::optional<BuildingCategory> category, BuildCheckFn check, QWidget* parent)
     : QWidget(parent), controller_(&controller), state_(controller, category, std::move(check)) {
   setObjectName(QStringLiteral("buildings"));
   auto* column = new QVBoxLayout(this);
@@ -135,7 +135,8 @@ void BuildingsSheet::drawChips_() {
     // Queued: the chip that was tapped goes with the row it stands in.
     connect(button, &QAbstractButton::clicked, this, [this, category] {
       sfx(Sfx::tap);
-      QMetaObject::invokeMethod(this, [this, category] { setFilter(category); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, category] { setFilter(category); }, Qt::QueuedConnection);
     });
   }
   if (chipRow_) {
@@ -152,7 +153,7 @@ void BuildingsSheet::build_(int index) {
   const auto at = static_cast<std::size_t>(index);
   lazy_.drawn(index);
   QWidget* place = pages_[at]->place();
-  pages_[at]->setPage(index == kBuildingsTabOurs    ? oursPage_(place)
+  pages_[at]->setPage(index == kBuildingsTabOurs     ? oursPage_(place)
                       : index == kBuildingsTabCities ? citiesPage_(place)
                                                      : newPage_(place));
 }
@@ -216,7 +217,8 @@ void BuildingsSheet::cancelProject(const ProjectRowView& row) {
   const int province = row.province;
   const BuildingType type = row.type;
   const GameCommand command = row.cancel;
-  DialogService::current().confirm(this, row.cancelAsk, whenShown(this, [this, province, type, command](bool yes) {
+  DialogService::current().confirm(this, row.cancelAsk,
+                                   whenShown(this, [this, province, type, command](bool yes) {
                                      if (!yes || !controller_ || !state_.showsProject(province, type)) return;
                                      runAct(answerPlace_(), *controller_, command);
                                    }));
@@ -274,7 +276,8 @@ QWidget* BuildingsSheet::citiesPage_(QWidget* place) {
   if (view.empty) column->addWidget(new EmptyHint(*view.empty, iconNamed("location_city"), body));
   for (const CityCardView& city : view.cards) {
     const int province = city.province;
-    auto* card = new EraCardButton([this, province] { openBuildingsProvince(this, controller_.data(), province); }, body);
+    auto* card = new EraCardButton(
+        [this, province] { openBuildingsProvince(this, controller_.data(), province); }, body);
     card->setObjectName(QStringLiteral("city-") + QString::number(province));
     card->setText(city.name);
     auto* inside = new QVBoxLayout(card);
@@ -299,8 +302,8 @@ QWidget* BuildingsSheet::citiesPage_(QWidget* place) {
 
 // ---- Opening ------------------------------------------------------------------------------------
 
-void showBuildings(QWidget* context, GameController& controller, int tab, std::optional<BuildingCategory> category,
-                   std::function<void()> done) {
+void showBuildings(QWidget* context, GameController& controller, int tab,
+                   std::optional<BuildingCategory> category, std::function<void()> done) {
   controller.guide().visit(QStringLiteral("buildings"));
   const int first = buildingsFirstTab(tab);
   showPanelSheet(

@@ -39,7 +39,7 @@ constexpr int kRuleExpansions = 5;
 constexpr int kMostRunningExpansions = 2;
 
 constexpr CountedNoun kCapExtraProjects{"مشروع بناء إضافي واحد", "مشروعا بناء إضافيان", "مشروعي بناء إضافيين",
-                                       "مشاريع بناء إضافية", "مشروع بناء إضافياً", "مشروع بناء إضافي"};
+                                        "مشاريع بناء إضافية",    "مشروع بناء إضافياً",   "مشروع بناء إضافي"};
 
 QString _capNum(int n) {
   return QString::number(n);
@@ -254,8 +254,8 @@ QString _capSmallCountryText(const FacilitySystem& facilities, int player) {
          _capNum(kRulePlacesPerExpansion) + QStringLiteral("، وحتى ") +
          _capNum(facilities.maxExpansionsFor(player)) + QStringLiteral(" توسعات بدل ") +
          _capNum(kRuleExpansions) + QStringLiteral("، وأسرع بـ") + _capNum(4 * bonus) +
-         QStringLiteral("%، وترقية المباني ") + counted(steps, nouns::level, CountCase::after) + QStringLiteral(" أعلى، و") +
-         counted(steps, kCapExtraProjects) + QStringLiteral(" في وقت واحد.");
+         QStringLiteral("%، وترقية المباني ") + counted(steps, nouns::level, CountCase::after) +
+         QStringLiteral(" أعلى، و") + counted(steps, kCapExtraProjects) + QStringLiteral(" في وقت واحد.");
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/game_controller.h"
 #include "features/economy/power_sheet.h"
+#include "game/game_controller.h"
 #include "ui/format.h"
 
 #include "data/world_atlas.h"
@@ -41,10 +41,10 @@ struct GuideSheetLine {
 };
 // The sheet's own ceilings; the floors are the engine's.
 constexpr GuideSheetLine kLines[] = {
-    {BudgetLine::defense, "الدفاع", 0.15},          {BudgetLine::health, "الصحة", 0.10},
-    {BudgetLine::education, "التعليم", 0.10},       {BudgetLine::infrastructure, "البنية التحتية", 0.10},
-    {BudgetLine::security, "الأمن الداخلي", 0.10},  {BudgetLine::social, "الدعم الاجتماعي", 0.25},
-    {BudgetLine::research, "البحث العلمي", 0.10},   {BudgetLine::intelligence, "الاستخبارات", 0.10},
+    {BudgetLine::defense, "الدفاع", 0.15},         {BudgetLine::health, "الصحة", 0.10},
+    {BudgetLine::education, "التعليم", 0.10},      {BudgetLine::infrastructure, "البنية التحتية", 0.10},
+    {BudgetLine::security, "الأمن الداخلي", 0.10}, {BudgetLine::social, "الدعم الاجتماعي", 0.25},
+    {BudgetLine::research, "البحث العلمي", 0.10},  {BudgetLine::intelligence, "الاستخبارات", 0.10},
 };
 
 struct EconomySheetKey {
@@ -118,7 +118,8 @@ double budgetBase(double gdp, double builtGdp) {
 }
 
 BudgetSliderView budgetSlider(BudgetLine line, double share, double base) {
-  const GuideSheetLine* row = std::find_if(std::begin(kLines), std::end(kLines), [line](const GuideSheetLine& l) { return l.line == line; });
+  const GuideSheetLine* row = std::find_if(std::begin(kLines), std::end(kLines),
+                                           [line](const GuideSheetLine& l) { return l.line == line; });
   BudgetSliderView view{.line = line,
                         .label = qtext(row->label),
                         .share = share,
@@ -128,11 +129,12 @@ BudgetSliderView budgetSlider(BudgetLine line, double share, double base) {
   const double m = view.minimum;
   const double M = view.maximum;
   view.divisions = static_cast<int>(std::lround((M - m) * 1000));
-  view.position = view.divisions > 0
-                      ? static_cast<int>(std::lround((std::clamp(share, m, M) - m) / (M - m) * view.divisions))
-                      : 0;
-  view.text = QString::number(share * 100, 'f', 1) + QStringLiteral("% · ") + Fmt::moneyShort(base * share / 365) +
-              QStringLiteral("/ي");
+  view.position =
+      view.divisions > 0
+          ? static_cast<int>(std::lround((std::clamp(share, m, M) - m) / (M - m) * view.divisions))
+          : 0;
+  view.text = QString::number(share * 100, 'f', 1) + QStringLiteral("% · ") +
+              Fmt::moneyShort(base * share / 365) + QStringLiteral("/ي");
   auto step = [&](double by, const char* verb) {
     BudgetStepView s;
     s.target = std::clamp(std::round((share + by) * 1000) / 1000, m, M);
@@ -152,23 +154,27 @@ OverviewView economyOverview(const GameController& controller) {
   OverviewView view;
 
   const double debtShare = c.gdp > 0 ? c.debt / c.gdp : 0;
-  view.tiles[0] = {QStringLiteral("الناتج المحلي"), Fmt::money(c.gdp), QStringLiteral("نمو ") + Fmt::pct(c.growth, 1, true),
-                   Kit::amber};
+  view.tiles[0] = {QStringLiteral("الناتج المحلي"), Fmt::money(c.gdp),
+                   QStringLiteral("نمو ") + Fmt::pct(c.growth, 1, true), Kit::amber};
   view.tiles[1] = {QStringLiteral("الخزينة"), Fmt::money(c.treasury),
                    QStringLiteral("يومياً ") + Fmt::money(c.lastDayBalance, true), Kit::green};
   view.tiles[2] = {QStringLiteral("الدين العام"), Fmt::money(c.debt),
-                   Fmt::pct(debtShare, 0) + QStringLiteral(" من الناتج · فائدة ") + Fmt::pct(c.interest), Kit::red};
+                   Fmt::pct(debtShare, 0) + QStringLiteral(" من الناتج · فائدة ") + Fmt::pct(c.interest),
+                   Kit::red};
   view.tiles[3] = {QStringLiteral("السكان"), Fmt::people(c.population),
-                   QStringLiteral("نصيب الفرد ") + Fmt::count(c.gdp * 1'000'000 / std::max(c.population, 1.0)) +
-                       QStringLiteral(" $"),
+                   QStringLiteral("نصيب الفرد ") +
+                       Fmt::count(c.gdp * 1'000'000 / std::max(c.population, 1.0)) + QStringLiteral(" $"),
                    Kit::sky};
   view.tiles[4] = {QStringLiteral("البطالة"), Fmt::pct(c.unemployment), QString(), Kit::violet};
-  view.tiles[5] = {QStringLiteral("التضخم"), Fmt::pct(c.inflation), QStringLiteral("الأسباب والحلول"), Kit::red};
+  view.tiles[5] = {QStringLiteral("التضخم"), Fmt::pct(c.inflation), QStringLiteral("الأسباب والحلول"),
+                   Kit::red};
   view.tiles[6] = {QStringLiteral("كفاءة التجارة"), Fmt::pct(c.tradeEfficiency, 0), QString(), Kit::teal};
-  view.tiles[7] = {QStringLiteral("الكهرباء · اضغط للتفاصيل"),
-                   c.powerDemand > 0 ? QStringLiteral("نغطي ") + _ecNum(std::llround(c.powerSupply / c.powerDemand * 100)) + u'%'
-                                     : QStringLiteral("لا استهلاك"),
-                   QStringLiteral("إنتاج ") + mw(c.powerSupply), c.powerRatio >= 0.99 ? Kit::green : Kit::red};
+  view.tiles[7] = {
+      QStringLiteral("الكهرباء · اضغط للتفاصيل"),
+      c.powerDemand > 0
+          ? QStringLiteral("نغطي ") + _ecNum(std::llround(c.powerSupply / c.powerDemand * 100)) + u'%'
+          : QStringLiteral("لا استهلاك"),
+      QStringLiteral("إنتاج ") + mw(c.powerSupply), c.powerRatio >= 0.99 ? Kit::green : Kit::red};
 
   if (c.history.size() >= 2)
     for (const CountrySnapshot& s : c.history) view.gdpHistory.push_back(s.gdp);
@@ -178,7 +184,8 @@ OverviewView economyOverview(const GameController& controller) {
     for (const double fraction : {0.1, 0.25, 1.0}) {
       RepayButtonView b{.percent = static_cast<int>(std::lround(fraction * 100))};
       b.amount = std::min(c.treasury, c.debt * fraction);
-      b.label = fraction < 1 ? QStringLiteral("سدّد ") + _ecNum(b.percent) + QStringLiteral("% · ") + Fmt::money(b.amount)
+      b.label = fraction < 1 ? QStringLiteral("سدّد ") + _ecNum(b.percent) + QStringLiteral("% · ") +
+                                   Fmt::money(b.amount)
                              : QStringLiteral("أقصى ما تسمح به الخزينة · ") + Fmt::money(b.amount);
       b.enabled = b.amount >= kRepayLeast;
       b.command = GameCommand::repayPublicDebt(b.amount);
@@ -197,9 +204,10 @@ OverviewView economyOverview(const GameController& controller) {
 
   const std::vector<double> built = controller.sim().economy().builtGdpByCountry();
   view.budgetBase = budgetBase(c.gdp, static_cast<std::size_t>(state.player) < built.size()
-                                            ? built[static_cast<std::size_t>(state.player)]
-                                            : 0);
-  for (const GuideSheetLine& l : kLines) view.budget.push_back(budgetSlider(l.line, c.budget.valueOr(l.line, 0), view.budgetBase));
+                                          ? built[static_cast<std::size_t>(state.player)]
+                                          : 0);
+  for (const GuideSheetLine& l : kLines)
+    view.budget.push_back(budgetSlider(l.line, c.budget.valueOr(l.line, 0), view.budgetBase));
   return view;
 }
 
@@ -209,8 +217,9 @@ ResourcesView economyResources(const GameController& controller) {
   const GameState& state = controller.state();
   const CountryState& c = _ecPlayer(controller);
   const EconomySystem& economy = controller.sim().economy();
-  ResourcesView view{.note = QStringLiteral("الإنتاج والاستهلاك اليومي. الفائض يُصدَّر تلقائياً بسعر السوق والعجز يُستورد. "
-                                            "يمكنك منع تصدير سلعة استراتيجية.")};
+  ResourcesView view{
+      .note = QStringLiteral("الإنتاج والاستهلاك اليومي. الفائض يُصدَّر تلقائياً بسعر السوق والعجز يُستورد. "
+                             "يمكنك منع تصدير سلعة استراتيجية.")};
   const std::vector<Good> goods = state.medieval() ? medievalGoods() : eraGoods();
   for (const Good g : goods) {
     const std::size_t i = enumIndex(g);
@@ -229,7 +238,9 @@ ResourcesView economyResources(const GameController& controller) {
                     .name = qtext(def.name),
                     .icon = qtext(def.icon),
                     .price = qtext(goodUnitPrice(g, price)),
-                    .priceColor = price > 1.15 * base ? Kit::red : price < 0.85 * base ? Kit::green : Kit::grey,
+                    .priceColor = price > 1.15 * base   ? Kit::red
+                                  : price < 0.85 * base ? Kit::green
+                                                        : Kit::grey,
                     .history = state.market.history[i],
                     .chartColor = price >= base ? Kit::red : Kit::green,
                     .produced = QStringLiteral("إنتاج ") + _ecAmount(g, P),
@@ -264,8 +275,9 @@ ProjectsView economyProjects(const GameController& controller) {
   const bool online = controller.online().session() != nullptr;
   ProjectsView view;
   // Every running project counts, also those outside the capacity, so the count may pass it.
-  view.header = QStringLiteral("المشاريع الجارية ") + _ecNum(static_cast<std::int64_t>(c.construction.size())) +
-                QStringLiteral(" / ") + _ecNum(sim.build().constructionCapacity(c));
+  view.header = QStringLiteral("المشاريع الجارية ") +
+                _ecNum(static_cast<std::int64_t>(c.construction.size())) + QStringLiteral(" / ") +
+                _ecNum(sim.build().constructionCapacity(c));
   if (c.construction.empty())
     view.empty = QStringLiteral("لا توجد مشاريع. اختر إقليماً وابدأ ببناء المصانع والمحطات والمزارع.");
   for (const ConstructionProject& p : c.construction) {
@@ -282,16 +294,20 @@ ProjectsView economyProjects(const GameController& controller) {
                       .accept = QStringLiteral("ألغِ المشروع"),
                       .cancel = QStringLiteral("تراجع")},
         .cancel = GameCommand::cancelProject(p.province, p.type)};
-    if (online) row.rushKey = QStringLiteral("rush:build:") + _ecNum(p.province) + u'/' + qtext(toName(p.type));
+    if (online)
+      row.rushKey = QStringLiteral("rush:build:") + _ecNum(p.province) + u'/' + qtext(toName(p.type));
     view.projects.push_back(std::move(row));
   }
 
   std::map<BuildingType, std::int64_t> levels;
   for (int p : sim.index.owned(state.player))
-    for (const BuildingInstance& b : state.provinces[static_cast<std::size_t>(p)].buildings) levels[b.type] += b.level;
+    for (const BuildingInstance& b : state.provinces[static_cast<std::size_t>(p)].buildings)
+      levels[b.type] += b.level;
   // The map runs in catalogue order, and the sort keeps it among equal counts.
   for (const auto& [type, count] : levels)
-    view.top.push_back({.type = type, .count = count, .text = qtext(buildingDef(type).name) + QStringLiteral(" ×") + _ecNum(count)});
+    view.top.push_back({.type = type,
+                        .count = count,
+                        .text = qtext(buildingDef(type).name) + QStringLiteral(" ×") + _ecNum(count)});
   std::stable_sort(view.top.begin(), view.top.end(),
                    [](const TopBuildingView& a, const TopBuildingView& b) { return a.count > b.count; });
   if (view.top.size() > kTopBuildingsShown) view.top.resize(kTopBuildingsShown);
@@ -304,14 +320,16 @@ std::vector<ProvincePickView> economyPickRows(const GameController& controller) 
   for (int p : controller.sim().index.owned(state.player))
     if (state.provinces[static_cast<std::size_t>(p)].occupier < 0) candidates.push_back(p);
   std::stable_sort(candidates.begin(), candidates.end(), [&state](int a, int b) {
-    return state.provinces[static_cast<std::size_t>(a)].population > state.provinces[static_cast<std::size_t>(b)].population;
+    return state.provinces[static_cast<std::size_t>(a)].population >
+           state.provinces[static_cast<std::size_t>(b)].population;
   });
   std::vector<ProvincePickView> rows;
   for (int p : candidates) {
     const ProvinceState& site = state.provinces[static_cast<std::size_t>(p)];
     QString sub = Fmt::people(site.population) + QStringLiteral(" · ") +
                   counted(static_cast<long long>(site.buildings.size()), nouns::facility);
-    const auto kinds = std::count_if(site.deposits.begin(), site.deposits.end(), [](const auto& d) { return d.second > 0; });
+    const auto kinds =
+        std::count_if(site.deposits.begin(), site.deposits.end(), [](const auto& d) { return d.second > 0; });
     if (kinds > 0) sub += QStringLiteral(" · موارد: ") + _ecNum(kinds);
     rows.push_back({.province = p, .title = _ecProvince(state, p), .subtitle = std::move(sub)});
   }

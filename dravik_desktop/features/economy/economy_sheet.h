@@ -139,8 +139,10 @@ class EconomySheet : public QWidget {
   QStackedWidget* stack_ = nullptr;
 };
 
-/// Records the visit "economy" and opens "الاقتصاد الوطني" at 0.92 of the window on `tab`; `done` when it closes.
-void showEconomySheet(QWidget* context, GameController& controller, int tab = 0, std::function<void()> done = {});
+/// Records the visit "economy" and opens "الاقتصاد الوطني" at 0.92 of the window on `tab`; `done` when it
+/// closes.
+void showEconomySheet(QWidget* context, GameController& controller, int tab = 0,
+                      std::function<void()> done = {});
 
 void registerEconomySheet(Navigator& navigator);
 

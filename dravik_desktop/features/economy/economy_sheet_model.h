@@ -76,7 +76,8 @@ struct BudgetSliderView {
   double shareAt(int position) const;
 };
 
-/// Where the cost of a budget line per day is counted from: GDP less the built GDP, between a tenth of GDP and GDP.
+/// Where the cost of a budget line per day is counted from: GDP less the built GDP, between a tenth of GDP
+/// and GDP.
 double budgetBase(double gdp, double builtGdp);
 /// One budget line at `share` over `base`.
 BudgetSliderView budgetSlider(BudgetLine line, double share, double base);

@@ -9,15 +9,15 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/economy/economy_sheet.h"
 #include "features/economy/economy_sheet_parts.h"
 #include "features/economy/project_card.h"
-#include "game/harm_card.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
-#include "ui/era_card.h"
+#include "game/harm_card.h"
 #include "ui/chip_wrap.h"
+#include "ui/era_card.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/live_page.h"
@@ -103,14 +103,16 @@ void EconomySheetProjects::redraw() {
 void EconomySheetProjects::cancelProject(const EconomyProjectView& project) {
   const GameCommand command = project.cancel;
   const QPointer<GameController> target(controller_);
-  DialogService::current().confirm(this, project.cancelAsk, whenShown(this, [this, target, command](bool yes) {
+  DialogService::current().confirm(this, project.cancelAsk,
+                                   whenShown(this, [this, target, command](bool yes) {
                                      if (yes && target && !target->disposed())
                                        runAct(economyAnswerPlace(this), *target, command);
                                    }));
 }
 
 void EconomySheetProjects::openBuild_(int province) {
-  if (controller_) navigate(this, controller_.data(), ShowProvinceSheet{.province = province, .openBuild = true});
+  if (controller_)
+    navigate(this, controller_.data(), ShowProvinceSheet{.province = province, .openBuild = true});
 }
 
 void EconomySheetProjects::fromMap_() {
@@ -135,7 +137,8 @@ void EconomySheetProjects::pickProvince(QWidget* context) {
         QWidget* inside = column->parentWidget();
         column->setSpacing(8);
         QPointer<SheetRoute> sheet(&route);
-        auto entry = [&](int value, const QString& name, const QString& title, const QString& subtitle, const char* icon) {
+        auto entry = [&](int value, const QString& name, const QString& title, const QString& subtitle,
+                         const char* icon) {
           auto* row = new EraCardButton(
               [sheet, value] {
                 if (sheet) sheet->close(QVariant(value));
@@ -158,14 +161,16 @@ void EconomySheetProjects::pickProvince(QWidget* context) {
               QStringLiteral("شاهد الموارد والمواقع على الخريطة واختر الإقليم"), "map");
         column->addWidget(economyDivider(inside));
         for (const ProvincePickView& r : rows)
-          entry(r.province, QStringLiteral("pick-province-") + QString::number(r.province), r.title, r.subtitle, "place");
+          entry(r.province, QStringLiteral("pick-province-") + QString::number(r.province), r.title,
+                r.subtitle, "place");
         column->addStretch(1);
         return namedGameSheet(QStringLiteral("economy-pick"), {.title = QStringLiteral("اختر الإقليم"),
                                                                .icon = iconNamed("place"),
                                                                .iconColor = argb(Kit::teal),
                                                                .child = scroll});
       },
-      0.75, [self = QPointer<EconomySheetProjects>(this)](std::optional<QVariant> chosen) {
+      0.75,
+      [self = QPointer<EconomySheetProjects>(this)](std::optional<QVariant> chosen) {
         if (!self || !chosen || !chosen->isValid()) return;
         const int value = chosen->toInt();
         if (value == kMap)

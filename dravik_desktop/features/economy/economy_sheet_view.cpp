@@ -12,12 +12,12 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/economy/economy_sheet.h"
 #include "features/economy/economy_sheet_parts.h"
-#include "game/harm_card.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
+#include "game/harm_card.h"
 #include "game/rush.h"
 #include "game/services/audio_service.h"
 #include "ui/era_card.h"
@@ -152,12 +152,12 @@ void EconomySheetOverview::redraw() {
 namespace {
 
 /// The overview's tiles; inflation and power open their own sheets.
-StatGrid* _evTiles(const OverviewView& view, const QPointer<QWidget>& from, const QPointer<GameController>& target,
-                   QWidget* body) {
-  static constexpr const char* kIcons[] = {"insights", "account_balance", "money_off", "groups",
+StatGrid* _evTiles(const OverviewView& view, const QPointer<QWidget>& from,
+                   const QPointer<GameController>& target, QWidget* body) {
+  static constexpr const char* kIcons[] = {"insights", "account_balance", "money_off",  "groups",
                                            "work_off", "trending_up",     "swap_horiz", "bolt"};
-  static constexpr const char* kNames[] = {"gdp", "treasury", "debt", "population", "unemployment",
-                                           "inflation", "trade", "power"};
+  static constexpr const char* kNames[] = {"gdp",          "treasury",  "debt",  "population",
+                                           "unemployment", "inflation", "trade", "power"};
   std::vector<QWidget*> tiles;
   for (std::size_t i = 0; i < view.tiles.size(); ++i) {
     const EconomyTileView& t = view.tiles[i];
@@ -170,9 +170,13 @@ StatGrid* _evTiles(const OverviewView& view, const QPointer<QWidget>& from, cons
       tap = [from, target] {
         if (from && target) navigate(from.data(), target.data(), ShowPowerSheet{});
       };
-    auto* tile = new StatTile(
-        {.label = t.label, .value = t.value, .icon = iconNamed(kIcons[i]), .color = argb(t.color), .sub = t.sub, .onTap = tap},
-        body);
+    auto* tile = new StatTile({.label = t.label,
+                               .value = t.value,
+                               .icon = iconNamed(kIcons[i]),
+                               .color = argb(t.color),
+                               .sub = t.sub,
+                               .onTap = tap},
+                              body);
     tile->setObjectName(QStringLiteral("economy-tile-") + QString::fromLatin1(kNames[i]));
     tiles.push_back(tile);
   }
@@ -182,11 +186,11 @@ StatGrid* _evTiles(const OverviewView& view, const QPointer<QWidget>& from, cons
 /// The public debt's repayment: the note and a button a share of the treasury.
 void _evRepay(const OverviewView& view, const QPointer<QWidget>& from, const QPointer<GameController>& target,
               QVBoxLayout* column, QWidget* body) {
+  column->addWidget(new SectionTitle(QStringLiteral("سداد الدين العام"), iconNamed("payments"), nullptr,
+                                     argb(Kit::red), body));
   column->addWidget(
-      new SectionTitle(QStringLiteral("سداد الدين العام"), iconNamed("payments"), nullptr, argb(Kit::red), body));
-  column->addWidget(wrappedLabel(
-      QStringLiteral("يُسدَّد عُشر فائض الخزينة اليومي تلقائياً. ويمكنك السداد الآن من الخزينة:"), 12, 500,
-      Kit::grey, QStringLiteral("repay-note"), body));
+      wrappedLabel(QStringLiteral("يُسدَّد عُشر فائض الخزينة اليومي تلقائياً. ويمكنك السداد الآن من الخزينة:"), 12,
+                   500, Kit::grey, QStringLiteral("repay-note"), body));
   // One above the other, each as wide as the column: a label carries its amount, which every payment
   // changes, and buttons as wide as their labels moved from under the pointer that had just pressed one.
   auto* buttons = new QWidget(body);
@@ -227,8 +231,8 @@ QWidget* EconomySheetOverview::page_() {
   column->addWidget(_evTiles(view, from, target, body));
 
   if (!view.gdpHistory.empty()) {
-    column->addWidget(new SectionTitle(QStringLiteral("الناتج المحلي عبر الزمن"), iconNamed("insights"), nullptr,
-                                       argb(Kit::amber), body));
+    column->addWidget(new SectionTitle(QStringLiteral("الناتج المحلي عبر الزمن"), iconNamed("insights"),
+                                       nullptr, argb(Kit::amber), body));
     auto* chart = new Sparkline(view.gdpHistory, argb(Kit::amber), 60, true, body);
     chart->setObjectName(QStringLiteral("economy-gdp-chart"));
     column->addWidget(chart);
@@ -236,36 +240,42 @@ QWidget* EconomySheetOverview::page_() {
 
   if (view.debt) _evRepay(view, from, target, column, body);
 
-  auto* finance = new GhostButton({.label = isMedieval() ? QStringLiteral("بيت المال والقروض")
-                                                         : QStringLiteral("البنك الدولي والقروض وتحويل الأموال"),
-                                   .action =
-                                       [from, target] {
-                                         if (from && target) navigate(from.data(), target.data(), ShowFinanceSheet{.tab = 0});
-                                       },
-                                   .icon = iconNamed("account_balance"),
-                                   .color = argb(Kit::amber),
-                                   .expand = true},
-                                  body);
+  auto* finance =
+      new GhostButton({.label = isMedieval() ? QStringLiteral("بيت المال والقروض")
+                                             : QStringLiteral("البنك الدولي والقروض وتحويل الأموال"),
+                       .action =
+                           [from, target] {
+                             if (from && target)
+                               navigate(from.data(), target.data(), ShowFinanceSheet{.tab = 0});
+                           },
+                       .icon = iconNamed("account_balance"),
+                       .color = argb(Kit::amber),
+                       .expand = true},
+                      body);
   finance->setObjectName(QStringLiteral("economy-finance"));
   column->addWidget(finance);
 
-  column->addWidget(new SectionTitle(QStringLiteral("الحسابات اليومية"), iconNamed("receipt_long"), nullptr, {}, body));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("الحسابات اليومية"), iconNamed("receipt_long"), nullptr, {}, body));
   for (std::size_t i = 0; i < view.ledger.size(); ++i)
     column->addWidget(_evLedgerRow(view.ledger[i], QStringLiteral("ledger-") + QString::number(i), body));
   column->addWidget(economyDivider(body));
   column->addWidget(_evLedgerRow(view.net, QStringLiteral("ledger-net"), body));
 
-  column->addWidget(new SectionTitle(QStringLiteral("الميزانية العامة (% من الناتج سنوياً)"), iconNamed("savings"),
-                                     nullptr, argb(Kit::amber), body));
+  column->addWidget(new SectionTitle(QStringLiteral("الميزانية العامة (% من الناتج سنوياً)"),
+                                     iconNamed("savings"), nullptr, argb(Kit::amber), body));
   column->addWidget(wrappedLabel(
-      QStringLiteral("رفع الإنفاق يحسّن الخدمات والنمو والرضا لكنه يزيد العجز. لكل بند حد أدنى لا تنزل تحته الدولة، "
-                     "وخفض الصحة والدعم والتعليم يغضب الشعب ويبطئ النمو. الدفاع يموّل صيانة الجيش وجاهزيته."),
+      QStringLiteral(
+          "رفع الإنفاق يحسّن الخدمات والنمو والرضا لكنه يزيد العجز. لكل بند حد أدنى لا تنزل تحته الدولة، "
+          "وخفض الصحة والدعم والتعليم يغضب الشعب ويبطئ النمو. الدفاع يموّل صيانة الجيش وجاهزيته."),
       12, 500, Kit::grey, QStringLiteral("budget-note"), body));
   sliders_.clear();
   for (const BudgetSliderView& line : view.budget) {
     auto* slider = new BudgetSlider(controller, line, view.budgetBase, body);
     connect(slider, &BudgetSlider::released, this, [this] {
-      if (pending_) QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+      if (pending_)
+        QMetaObject::invokeMethod(
+            this, [this] { redraw(); }, Qt::QueuedConnection);
     });
     sliders_.emplace_back(slider);
     column->addWidget(slider);
@@ -308,8 +318,10 @@ void Resources::redraw() {
 
     auto* figures = new QHBoxLayout;
     figures->setSpacing(6);
-    const std::pair<const QString*, unsigned int> cells[] = {
-        {&row.produced, Kit::green}, {&row.used, Kit::grey}, {&row.trade, row.tradeColor}, {&row.stock, 0xFFFFFFFF}};
+    const std::pair<const QString*, unsigned int> cells[] = {{&row.produced, Kit::green},
+                                                             {&row.used, Kit::grey},
+                                                             {&row.trade, row.tradeColor},
+                                                             {&row.stock, 0xFFFFFFFF}};
     int c = 0;
     for (const auto& [text, color] : cells) {
       auto* cell = new LineText(*text, kitFont(12, 600), argb(color), card);
@@ -318,7 +330,8 @@ void Resources::redraw() {
     }
     inside->addLayout(figures);
     if (row.shortage)
-      inside->addWidget(wrappedLabel(*row.shortage, 12.5, 800, Kit::red, QStringLiteral("good-shortage-") + key, card));
+      inside->addWidget(
+          wrappedLabel(*row.shortage, 12.5, 800, Kit::red, QStringLiteral("good-shortage-") + key, card));
 
     const GameCommand on = row.exportOn;
     const GameCommand off = row.exportOff;
@@ -365,7 +378,8 @@ EconomySheet::EconomySheet(GameController& controller, int tab, QWidget* parent)
   // Each tab is a scroll area whose own size says little before its page is drawn: the stack asks
   // for the sheet's whole height, so the sheet opens at its cap rather than at an empty page's.
   stack_ = new TallPageStack(this);
-  pages_ = {new EconomySheetOverview(controller), new Resources(controller), new EconomySheetProjects(controller)};
+  pages_ = {new EconomySheetOverview(controller), new Resources(controller),
+            new EconomySheetProjects(controller)};
   for (EconomyTab* page : pages_) stack_->addWidget(page);
   column->addWidget(stack_, 1);
 

@@ -81,22 +81,25 @@ BankLoanCardView bankLoanCard(const GameController& controller, const Loan& loan
   const double full = loan.balance * kRepayFee;
   BankLoanCardView card{.id = loan.id,
                         .late = late,
-                        .title = QStringLiteral("قرض ") + Fmt::money(loan.principal) + QStringLiteral(" بفائدة ") +
-                                 Fmt::pct(loan.rate)};
+                        .title = QStringLiteral("قرض ") + Fmt::money(loan.principal) +
+                                 QStringLiteral(" بفائدة ") + Fmt::pct(loan.rate)};
   card.chips = {{QStringLiteral("المتبقي ") + Fmt::money(loan.balance)},
                 {QStringLiteral("القسط ") + Fmt::money(loan.instalment)},
                 {QStringLiteral("سُدد ") + _finNum(loan.paid) + QStringLiteral(" من ") + _finNum(loan.months)},
                 {QStringLiteral("القسط القادم بعد ") + _finNum(nextInstalmentDays(state.day, loan.startDay)) +
                  QStringLiteral(" يوماً")}};
   if (loan.paidAhead > 0)
+    card.chips.push_back({QStringLiteral("مدفوع مسبقاً: ") + _finNum(loan.paidAhead) + QStringLiteral(" قسط"),
+                          FinanceTone::green});
+  if (late)
     card.chips.push_back(
-        {QStringLiteral("مدفوع مسبقاً: ") + _finNum(loan.paidAhead) + QStringLiteral(" قسط"), FinanceTone::green});
-  if (late) card.chips.push_back({QStringLiteral("متأخر ") + _finNum(loan.overdue) + QStringLiteral(" قسط"), FinanceTone::red});
+        {QStringLiteral("متأخر ") + _finNum(loan.overdue) + QStringLiteral(" قسط"), FinanceTone::red});
   if (loan.pledge >= 0)
     card.chips.push_back({QStringLiteral("مرهون: ") + _finPlace(controller, loan.pledge), FinanceTone::red});
 
   // The pledge is only at stake while the country still holds it and a miss is still to come.
-  const bool pledgeAtStake = loan.pledge >= 0 && static_cast<std::size_t>(loan.pledge) < state.provinces.size() &&
+  const bool pledgeAtStake = loan.pledge >= 0 &&
+                             static_cast<std::size_t>(loan.pledge) < state.provinces.size() &&
                              state.provinces[static_cast<std::size_t>(loan.pledge)].owner == state.player &&
                              kPledgeStrikes - loan.overdue >= 1;
   if (late && pledgeAtStake) {
@@ -104,7 +107,8 @@ BankLoanCardView bankLoanCard(const GameController& controller, const Loan& loan
                 QStringLiteral(" قسط آخر يأخذ البنك ") + _finPlace(controller, loan.pledge) + u'.';
   } else if (late) {
     card.hint = QStringLiteral(
-        "سدّد القسط المتأخر الآن لترفع الغرامات والتجميد. وإن لم تضغط يُخصم القسط تلقائياً في موعده إن توفر المال.");
+        "سدّد القسط المتأخر الآن لترفع الغرامات والتجميد. وإن لم تضغط يُخصم القسط تلقائياً في موعده إن توفر "
+        "المال.");
   } else {
     card.hint = QStringLiteral(
         "يُخصم القسط تلقائياً من الخزينة في موعده إن توفر المال، أو سدّده الآن بنفسك فيُعفى الموعد القادم.");
@@ -132,11 +136,13 @@ std::vector<PledgeView> BankState::candidates() const {
     if (p < 0 || static_cast<std::size_t>(p) >= state.provinces.size()) continue;
     if (sim.bank().pledgeOf(player, p) || sim.lands().blocker(player, p)) continue;
     const double limit = sim.bank().pledgeLimit(p);
-    out.push_back({.province = p, .label = _finPlace(controller, p) + QStringLiteral(" · حتى ") +
-                                           Fmt::money(std::min(room, limit)),
-                   .limit = limit});
+    out.push_back(
+        {.province = p,
+         .label = _finPlace(controller, p) + QStringLiteral(" · حتى ") + Fmt::money(std::min(room, limit)),
+         .limit = limit});
   }
-  std::stable_sort(out.begin(), out.end(), [](const PledgeView& a, const PledgeView& b) { return a.limit > b.limit; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const PledgeView& a, const PledgeView& b) { return a.limit > b.limit; });
   return out;
 }
 
@@ -150,20 +156,24 @@ BankTabView BankState::view() const {
   const double rate = bank.rateFor(player);
   const double room = bank.maxBorrow(player);
   BankTabView view{
-      .note = QStringLiteral("مال سريع بثمن غالٍ: فوائد عالية وأقساط شهرية تُقتطع من الخزينة تلقائياً، ولا يقرض البنك "
-                             "إلا برهن إقليم من أقاليمك حتى نصف قيمته. إن فاتك قسط: غرامة 10% وتحذير. وإن فاتك قسطان "
-                             "متتاليان يأخذ البنك الإقليم المرهون، ولك ") +
+      .note = QStringLiteral(
+                  "مال سريع بثمن غالٍ: فوائد عالية وأقساط شهرية تُقتطع من الخزينة تلقائياً، ولا يقرض البنك "
+                  "إلا برهن إقليم من أقاليمك حتى نصف قيمته. إن فاتك قسط: غرامة 10% وتحذير. وإن فاتك قسطان "
+                  "متتاليان يأخذ البنك الإقليم المرهون، ولك ") +
               _finBuyback(controller) + QStringLiteral(" لتستعيده بما عليك، ثم يُعرض في المزاد."),
       .rate = Fmt::pct(rate),
       .room = Fmt::money(room),
       .owed = Fmt::money(bank.outstanding(player)),
-      .owedSub = country.loans.empty() ? QStringLiteral("لا قروض") : counted(static_cast<long long>(country.loans.size()), nouns::loan),
+      .owedSub = country.loans.empty() ? QStringLiteral("لا قروض")
+                                       : counted(static_cast<long long>(country.loans.size()), nouns::loan),
       .months = months};
 
   view.pledges = candidates();
   const auto chosen = std::find_if(view.pledges.begin(), view.pledges.end(),
                                    [this](const PledgeView& p) { return pledge && p.province == *pledge; });
-  const PledgeView* at = chosen != view.pledges.end() ? &*chosen : view.pledges.empty() ? nullptr : &view.pledges.front();
+  const PledgeView* at = chosen != view.pledges.end() ? &*chosen
+                         : view.pledges.empty()       ? nullptr
+                                                      : &view.pledges.front();
   const double cap = at ? std::min(room, at->limit) : 0;
   if (std::optional<std::string> era = bank.eraBlocker()) {
     view.shows = NewLoanShows::era;
@@ -174,7 +184,8 @@ BankTabView BankState::view() const {
   } else if (!at) {
     view.shows = NewLoanShows::noPledge;
     view.text = QStringLiteral(
-        "لا إقليم نستطيع رهنه: العاصمة والأرض المعروضة للبيع أو المرهونة أو المحتلة أو التي تدور قربها معارك لا تُرهن، "
+        "لا إقليم نستطيع رهنه: العاصمة والأرض المعروضة للبيع أو المرهونة أو المحتلة أو التي تدور قربها معارك "
+        "لا تُرهن، "
         "ولا آخر أرض للدولة.");
   } else if (cap >= kBankMinLoan) {
     view.shows = NewLoanShows::form;
@@ -183,8 +194,8 @@ BankTabView BankState::view() const {
     view.amount = std::clamp(amount, kBankMinLoan, cap);
     view.monthly = monthlyInstalment(view.amount, rate, months);
     view.amountText = Fmt::money(view.amount);
-    view.instalmentLine = QStringLiteral("القسط الشهري ") + Fmt::money(view.monthly) + QStringLiteral(" · المجموع ") +
-                          Fmt::money(view.monthly * months);
+    view.instalmentLine = QStringLiteral("القسط الشهري ") + Fmt::money(view.monthly) +
+                          QStringLiteral(" · المجموع ") + Fmt::money(view.monthly * months);
     view.borrowLabel = QStringLiteral("اقترض ") + Fmt::money(view.amount);
   } else {
     view.shows = NewLoanShows::limit;
@@ -199,20 +210,25 @@ BankState::BorrowAsk BankState::borrowAsk(int province, double amount, double mo
   const GameController& controller = *controller_;
   const QString place = _finPlace(controller, province);
   const QString money = Fmt::money(amount);
-  return {.title = QStringLiteral("قرض من البنك الدولي برهن ") + place,
-          .lines = {QStringLiteral("تقترض ") + money + QStringLiteral(" لمدة ") + _finNum(months) +
-                        QStringLiteral(" شهراً، بقسط شهري ") + Fmt::money(monthly) +
-                        QStringLiteral(" يُخصم من الخزينة تلقائياً، والمجموع ") + Fmt::money(monthly * months) + u'.',
-                    QStringLiteral("ترهن ") + place +
-                        QStringLiteral(" للبنك: لا تستطيع بيعها ولا رهنها مرة أخرى حتى تسدد القرض."),
-                    QStringLiteral("إن لم يكفِ المال يوم القسط: غرامة تأخير 10% تُضاف إلى الدين، وتنخفض سمعتك، ويصلك تحذير."),
-                    QStringLiteral("إن فاتك ") + _finNum(kPledgeStrikes) + QStringLiteral(" أقساط متتالية يأخذ البنك ") +
-                        place + QStringLiteral(" فوراً ويُغلق القرض، وتخرج من دولتك مع ما عليها."),
-                    QStringLiteral("بعدها لك وحدك ") + _finBuyback(controller) +
-                        QStringLiteral(" لتستعيدها من «السوق» ← «الأراضي» بما بقي عليك من الدين، ثم يعرضها البنك في "
-                                       "المزاد لأي دولة ولا تعود لك."),
-                    QStringLiteral("تستطيع تسديد القرض كاملاً أو قسطاً قبل موعده في أي وقت من هذه الشاشة.")},
-          .accept = QStringLiteral("اقترض ") + money};
+  return {
+      .title = QStringLiteral("قرض من البنك الدولي برهن ") + place,
+      .lines = {QStringLiteral("تقترض ") + money + QStringLiteral(" لمدة ") + _finNum(months) +
+                    QStringLiteral(" شهراً، بقسط شهري ") + Fmt::money(monthly) +
+                    QStringLiteral(" يُخصم من الخزينة تلقائياً، والمجموع ") + Fmt::money(monthly * months) +
+                    u'.',
+                QStringLiteral("ترهن ") + place +
+                    QStringLiteral(" للبنك: لا تستطيع بيعها ولا رهنها مرة أخرى حتى تسدد القرض."),
+                QStringLiteral(
+                    "إن لم يكفِ المال يوم القسط: غرامة تأخير 10% تُضاف إلى الدين، وتنخفض سمعتك، ويصلك تحذير."),
+                QStringLiteral("إن فاتك ") + _finNum(kPledgeStrikes) +
+                    QStringLiteral(" أقساط متتالية يأخذ البنك ") + place +
+                    QStringLiteral(" فوراً ويُغلق القرض، وتخرج من دولتك مع ما عليها."),
+                QStringLiteral("بعدها لك وحدك ") + _finBuyback(controller) +
+                    QStringLiteral(
+                        " لتستعيدها من «السوق» ← «الأراضي» بما بقي عليك من الدين، ثم يعرضها البنك في "
+                        "المزاد لأي دولة ولا تعود لك."),
+                QStringLiteral("تستطيع تسديد القرض كاملاً أو قسطاً قبل موعده في أي وقت من هذه الشاشة.")},
+      .accept = QStringLiteral("اقترض ") + money};
 }
 
 // ---- Loans between countries ----------------------------------------------------------------------
@@ -231,13 +247,15 @@ DebtCardView debtCard(const GameController& controller, const StateLoan& loan, b
                     .late = late,
                     .title = (weOwe ? QStringLiteral("علينا لـ") : QStringLiteral("لنا عند ")) + name +
                              QStringLiteral(": ") + Fmt::money(loan.balance)};
-  card.chips = {{QStringLiteral("أصل القرض ") + Fmt::money(loan.principal) + QStringLiteral(" · ") + Fmt::pct(loan.rate)},
+  card.chips = {{QStringLiteral("أصل القرض ") + Fmt::money(loan.principal) + QStringLiteral(" · ") +
+                 Fmt::pct(loan.rate)},
                 {QStringLiteral("القسط ") + Fmt::money(loan.instalment)},
                 {QStringLiteral("سُدد ") + _finNum(loan.paid) + QStringLiteral(" من ") + _finNum(loan.months)},
                 {QStringLiteral("القسط القادم بعد ") + _finNum(nextInstalmentDays(state.day, loan.start)) +
                  QStringLiteral(" يوماً")}};
   if (late)
-    card.chips.push_back({QStringLiteral("متأخر ") + _finNum(loan.missStreak) + QStringLiteral(" قسط"), FinanceTone::red});
+    card.chips.push_back(
+        {QStringLiteral("متأخر ") + _finNum(loan.missStreak) + QStringLiteral(" قسط"), FinanceTone::red});
   if (pending) card.chips.push_back({QStringLiteral("شكوى أمام مجلس الأمن"), FinanceTone::red});
   if (loan.seized) card.chips.push_back({QStringLiteral("مصادرة يومية بقرار المجلس"), FinanceTone::red});
   if (loan.sanctioned) card.chips.push_back({QStringLiteral("عقوبات حتى السداد"), FinanceTone::red});
@@ -262,9 +280,10 @@ DebtCardView debtCard(const GameController& controller, const StateLoan& loan, b
 
 DebtsTabView debtsTab(const GameController& controller) {
   const GameState& state = controller.state();
-  DebtsTabView view{.hint = QStringLiteral(
-                        "اطلب قرضاً من أي دولة: صاحبها يوافق أو يرفض. إن تأخر المدين عن قسط يحق للدائن الشكوى لمجلس "
-                        "الأمن، والمجلس قد يقرر نقل أراضٍ من المدين للدائن أو مصادرة أمواله أو فرض عقوبات حتى السداد.")};
+  DebtsTabView view{
+      .hint = QStringLiteral(
+          "اطلب قرضاً من أي دولة: صاحبها يوافق أو يرفض. إن تأخر المدين عن قسط يحق للدائن الشكوى لمجلس "
+          "الأمن، والمجلس قد يقرر نقل أراضٍ من المدين للدائن أو مصادرة أمواله أو فرض عقوبات حتى السداد.")};
   for (const StateLoan& loan : state.stateLoans) {
     if (loan.debtor == state.player) view.owe.push_back(debtCard(controller, loan, true));
     if (loan.lender == state.player) view.lent.push_back(debtCard(controller, loan, false));

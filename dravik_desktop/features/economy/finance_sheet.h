@@ -44,7 +44,8 @@ inline constexpr double kAskMinLoan = 20;
 
 /// The monthly instalment of an annuity at a yearly rate; without interest the amount spread evenly.
 double monthlyInstalment(double amount, double yearlyRate, int months);
-/// Days to a loan's next instalment, 1 … 30: a loan taken today, or one whose instalment fell due today, shows 30.
+/// Days to a loan's next instalment, 1 … 30: a loan taken today, or one whose instalment fell due today,
+/// shows 30.
 int nextInstalmentDays(std::int64_t today, std::int64_t startDay);
 
 /// A chip of a card; its tone is its colour.
@@ -184,9 +185,11 @@ TransfersTabView transfersTab(const GameController& controller);
 // ---- The dialogs ----------------------------------------------------------------------------------
 
 /// Opens the loan request to `lender`; `done` once the last dialog has closed.
-void showLoanRequest(QWidget* context, GameController& controller, int lender, std::function<void()> done = {});
+void showLoanRequest(QWidget* context, GameController& controller, int lender,
+                     std::function<void()> done = {});
 /// Opens the transfer dialog to `recipient`; `done` once it has closed.
-void showTransferDialog(QWidget* context, GameController& controller, int recipient, std::function<void()> done = {});
+void showTransferDialog(QWidget* context, GameController& controller, int recipient,
+                        std::function<void()> done = {});
 
 // ---- The sheet ------------------------------------------------------------------------------------
 
@@ -237,7 +240,8 @@ class FinanceSheet : public QWidget {
 };
 
 /// Records the visit "finance" and opens the sheet at 0.92 of the window on `tab`; `done` when it closes.
-void showFinanceSheet(QWidget* context, GameController& controller, int tab = 0, std::function<void()> done = {});
+void showFinanceSheet(QWidget* context, GameController& controller, int tab = 0,
+                      std::function<void()> done = {});
 
 void registerFinanceSheet(Navigator& navigator);
 

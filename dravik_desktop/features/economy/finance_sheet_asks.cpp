@@ -65,7 +65,8 @@ QString LoanAsk::title() const {
 }
 
 QString LoanAsk::amountLine() const {
-  return QStringLiteral("المبلغ: ") + Fmt::money(amount) + QStringLiteral(" (الحد ") + Fmt::money(limit) + u')';
+  return QStringLiteral("المبلغ: ") + Fmt::money(amount) + QStringLiteral(" (الحد ") + Fmt::money(limit) +
+         u')';
 }
 
 QString LoanAsk::rateLine() const {
@@ -74,14 +75,16 @@ QString LoanAsk::rateLine() const {
 
 QString LoanAsk::instalmentLine() const {
   const double m = monthly();
-  return QStringLiteral("القسط الشهري ") + Fmt::money(m) + QStringLiteral(" · المجموع ") + Fmt::money(m * months);
+  return QStringLiteral("القسط الشهري ") + Fmt::money(m) + QStringLiteral(" · المجموع ") +
+         Fmt::money(m * months);
 }
 
 QString LoanAsk::note() const {
   if (human)
     return QStringLiteral("يصل الطلب إلى قائد ") + name +
            QStringLiteral(" ليقرر. التأخر في السداد يعرّضنا لشكوى في مجلس الأمن.");
-  return QStringLiteral("تقرر ") + name + QStringLiteral(" فوراً حسب علاقتنا بها وقوة اقتصادنا والفائدة المعروضة.");
+  return QStringLiteral("تقرر ") + name +
+         QStringLiteral(" فوراً حسب علاقتنا بها وقوة اقتصادنا والفائدة المعروضة.");
 }
 
 QStringList LoanAsk::confirmLines() const {
@@ -89,8 +92,9 @@ QStringList LoanAsk::confirmLines() const {
               QStringLiteral(" شهراً بفائدة سنوية ") + Fmt::pct(rate) +
               QStringLiteral("، تُقتطع أقساطه من خزينتك تلقائياً كل شهر إن وافقت."),
           QStringLiteral("كل قسط يفوتك يضيف غرامة 5% إلى الدين، ويخفض سمعتك وعلاقتك بالمُقرض."),
-          QStringLiteral("بعد أول قسط متأخر يحق للمُقرض أن يشكوك إلى مجلس الأمن، فيصوّت المجلس على عقوبة: تسليم أراضٍ "
-                         "منك، أو مصادرة أموال خزينتك واقتطاع دخلك حتى السداد، أو عقوبات اقتصادية.")};
+          QStringLiteral(
+              "بعد أول قسط متأخر يحق للمُقرض أن يشكوك إلى مجلس الأمن، فيصوّت المجلس على عقوبة: تسليم أراضٍ "
+              "منك، أو مصادرة أموال خزينتك واقتطاع دخلك حتى السداد، أو عقوبات اقتصادية.")};
 }
 
 GameCommand LoanAsk::command() const {
@@ -99,7 +103,8 @@ GameCommand LoanAsk::command() const {
 
 // ---- The transfer ---------------------------------------------------------------------------------
 
-std::optional<TransferAsk> TransferAsk::start(const GameController& controller, int recipient, QString* refusal) {
+std::optional<TransferAsk> TransferAsk::start(const GameController& controller, int recipient,
+                                              QString* refusal) {
   const GameState& state = controller.state();
   TransferAsk ask{.recipient = recipient,
                   .name = _askCountry(controller, recipient),

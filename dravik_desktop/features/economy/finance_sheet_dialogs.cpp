@@ -14,10 +14,10 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/economy/finance_sheet.h"
 #include "features/economy/finance_sheet_asks.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "ui/counted.h"
 #include "ui/dialog_route.h"
 #include "ui/number_field.h"
@@ -45,13 +45,15 @@ QLabel* _fdTitle(const QString& text, const QString& name, QWidget* box) {
 /// Shows the dialog, placed again once its fields have taken their styled height.
 bool _fdShow(QWidget* context, DialogRoute* route) {
   if (!showDialogRoute(context, route)) return false;
-  QMetaObject::invokeMethod(route, [route] { route->relayout(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      route, [route] { route->relayout(); }, Qt::QueuedConnection);
   return true;
 }
 
 /// A wrapped paragraph that keeps the height of all its lines: the box is as tall as its
 /// content claims, and a wrapped label alone claims too little beside the styled fields.
-QLabel* _fdLine(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* box) {
+QLabel* _fdLine(const QString& text, double size, int weight, unsigned int color, const QString& name,
+                QWidget* box) {
   QLabel* label = wrappedLabel(text, size, weight, color, name, box);
   label->setMinimumHeight(label->heightForWidth(kFinanceDialogWidth - kDialogInset));
   return label;
@@ -94,10 +96,12 @@ void showLoanRequest(QWidget* context, GameController& controller, int lender, s
       if (done) done();
       return;
     }
-    DialogService::current().confirmTyped(from, ask->confirmLines(), ask->title(), [ask, from, target, done](bool yes) {
-      if (yes && stillShown(from) && target && !target->disposed()) runAct(from, *target, ask->command());
-      if (done) done();
-    });
+    DialogService::current().confirmTyped(from, ask->confirmLines(), ask->title(),
+                                          [ask, from, target, done](bool yes) {
+                                            if (yes && stillShown(from) && target && !target->disposed())
+                                              runAct(from, *target, ask->command());
+                                            if (done) done();
+                                          });
   });
   route->setObjectName(QStringLiteral("loan-dialog"));
   QWidget* box = route->box();
@@ -105,11 +109,13 @@ void showLoanRequest(QWidget* context, GameController& controller, int lender, s
   QBoxLayout* content = route->content();
   content->setSpacing(8);
   content->addWidget(_fdTitle(ask->title(), QStringLiteral("loan-title"), box));
-  QLabel* amountLine = _fdLine(ask->amountLine(), 13.5, 800, 0xFFFFFFFF, QStringLiteral("loan-amount-line"), box);
+  QLabel* amountLine =
+      _fdLine(ask->amountLine(), 13.5, 800, 0xFFFFFFFF, QStringLiteral("loan-amount-line"), box);
   content->addWidget(amountLine);
   auto* amount = new QSlider(Qt::Horizontal, box);
   amount->setObjectName(QStringLiteral("loan-amount"));
-  amount->setRange(static_cast<int>(std::lround(kAskMinLoan)), static_cast<int>(std::lround(ask->sliderMax())));
+  amount->setRange(static_cast<int>(std::lround(kAskMinLoan)),
+                   static_cast<int>(std::lround(ask->sliderMax())));
   amount->setValue(static_cast<int>(std::lround(ask->amount)));
   content->addWidget(amount);
 
@@ -118,7 +124,8 @@ void showLoanRequest(QWidget* context, GameController& controller, int lender, s
   monthsRow->setSpacing(6);
   auto chips = std::make_shared<std::vector<ChoiceChip*>>();
   QLabel* rateLine = _fdLine(ask->rateLine(), 13.5, 800, 0xFFFFFFFF, QStringLiteral("loan-rate-line"), box);
-  QLabel* instalment = _fdLine(ask->instalmentLine(), 13.5, 800, Kit::amber, QStringLiteral("loan-instalment"), box);
+  QLabel* instalment =
+      _fdLine(ask->instalmentLine(), 13.5, 800, Kit::amber, QStringLiteral("loan-instalment"), box);
   auto redraw = [ask, amountLine, rateLine, instalment, chips] {
     amountLine->setText(ask->amountLine());
     rateLine->setText(ask->rateLine());
@@ -151,7 +158,8 @@ void showLoanRequest(QWidget* context, GameController& controller, int lender, s
   if (!_fdShow(context, route) && done) done();
 }
 
-void showTransferDialog(QWidget* context, GameController& controller, int recipient, std::function<void()> done) {
+void showTransferDialog(QWidget* context, GameController& controller, int recipient,
+                        std::function<void()> done) {
   QString refusal;
   const std::optional<TransferAsk> start = TransferAsk::start(controller, recipient, &refusal);
   if (!start) {
@@ -183,7 +191,8 @@ void showTransferDialog(QWidget* context, GameController& controller, int recipi
   QLineEdit* amount = numberField(
       {.text = ask.startAmount(), .objectName = QStringLiteral("transfer-amount"), .whole = true}, box);
   // Digits only, in any of the scripts players type them in.
-  amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9٠-٩۰-۹]*")), amount));
+  amount->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9٠-٩۰-۹]*")), amount));
   content->addWidget(amount);
   content->addWidget(plainLabel(QStringLiteral("سبب التحويل"), 12.5, 700, argb(Kit::grey), box));
   auto* reason = new QLineEdit(box);
@@ -195,13 +204,17 @@ void showTransferDialog(QWidget* context, GameController& controller, int recipi
   *fields = {amount, reason};
   content->addWidget(_fdLine(QStringLiteral("السبب يُحفظ وتراجعه إدارة اللعبة."), 12, 500, Kit::grey,
                              QStringLiteral("transfer-review"), box));
-  content->addWidget(_fdLine(QStringLiteral("تحذير: أي تحويل بهدف الغش بين الدول يُعاقَب صاحبه بالحظر من اللعبة. "
-                                            "التحويلات يجب أن تكون لسبب منطقي داخل اللعبة وبرقم منطقي."),
-                             12, 800, Kit::red, QStringLiteral("transfer-warning"), box));
+  content->addWidget(
+      _fdLine(QStringLiteral("تحذير: أي تحويل بهدف الغش بين الدول يُعاقَب صاحبه بالحظر من اللعبة. "
+                             "التحويلات يجب أن تكون لسبب منطقي داخل اللعبة وبرقم منطقي."),
+              12, 800, Kit::red, QStringLiteral("transfer-warning"), box));
   content->addSpacing(8);
-  PrimaryButton* send = addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("transfer-cancel"),
-                                        QStringLiteral("حوّل"), QStringLiteral("transfer-send"), argb(Kit::green));
-  auto check = [ask, amount, reason, send] { send->setEnabled(ask.sendable(amount->text(), reason->text())); };
+  PrimaryButton* send =
+      addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("transfer-cancel"),
+                      QStringLiteral("حوّل"), QStringLiteral("transfer-send"), argb(Kit::green));
+  auto check = [ask, amount, reason, send] {
+    send->setEnabled(ask.sendable(amount->text(), reason->text()));
+  };
   QObject::connect(amount, &QLineEdit::textChanged, box, check);
   QObject::connect(reason, &QLineEdit::textChanged, box, check);
   check();

@@ -13,9 +13,9 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/economy/finance_sheet.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/economy/finance_sheet.h"
 #include "game/game_sheet_panel.h"
 #include "ui/chip_wrap.h"
 #include "ui/era_card.h"
@@ -30,8 +30,8 @@
 #include "ui/widgets.h"
 
 #include "model/game_state.h"
-#include "ui/counted.h"
 #include "rules/era.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -60,8 +60,9 @@ void _fvRun(QWidget* from, GameController* controller, const GameCommand& comman
 }
 
 /// The green repay button of a loan or a debt; without a command to send while it may not be repaid.
-GhostButton* _fvRepayButton(const QString& label, bool enabled, const GameCommand& repay, const QPointer<QWidget>& from,
-                            const QPointer<GameController>& target, QWidget* buttons) {
+GhostButton* _fvRepayButton(const QString& label, bool enabled, const GameCommand& repay,
+                            const QPointer<QWidget>& from, const QPointer<GameController>& target,
+                            QWidget* buttons) {
   return new GhostButton({.label = label,
                           .action = enabled ? std::function<void()>([from, target, repay] {
                             if (from) _fvRun(from, target.data(), repay);
@@ -109,16 +110,15 @@ QWidget* _fvLoanCard(GameController& controller, const BankLoanCardView& card, Q
   const QPointer<QWidget> from(frame);
   auto* buttons = new ChipWrap(8, frame);
   const GameCommand pay = card.pay;
-  auto* payButton = new PrimaryButton(
-      {.label = card.payLabel,
-       .action = card.payEnabled ? std::function<void()>([from, target, pay] {
-         if (from) _fvRun(from, target.data(), pay);
-       })
-                                 : std::function<void()>(),
-       .icon = iconNamed("payments"),
-       .color = argb(card.late ? Kit::red : Kit::sky),
-       .compact = true},
-      buttons);
+  auto* payButton = new PrimaryButton({.label = card.payLabel,
+                                       .action = card.payEnabled ? std::function<void()>([from, target, pay] {
+                                         if (from) _fvRun(from, target.data(), pay);
+                                       })
+                                                                 : std::function<void()>(),
+                                       .icon = iconNamed("payments"),
+                                       .color = argb(card.late ? Kit::red : Kit::sky),
+                                       .compact = true},
+                                      buttons);
   payButton->setObjectName(QStringLiteral("loan-pay-") + id);
   _fvRepayButton(card.repayLabel, card.repayEnabled, card.repay, from, target, buttons)
       ->setObjectName(QStringLiteral("loan-repay-") + id);
@@ -161,7 +161,8 @@ QWidget* FinanceSheetBank::page_() {
   owed->setObjectName(QStringLiteral("bank-owed"));
   column->addWidget(owed);
 
-  column->addWidget(new SectionTitle(QStringLiteral("قرض جديد"), iconNamed("add_card"), nullptr, argb(Kit::amber), body));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("قرض جديد"), iconNamed("add_card"), nullptr, argb(Kit::amber), body));
   if (view.shows != NewLoanShows::form) {
     const bool refused = view.shows == NewLoanShows::refused;
     column->addWidget(wrappedLabel(view.text, 13, refused ? 800 : 500, refused ? Kit::red : Kit::grey,
@@ -170,8 +171,10 @@ QWidget* FinanceSheetBank::page_() {
     loanForm_(view, column, body);
   }
 
-  column->addWidget(new SectionTitle(QStringLiteral("قروضنا من البنك"), iconNamed("receipt_long"), nullptr, {}, body));
-  if (view.noLoans) column->addWidget(wrappedLabel(*view.noLoans, 13, 500, Kit::grey, QStringLiteral("bank-no-loans"), body));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("قروضنا من البنك"), iconNamed("receipt_long"), nullptr, {}, body));
+  if (view.noLoans)
+    column->addWidget(wrappedLabel(*view.noLoans, 13, 500, Kit::grey, QStringLiteral("bank-no-loans"), body));
   for (const BankLoanCardView& card : view.loans) column->addWidget(_fvLoanCard(controller, card, body));
   column->addStretch(1);
   return body;
@@ -187,7 +190,8 @@ void FinanceSheetBank::loanForm_(const BankTabView& view, QVBoxLayout* column, Q
     if (index < 0) return;
     state_.pledge = pledge->itemData(index).toInt();
     // Queued: the box that was used goes with the page it stands in.
-    QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { redraw(); }, Qt::QueuedConnection);
   });
   column->addWidget(pledge);
 
@@ -197,7 +201,8 @@ void FinanceSheetBank::loanForm_(const BankTabView& view, QVBoxLayout* column, Q
   auto* slider = new QSlider(Qt::Horizontal, body);
   slider->setObjectName(QStringLiteral("bank-amount"));
   // Whole millions: fine enough for any loan the bank gives.
-  slider->setRange(static_cast<int>(std::lround(view.sliderMin)), static_cast<int>(std::lround(view.sliderMax)));
+  slider->setRange(static_cast<int>(std::lround(view.sliderMin)),
+                   static_cast<int>(std::lround(view.sliderMax)));
   slider->setValue(static_cast<int>(std::lround(view.amount)));
   amountRow->addWidget(slider, 1);
   QLabel* amountText = plainLabel(view.amountText, 13.5, 800, Qt::white, body);
@@ -205,10 +210,14 @@ void FinanceSheetBank::loanForm_(const BankTabView& view, QVBoxLayout* column, Q
   amountRow->addWidget(amountText);
   connect(slider, &QSlider::valueChanged, this, [this, slider](int value) {
     state_.amount = value;
-    if (!slider->isSliderDown()) QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+    if (!slider->isSliderDown())
+      QMetaObject::invokeMethod(
+          this, [this] { redraw(); }, Qt::QueuedConnection);
   });
-  connect(slider, &QSlider::sliderReleased, this,
-          [this] { QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection); });
+  connect(slider, &QSlider::sliderReleased, this, [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { redraw(); }, Qt::QueuedConnection);
+  });
   column->addLayout(amountRow);
 
   auto* months = new QHBoxLayout;
@@ -219,7 +228,8 @@ void FinanceSheetBank::loanForm_(const BankTabView& view, QVBoxLayout* column, Q
                                  .onTap =
                                      [this, m] {
                                        state_.months = m;
-                                       QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+                                       QMetaObject::invokeMethod(
+                                           this, [this] { redraw(); }, Qt::QueuedConnection);
                                      },
                                  .color = argb(Kit::amber)},
                                 body);
@@ -251,10 +261,14 @@ void FinanceSheetBank::takeLoan(int province, double amount, double monthly) {
   // The amount as every other figure of money reads it: the executor's own text wrote "13303 مليون"
   // for what the form and the loan's card call 13.3 billion.
   const QString arrived = bankLoanArrivedText(amount);
-  DialogService::current().confirmTyped(this, ask.lines, ask.title, whenShown(this, [this, command, arrived](bool yes) {
-                                          if (!yes || !controller_ || controller_->disposed()) return;
-                                          runAct(_fvAnswerPlace(this), *controller_, command, {.success = arrived});
-                                        }),
+  DialogService::current().confirmTyped(this, ask.lines, ask.title,
+                                        whenShown(this,
+                                                  [this, command, arrived](bool yes) {
+                                                    if (!yes || !controller_ || controller_->disposed())
+                                                      return;
+                                                    runAct(_fvAnswerPlace(this), *controller_, command,
+                                                           {.success = arrived});
+                                                  }),
                                         ask.accept);
 }
 
@@ -287,7 +301,8 @@ QWidget* _fvDebtCard(GameController& controller, const DebtCardView& card, QWidg
            // The remedy, then the complaint while the card still stands.
            DialogService::current().choose(from, QStringLiteral("ماذا تطلب من مجلس الأمن؟"), remedyLabels(),
                                            whenShown(from, [from, target, loan](std::optional<int> chosen) {
-                                             if (chosen) _fvRun(from, target.data(), remedyCommand(loan, *chosen));
+                                             if (chosen)
+                                               _fvRun(from, target.data(), remedyCommand(loan, *chosen));
                                            }));
          })
                                         : std::function<void()>(),
@@ -322,10 +337,11 @@ void _fvPick(QWidget* from, GameController* controller, const QString& title,
              void (*open)(QWidget*, GameController&, int, std::function<void()>)) {
   const QPointer<QWidget> guard(from);
   const QPointer<GameController> target(controller);
-  navigate(from, controller, PickCountry{.title = title}, [guard, target, open](std::optional<std::int64_t> chosen) {
-    if (!chosen || !stillShown(guard) || !target) return;
-    open(guard.data(), *target, static_cast<int>(*chosen), {});
-  });
+  navigate(from, controller, PickCountry{.title = title},
+           [guard, target, open](std::optional<std::int64_t> chosen) {
+             if (!chosen || !stillShown(guard) || !target) return;
+             open(guard.data(), *target, static_cast<int>(*chosen), {});
+           });
 }
 
 /// The page's full-width button that asks which country, then opens `open` on the one chosen.
@@ -358,11 +374,15 @@ QWidget* FinanceSheet::debtsPage_() {
                                   &showLoanRequest, controller, body));
   column->addWidget(new SectionTitle(QStringLiteral("ديون علينا لدول"), iconNamed("trending_down"), nullptr,
                                      argb(Kit::red), body));
-  if (view.oweEmpty) column->addWidget(wrappedLabel(*view.oweEmpty, 13, 500, Kit::grey, QStringLiteral("debts-owe-empty"), body));
+  if (view.oweEmpty)
+    column->addWidget(
+        wrappedLabel(*view.oweEmpty, 13, 500, Kit::grey, QStringLiteral("debts-owe-empty"), body));
   for (const DebtCardView& card : view.owe) column->addWidget(_fvDebtCard(controller, card, body));
   column->addWidget(new SectionTitle(QStringLiteral("أموال أقرضناها"), iconNamed("trending_up"), nullptr,
                                      argb(Kit::green), body));
-  if (view.lentEmpty) column->addWidget(wrappedLabel(*view.lentEmpty, 13, 500, Kit::grey, QStringLiteral("debts-lent-empty"), body));
+  if (view.lentEmpty)
+    column->addWidget(
+        wrappedLabel(*view.lentEmpty, 13, 500, Kit::grey, QStringLiteral("debts-lent-empty"), body));
   for (const DebtCardView& card : view.lent) column->addWidget(_fvDebtCard(controller, card, body));
   column->addStretch(1);
   return body;
@@ -378,7 +398,8 @@ QWidget* FinanceSheet::transfersPage_() {
                                   "send", Kit::green, QStringLiteral("إلى أي دولة؟"), &showTransferDialog,
                                   controller, body));
   if (!view.rows.empty()) {
-    column->addWidget(new SectionTitle(QStringLiteral("آخر تحويلاتنا"), iconNamed("history"), nullptr, {}, body));
+    column->addWidget(
+        new SectionTitle(QStringLiteral("آخر تحويلاتنا"), iconNamed("history"), nullptr, {}, body));
     int i = 0;
     for (const TransferRowView& row : view.rows) {
       auto* line = new QWidget(body);

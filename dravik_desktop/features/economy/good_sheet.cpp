@@ -52,16 +52,18 @@ QString _gsWhole(double x) {
 QString _gsBuyNote(double markup, int small) {
   // 1200 trades no fuel, oil or gas: its goods stand in their place.
   QString note =
-      (isMedieval() ? QStringLiteral("سوق دائم للمواد التي تستهلكها الدولة (حبوب، خشب، حديد، سلاح وعتاد، معادن…) يصل "
-                                     "فوراً إلى المخازن بسعر السوق +")
-                    : QStringLiteral("سوق دائم للمواد التي تستهلكها الدولة (غذاء، وقود، نفط، غاز، ذخائر، معادن…) يصل "
-                                     "فوراً إلى المخازن بسعر السوق +")) +
+      (isMedieval()
+           ? QStringLiteral("سوق دائم للمواد التي تستهلكها الدولة (حبوب، خشب، حديد، سلاح وعتاد، معادن…) يصل "
+                            "فوراً إلى المخازن بسعر السوق +")
+           : QStringLiteral("سوق دائم للمواد التي تستهلكها الدولة (غذاء، وقود، نفط، غاز، ذخائر، معادن…) يصل "
+                            "فوراً إلى المخازن بسعر السوق +")) +
       _gsWhole((markup - 1) * 100) + u'%';
   if (small >= 1)
     note += QStringLiteral(" (دولتك صغيرة: زيادة أقل، ووارداتك اليومية أرخص بـ") +
             QString::number(small * 4) + QStringLiteral("%)");
   note += QStringLiteral(
-      ". الأسلحة الخفيفة تجدها في «سوق اللعبة» ← «الأسلحة الخفيفة»، والأسلحة المتطورة تُصنع أو تُشترى من الدول في "
+      ". الأسلحة الخفيفة تجدها في «سوق اللعبة» ← «الأسلحة الخفيفة»، والأسلحة المتطورة تُصنع أو تُشترى من الدول "
+      "في "
       "«سوق الدول».");
   return note;
 }
@@ -105,20 +107,23 @@ GoodSheetView goodSheetView(const GameController& controller, Good good, const G
   const double treasury = c.treasury;
   view.affordable = std::max(treasury, 0.0) / std::max(view.unitPrice, 0.000000001);
   // The engine prices the purchase its own way round; the whole treasury must pass its check.
-  for (int i = 0; i < 8 && view.affordable > 0 && economy.buyCost(good, view.affordable, player) > treasury; ++i)
+  for (int i = 0; i < 8 && view.affordable > 0 && economy.buyCost(good, view.affordable, player) > treasury;
+       ++i)
     view.affordable = std::nextafter(view.affordable, 0.0);
   const double use = dailyUse(c, good);
   const std::optional<double> days = stockDays(c, good);
 
-  const QString daysText = !days ? QStringLiteral("لا نستهلك منه") : *days > 999 ? QStringLiteral("طويلاً") : Fmt::days(*days);
+  const QString daysText = !days         ? QStringLiteral("لا نستهلك منه")
+                           : *days > 999 ? QStringLiteral("طويلاً")
+                                         : Fmt::days(*days);
   const double trade = c.traded[g];
   view.stats = {
       {QStringLiteral("المخزون"), _gsAmount(good, c.stock[g]), Kit::amber},
       {QStringLiteral("يكفي"), daysText, !days || *days >= 7 ? Kit::green : Kit::red},
       {QStringLiteral("إنتاجنا يومياً"), _gsAmount(good, c.produced[g]), Kit::green},
       {QStringLiteral("استهلاكنا يومياً"), _gsAmount(good, use), Kit::grey},
-      {trade >= 0 ? QStringLiteral("نستورد يومياً") : QStringLiteral("نصدّر يومياً"), _gsAmount(good, std::fabs(trade)),
-       Kit::sky},
+      {trade >= 0 ? QStringLiteral("نستورد يومياً") : QStringLiteral("نصدّر يومياً"),
+       _gsAmount(good, std::fabs(trade)), Kit::sky},
   };
   if (c.shortage[g] > 0.02)
     view.shortage = QStringLiteral("نقص ") + _gsWhole(c.shortage[g] * 100) +
@@ -146,7 +151,8 @@ GoodSheetView goodSheetView(const GameController& controller, Good good, const G
                               .amount = amount,
                               .selected = std::fabs(view.chosen - amount) < 0.000001});
     }
-    view.sliderSteps = static_cast<int>(std::clamp(std::llround(view.affordable / std::max(use, 0.1)), 1LL, 200LL));
+    view.sliderSteps =
+        static_cast<int>(std::clamp(std::llround(view.affordable / std::max(use, 0.1)), 1LL, 200LL));
     const double cost = view.unitPrice * view.chosen;
     view.amountLine = _gsAmount(good, view.chosen) + QStringLiteral(" = ") + Fmt::money(cost) +
                       QStringLiteral(" · الخزينة ") + Fmt::money(treasury);
@@ -171,8 +177,10 @@ FuturesBoxView futuresBoxView(const GameController& controller, Good good, const
 
   FuturesBoxView view;
   view.explanation = QStringLiteral(
-      "تثبّت سعر اليوم لأيام قادمة: تبيع جزءاً مما تنتجه كل يوم للسوق العالمي، أو تشتري جزءاً مما تستهلكه، بالسعر "
-      "نفسه مهما تغيّر السوق (إغلاق مضيق مثلاً). البائع الذي لا يسلّم يدفع غرامة 20% مما نقص، ومن يلغي العقد مبكراً "
+      "تثبّت سعر اليوم لأيام قادمة: تبيع جزءاً مما تنتجه كل يوم للسوق العالمي، أو تشتري جزءاً مما تستهلكه، "
+      "بالسعر "
+      "نفسه مهما تغيّر السوق (إغلاق مضيق مثلاً). البائع الذي لا يسلّم يدفع غرامة 20% مما نقص، ومن يلغي العقد "
+      "مبكراً "
       "يدفع 10% مما بقي منه.");
   view.sell = state.sell;
   view.share = std::clamp(state.share, 0.1, 1.0);
@@ -184,8 +192,8 @@ FuturesBoxView futuresBoxView(const GameController& controller, Good good, const
   for (const FuturesContract* f : futures.of(player)) {
     if (f->good != good) continue;
     const std::int64_t daysLeft = f->until - world.day + 1;
-    QString left = realTime ? QString::number(static_cast<std::int64_t>(std::ceil(
-                                  static_cast<double>(daysLeft) / perRealDay * 24))) +
+    QString left = realTime ? QString::number(static_cast<std::int64_t>(
+                                  std::ceil(static_cast<double>(daysLeft) / perRealDay * 24))) +
                                   QStringLiteral(" ساعة")
                             : Fmt::days(static_cast<double>(daysLeft));
     QString sub = QStringLiteral("باقٍ ") + left + QStringLiteral(" · تم ") + _gsAmount(good, f->delivered);

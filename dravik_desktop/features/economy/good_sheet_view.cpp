@@ -10,10 +10,10 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/economy/good_sheet.h"
 #include "features/economy/market_sheet.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "ui/chip_wrap.h"
 #include "ui/era_card.h"
@@ -62,7 +62,8 @@ QWidget* _gvProducerRow(const GoodProducerView& p, QWidget* page) {
 }
 
 /// A contract we hold: what it is, until when, and its cancel button.
-QWidget* _gvContractCard(const FuturesContractView& contract, const QPointer<GoodSheet>& owner, QWidget* parent) {
+QWidget* _gvContractCard(const FuturesContractView& contract, const QPointer<GoodSheet>& owner,
+                         QWidget* parent) {
   auto* card = new EraCard(parent);
   card->setObjectName(QStringLiteral("futures-contract-") + QString::number(contract.id));
   auto* across = new QHBoxLayout(card);
@@ -89,7 +90,9 @@ QWidget* _gvContractCard(const FuturesContractView& contract, const QPointer<Goo
 ChipWrap* _gvHorizonChips(int chosen, const QPointer<GoodSheet>& owner, QWidget* parent) {
   auto* horizons = new ChipWrap(6, parent);
   for (const int hours : kFuturesHours) {
-    const QString label = hours == 24 ? QStringLiteral("يوم") : hours == 72 ? QStringLiteral("3 أيام") : QStringLiteral("أسبوع");
+    const QString label = hours == 24   ? QStringLiteral("يوم")
+                          : hours == 72 ? QStringLiteral("3 أيام")
+                                        : QStringLiteral("أسبوع");
     auto* chip = new ChoiceChip({.label = label,
                                  .selected = chosen == hours,
                                  .onTap =
@@ -121,27 +124,30 @@ FuturesBox::FuturesBox(GameController& controller, Good good, GoodSheet& sheet, 
   column->addWidget(wrappedLabel(view.explanation, 12, 500, Kit::grey, QStringLiteral("futures-note"), this));
 
   const QPointer<GoodSheet> owner(&sheet);
-  for (const FuturesContractView& contract : view.contracts) column->addWidget(_gvContractCard(contract, owner, this));
+  for (const FuturesContractView& contract : view.contracts)
+    column->addWidget(_gvContractCard(contract, owner, this));
 
   auto* sides = new ChipWrap(6, this);
   sides->setObjectName(QStringLiteral("futures-sides"));
   for (const bool sell : {true, false}) {
-    auto* chip = new ChoiceChip({.label = sell ? QStringLiteral("بيع مما ننتجه") : QStringLiteral("شراء مما نستهلكه"),
-                                 .selected = view.sell == sell,
-                                 .onTap =
-                                     [owner, sell] {
-                                       if (!owner) return;
-                                       owner->futures().sell = sell;
-                                       owner->update();
-                                     },
-                                 .color = argb(Kit::sky)},
-                                sides);
+    auto* chip =
+        new ChoiceChip({.label = sell ? QStringLiteral("بيع مما ننتجه") : QStringLiteral("شراء مما نستهلكه"),
+                        .selected = view.sell == sell,
+                        .onTap =
+                            [owner, sell] {
+                              if (!owner) return;
+                              owner->futures().sell = sell;
+                              owner->update();
+                            },
+                        .color = argb(Kit::sky)},
+                       sides);
     chip->setObjectName(sell ? QStringLiteral("futures-side-sell") : QStringLiteral("futures-side-buy"));
   }
   column->addWidget(sides);
 
   if (view.nothing) {
-    column->addWidget(wrappedLabel(*view.nothing, 12.5, 600, Kit::grey, QStringLiteral("futures-nothing"), this));
+    column->addWidget(
+        wrappedLabel(*view.nothing, 12.5, 600, Kit::grey, QStringLiteral("futures-nothing"), this));
     return;
   }
   auto* share = new QSlider(Qt::Horizontal, this);
@@ -149,7 +155,8 @@ FuturesBox::FuturesBox(GameController& controller, Good good, GoodSheet& sheet, 
   share->setRange(1, 1 + kGoodShareSteps);
   share->setPageStep(1);
   share->setValue(static_cast<int>(std::lround(view.share * 10)));
-  share->setStyleSheet(QStringLiteral("QSlider::sub-page:horizontal { background: #38BDF8; border-radius: 2px; }"));
+  share->setStyleSheet(
+      QStringLiteral("QSlider::sub-page:horizontal { background: #38BDF8; border-radius: 2px; }"));
   column->addWidget(share);
 
   column->addWidget(_gvHorizonChips(view.hours, owner, this));
@@ -157,16 +164,17 @@ FuturesBox::FuturesBox(GameController& controller, Good good, GoodSheet& sheet, 
   line_->setObjectName(QStringLiteral("futures-line"));
   line_->setWordWrap(true);
   column->addWidget(line_);
-  sign_ = new PrimaryButton({.label = view.signLabel,
-                             .action =
-                                 [owner, this] {
-                                   if (!owner || !controller_) return;
-                                   owner->sendFutures(futuresBoxView(*controller_, good_, owner->futures()).sign);
-                                 },
-                             .icon = iconNamed("handshake"),
-                             .color = argb(Kit::sky),
-                             .expand = true},
-                            this);
+  sign_ =
+      new PrimaryButton({.label = view.signLabel,
+                         .action =
+                             [owner, this] {
+                               if (!owner || !controller_) return;
+                               owner->sendFutures(futuresBoxView(*controller_, good_, owner->futures()).sign);
+                             },
+                         .icon = iconNamed("handshake"),
+                         .color = argb(Kit::sky),
+                         .expand = true},
+                        this);
   sign_->setObjectName(QStringLiteral("futures-sign"));
   sign_->setEnabled(view.signEnabled);
   column->addWidget(sign_);
@@ -216,10 +224,11 @@ void GoodSheet::update() {
     tiles.push_back(tile);
   }
   column->addWidget(new StatGrid(tiles, 130, page));
-  if (view.shortage) column->addWidget(wrappedLabel(*view.shortage, 13, 700, Kit::red, QStringLiteral("good-shortage"), page));
+  if (view.shortage)
+    column->addWidget(wrappedLabel(*view.shortage, 13, 700, Kit::red, QStringLiteral("good-shortage"), page));
 
-  column->addWidget(new SectionTitle(QStringLiteral("الشراء من سوق الموارد العالمي"), iconNamed("shopping_cart"),
-                                     nullptr, argb(Kit::amber), page));
+  column->addWidget(new SectionTitle(QStringLiteral("الشراء من سوق الموارد العالمي"),
+                                     iconNamed("shopping_cart"), nullptr, argb(Kit::amber), page));
   column->addWidget(wrappedLabel(view.buyNote, 12, 500, Kit::grey, QStringLiteral("good-note"), page));
   column->addWidget(wrappedLabel(view.priceLine, 13.5, 800, 0xFFFFFFFF, QStringLiteral("good-price"), page));
 
@@ -228,7 +237,8 @@ void GoodSheet::update() {
   amountLine_ = nullptr;
   buyButton_ = nullptr;
   if (view.cannotBuy) {
-    column->addWidget(wrappedLabel(*view.cannotBuy, 12.5, 600, Kit::grey, QStringLiteral("good-cannot-buy"), page));
+    column->addWidget(
+        wrappedLabel(*view.cannotBuy, 12.5, 600, Kit::grey, QStringLiteral("good-cannot-buy"), page));
   } else {
     buyControls_(view, column, page);
   }
@@ -236,7 +246,8 @@ void GoodSheet::update() {
   column->addWidget(new FuturesBox(controller, good_, *this, page));
 
   if (!view.producers.empty()) {
-    column->addWidget(new SectionTitle(QStringLiteral("منشآت تنتجه"), iconNamed("factory"), nullptr, argb(Kit::teal), page));
+    column->addWidget(new SectionTitle(QStringLiteral("منشآت تنتجه"), iconNamed("factory"), nullptr,
+                                       argb(Kit::teal), page));
     for (const GoodProducerView& p : view.producers) column->addWidget(_gvProducerRow(p, page));
   }
 
@@ -246,7 +257,8 @@ void GoodSheet::update() {
                                  .onChanged =
                                      [self, index](bool on) {
                                        // A switch answers through the next rebuild, without a toast.
-                                       if (self && self->controller_) self->controller_->act(GameCommand::setExport(index, on));
+                                       if (self && self->controller_)
+                                         self->controller_->act(GameCommand::setExport(index, on));
                                      },
                                  .color = argb(Kit::green)},
                                 page);

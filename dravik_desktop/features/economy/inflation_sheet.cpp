@@ -42,9 +42,11 @@ InflationCauseView inflationCauseView(const InflationCause& cause) {
   return {.key = qtext(cause.key),
           .title = qtext(cause.title),
           .remedy = qtext(cause.remedy),
-          .share = (cause.share >= 0 ? QStringLiteral("+") : QString()) + QString::number(cause.share * 100, 'f', 1) +
-                   u'%',
-          .color = cause.share > 0.02 ? Kit::red : cause.share >= 0 ? Kit::grey : Kit::green,
+          .share = (cause.share >= 0 ? QStringLiteral("+") : QString()) +
+                   QString::number(cause.share * 100, 'f', 1) + u'%',
+          .color = cause.share > 0.02 ? Kit::red
+                   : cause.share >= 0 ? Kit::grey
+                                      : Kit::green,
           .opens = _inOpens(cause.key)};
 }
 
@@ -61,29 +63,35 @@ InflationSheetView inflationSheetView(const GameController& controller) {
   view.rising = target >= own.inflation;
   view.targetColor = view.rising ? Kit::red : Kit::green;
   view.note = QStringLiteral(
-      "التضخم يقترب كل شهر في اللعبة من الرقم الذي تحدده أسبابه أدناه. التضخم فوق 3% يبطئ نمو الاقتصاد ويرفع فوائد "
+      "التضخم يقترب كل شهر في اللعبة من الرقم الذي تحدده أسبابه أدناه. التضخم فوق 3% يبطئ نمو الاقتصاد ويرفع "
+      "فوائد "
       "الديون.");
   if (const double r = inflation.resistance(player); r > 0)
     view.note += QStringLiteral(" مقاومة التضخم لدينا ") + QString::number(std::llround(r * 100)) +
                  QStringLiteral("% تخفض أثر كل الأسباب.");
-  for (const InflationCause& cause : inflation.causes(player)) view.causes.push_back(inflationCauseView(cause));
+  for (const InflationCause& cause : inflation.causes(player))
+    view.causes.push_back(inflationCauseView(cause));
 
   const bool controls = inflation.controlsOn(player);
   view.freeze = {.title = QStringLiteral("تثبيت الأسعار"),
-                 .description = QStringLiteral("يخفض التضخم 3 نقاط لمدة 24 ساعة، والنمو أبطأ 1% خلالها. مرة في اليوم الحقيقي."),
+                 .description = QStringLiteral(
+                     "يخفض التضخم 3 نقاط لمدة 24 ساعة، والنمو أبطأ 1% خلالها. مرة في اليوم الحقيقي."),
                  .status = controls ? std::optional<QString>(QStringLiteral("سارٍ الآن")) : std::nullopt,
                  .label = QStringLiteral("ثبّت الأسعار"),
                  .enabled = !controls};
   const int used = inflation.absorbedToday(player);
-  view.absorb = {.title = QStringLiteral("امتصاص السيولة"),
-                 .description = QStringLiteral("تدفع ") + Fmt::money(inflation.absorbPrice(player)) +
-                                QStringLiteral(" (1% من الناتج) فينخفض التضخم نقطة كاملة فوراً. حتى 3 مرات في اليوم الحقيقي."),
-                 .status = QStringLiteral("استخدمته اليوم ") + QString::number(used) + QStringLiteral(" من 3"),
-                 .label = QStringLiteral("امتص السيولة"),
-                 .enabled = used < 3 && own.inflation > 0};
+  view.absorb = {
+      .title = QStringLiteral("امتصاص السيولة"),
+      .description =
+          QStringLiteral("تدفع ") + Fmt::money(inflation.absorbPrice(player)) +
+          QStringLiteral(" (1% من الناتج) فينخفض التضخم نقطة كاملة فوراً. حتى 3 مرات في اليوم الحقيقي."),
+      .status = QStringLiteral("استخدمته اليوم ") + QString::number(used) + QStringLiteral(" من 3"),
+      .label = QStringLiteral("امتص السيولة"),
+      .enabled = used < 3 && own.inflation > 0};
   view.laws = {.title = QStringLiteral("السياسة النقدية"),
-               .description = QStringLiteral("«تشديد نقدي» في القوانين يرفع مقاومة التضخم 20% ويخفض فوائد الديون، مقابل نمو "
-                                             "أبطأ قليلاً. وتجنّب «فائدة منخفضة» التي ترفع التضخم."),
+               .description = QStringLiteral(
+                   "«تشديد نقدي» في القوانين يرفع مقاومة التضخم 20% ويخفض فوائد الديون، مقابل نمو "
+                   "أبطأ قليلاً. وتجنّب «فائدة منخفضة» التي ترفع التضخم."),
                .label = QStringLiteral("افتح القوانين"),
                .enabled = true};
   return view;
@@ -111,8 +119,10 @@ QWidget* InflationSheet::measureBox(const InflationActionView& view, std::functi
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(6);
   column->addWidget(wrappedLabel(view.title, 14, 800, 0xFFFFFFFF, name + QStringLiteral("-title"), box));
-  column->addWidget(wrappedLabel(view.description, 12, 500, Kit::grey, name + QStringLiteral("-description"), box));
-  if (view.status) column->addWidget(wrappedLabel(*view.status, 12, 700, Kit::amber, name + QStringLiteral("-status"), box));
+  column->addWidget(
+      wrappedLabel(view.description, 12, 500, Kit::grey, name + QStringLiteral("-description"), box));
+  if (view.status)
+    column->addWidget(wrappedLabel(*view.status, 12, 700, Kit::amber, name + QStringLiteral("-status"), box));
   auto* button = new PrimaryButton({.label = view.label, .action = std::move(action), .compact = true}, box);
   button->setObjectName(name);
   button->setEnabled(static_cast<bool>(view.enabled));
@@ -130,11 +140,20 @@ QWidget* InflationSheet::causeRow(QWidget* context, const InflationCauseView& ca
       if (!self || !self->controller_) return;
       GameController* c = self->controller_.data();
       switch (opens) {
-        case CauseOpens::politics: navigate(self, c, ShowPoliticsSheet{}); break;
-        case CauseOpens::food: navigate(self, c, ShowGoodSheet{.good = Good::food}); break;
-        case CauseOpens::fuel: navigate(self, c, ShowGoodSheet{.good = Good::fuel}); break;
-        case CauseOpens::power: navigate(self, c, ShowPowerSheet{}); break;
-        case CauseOpens::nothing: break;
+        case CauseOpens::politics:
+          navigate(self, c, ShowPoliticsSheet{});
+          break;
+        case CauseOpens::food:
+          navigate(self, c, ShowGoodSheet{.good = Good::food});
+          break;
+        case CauseOpens::fuel:
+          navigate(self, c, ShowGoodSheet{.good = Good::fuel});
+          break;
+        case CauseOpens::power:
+          navigate(self, c, ShowPowerSheet{});
+          break;
+        case CauseOpens::nothing:
+          break;
       }
     };
   }
@@ -161,9 +180,11 @@ void InflationSheet::rebuild_() {
 
   auto* stats = new QHBoxLayout;
   stats->setSpacing(8);
-  auto* now = new StatTile(
-      {.label = QStringLiteral("التضخم الآن"), .value = view.now, .icon = iconNamed("trending_up"), .color = argb(view.nowColor)},
-      page);
+  auto* now = new StatTile({.label = QStringLiteral("التضخم الآن"),
+                            .value = view.now,
+                            .icon = iconNamed("trending_up"),
+                            .color = argb(view.nowColor)},
+                           page);
   now->setObjectName(QStringLiteral("inflation-now"));
   stats->addWidget(now, 1);
   auto* target = new StatTile({.label = QStringLiteral("يتجه نحو"),
@@ -176,14 +197,17 @@ void InflationSheet::rebuild_() {
   column->addLayout(stats);
   column->addWidget(wrappedLabel(view.note, 12.5, 500, Kit::grey, QStringLiteral("inflation-note"), page));
 
-  column->addWidget(new SectionTitle(QStringLiteral("أسباب التضخم"), iconNamed("search"), nullptr, argb(Kit::amber), page));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("أسباب التضخم"), iconNamed("search"), nullptr, argb(Kit::amber), page));
   for (const InflationCauseView& cause : view.causes) column->addWidget(causeRow(page, cause));
 
-  column->addWidget(new SectionTitle(QStringLiteral("إجراءات مباشرة"), iconNamed("healing"), nullptr, argb(Kit::green), page));
+  column->addWidget(new SectionTitle(QStringLiteral("إجراءات مباشرة"), iconNamed("healing"), nullptr,
+                                     argb(Kit::green), page));
   const QPointer<InflationSheet> self(this);
   const auto send = [self](const GameCommand& command) {
     return [self, command] {
-      if (self && self->controller_ && !self->controller_->disposed()) runAct(self, *self->controller_, command);
+      if (self && self->controller_ && !self->controller_->disposed())
+        runAct(self, *self->controller_, command);
     };
   };
   column->addWidget(measureBox(

@@ -67,30 +67,34 @@ LandSaleView landSaleView(const GameController& controller, int province, const 
   view.startPrice = ratio * view.value;
   view.title = QStringLiteral("بيع ") + name;
   view.valueNote = QStringLiteral("قيمة الأرض ") + Fmt::money(view.value) +
-                   QStringLiteral(": حصتها من اقتصادنا لسنتين مع منشآتها ومواردها. تنتقل الأرض بكل ما عليها من "
-                                  "منشآت وسكان، وتعود قواتنا منها إلى الوطن. لا تُباع العواصم ولا الأرض التي تدور "
-                                  "فيها معارك.");
+                   QStringLiteral(
+                       ": حصتها من اقتصادنا لسنتين مع منشآتها ومواردها. تنتقل الأرض بكل ما عليها من "
+                       "منشآت وسكان، وتعود قواتنا منها إلى الوطن. لا تُباع العواصم ولا الأرض التي تدور "
+                       "فيها معارك.");
   view.bankLine = QStringLiteral("يدفع البنك ") + QString::number(70) + QStringLiteral("% من القيمة الآن: ") +
                   Fmt::money(view.bankPrice) + u'.';
   view.bankButton = QStringLiteral("بِعها للبنك بـ") + Fmt::money(view.bankPrice);
   view.auctionTitle = QStringLiteral("في المزاد (") + auctionSpan(controller) + u')';
-  view.auctionText = QStringLiteral("تُعرض في «سوق الأراضي» لمدة ") + auction +
-                     QStringLiteral("، ويبدأ المزاد من السعر الذي تختاره (") + QString::number(50) +
-                     QStringLiteral("% إلى ") + QString::number(300) +
-                     QStringLiteral("% من القيمة). تزايد الدول عليها، وصاحب أعلى عرض يأخذها حين ينتهي، وعمولة السوق ") +
-                     QString::number(5) +
-                     QStringLiteral("%. لا يمكنك سحبها من المزاد بعد عرضها. وإن انتهى بلا عروض أو بعرض أقل من ") +
-                     QString::number(70) + QStringLiteral("% من قيمتها اشتراها البنك الدولي بـ") +
-                     Fmt::money(view.bankPrice) + u'.';
-  view.ratioStep = static_cast<int>(std::clamp(std::lround((ratio - kLowestRatio) * 10), 0L,
-                                               static_cast<long>(kRatioSteps)));
+  view.auctionText =
+      QStringLiteral("تُعرض في «سوق الأراضي» لمدة ") + auction +
+      QStringLiteral("، ويبدأ المزاد من السعر الذي تختاره (") + QString::number(50) +
+      QStringLiteral("% إلى ") + QString::number(300) +
+      QStringLiteral("% من القيمة). تزايد الدول عليها، وصاحب أعلى عرض يأخذها حين ينتهي، وعمولة السوق ") +
+      QString::number(5) +
+      QStringLiteral("%. لا يمكنك سحبها من المزاد بعد عرضها. وإن انتهى بلا عروض أو بعرض أقل من ") +
+      QString::number(70) + QStringLiteral("% من قيمتها اشتراها البنك الدولي بـ") +
+      Fmt::money(view.bankPrice) + u'.';
+  view.ratioStep = static_cast<int>(
+      std::clamp(std::lround((ratio - kLowestRatio) * 10), 0L, static_cast<long>(kRatioSteps)));
   view.startLine = QStringLiteral("يبدأ المزاد من ") + Fmt::money(view.startPrice) + QStringLiteral(" (") +
                    wholeText(ratio * 100) + QStringLiteral("% من القيمة)");
   view.bankConfirmTitle = QStringLiteral("بيع ") + name + QStringLiteral(" للبنك الدولي");
   view.bankConfirm = {
       QStringLiteral("تخسر ") + name + QStringLiteral(" الآن بكل ما عليها من سكان ومنشآت، وتقبض ") +
-          Fmt::money(view.bankPrice) + QStringLiteral(" (") + QString::number(70) + QStringLiteral("% من قيمتها)."),
-      QStringLiteral("البيع نهائي: لا تراجع بعده، ولا تستطيع مهاجمة الأرض أو استعادتها بالقوة ") + truce + u'.',
+          Fmt::money(view.bankPrice) + QStringLiteral(" (") + QString::number(70) +
+          QStringLiteral("% من قيمتها)."),
+      QStringLiteral("البيع نهائي: لا تراجع بعده، ولا تستطيع مهاجمة الأرض أو استعادتها بالقوة ") + truce +
+          u'.',
       QStringLiteral("تبقى الأرض لدى البنك ولا يبيعها لأي دولة."),
   };
   view.auctionConfirmTitle = QStringLiteral("مزاد على ") + name;
@@ -120,12 +124,14 @@ LandSaleTileView landSaleTile(const GameController& controller, const LandSale& 
   LandSaleTileView view;
   view.id = sale.id;
   view.province = static_cast<int>(sale.province);
-  view.title = auction ? name + QStringLiteral(" · مزاد") : name + QStringLiteral(" · ") + Fmt::money(sale.price);
+  view.title =
+      auction ? name + QStringLiteral(" · مزاد") : name + QStringLiteral(" · ") + Fmt::money(sale.price);
   if (auction) {
-    QString line = sale.bidder < 0
-                       ? QStringLiteral("يبدأ من ") + Fmt::money(sale.price) + QStringLiteral(" · لا عروض بعد")
-                       : QStringLiteral("أعلى عرض ") + Fmt::money(sale.bid) + QStringLiteral(" من ") +
-                             (sale.bidder == me ? QStringLiteral("نا") : _lsCountry(s, sale.bidder));
+    QString line =
+        sale.bidder < 0
+            ? QStringLiteral("يبدأ من ") + Fmt::money(sale.price) + QStringLiteral(" · لا عروض بعد")
+            : QStringLiteral("أعلى عرض ") + Fmt::money(sale.bid) + QStringLiteral(" من ") +
+                  (sale.bidder == me ? QStringLiteral("نا") : _lsCountry(s, sale.bidder));
     line += QStringLiteral(" · ينتهي بعد ") +
             _lsTime(controller, static_cast<double>(std::max<std::int64_t>(0, sale.ends - s.day)));
     view.auctionLine = line;
@@ -167,12 +173,13 @@ LandSaleTileView landSaleTile(const GameController& controller, const LandSale& 
     const double least = lowestBid(sale);
     for (const double factor : kBidFactors) {
       const double amount = factor * least;
-      view.bids.push_back({.factor = factor,
-                           .amount = amount,
-                           .label = QStringLiteral("زايد بـ") + Fmt::money(amount),
-                           .confirmText = QStringLiteral("يُحجز ") + Fmt::money(amount) +
-                                          QStringLiteral(" من خزينتك حتى ينتهي المزاد، ويعود إليك إن زايد أحد فوقك."),
-                           .bid = GameCommand::bidLand(sale.id, amount)});
+      view.bids.push_back(
+          {.factor = factor,
+           .amount = amount,
+           .label = QStringLiteral("زايد بـ") + Fmt::money(amount),
+           .confirmText = QStringLiteral("يُحجز ") + Fmt::money(amount) +
+                          QStringLiteral(" من خزينتك حتى ينتهي المزاد، ويعود إليك إن زايد أحد فوقك."),
+           .bid = GameCommand::bidLand(sale.id, amount)});
     }
   }
   return view;
@@ -208,8 +215,9 @@ LandMarketView landMarketView(const GameController& controller) {
   LandMarketView view;
   view.hint = QStringLiteral("أراضٍ يملكها البنك الدولي بسعر ثابت، وأراضٍ تعرضها الدول في مزاد لمدة ") +
               auctionSpan(controller) +
-              QStringLiteral(": صاحب أعلى عرض يأخذها. تشتري الأرض بكل ما عليها من سكان ومنشآت. لتبيع أرضك: افتح "
-                             "المحافظة على الخريطة واضغط «بيع هذه الأرض».");
+              QStringLiteral(
+                  ": صاحب أعلى عرض يأخذها. تشتري الأرض بكل ما عليها من سكان ومنشآت. لتبيع أرضك: افتح "
+                  "المحافظة على الخريطة واضغط «بيع هذه الأرض».");
   for (const LandSale& sale : s.landSales) view.sales.push_back(&sale);
   std::stable_sort(view.sales.begin(), view.sales.end(),
                    [](const LandSale* a, const LandSale* b) { return a->price < b->price; });

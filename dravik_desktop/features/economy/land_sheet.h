@@ -87,7 +87,8 @@ class LandSheetLandSale : public QWidget {
 };
 
 /// Opens the selling view at up to 0.75 of the window; `done` when it closes.
-void showLandSale(QWidget* context, GameController& controller, int province, std::function<void()> done = {});
+void showLandSale(QWidget* context, GameController& controller, int province,
+                  std::function<void()> done = {});
 
 // ---- One offered province -------------------------------------------------------------------------
 
@@ -110,12 +111,12 @@ struct LandSaleTileView {
   std::optional<QString> auctionLine;
   QString detail;
   LandAction action = LandAction::buy;
-  QString note;                     // the own auction's note
-  std::optional<QString> blocker;   // why the buy or the bids are disabled
-  QString buyLabel;                 // "اشترِها بـ…" or "اسحب العرض"
+  QString note;                    // the own auction's note
+  std::optional<QString> blocker;  // why the buy or the bids are disabled
+  QString buyLabel;                // "اشترِها بـ…" or "اسحب العرض"
   QString confirmTitle;
-  QString confirmText;              // the purchase's question
-  GameCommand command;              // buy, or withdraw
+  QString confirmText;  // the purchase's question
+  GameCommand command;  // buy, or withdraw
   std::vector<LandBidView> bids;
 
   bool operator==(const LandSaleTileView&) const = default;

@@ -11,9 +11,9 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/economy/land_sheet.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/economy/land_sheet.h"
 #include "game/game_sheet_panel.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_service.h"
@@ -47,7 +47,9 @@ QString _lvFactor(double factor) {
 void confirmLand(QWidget* context, const QString& title, const QString& text,
                  std::function<void(bool)> done) {
   DialogService::current().confirm(
-      context, ConfirmAsk{.title = title, .text = text, .accept = QStringLiteral("نعم"), .cancel = QStringLiteral("تراجع")},
+      context,
+      ConfirmAsk{
+          .title = title, .text = text, .accept = QStringLiteral("نعم"), .cancel = QStringLiteral("تراجع")},
       std::move(done));
 }
 
@@ -73,10 +75,12 @@ void LandSheetLandSale::rebuild() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 8, 14, 18);
   column->setSpacing(8);
-  column->addWidget(wrappedLabel(view.valueNote, 12.5, 500, Kit::grey, QStringLiteral("land-sale-value"), page));
-  column->addWidget(new SectionTitle(QStringLiteral("للبنك الدولي (فوراً)"), iconNamed("account_balance"), nullptr,
-                                     argb(Kit::sky), page));
-  column->addWidget(wrappedLabel(view.bankLine, 13, 600, 0xFFFFFFFF, QStringLiteral("land-sale-bank-line"), page));
+  column->addWidget(
+      wrappedLabel(view.valueNote, 12.5, 500, Kit::grey, QStringLiteral("land-sale-value"), page));
+  column->addWidget(new SectionTitle(QStringLiteral("للبنك الدولي (فوراً)"), iconNamed("account_balance"),
+                                     nullptr, argb(Kit::sky), page));
+  column->addWidget(
+      wrappedLabel(view.bankLine, 13, 600, 0xFFFFFFFF, QStringLiteral("land-sale-bank-line"), page));
   const QPointer<LandSheetLandSale> self(this);
   auto* bank = new PrimaryButton({.label = view.bankButton,
                                   .action =
@@ -94,13 +98,15 @@ void LandSheetLandSale::rebuild() {
       new SectionTitle(view.auctionTitle, iconNamed("gavel"), nullptr, argb(Kit::amber), page);
   auctionTitle->setObjectName(QStringLiteral("land-sale-auction-title"));
   column->addWidget(auctionTitle);
-  column->addWidget(wrappedLabel(view.auctionText, 12.5, 500, 0xFFFFFFFF, QStringLiteral("land-sale-auction"), page));
+  column->addWidget(
+      wrappedLabel(view.auctionText, 12.5, 500, 0xFFFFFFFF, QStringLiteral("land-sale-auction"), page));
   auto* ratio = new QSlider(Qt::Horizontal, page);
   ratio->setObjectName(QStringLiteral("land-ratio"));
   ratio->setRange(0, kRatioSteps);
   ratio->setPageStep(1);
   ratio->setValue(view.ratioStep);
-  ratio->setStyleSheet(QStringLiteral("QSlider::sub-page:horizontal { background: #F59E0B; border-radius: 2px; }"));
+  ratio->setStyleSheet(
+      QStringLiteral("QSlider::sub-page:horizontal { background: #F59E0B; border-radius: 2px; }"));
   column->addWidget(ratio);
   QLabel* start = wrappedLabel(view.startLine, 14, 800, Kit::amber, QStringLiteral("land-start"), page);
   column->addWidget(start);
@@ -137,7 +143,8 @@ void LandSheetLandSale::auction_() {
   confirmThenRun_(view.auctionConfirmTitle, view.auctionConfirm, view.list);
 }
 
-void LandSheetLandSale::confirmThenRun_(const QString& title, const QStringList& lines, const GameCommand& command) {
+void LandSheetLandSale::confirmThenRun_(const QString& title, const QStringList& lines,
+                                        const GameCommand& command) {
   const QPointer<QWidget> self(this);
   const QPointer<GameController> target(controller_);
   DialogService::current().confirmTyped(this, lines, title, [self, target, command](bool yes) {
@@ -183,8 +190,10 @@ LandSaleTile::LandSaleTile(GameController& controller, const LandSale& sale, boo
   title->setWordWrap(true);
   texts->addWidget(title);
   if (view.auctionLine)
-    texts->addWidget(wrappedLabel(*view.auctionLine, 11.5, 700, Kit::amber, QStringLiteral("land-auction-") + id, this));
-  texts->addWidget(wrappedLabel(view.detail, 11.5, 500, Kit::grey, QStringLiteral("land-detail-") + id, this));
+    texts->addWidget(
+        wrappedLabel(*view.auctionLine, 11.5, 700, Kit::amber, QStringLiteral("land-auction-") + id, this));
+  texts->addWidget(
+      wrappedLabel(view.detail, 11.5, 500, Kit::grey, QStringLiteral("land-detail-") + id, this));
   head->addLayout(texts, 1);
   const QPointer<GameController> target(&controller);
   if (card) {
@@ -199,7 +208,8 @@ LandSaleTile::LandSaleTile(GameController& controller, const LandSale& sale, boo
   column->addLayout(head);
 
   if (view.blocker)
-    column->addWidget(wrappedLabel(*view.blocker, 11, 700, Kit::amber, QStringLiteral("land-blocker-") + id, this));
+    column->addWidget(
+        wrappedLabel(*view.blocker, 11, 700, Kit::amber, QStringLiteral("land-blocker-") + id, this));
   addAction_(view, column);
 }
 
@@ -231,15 +241,16 @@ void LandSaleTile::addAction_(const LandSaleTileView& view, QVBoxLayout* column)
       const QString question = view.confirmTitle;
       const QString text = view.confirmText;
       const GameCommand buy = view.command;
-      auto* button = new PrimaryButton(
-          {.label = view.buyLabel,
-           .action = view.blocker ? std::function<void()>() : std::function<void()>([self, question, text, buy] {
-             if (self) self->confirmThenSend_(question, text, buy);
-           }),
-           .icon = iconNamed("add_location"),
-           .color = argb(Kit::amber),
-           .compact = true},
-          this);
+      auto* button =
+          new PrimaryButton({.label = view.buyLabel,
+                             .action = view.blocker ? std::function<void()>()
+                                                    : std::function<void()>([self, question, text, buy] {
+                                                        if (self) self->confirmThenSend_(question, text, buy);
+                                                      }),
+                             .icon = iconNamed("add_location"),
+                             .color = argb(Kit::amber),
+                             .compact = true},
+                            this);
       button->setObjectName(QStringLiteral("land-buy-") + id);
       column->addWidget(button, 0, Qt::AlignLeading);
       break;
@@ -252,9 +263,10 @@ void LandSaleTile::addAction_(const LandSaleTileView& view, QVBoxLayout* column)
         const GameCommand command = bid.bid;
         auto* button = new PrimaryButton(
             {.label = bid.label,
-             .action = view.blocker ? std::function<void()>() : std::function<void()>([self, question, text, command] {
-               if (self) self->confirmThenSend_(question, text, command);
-             }),
+             .action = view.blocker ? std::function<void()>()
+                                    : std::function<void()>([self, question, text, command] {
+                                        if (self) self->confirmThenSend_(question, text, command);
+                                      }),
              .icon = iconNamed("gavel"),
              .color = argb(Kit::amber),
              .compact = true},
@@ -328,11 +340,14 @@ void LandBox::redraw_() {
   if (const LandSale* sale = controller.sim().lands().saleOf(province_)) {
     column->addWidget(new LandSaleTile(controller, *sale, false, content_));
   } else {
-    column->addWidget(wrappedLabel(view.value, 13.5, 800, 0xFFFFFFFF, QStringLiteral("land-value"), content_));
+    column->addWidget(
+        wrappedLabel(view.value, 13.5, 800, 0xFFFFFFFF, QStringLiteral("land-value"), content_));
     if (view.blocker) {
-      column->addWidget(wrappedLabel(*view.blocker, 11.5, 700, Kit::amber, QStringLiteral("land-box-blocker"), content_));
+      column->addWidget(
+          wrappedLabel(*view.blocker, 11.5, 700, Kit::amber, QStringLiteral("land-box-blocker"), content_));
     } else if (view.sellLine) {
-      column->addWidget(wrappedLabel(*view.sellLine, 11.5, 500, Kit::grey, QStringLiteral("land-sell-line"), content_));
+      column->addWidget(
+          wrappedLabel(*view.sellLine, 11.5, 500, Kit::grey, QStringLiteral("land-sell-line"), content_));
       const QPointer<LandBox> self(this);
       auto* sell = new GhostButton({.label = QStringLiteral("بيع هذه الأرض"),
                                     .action =

@@ -13,9 +13,9 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/economy/good_sheet.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/economy/good_sheet.h"
 #include "game/game_sheet_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/dialog_route.h"
@@ -86,7 +86,8 @@ std::vector<MarketGoodRow> marketGoodRows(const GameController& controller) {
     const std::size_t g = enumIndex(good);
     const bool shortage = c.shortage[g] > kShortShare;
     QString sub = QStringLiteral("لدينا ") + qtext(goodAmount(good, c.stock[g]));
-    if (const std::optional<double> days = stockDays(c, good)) sub += QStringLiteral(" · تكفي ") + Fmt::days(*days);
+    if (const std::optional<double> days = stockDays(c, good))
+      sub += QStringLiteral(" · تكفي ") + Fmt::days(*days);
     if (shortage) sub += QStringLiteral(" · نقص!");
     rows.push_back({.good = good,
                     .title = qtext(goodDef(good).name),
@@ -106,12 +107,14 @@ MarketArmsView marketArmsView(const GameController& controller) {
   const MilitarySystem& military = controller.sim().military();
   MarketArmsView view;
   const double markup = military.marketMarkupFor(player);
-  view.note = QStringLiteral("أسلحة خفيفة تُشترى مباشرة من السوق العالمي بلا حاجة لدولة مورّدة، بسعر المصنع +") +
-              QString::number(std::llround((markup - 1) * 100)) + QStringLiteral("%، وتصل إلى مستودعك خلال ") +
-              QString::number(kArmsDeliveryDays) +
-              QStringLiteral(" أيام. الدبابات والطائرات والصواريخ والسفن الكبيرة لا تُباع هنا إلا ما تضيفه إدارة الجولة: "
-                             "تصنعها أو تشتريها من دولة تصنعها. حد الشراء اليوم: ") +
-              Fmt::money(military.marketArmsRoom(player)) + u'.';
+  view.note =
+      QStringLiteral("أسلحة خفيفة تُشترى مباشرة من السوق العالمي بلا حاجة لدولة مورّدة، بسعر المصنع +") +
+      QString::number(std::llround((markup - 1) * 100)) + QStringLiteral("%، وتصل إلى مستودعك خلال ") +
+      QString::number(kArmsDeliveryDays) +
+      QStringLiteral(
+          " أيام. الدبابات والطائرات والصواريخ والسفن الكبيرة لا تُباع هنا إلا ما تضيفه إدارة الجولة: "
+          "تصنعها أو تشتريها من دولة تصنعها. حد الشراء اليوم: ") +
+      Fmt::money(military.marketArmsRoom(player)) + u'.';
   for (UnitType type : military.marketArmsNow()) {
     view.rows.push_back({.type = type,
                          .title = qtext(unitDef(type).name),
@@ -130,7 +133,8 @@ std::optional<ArmsPurchase> ArmsPurchase::start(const GameController& controller
   const double room = military.marketArmsRoom(player);
   std::int64_t most = 0;
   if (price > 0) {
-    most = static_cast<std::int64_t>(std::clamp(std::floor(room / price), 0.0, static_cast<double>(kMostMarketArms)));
+    most = static_cast<std::int64_t>(
+        std::clamp(std::floor(room / price), 0.0, static_cast<double>(kMostMarketArms)));
     // The division can land a hair below a whole count that the engine's own check lets through.
     if (most < kMostMarketArms && military.marketArmsPrice(type, most + 1, player) <= room + 0.000001) ++most;
     if (most > 0 && military.marketArmsPrice(type, most, player) > room + 0.000001) --most;
@@ -142,8 +146,8 @@ std::optional<ArmsPurchase> ArmsPurchase::start(const GameController& controller
   buy.most = most;
   buy.count = std::clamp<std::int64_t>((most + 3) / 4, 1, most);
   buy.title = QStringLiteral("شراء ") + qtext(unitDef(type).plural);
-  buy.treasury = QStringLiteral("الخزينة ") +
-                 Fmt::money(world.countries.at(static_cast<std::size_t>(player)).treasury);
+  buy.treasury =
+      QStringLiteral("الخزينة ") + Fmt::money(world.countries.at(static_cast<std::size_t>(player)).treasury);
   return buy;
 }
 
@@ -154,7 +158,8 @@ QString ArmsPurchase::line(const GameController& controller) const {
 
 // ---- The panel ------------------------------------------------------------------------------------
 
-MarketSheet::MarketSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+MarketSheet::MarketSheet(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("market"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -212,17 +217,19 @@ QWidget* MarketSheet::goodsTab(QWidget* context) {
   column->setContentsMargins(14, 6, 14, 18);
   column->setSpacing(8);
   column->addWidget(wrappedLabel(
-      QStringLiteral("كل المواد بسعر السوق العالمي، تصل فوراً إلى مخازنك. اضغط أي مادة لتختار الكمية وترى من ينتجها."),
+      QStringLiteral(
+          "كل المواد بسعر السوق العالمي، تصل فوراً إلى مخازنك. اضغط أي مادة لتختار الكمية وترى من ينتجها."),
       12.5, 500, Kit::grey, QStringLiteral("market-goods-note"), page));
   const QPointer<QWidget> from(context);
   const QPointer<GameController> target = controller_;
   for (const MarketGoodRow& r : marketGoodRows(*controller_)) {
     const Good good = r.good;
-    QWidget* row = _mkRow(QStringLiteral("market-good-") + _mkName(toName(good)),
-                          [from, target, good] {
-                            if (from && target) navigate(from, target.data(), ShowGoodSheet{.good = good});
-                          },
-                          page);
+    QWidget* row = _mkRow(
+        QStringLiteral("market-good-") + _mkName(toName(good)),
+        [from, target, good] {
+          if (from && target) navigate(from, target.data(), ShowGoodSheet{.good = good});
+        },
+        page);
     auto* across = new QHBoxLayout(row);
     across->setContentsMargins(12, 8, 12, 8);
     across->setSpacing(10);
@@ -322,8 +329,8 @@ void MarketSheet::buyArms(QWidget* context, UnitType type) {
     if (target) line->setText(buy->line(*target));
   });
   content->addSpacing(8);
-  addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("market-arms-cancel"), QStringLiteral("اشترِ"),
-                  QStringLiteral("market-arms-confirm"), argb(Kit::amber));
+  addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("market-arms-cancel"),
+                  QStringLiteral("اشترِ"), QStringLiteral("market-arms-confirm"), argb(Kit::amber));
   // Without an overlay the dialog is dropped and nothing is bought.
   static_cast<void>(showDialogRoute(context, route));
 }

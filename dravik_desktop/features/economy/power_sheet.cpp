@@ -63,18 +63,23 @@ PowerSheetView powerSheetView(const PowerReport& report, const GameState& state)
   const double coverage = view.coverage;
   view.color = coverage >= 0.99 ? Kit::green : coverage >= 0.8 ? Kit::amber : Kit::red;
   const QString percent = _pwWhole(coverage * 100);
-  view.headline = coverage >= 0.99 ? QStringLiteral("الكهرباء تكفي: نغطي ") + percent + QStringLiteral("% من حاجتنا")
-                                   : QStringLiteral("عجز في الكهرباء: نغطي ") + percent + QStringLiteral("% فقط من حاجتنا");
+  view.headline =
+      coverage >= 0.99
+          ? QStringLiteral("الكهرباء تكفي: نغطي ") + percent + QStringLiteral("% من حاجتنا")
+          : QStringLiteral("عجز في الكهرباء: نغطي ") + percent + QStringLiteral("% فقط من حاجتنا");
   view.supply = mw(report.supply);
   view.demand = mw(report.demand);
   const double balance = report.supply - report.demand;
   view.balanceLabel = balance >= 0 ? QStringLiteral("الفائض") : QStringLiteral("العجز");
   view.balance = mw(balance);
   view.balanceColor = balance >= 0 ? Kit::green : Kit::red;
-  view.advice = coverage >= 0.99
-                    ? QStringLiteral("كل مصانعنا ومناجمنا تعمل بطاقتها الكاملة. قبل أن تبني مصانع كبيرة تأكد أن الفائض يكفيها.")
-                    : QStringLiteral("العجز يبطئ المصانع والمناجم ومصانع السلاح بالنسبة نفسها تقريباً، ويخفض النمو والرضا. "
-                                     "ابنِ محطات كهرباء أو أمّن وقود المحطات الحالية.");
+  view.advice =
+      coverage >= 0.99
+          ? QStringLiteral(
+                "كل مصانعنا ومناجمنا تعمل بطاقتها الكاملة. قبل أن تبني مصانع كبيرة تأكد أن الفائض يكفيها.")
+          : QStringLiteral(
+                "العجز يبطئ المصانع والمناجم ومصانع السلاح بالنسبة نفسها تقريباً، ويخفض النمو والرضا. "
+                "ابنِ محطات كهرباء أو أمّن وقود المحطات الحالية.");
   if (report.smallExempt) view.small = QStringLiteral("دولتنا صغيرة: مولدات محلية تسد الحاجة الأساسية.");
 
   if (!report.plants.empty()) {
@@ -84,8 +89,10 @@ PowerSheetView powerSheetView(const PowerReport& report, const GameState& state)
                               .value = mw(group.output),
                               .color = Kit::green});
     if (report.gridFactor != 1)
-      view.grid = QStringLiteral("كفاءة الشبكة ") + (report.gridFactor > 1 ? QStringLiteral("+") : QString()) +
-                  _pwWhole((report.gridFactor - 1) * 100) + QStringLiteral("% على كل المحطات (البحث والقوانين والمشاريع)");
+      view.grid = QStringLiteral("كفاءة الشبكة ") +
+                  (report.gridFactor > 1 ? QStringLiteral("+") : QString()) +
+                  _pwWhole((report.gridFactor - 1) * 100) +
+                  QStringLiteral("% على كل المحطات (البحث والقوانين والمشاريع)");
   } else {
     view.noPlants = QStringLiteral("لا محطات كهرباء لدينا. ابنِ محطة من قسم الطاقة في أي إقليم");
   }
@@ -120,7 +127,8 @@ PowerSheetView powerSheetView(const PowerReport& report, const GameState& state)
                          .color = Kit::red});
   }
   if (report.consumers.size() > kPowerConsumersShown)
-    view.more = u'و' + counted(static_cast<long long>(report.consumers.size() - kPowerConsumersShown), nouns::smallerKind);
+    view.more = u'و' + counted(static_cast<long long>(report.consumers.size() - kPowerConsumersShown),
+                               nouns::smallerKind);
   return view;
 }
 
@@ -165,9 +173,10 @@ bool _sameShape(const PowerSheetView& shown, const PowerSheetView& next) {
     return true;
   };
   return shown.color == next.color && shown.balanceLabel == next.balanceLabel &&
-         shown.balanceColor == next.balanceColor && shown.advice == next.advice && shown.small == next.small &&
-         shown.grid == next.grid && shown.noPlants == next.noPlants && shown.more == next.more &&
-         sameRows(shown.sources, next.sources) && sameRows(shown.weak, next.weak) && sameRows(shown.uses, next.uses);
+         shown.balanceColor == next.balanceColor && shown.advice == next.advice &&
+         shown.small == next.small && shown.grid == next.grid && shown.noPlants == next.noPlants &&
+         shown.more == next.more && sameRows(shown.sources, next.sources) &&
+         sameRows(shown.weak, next.weak) && sameRows(shown.uses, next.uses);
 }
 
 /// One line of the summary box.
@@ -191,17 +200,22 @@ QWidget* _powerSummary(const PowerSheetView& view, QWidget* page) {
   auto* meter = new MeterBar(view.coverage, argb(view.color), 9, summary);
   meter->setObjectName(QStringLiteral("power-meter"));
   box->addWidget(meter);
-  box->addLayout(_line(QStringLiteral("الإنتاج اليومي"), view.supply, Kit::green, summary, QStringLiteral("power-supply")));
-  box->addLayout(_line(QStringLiteral("الاستهلاك اليومي"), view.demand, Kit::red, summary, QStringLiteral("power-demand")));
-  box->addLayout(_line(view.balanceLabel, view.balance, view.balanceColor, summary, QStringLiteral("power-balance"), true));
-  auto* tinted = new GlassPanel(summary, {.color = withAlpha(view.color, 0.1), .border = withAlpha(view.color, 0.45)}, page);
+  box->addLayout(_line(QStringLiteral("الإنتاج اليومي"), view.supply, Kit::green, summary,
+                       QStringLiteral("power-supply")));
+  box->addLayout(_line(QStringLiteral("الاستهلاك اليومي"), view.demand, Kit::red, summary,
+                       QStringLiteral("power-demand")));
+  box->addLayout(_line(view.balanceLabel, view.balance, view.balanceColor, summary,
+                       QStringLiteral("power-balance"), true));
+  auto* tinted = new GlassPanel(
+      summary, {.color = withAlpha(view.color, 0.1), .border = withAlpha(view.color, 0.45)}, page);
   tinted->setObjectName(QStringLiteral("power-summary"));
   return tinted;
 }
 
 }  // namespace
 
-PowerSheet::PowerSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+PowerSheet::PowerSheet(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("power"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -233,12 +247,15 @@ void PowerSheet::update() {
   column->addWidget(_powerSummary(view, page));
 
   column->addWidget(wrappedLabel(view.advice, 12.5, 500, Kit::grey, QStringLiteral("power-advice"), page));
-  if (view.small) column->addWidget(wrappedLabel(*view.small, 12.5, 600, Kit::sky, QStringLiteral("power-small"), page));
+  if (view.small)
+    column->addWidget(wrappedLabel(*view.small, 12.5, 600, Kit::sky, QStringLiteral("power-small"), page));
 
-  column->addWidget(new SectionTitle(QStringLiteral("من أين تأتي الكهرباء"), iconNamed("bolt"), nullptr, argb(Kit::green), page));
+  column->addWidget(new SectionTitle(QStringLiteral("من أين تأتي الكهرباء"), iconNamed("bolt"), nullptr,
+                                     argb(Kit::green), page));
   for (std::size_t i = 0; i < view.sources.size(); ++i)
     column->addWidget(_row(view.sources[i], QStringLiteral("power-source-") + QString::number(i), {}, page));
-  if (view.grid) column->addWidget(wrappedLabel(*view.grid, 12, 500, Kit::grey, QStringLiteral("power-grid"), page));
+  if (view.grid)
+    column->addWidget(wrappedLabel(*view.grid, 12, 500, Kit::grey, QStringLiteral("power-grid"), page));
   if (view.noPlants) {
     auto* hint = new EmptyHint(*view.noPlants, iconNamed("power_off"), page);
     hint->setObjectName(QStringLiteral("power-no-plants"));
@@ -246,24 +263,27 @@ void PowerSheet::update() {
   }
 
   if (!view.weak.empty()) {
-    column->addWidget(
-        new SectionTitle(QStringLiteral("محطات لا تعمل بكامل طاقتها"), iconNamed("warning"), nullptr, argb(Kit::red), page));
+    column->addWidget(new SectionTitle(QStringLiteral("محطات لا تعمل بكامل طاقتها"), iconNamed("warning"),
+                                       nullptr, argb(Kit::red), page));
     const QPointer<PowerSheet> self(this);
     for (std::size_t i = 0; i < view.weak.size(); ++i) {
       const int province = view.weak[i].province;
-      column->addWidget(_row(view.weak[i], QStringLiteral("power-weak-") + QString::number(i),
-                             [self, province] {
-                               if (self && self->controller_)
-                                 navigate(self, self->controller_.data(), ShowProvinceSheet{.province = province});
-                             },
-                             page));
+      column->addWidget(_row(
+          view.weak[i], QStringLiteral("power-weak-") + QString::number(i),
+          [self, province] {
+            if (self && self->controller_)
+              navigate(self, self->controller_.data(), ShowProvinceSheet{.province = province});
+          },
+          page));
     }
   }
 
-  column->addWidget(new SectionTitle(QStringLiteral("أين تذهب الكهرباء"), iconNamed("power"), nullptr, argb(Kit::red), page));
+  column->addWidget(new SectionTitle(QStringLiteral("أين تذهب الكهرباء"), iconNamed("power"), nullptr,
+                                     argb(Kit::red), page));
   for (std::size_t i = 0; i < view.uses.size(); ++i)
     column->addWidget(_row(view.uses[i], QStringLiteral("power-use-") + QString::number(i), {}, page));
-  if (view.more) column->addWidget(wrappedLabel(*view.more, 12, 500, Kit::grey, QStringLiteral("power-more"), page));
+  if (view.more)
+    column->addWidget(wrappedLabel(*view.more, 12, 500, Kit::grey, QStringLiteral("power-more"), page));
 
   const QPointer<PowerSheet> self(this);
   auto* build = new PrimaryButton({.label = QStringLiteral("ابنِ محطة كهرباء"),
@@ -278,8 +298,9 @@ void PowerSheet::update() {
   build->setObjectName(QStringLiteral("power-build"));
   column->addWidget(build);
   column->addWidget(wrappedLabel(
-      QStringLiteral("الغازية والفحمية والنفطية تحتاج وقوداً كل يوم، والشمسية والرياح بلا وقود لكن إنتاجها يتبع الطقس "
-                     "والمكان، والسد والنووية إنتاج كبير وثابت."),
+      QStringLiteral(
+          "الغازية والفحمية والنفطية تحتاج وقوداً كل يوم، والشمسية والرياح بلا وقود لكن إنتاجها يتبع الطقس "
+          "والمكان، والسد والنووية إنتاج كبير وثابت."),
       12, 500, Kit::grey, QStringLiteral("power-note"), page));
   column->addStretch(1);
   page_->setPage(page);
@@ -294,7 +315,8 @@ bool PowerSheet::_rewriteFigures(const PowerSheetView& view) {
     return found != nullptr;
   };
   bool all = label(QStringLiteral("power-headline"), view.headline) &&
-             label(QStringLiteral("power-supply"), view.supply) && label(QStringLiteral("power-demand"), view.demand) &&
+             label(QStringLiteral("power-supply"), view.supply) &&
+             label(QStringLiteral("power-demand"), view.demand) &&
              label(QStringLiteral("power-balance"), view.balance);
   const auto rows = [&](const std::vector<PowerRowView>& list, const QString& prefix) {
     for (std::size_t i = 0; all && i < list.size(); ++i)

@@ -32,7 +32,9 @@
 namespace dravik {
 namespace {
 
-QString _rankWhole(double x) { return QString::number(std::lround(x)); }
+QString _rankWhole(double x) {
+  return QString::number(std::lround(x));
+}
 
 /// A row of the world ranking, tinted when it is the player's.
 class RankingRow : public EraCardButton {
@@ -83,7 +85,8 @@ RankingView rankingView(const GameController& controller) {
   if (const auto found = score.breakdowns.find(state.player); found != score.breakdowns.end()) {
     const ScoreBreakdown& b = found->second;
     RankingPlayerView player{.title = QStringLiteral("ترتيبك: #") + QString::number(own.rank) +
-                                      QStringLiteral(" — ") + _rankWhole(own.score) + QStringLiteral(" نقطة")};
+                                      QStringLiteral(" — ") + _rankWhole(own.score) +
+                                      QStringLiteral(" نقطة")};
     const std::pair<const char*, double> components[] = {
         {"الاقتصاد 25%", b.economy},  {"العسكري 20%", b.military}, {"الدبلوماسية 20%", b.diplomacy},
         {"العلوم 15%", b.technology}, {"الرفاه 10%", b.stability}, {"الهيبة 10%", b.prestige},
@@ -111,7 +114,8 @@ RankingView rankingView(const GameController& controller) {
   return view;
 }
 
-Ranking::Ranking(GameController& controller, QWidget* parent) : QWidget(parent), view_(rankingView(controller)) {
+Ranking::Ranking(GameController& controller, QWidget* parent)
+    : QWidget(parent), view_(rankingView(controller)) {
   setObjectName(QStringLiteral("ranking"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -127,8 +131,10 @@ Ranking::Ranking(GameController& controller, QWidget* parent) : QWidget(parent),
     auto* inside = new QVBoxLayout(panel);
     inside->setContentsMargins(0, 0, 0, 0);
     inside->setSpacing(8);
-    inside->addWidget(wrappedLabel(view_.player->title, 17, 900, Kit::amber, QStringLiteral("ranking-title"), panel));
-    static constexpr unsigned int kColors[] = {Kit::green, Kit::red, Kit::violet, Kit::sky, Kit::teal, Kit::amber};
+    inside->addWidget(
+        wrappedLabel(view_.player->title, 17, 900, Kit::amber, QStringLiteral("ranking-title"), panel));
+    static constexpr unsigned int kColors[] = {Kit::green, Kit::red,  Kit::violet,
+                                               Kit::sky,   Kit::teal, Kit::amber};
     for (std::size_t i = 0; i < view_.player->meters.size(); ++i) {
       const RankingMeterView& m = view_.player->meters[i];
       auto* meter = new MeterRow(m.label, m.fill, m.value, argb(kColors[i % 6]), {}, panel);
@@ -144,8 +150,8 @@ Ranking::Ranking(GameController& controller, QWidget* parent) : QWidget(parent),
     column->addWidget(new GlassPanel(panel, body));
   }
 
-  column->addWidget(
-      new SectionTitle(QStringLiteral("الترتيب العالمي"), iconNamed("leaderboard"), nullptr, argb(Kit::amber), body));
+  column->addWidget(new SectionTitle(QStringLiteral("الترتيب العالمي"), iconNamed("leaderboard"), nullptr,
+                                     argb(Kit::amber), body));
   column->addStretch(1);
   const std::size_t first = std::min(view_.rows.size(), kRankingRowsFirst);
   _addRows(controller, body, 0, first);
@@ -163,7 +169,8 @@ void Ranking::_addRows(GameController& controller, QWidget* body, std::size_t fr
   for (std::size_t i = from; i < to; ++i) {
     const std::int64_t country = view_.rows[i].country;
     auto* line = new RankingRow(
-        view_.rows[i], [self, target, country] { navigate(self, target.data(), ShowCountrySheet{.country = country}); },
+        view_.rows[i],
+        [self, target, country] { navigate(self, target.data(), ShowCountrySheet{.country = country}); },
         body);
     below.add(line);
   }

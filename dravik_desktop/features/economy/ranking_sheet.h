@@ -35,7 +35,7 @@ struct RankingPlayerView {
 
 struct RankingRowView {
   int country = -1;
-  QString rank;  // "#n"
+  QString rank;         // "#n"
   bool podium = false;  // ranks 1 to 3, drawn in amber
   bool own = false;
   QString flag;

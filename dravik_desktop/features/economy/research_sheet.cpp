@@ -14,9 +14,9 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
+#include "features/economy/capacity_panel.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/economy/capacity_panel.h"
 #include "game/game_sheet_panel.h"
 #include "game/rush.h"
 #include "ui/durations.h"
@@ -180,11 +180,13 @@ ResearchBranchCard::ResearchBranchCard(GameController& controller, ResearchBranc
                                    QStringLiteral("research-done-") + key, this));
     return;
   }
-  column->addWidget(wrappedLabel(view_.next, 12, 500, 0xFFE2E8F0, QStringLiteral("research-next-") + key, this));
+  column->addWidget(
+      wrappedLabel(view_.next, 12, 500, 0xFFE2E8F0, QStringLiteral("research-next-") + key, this));
   const QPointer<ResearchBranchCard> self(this);
   // An idle branch keeps the meter's room, and its start stands where the stop will: a start grew the
   // card by the meter and moved the button away from the pointer that pressed it.
-  auto* meter = new MeterBar(view_.running && view_.cost > 0 ? view_.progress / view_.cost : 0, argb(Kit::sky), 7, this);
+  auto* meter = new MeterBar(view_.running && view_.cost > 0 ? view_.progress / view_.cost : 0,
+                             argb(Kit::sky), 7, this);
   meter->setObjectName(view_.running ? QStringLiteral("research-meter-") + key : QString());
   QSizePolicy kept = meter->sizePolicy();
   kept.setRetainSizeWhenHidden(true);
@@ -193,13 +195,14 @@ ResearchBranchCard::ResearchBranchCard(GameController& controller, ResearchBranc
   column->addWidget(meter);
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
-  row->addWidget(wrappedLabel(view_.line, 11.5, 600, Kit::grey, QStringLiteral("research-line-") + key, this), 1);
+  row->addWidget(wrappedLabel(view_.line, 11.5, 600, Kit::grey, QStringLiteral("research-line-") + key, this),
+                 1);
   auto* stop = new RsTextButton({.label = QStringLiteral("إيقاف"),
-                                  .action =
-                                      [self] {
-                                        if (self) self->stop_();
-                                      }},
-                                 this);
+                                 .action =
+                                     [self] {
+                                       if (self) self->stop_();
+                                     }},
+                                this);
   auto* start = new PrimaryButton({.label = QStringLiteral("ابدأ"),
                                    .action =
                                        [self] {
@@ -210,7 +213,8 @@ ResearchBranchCard::ResearchBranchCard(GameController& controller, ResearchBranc
                                    .compact = true},
                                   this);
   const int buttonHeight = std::max(stop->sizeHint().height(), start->sizeHint().height());
-  for (QWidget* button : {static_cast<QWidget*>(stop), static_cast<QWidget*>(start)}) button->setMinimumHeight(buttonHeight);
+  for (QWidget* button : {static_cast<QWidget*>(stop), static_cast<QWidget*>(start)})
+    button->setMinimumHeight(buttonHeight);
   if (view_.canStop) {
     stop->setObjectName(QStringLiteral("research-stop-") + key);
     row->addWidget(stop, 0, Qt::AlignVCenter);
@@ -248,7 +252,8 @@ void ResearchBranchCard::paintEvent(QPaintEvent*) {
 
 // ---- The sheet ------------------------------------------------------------------------------------
 
-ResearchSheet::ResearchSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+ResearchSheet::ResearchSheet(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("research-body"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -278,14 +283,16 @@ void ResearchSheet::build_() {
   column->setSpacing(10);
   column->addWidget(wrappedLabel(view.points, 12.5, 500, Kit::grey, QStringLiteral("research-points"), page));
   const std::size_t first = std::min(view.branches.size(), kResearchCardsFirst);
-  for (std::size_t i = 0; i < first; ++i) column->addWidget(new ResearchBranchCard(*controller_, view.branches[i], page));
+  for (std::size_t i = 0; i < first; ++i)
+    column->addWidget(new ResearchBranchCard(*controller_, view.branches[i], page));
   column->addStretch(1);
-  live_->setPage(page, [this, page, rest = std::vector<TechBranch>(view.branches.begin() + first, view.branches.end())] {
-    if (!controller_ || controller_->disposed()) return;
-    AboveStretch below(page);
-    for (TechBranch branch : rest) below.add(new ResearchBranchCard(*controller_, branch, page));
-    below.add(new CapacityResearch(*controller_, page));
-  });
+  live_->setPage(
+      page, [this, page, rest = std::vector<TechBranch>(view.branches.begin() + first, view.branches.end())] {
+        if (!controller_ || controller_->disposed()) return;
+        AboveStretch below(page);
+        for (TechBranch branch : rest) below.add(new ResearchBranchCard(*controller_, branch, page));
+        below.add(new CapacityResearch(*controller_, page));
+      });
 }
 
 void showResearchSheet(QWidget* context, GameController& controller, std::function<void()> done) {
@@ -295,12 +302,13 @@ void showResearchSheet(QWidget* context, GameController& controller, std::functi
       [](GameController& controller) -> QWidget* {
         auto* help = new HelpButton(QStringLiteral("research"));
         help->setObjectName(QStringLiteral("research-help"));
-        return namedGameSheet(QStringLiteral("research-sheet"), {.title = isMedieval() ? QStringLiteral("العلوم والصنائع")
-                                                                                      : QStringLiteral("البحث والتطوير"),
-                                                                 .icon = iconNamed("science"),
-                                                                 .iconColor = argb(Kit::sky),
-                                                                 .child = new ResearchSheet(controller),
-                                                                 .actions = {help}});
+        return namedGameSheet(
+            QStringLiteral("research-sheet"),
+            {.title = isMedieval() ? QStringLiteral("العلوم والصنائع") : QStringLiteral("البحث والتطوير"),
+             .icon = iconNamed("science"),
+             .iconColor = argb(Kit::sky),
+             .child = new ResearchSheet(controller),
+             .actions = {help}});
       },
       std::move(done));
 }

@@ -35,7 +35,7 @@ struct ResearchBranchView {
   int level = 0;  // reached, 0 … 5
   bool complete = false;
   bool running = false;
-  QString next;  // "التالي: " + the level's name + " — " + its effect; empty when complete
+  QString next;           // "التالي: " + the level's name + " — " + its effect; empty when complete
   double cost = 0;        // research points of the next level
   double progress = 0;    // points gathered toward it
   QString line;           // the cost and time, or the progress and time while running
@@ -50,7 +50,7 @@ ResearchBranchView researchBranchView(const GameController& controller, TechBran
 
 /// The header line of the sheet and the branches it lists.
 struct ResearchSheetView {
-  int used = 0;   // running research and capacity expansions
+  int used = 0;       // running research and capacity expansions
   int slotCount = 0;  // research slots of the country
   QString points;
   std::vector<TechBranch> branches;  // of the era, in its order

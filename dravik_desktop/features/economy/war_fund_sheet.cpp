@@ -79,7 +79,8 @@ WarFundView warFundView(const GameController& controller, int target, bool sendi
       const int member = static_cast<int>(m);
       if (member == player || member < 0 || member >= state.n()) continue;
       if (!state.countries[static_cast<std::size_t>(member)].alive) continue;
-      view.members.push_back({.country = member, .name = qtext(state.nameOf(member)), .selected = member == target});
+      view.members.push_back(
+          {.country = member, .name = qtext(state.nameOf(member)), .selected = member == target});
     }
     break;
   }
@@ -90,8 +91,8 @@ WarFundView warFundView(const GameController& controller, int target, bool sendi
     if (held <= 0) continue;
     view.stocked.push_back({.type = type,
                             .key = qtext(toName(type)),
-                            .label = qtext(def.plural) + QStringLiteral(" (لدينا ") + Fmt::count(static_cast<double>(held)) +
-                                     QStringLiteral(")"),
+                            .label = qtext(def.plural) + QStringLiteral(" (لدينا ") +
+                                     Fmt::count(static_cast<double>(held)) + QStringLiteral(")"),
                             .held = held});
   }
   view.sendLabel = target < 0 ? QStringLiteral("اختر الدولة أولاً")
@@ -138,7 +139,8 @@ QLineEdit* WarFund::_countField(const WarFundStock& stock) {
     field = _wfNumberField(QStringLiteral("war-fund-count-") + stock.key, this);
     field->setFixedWidth(90);
     const UnitType type = stock.type;
-    connect(field.data(), &QLineEdit::textEdited, this, [this, type](const QString& text) { _count(type, text); });
+    connect(field.data(), &QLineEdit::textEdited, this,
+            [this, type](const QString& text) { _count(type, text); });
   }
   return field;
 }
@@ -152,8 +154,9 @@ void WarFund::rebuild() {
   QScrollArea* scroll = nullptr;
   QVBoxLayout* column = introColumn(
       this, scroll, 10,
-      QStringLiteral("يفتح حين تنتهي حمايتك: ترسل أي مبلغ بلا حد، ومعدات عسكرية من مستودعاتك، لأي دولة في تكتلك. تصل "
-                     "فوراً، ويراها أعضاء التكتل في سجله."),
+      QStringLiteral(
+          "يفتح حين تنتهي حمايتك: ترسل أي مبلغ بلا حد، ومعدات عسكرية من مستودعاتك، لأي دولة في تكتلك. تصل "
+          "فوراً، ويراها أعضاء التكتل في سجله."),
       QStringLiteral("war-fund-intro"));
   content_ = scroll;
   QWidget* body = column->parentWidget();
@@ -220,8 +223,8 @@ void WarFund::keepFields_() {
 void WarFund::addMembers_(QVBoxLayout* column, QWidget* body) {
   column->addWidget(new SectionTitle(QStringLiteral("إلى من؟"), iconNamed("groups"), nullptr, {}, body));
   if (view_.members.empty()) {
-    column->addWidget(
-        wrappedLabel(QStringLiteral("لا أعضاء آخرين في تكتلك."), 12.5, 500, Kit::grey, QStringLiteral("war-fund-alone"), body));
+    column->addWidget(wrappedLabel(QStringLiteral("لا أعضاء آخرين في تكتلك."), 12.5, 500, Kit::grey,
+                                   QStringLiteral("war-fund-alone"), body));
   } else {
     auto* chips = new ChipWrap(6, body);
     chips->setObjectName(QStringLiteral("war-fund-members"));
@@ -258,15 +261,17 @@ void WarFund::addMoney_(QVBoxLayout* column, QWidget* body) {
   });
   moneyRow->addWidget(unit);
   column->addLayout(moneyRow);
-  column->addWidget(wrappedLabel(view_.treasuryLine, 12.5, 500, Kit::grey, QStringLiteral("war-fund-treasury"), body));
+  column->addWidget(
+      wrappedLabel(view_.treasuryLine, 12.5, 500, Kit::grey, QStringLiteral("war-fund-treasury"), body));
 }
 
 /// A count for each type the depots hold.
 void WarFund::addStock_(QVBoxLayout* column, QWidget* body) {
-  column->addWidget(new SectionTitle(QStringLiteral("المعدات من المستودعات"), iconNamed("inventory_2"), nullptr, {}, body));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("المعدات من المستودعات"), iconNamed("inventory_2"), nullptr, {}, body));
   if (view_.stocked.empty())
-    column->addWidget(
-        wrappedLabel(QStringLiteral("مستودعاتنا فارغة."), 12.5, 500, Kit::grey, QStringLiteral("war-fund-empty"), body));
+    column->addWidget(wrappedLabel(QStringLiteral("مستودعاتنا فارغة."), 12.5, 500, Kit::grey,
+                                   QStringLiteral("war-fund-empty"), body));
   for (const WarFundStock& stock : view_.stocked) {
     auto* line = new QWidget(body);
     line->setObjectName(QStringLiteral("war-fund-unit-") + stock.key);

@@ -42,17 +42,17 @@ namespace {
 
 /// The picture of each wonder, in the order of `WonderType`.
 constexpr std::array<const char*, 11> kWonderIcons = {
-    "rocket_launch",  // space
-    "location_city",  // smartCity
-    "directions_boat",  // canal
-    "bolt",  // fusion
-    "science",  // researchHub
-    "radar",  // missileShield
-    "agriculture",  // foodBelt
+    "rocket_launch",            // space
+    "location_city",            // smartCity
+    "directions_boat",          // canal
+    "bolt",                     // fusion
+    "science",                  // researchHub
+    "radar",                    // missileShield
+    "agriculture",              // foodBelt
     "precision_manufacturing",  // arsenal
-    "beach_access",  // tourismCapital
-    "memory",  // cyberCommand
-    "landscape",  // deepMining
+    "beach_access",             // tourismCapital
+    "memory",                   // cyberCommand
+    "landscape",                // deepMining
 };
 static_assert(kWonderIcons.size() == enumCount<WonderType>, "one picture per wonder");
 
@@ -96,7 +96,8 @@ WonderCardView wonderCardView(const GameController& controller, WonderType wonde
                    QStringLiteral(". إن سبقتك دولة أخرى إلى إكماله توقف مشروعك واسترددت ") + refund +
                    QStringLiteral("% فقط. سيعلم العالم كله أنك دخلت السباق.");
   view.cancelTitle = QStringLiteral("إيقاف «") + view.name + QStringLiteral("»");
-  view.cancelText = QStringLiteral("يضيع ما أنجزته من العمل، وتسترد ") + refund + QStringLiteral("% من التكلفة فقط.");
+  view.cancelText =
+      QStringLiteral("يضيع ما أنجزته من العمل، وتسترد ") + refund + QStringLiteral("% من التكلفة فقط.");
 
   if (const std::optional<int> owner = race.ownerOf(wonder)) {
     view.owned = true;
@@ -135,21 +136,22 @@ WondersSheetView wondersSheetView(const GameController& controller) {
   const GameState& s = controller.state();
   const WonderSystem& race = _wsRace(controller);
   WondersSheetView view;
-  view.intro = QStringLiteral(
-                   "مشاريع فريدة: لكل مشروع مالك واحد فقط في الجولة. يمكن لعدة دول بناء المشروع نفسه في وقت واحد، "
-                   "وأول من يُكمله يملكه ويحصل على مكافأته الدائمة، ويسترد الباقون ") +
-               QString::number(kWonderRefundPercent) +
-               QStringLiteral("% مما دفعوا. تبني دولتك مشروعاً عظيماً واحداً في كل مرة.");
+  view.intro =
+      QStringLiteral(
+          "مشاريع فريدة: لكل مشروع مالك واحد فقط في الجولة. يمكن لعدة دول بناء المشروع نفسه في وقت واحد، "
+          "وأول من يُكمله يملكه ويحصل على مكافأته الدائمة، ويسترد الباقون ") +
+      QString::number(kWonderRefundPercent) +
+      QStringLiteral("% مما دفعوا. تبني دولتك مشروعاً عظيماً واحداً في كل مرة.");
   if (const WonderProject* mine = race.projectOf(s.player))
     view.chips.push_back({QStringLiteral("نبني الآن: ") + qtext(wonderDef(mine->w).name), false});
   const std::vector<WonderType> owned = race.ownedBy(s.player);
-  for (WonderType wonder : owned) view.chips.push_back({QStringLiteral("نملك: ") + qtext(wonderDef(wonder).name), true});
+  for (WonderType wonder : owned)
+    view.chips.push_back({QStringLiteral("نملك: ") + qtext(wonderDef(wonder).name), true});
   if (controller.online().session() && !owned.empty())
-    view.chips.push_back(
-        {QStringLiteral("+") + Fmt::points(race.wonderPoints(s.player)) + QStringLiteral(" نقطة في ترتيب الجولة"),
-         true});
-  for (std::size_t i = 0; i < enumCount<WonderType>; ++i)
-    view.wonders.push_back(static_cast<WonderType>(i));
+    view.chips.push_back({QStringLiteral("+") + Fmt::points(race.wonderPoints(s.player)) +
+                              QStringLiteral(" نقطة في ترتيب الجولة"),
+                          true});
+  for (std::size_t i = 0; i < enumCount<WonderType>; ++i) view.wonders.push_back(static_cast<WonderType>(i));
   return view;
 }
 
@@ -228,7 +230,8 @@ WonderCard::WonderCard(GameController& controller, WonderType wonder, QWidget* p
     head->addWidget(count, 0, Qt::AlignVCenter);
   }
   column->addLayout(head);
-  column->addWidget(wrappedLabel(view_.description, 12, 500, 0xFFE2E8F0, QStringLiteral("wonder-about-") + key, this));
+  column->addWidget(
+      wrappedLabel(view_.description, 12, 500, 0xFFE2E8F0, QStringLiteral("wonder-about-") + key, this));
   if (!view_.perks.isEmpty()) {
     auto* perks = new ChipWrap(6, this);
     perks->setObjectName(QStringLiteral("wonder-perks-") + key);
@@ -299,7 +302,8 @@ void WonderCard::confirmThenSend_(const QString& title, const QString& text, con
   const QPointer<GameController> target(controller_);
   DialogService::current().confirm(
       this,
-      ConfirmAsk{.title = title, .text = text, .accept = QStringLiteral("نعم"), .cancel = QStringLiteral("تراجع")},
+      ConfirmAsk{
+          .title = title, .text = text, .accept = QStringLiteral("نعم"), .cancel = QStringLiteral("تراجع")},
       [guard, target, command, holder](bool yes) {
         if (!yes || !stillShown(guard) || !target || target->disposed()) return;
         runAct(holder ? guard.data() : guard->window(), *target, command);
@@ -309,7 +313,9 @@ void WonderCard::confirmThenSend_(const QString& title, const QString& text, con
 void WonderCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QColor border = view_.owned ? argb(Kit::amber) : view_.ours ? argb(Kit::sky) : appliedTheme().cardBorder;
+  const QColor border = view_.owned  ? argb(Kit::amber)
+                        : view_.ours ? argb(Kit::sky)
+                                     : appliedTheme().cardBorder;
   painter.setPen(QPen(border, view_.owned || view_.ours ? 1.5 : 1));
   painter.setBrush(eraCardColor());
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
@@ -353,13 +359,15 @@ void Wonders::build_() {
     column->addWidget(chips);
   }
   const std::size_t first = std::min(view.wonders.size(), kWonderCardsFirst);
-  for (std::size_t i = 0; i < first; ++i) column->addWidget(new WonderCard(*controller_, view.wonders[i], page));
+  for (std::size_t i = 0; i < first; ++i)
+    column->addWidget(new WonderCard(*controller_, view.wonders[i], page));
   column->addStretch(1);
-  live_->setPage(page, [this, page, rest = std::vector<WonderType>(view.wonders.begin() + first, view.wonders.end())] {
-    if (!controller_ || controller_->disposed()) return;
-    AboveStretch below(page);
-    for (WonderType wonder : rest) below.add(new WonderCard(*controller_, wonder, page));
-  });
+  live_->setPage(
+      page, [this, page, rest = std::vector<WonderType>(view.wonders.begin() + first, view.wonders.end())] {
+        if (!controller_ || controller_->disposed()) return;
+        AboveStretch below(page);
+        for (WonderType wonder : rest) below.add(new WonderCard(*controller_, wonder, page));
+      });
 }
 
 void showWondersSheet(QWidget* context, GameController& controller, std::function<void()> done) {

@@ -33,7 +33,7 @@ struct WonderRaceView {
   QString id;    // the country's three-letter id, for its flag
   QString name;  // Arabic, with " (أنت)" for ours
   bool ours = false;
-  QColor color;     // light blue ours, violet another player's, grey a computer's
+  QColor color;  // light blue ours, violet another player's, grey a computer's
   double fraction = 0;
   QString tail;  // floor(percent) + "% · " + the time left
 };
@@ -47,7 +47,7 @@ struct WonderCardView {
   QStringList perks;
   Icon icon;
   bool owned = false;
-  bool ours = false;  // the player's running project is this wonder
+  bool ours = false;                 // the player's running project is this wonder
   std::optional<QString> raceCount;  // "n في السباق", only while unowned and raced for
   std::vector<WonderRaceView> racers;
   QString costLine;

@@ -35,10 +35,18 @@ bool _weCostKey(std::string_view key) {
 
 QString _weLabel(std::string_view key) {
   static constexpr std::pair<std::string_view, const char*> kLabels[] = {
-      {"gdpGrowth", "نمو"},          {"inflation", "تضخم"},           {"unemployment", "بطالة"},
-      {"approval", "رضا"},           {"stability", "استقرار"},        {"corruption", "فساد"},
-      {"tourism", "سياحة"},          {"popGrowth", "نمو السكان"},     {"debtInterest", "فوائد الدين"},
-      {"subsidySpend", "إنفاق الدعم"}, {"importCost", "تكلفة الاستيراد"}, {"tradeIncome", "دخل التصدير"},
+      {"gdpGrowth", "نمو"},
+      {"inflation", "تضخم"},
+      {"unemployment", "بطالة"},
+      {"approval", "رضا"},
+      {"stability", "استقرار"},
+      {"corruption", "فساد"},
+      {"tourism", "سياحة"},
+      {"popGrowth", "نمو السكان"},
+      {"debtInterest", "فوائد الدين"},
+      {"subsidySpend", "إنفاق الدعم"},
+      {"importCost", "تكلفة الاستيراد"},
+      {"tradeIncome", "دخل التصدير"},
       {"researchSpeed", "سرعة الأبحاث"},
   };
   for (const auto& [k, label] : kLabels)
@@ -72,7 +80,8 @@ const CountryState& _weOwn(const GameController& controller) {
 
 }  // namespace
 
-std::vector<CrisisChip> crisisChips(const ModifierMap& modifiers, double approval, double reputation, double stability) {
+std::vector<CrisisChip> crisisChips(const ModifierMap& modifiers, double approval, double reputation,
+                                    double stability) {
   std::vector<CrisisChip> out;
   for (const auto& [key, v] : modifiers)
     out.push_back({.text = _weLabel(key) + u' ' + _weValue(key, v), .good = (v > 0) != _weCostKey(key)});
@@ -93,21 +102,26 @@ QString crisisAnswerName(const Crisis& crisis, int country) {
   return qtext(*chosen);
 }
 
-unsigned int priceShiftColor(double x) { return x > 0.05 ? Kit::red : x < -0.05 ? Kit::green : Kit::grey; }
+unsigned int priceShiftColor(double x) {
+  return x > 0.05 ? Kit::red : x < -0.05 ? Kit::green : Kit::grey;
+}
 
 QString priceShiftText(double x) {
   if (std::fabs(x) < 0.01) return QStringLiteral("طبيعي");
   return Fmt::pct(x, 0, true);
 }
 
-OptionTileView optionTileView(const GameController& controller, const Crisis& crisis, const CrisisOption& option) {
+OptionTileView optionTileView(const GameController& controller, const Crisis& crisis,
+                              const CrisisOption& option) {
   const CrisisSystem& crises = controller.sim().crisis();
   const int player = controller.state().player;
-  OptionTileView view{.id = qtext(option.id), .name = qtext(option.name), .description = qtext(option.effect)};
+  OptionTileView view{
+      .id = qtext(option.id), .name = qtext(option.name), .description = qtext(option.effect)};
   if (const double cost = crises.optionCost(player, option); cost > 0)
     view.chips.push_back({.text = QStringLiteral("تكلفة ") + Fmt::money(cost), .good = false});
   if (option.id == "sellGold")
-    view.chips.push_back({.text = QStringLiteral("دخل ") + Fmt::money(crises.goldValue(player) * 0.54), .good = true});
+    view.chips.push_back(
+        {.text = QStringLiteral("دخل ") + Fmt::money(crises.goldValue(player) * 0.54), .good = true});
   for (CrisisChip& chip : crisisChips(option.modifiers, option.approval, option.reputation, option.stability))
     view.chips.push_back(std::move(chip));
   if (const std::optional<std::string> blocked = crises.blocker(player, crisis, option)) {
@@ -130,7 +144,8 @@ CrisisCardView crisisCardView(const GameController& controller, const Crisis& cr
   if (!compact)
     for (const auto& [good, shift] : def.priceShifts)
       view.shifts.push_back(
-          {.text = _weGoodName(state, good) + u' ' + _weWhole(shift * crisis.severity) + u'%', .neutral = true});
+          {.text = _weGoodName(state, good) + u' ' + _weWhole(shift * crisis.severity) + u'%',
+           .neutral = true});
   if (crisis.responses.contains(state.player)) {
     view.answer = QStringLiteral("ردك: ") + crisisAnswerName(crisis, state.player);
   } else if (compact) {
@@ -145,7 +160,10 @@ CrisisCardView crisisCardView(const GameController& controller, const Crisis& cr
 PriceRowView priceRowView(const GameController& controller, Good good) {
   const GameState& state = controller.state();
   const double x = controller.sim().crisis().priceIndex(good) - 1;
-  PriceRowView row{.good = good, .name = _weGoodName(state, good), .value = priceShiftText(x), .color = priceShiftColor(x)};
+  PriceRowView row{.good = good,
+                   .name = _weGoodName(state, good),
+                   .value = priceShiftText(x),
+                   .color = priceShiftColor(x)};
   const std::vector<double>& history = state.market.history[enumIndex(good)];
   if (history.size() >= 3) {
     const std::size_t from = history.size() > kWeEconomyLineWeeks ? history.size() - kWeEconomyLineWeeks : 0;
@@ -175,14 +193,17 @@ WorldEconomyView worldEconomyView(const GameController& controller) {
   view.imported = Fmt::pct(ledger ? *ledger : crises.importedInflation(state.player), 1, true);
   if (state.inflationHistory.size() >= 3) view.history = state.inflationHistory;
   const double energy = crises.importShare(state.player, {Good::oil, Good::gas, Good::fuel, Good::coal});
-  view.energy = energy > 0.003    ? QStringLiteral("دولتك تستورد الطاقة: كل ارتفاع في النفط والغاز يرفع تضخمك ويستنزف خزينتك.")
-                : energy < -0.004 ? QStringLiteral("دولتك تصدّر الطاقة: ارتفاع النفط والغاز يملأ خزينتك.")
-                                  : QStringLiteral("دولتك متوازنة تقريباً في الطاقة.");
+  view.energy =
+      energy > 0.003
+          ? QStringLiteral("دولتك تستورد الطاقة: كل ارتفاع في النفط والغاز يرفع تضخمك ويستنزف خزينتك.")
+      : energy < -0.004 ? QStringLiteral("دولتك تصدّر الطاقة: ارتفاع النفط والغاز يملأ خزينتك.")
+                        : QStringLiteral("دولتك متوازنة تقريباً في الطاقة.");
   for (Good good : worldPriceGoods()) view.prices.push_back(priceRowView(controller, good));
   for (const Crisis* crisis : crises.active()) view.active.push_back(crisis->id);
   view.calm = view.active.empty();
   view.crisesTitle = view.calm ? QStringLiteral("لا أزمات حالياً") : QStringLiteral("الأزمات الجارية");
-  for (auto c = state.crises.rbegin(); c != state.crises.rend() && view.past.size() < kWeEconomyPastShown; ++c)
+  for (auto c = state.crises.rbegin(); c != state.crises.rend() && view.past.size() < kWeEconomyPastShown;
+       ++c)
     if (c->end < state.day)
       view.past.push_back(QStringLiteral("• ") + qtext(c->def().name) + QStringLiteral(" — ردك: ") +
                           crisisAnswerName(*c, state.player));

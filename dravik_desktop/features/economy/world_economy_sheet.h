@@ -37,7 +37,8 @@ struct CrisisChip {
 };
 
 /// The chips of an option's modifiers in map order, then its approval, stability and reputation changes.
-std::vector<CrisisChip> crisisChips(const ModifierMap& modifiers, double approval, double reputation, double stability);
+std::vector<CrisisChip> crisisChips(const ModifierMap& modifiers, double approval, double reputation,
+                                    double stability);
 
 /// The name of the option the country chose; "لم تتخذ إجراءً" for no answer or "none"; an id the
 /// catalogue lacks as itself.
@@ -59,7 +60,8 @@ struct OptionTileView {
   bool operator==(const OptionTileView&) const = default;
 };
 
-OptionTileView optionTileView(const GameController& controller, const Crisis& crisis, const CrisisOption& option);
+OptionTileView optionTileView(const GameController& controller, const Crisis& crisis,
+                              const CrisisOption& option);
 
 struct CrisisCardView {
   std::int64_t id = 0;
@@ -67,9 +69,9 @@ struct CrisisCardView {
   QString name;
   QString days;  // "12 يوماً"
   QString description;
-  std::vector<CrisisChip> shifts;  // full form only
-  std::optional<QString> answer;   // "ردك: …" once the player answered
-  bool choose = false;             // compact and unanswered: the button that opens the sheet
+  std::vector<CrisisChip> shifts;       // full form only
+  std::optional<QString> answer;        // "ردك: …" once the player answered
+  bool choose = false;                  // compact and unanswered: the button that opens the sheet
   std::vector<OptionTileView> options;  // full and unanswered
 
   bool operator==(const CrisisCardView&) const = default;
@@ -90,7 +92,8 @@ struct PriceRowView {
 PriceRowView priceRowView(const GameController& controller, Good good);
 
 /// The commodities of the sheet's list, in its order.
-inline constexpr Good kWorldPriceGoods[] = {Good::oil, Good::gas, Good::food, Good::gold, Good::fuel, Good::copper};
+inline constexpr Good kWorldPriceGoods[] = {Good::oil,  Good::gas,  Good::food,
+                                            Good::gold, Good::fuel, Good::copper};
 /// The goods of kWorldPriceGoods the game's era trades: 1200 has no oil, gas or fuel.
 std::vector<Good> worldPriceGoods();
 
@@ -146,7 +149,8 @@ class OptionTile : public EraCard {
   Q_OBJECT
 
  public:
-  OptionTile(GameController& controller, const Crisis& crisis, const CrisisOption& option, QWidget* parent = nullptr);
+  OptionTile(GameController& controller, const Crisis& crisis, const CrisisOption& option,
+             QWidget* parent = nullptr);
 };
 
 /// One commodity line: name, weekly course and the distance from its base price.

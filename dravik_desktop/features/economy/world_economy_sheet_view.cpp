@@ -11,9 +11,9 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/economy/world_economy_sheet.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/economy/world_economy_sheet.h"
 #include "game/game_sheet_panel.h"
 #include "ui/chip_wrap.h"
 #include "ui/era_card.h"
@@ -39,12 +39,18 @@ constexpr unsigned int kWeOrange = 0xFFF97316;
 
 const char* _weKindIcon(CrisisKind kind) {
   switch (kind) {
-    case CrisisKind::oilShock: return "oil_barrel";
-    case CrisisKind::inflationWave: return "trending_up";
-    case CrisisKind::financialCrash: return "show_chart";
-    case CrisisKind::pandemic: return "coronavirus";
-    case CrisisKind::foodCrisis: return "grass";
-    case CrisisKind::metalsBoom: return "diamond";
+    case CrisisKind::oilShock:
+      return "oil_barrel";
+    case CrisisKind::inflationWave:
+      return "trending_up";
+    case CrisisKind::financialCrash:
+      return "show_chart";
+    case CrisisKind::pandemic:
+      return "coronavirus";
+    case CrisisKind::foodCrisis:
+      return "grass";
+    case CrisisKind::metalsBoom:
+      return "diamond";
   }
   return "warning";
 }
@@ -75,7 +81,8 @@ QWidget* _wePill(const EconomyPill& pill, const QString& name, QWidget* parent) 
 
 // ---- Crisis card ------------------------------------------------------------------------------------
 
-OptionTile::OptionTile(GameController& controller, const Crisis& crisis, const CrisisOption& option, QWidget* parent)
+OptionTile::OptionTile(GameController& controller, const Crisis& crisis, const CrisisOption& option,
+                       QWidget* parent)
     : EraCard(parent) {
   const OptionTileView view = optionTileView(controller, crisis, option);
   const QString name = QStringLiteral("crisis-option-") + view.id;
@@ -84,7 +91,8 @@ OptionTile::OptionTile(GameController& controller, const Crisis& crisis, const C
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(6);
   column->addWidget(wrappedLabel(view.name, 13.5, 800, 0xFFFFFFFF, name + QStringLiteral("-name"), this));
-  column->addWidget(wrappedLabel(view.description, 12, 500, Kit::grey, name + QStringLiteral("-description"), this));
+  column->addWidget(
+      wrappedLabel(view.description, 12, 500, Kit::grey, name + QStringLiteral("-description"), this));
   column->addWidget(_weChips(view.chips, name + QStringLiteral("-chips"), this));
   const QPointer<GameController> target(&controller);
   const std::int64_t id = crisis.id;
@@ -103,9 +111,12 @@ OptionTile::OptionTile(GameController& controller, const Crisis& crisis, const C
         }
       runAct(context, *target, GameCommand::crisisResponse(id, optionId));
     };
-  auto* button = new PrimaryButton(
-      {.label = view.button, .action = std::move(send), .icon = iconNamed("check"), .color = argb(Kit::red), .compact = true},
-      this);
+  auto* button = new PrimaryButton({.label = view.button,
+                                    .action = std::move(send),
+                                    .icon = iconNamed("check"),
+                                    .color = argb(Kit::red),
+                                    .compact = true},
+                                   this);
   button->setObjectName(name + QStringLiteral("-send"));
   button->setEnabled(view.enabled);
   column->addWidget(button, 0, Qt::AlignTrailing);
@@ -130,18 +141,21 @@ CrisisCard::CrisisCard(GameController& controller, const Crisis& crisis, bool co
   days->setObjectName(name + QStringLiteral("-days"));
   head->addWidget(days);
   column->addLayout(head);
-  column->addWidget(wrappedLabel(view.description, 12.5, 500, 0xFFE2E8F0, name + QStringLiteral("-description"), this));
+  column->addWidget(
+      wrappedLabel(view.description, 12.5, 500, 0xFFE2E8F0, name + QStringLiteral("-description"), this));
   if (!view.shifts.empty()) column->addWidget(_weChips(view.shifts, name + QStringLiteral("-shifts"), this));
 
   if (view.answer) {
-    column->addWidget(wrappedLabel(*view.answer, 13, 800, Kit::green, name + QStringLiteral("-answer"), this));
+    column->addWidget(
+        wrappedLabel(*view.answer, 13, 800, Kit::green, name + QStringLiteral("-answer"), this));
   } else if (view.choose) {
     const QPointer<GameController> target(&controller);
     const QPointer<CrisisCard> self(this);
     auto* choose = new PrimaryButton({.label = QStringLiteral("اختر ردك"),
                                       .action =
                                           [self, target] {
-                                            if (self && target) navigate(self, target.data(), ShowWorldEconomy{});
+                                            if (self && target)
+                                              navigate(self, target.data(), ShowWorldEconomy{});
                                           },
                                       .icon = iconNamed("gavel"),
                                       .color = argb(Kit::red),
@@ -150,8 +164,8 @@ CrisisCard::CrisisCard(GameController& controller, const Crisis& crisis, bool co
     choose->setObjectName(name + QStringLiteral("-choose"));
     column->addWidget(choose, 0, Qt::AlignLeading);
   } else {
-    column->addWidget(
-        wrappedLabel(QStringLiteral("كيف تواجه الأزمة؟ (خيار واحد)"), 13, 800, Kit::amber, name + QStringLiteral("-ask"), this));
+    column->addWidget(wrappedLabel(QStringLiteral("كيف تواجه الأزمة؟ (خيار واحد)"), 13, 800, Kit::amber,
+                                   name + QStringLiteral("-ask"), this));
     for (const CrisisOption* option : controller.sim().crisis().optionsFor(controller.state().player, crisis))
       column->addWidget(new OptionTile(controller, crisis, *option, this));
   }
@@ -195,7 +209,8 @@ PriceRow::PriceRow(GameController& controller, Good good, QWidget* parent) : QWi
   across->addWidget(value);
 }
 
-WorldEconomy::WorldEconomy(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+WorldEconomy::WorldEconomy(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("world-economy"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -219,8 +234,10 @@ void WorldEconomy::rebuild_() {
 
   auto* stats = new QHBoxLayout;
   stats->setSpacing(8);
-  const auto tile = [&](const char* name, const char* label, const QString& value, const char* icon, unsigned int color) {
-    auto* t = new StatTile({.label = qtext(label), .value = value, .icon = iconNamed(icon), .color = argb(color)}, page);
+  const auto tile = [&](const char* name, const char* label, const QString& value, const char* icon,
+                        unsigned int color) {
+    auto* t = new StatTile(
+        {.label = qtext(label), .value = value, .icon = iconNamed(icon), .color = argb(color)}, page);
     t->setObjectName(qtext(name));
     stats->addWidget(t, 1);
   };
@@ -235,8 +252,8 @@ void WorldEconomy::rebuild_() {
   }
   column->addWidget(wrappedLabel(view.energy, 12.5, 500, Kit::grey, QStringLiteral("world-energy"), page));
 
-  column->addWidget(new SectionTitle(QStringLiteral("أسعار السلع العالمية"), iconNamed("candlestick_chart"), nullptr,
-                                     argb(Kit::amber), page));
+  column->addWidget(new SectionTitle(QStringLiteral("أسعار السلع العالمية"), iconNamed("candlestick_chart"),
+                                     nullptr, argb(Kit::amber), page));
   for (Good good : worldPriceGoods()) column->addWidget(new PriceRow(controller, good, page));
 
   auto* crisesTitle = new SectionTitle(view.crisesTitle, iconNamed("warning"), nullptr, argb(Kit::red), page);
@@ -244,11 +261,12 @@ void WorldEconomy::rebuild_() {
   column->addWidget(crisesTitle);
   if (view.calm) {
     column->addWidget(wrappedLabel(
-        QStringLiteral("الأسواق هادئة الآن، لكن الأزمات تأتي فجأة. خزينة ممتلئة واقتصاد متنوع أفضل حماية."), 12.5, 500,
-        Kit::grey, QStringLiteral("world-calm"), page));
+        QStringLiteral("الأسواق هادئة الآن، لكن الأزمات تأتي فجأة. خزينة ممتلئة واقتصاد متنوع أفضل حماية."),
+        12.5, 500, Kit::grey, QStringLiteral("world-calm"), page));
   }
   for (std::int64_t id : view.active)
-    if (const Crisis* crisis = _weCrisis(state, id)) column->addWidget(new CrisisCard(controller, *crisis, false, page));
+    if (const Crisis* crisis = _weCrisis(state, id))
+      column->addWidget(new CrisisCard(controller, *crisis, false, page));
 
   if (!view.past.empty()) {
     auto* pastTitle =
@@ -256,8 +274,8 @@ void WorldEconomy::rebuild_() {
     pastTitle->setObjectName(QStringLiteral("world-past-title"));
     column->addWidget(pastTitle);
     for (std::size_t i = 0; i < view.past.size(); ++i)
-      column->addWidget(
-          wrappedLabel(view.past[i], 12, 500, Kit::grey, QStringLiteral("world-past-") + QString::number(i), page));
+      column->addWidget(wrappedLabel(view.past[i], 12, 500, Kit::grey,
+                                     QStringLiteral("world-past-") + QString::number(i), page));
   }
   column->addStretch(1);
   page_->setPage(page);
@@ -307,7 +325,8 @@ WorldEconomyCard::WorldEconomyCard(GameController& controller, QWidget* parent)
     pills->addWidget(_wePill(view.pills[i], QStringLiteral("world-pill-") + QString::number(i), body), 1);
   column->addLayout(pills);
   for (std::int64_t id : view.crises)
-    if (const Crisis* crisis = _weCrisis(controller.state(), id)) column->addWidget(new CrisisCard(controller, *crisis, true, body));
+    if (const Crisis* crisis = _weCrisis(controller.state(), id))
+      column->addWidget(new CrisisCard(controller, *crisis, true, body));
 
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);

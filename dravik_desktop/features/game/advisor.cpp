@@ -25,7 +25,9 @@
 namespace dravik {
 namespace {
 
-double ledger(const CountryState& c, const char* key) { return c.ledger.valueOr(key, 0); }
+double ledger(const CountryState& c, const char* key) {
+  return c.ledger.valueOr(key, 0);
+}
 
 /// The player's armies abroad with a quarter of a supply period or less left, in list order.
 std::vector<const Army*> shortOfProvisions(const Sim& sim, int player) {
@@ -60,10 +62,12 @@ class AdviceCard : public QWidget {
     text->setObjectName(objectName() + QStringLiteral("-text"));
     text->setWordWrap(true);
     column->addWidget(text);
-    auto* button = new PrimaryButton(
-        {.label = advice.actionLabel, .action = std::move(press), .icon = iconNamed("arrow_back"), .color = accent_,
-         .compact = true},
-        this);
+    auto* button = new PrimaryButton({.label = advice.actionLabel,
+                                      .action = std::move(press),
+                                      .icon = iconNamed("arrow_back"),
+                                      .color = accent_,
+                                      .compact = true},
+                                     this);
     button->setObjectName(objectName() + QStringLiteral("-action"));
     column->addWidget(button, 0, Qt::AlignLeading);
   }
@@ -77,7 +81,8 @@ class AdviceCard : public QWidget {
     p.drawRoundedRect(QRectF(rect()), 12, 12);
     const int bar = 4;
     p.setBrush(accent_);
-    p.drawRect(isRightToLeft() ? QRect(width() - bar, 6, bar, height() - 12) : QRect(0, 6, bar, height() - 12));
+    p.drawRect(isRightToLeft() ? QRect(width() - bar, 6, bar, height() - 12)
+                               : QRect(0, 6, bar, height() - 12));
   }
 
  private:
@@ -95,10 +100,10 @@ struct Adviser {
   double taxes;
   std::vector<Advice> out;
 
-  void add(const char* id, AdviceLevel level, QString title, QString text, const char* action, MissionFocus focus,
-           const char* icon, std::optional<QString> category = std::nullopt) {
-    out.push_back({QString::fromLatin1(id), level, std::move(title), std::move(text), QString::fromUtf8(action), focus,
-                   iconNamed(icon), std::move(category)});
+  void add(const char* id, AdviceLevel level, QString title, QString text, const char* action,
+           MissionFocus focus, const char* icon, std::optional<QString> category = std::nullopt) {
+    out.push_back({QString::fromLatin1(id), level, std::move(title), std::move(text),
+                   QString::fromUtf8(action), focus, iconNamed(icon), std::move(category)});
   }
 
   // Money, supplies and power running out.
@@ -107,8 +112,9 @@ struct Adviser {
     const double debtRatio = c.gdp > 0 ? c.debt / c.gdp : 0;
     if (c.treasury <= 0 && debtRatio >= sim.economy().borrowLimit(player) - 0.05)
       add("bankrupt", AdviceLevel::danger, QStringLiteral("الدولة على حافة الإفلاس"),
-          QStringLiteral("الخزينة فارغة ولا أحد يقرضنا. الشعب يغضب والاقتصاد يتباطأ كل يوم. خفّض بنود الميزانية أو "
-                         "ارفع الضرائب فوراً."),
+          QStringLiteral(
+              "الخزينة فارغة ولا أحد يقرضنا. الشعب يغضب والاقتصاد يتباطأ كل يوم. خفّض بنود الميزانية أو "
+              "ارفع الضرائب فوراً."),
           "افتح الميزانية", MissionFocus::economy, "money_off");
     // 2. Armies abroad running out of provisions.
     if (const std::vector<const Army*> hungry = shortOfProvisions(sim, player); !hungry.empty()) {
@@ -121,16 +127,18 @@ struct Adviser {
       add("provisions", empty ? AdviceLevel::danger : AdviceLevel::warning,
           QStringLiteral("جيوش في الخارج بلا مؤونة كافية"),
           names.join(QStringLiteral("، ")) +
-              QStringLiteral(": افتح الجيش واضغط «أرسل إمداداً الآن» أو فعّل الإمداد التلقائي، وإلا يضعف وينهار "
-                             "وينسحب."),
+              QStringLiteral(
+                  ": افتح الجيش واضغط «أرسل إمداداً الآن» أو فعّل الإمداد التلقائي، وإلا يضعف وينهار "
+                  "وينسحب."),
           "الجيوش", MissionFocus::armies, "inventory_2");
     }
     // 3. Power.
     if (c.powerRatio < 0.97)
       add("power", AdviceLevel::danger, QStringLiteral("انقطاع الكهرباء"),
           QStringLiteral("لدينا ") + wholeText(c.powerRatio * 100) +
-              QStringLiteral("% فقط من الكهرباء المطلوبة، فالمصانع تعمل ببطء والناس غاضبون. ابنِ محطة كهرباء (غازية "
-                             "إن كان لدينا غاز، أو شمسية)."),
+              QStringLiteral(
+                  "% فقط من الكهرباء المطلوبة، فالمصانع تعمل ببطء والناس غاضبون. ابنِ محطة كهرباء (غازية "
+                  "إن كان لدينا غاز، أو شمسية)."),
           "ابنِ محطة", MissionFocus::build, "power_off", QStringLiteral("energy"));
     // 4, 5. Food and fuel.
     const double food = c.shortage[enumIndex(Good::food)];
@@ -141,8 +149,9 @@ struct Adviser {
           "ابنِ مزرعة", MissionFocus::build, "no_food", QStringLiteral("agriculture"));
     if (c.shortage[enumIndex(Good::fuel)] > 0.05)
       add("fuel", AdviceLevel::warning, QStringLiteral("نقص في الوقود"),
-          QStringLiteral("الوقود يأتي من المصافي التي تكرر النفط الخام. إن كان لدينا نفط فابنِ مصفاة، وإلا فنحن "
-                         "نعتمد على الاستيراد."),
+          QStringLiteral(
+              "الوقود يأتي من المصافي التي تكرر النفط الخام. إن كان لدينا نفط فابنِ مصفاة، وإلا فنحن "
+              "نعتمد على الاستيراد."),
           "ابنِ مصفاة", MissionFocus::build, "local_gas_station", QStringLiteral("industry"));
   }
 
@@ -153,8 +162,9 @@ struct Adviser {
     if (ldb * 365 < -0.04 * c.gdp && c.treasury < 120 * (-ldb))
       add("deficit", AdviceLevel::warning, QStringLiteral("عجز كبير في الميزانية"),
           QStringLiteral("نخسر ") + Fmt::money(-ldb) +
-              QStringLiteral(" يومياً، والدين يرتفع. خفّف الإنفاق غير الضروري، أو ابنِ مشاريع تزيد الدخل، أو صدّر "
-                             "أكثر."),
+              QStringLiteral(
+                  " يومياً، والدين يرتفع. خفّف الإنفاق غير الضروري، أو ابنِ مشاريع تزيد الدخل، أو صدّر "
+                  "أكثر."),
           "راجع الحسابات", MissionFocus::economy, "trending_down");
     // 7. The arms queue eats the income.
     if (!c.production.empty() && ledger(c, "military") < 0 && c.treasury < 5 * taxes) {
@@ -162,9 +172,10 @@ struct Adviser {
       for (const ProductionOrder& o : c.production) units += static_cast<double>(o.remaining);
       add("armsQueue", AdviceLevel::warning, QStringLiteral("إنتاج السلاح يأخذ كل دخلك"),
           QStringLiteral("في طابور الإنتاج ") + Fmt::count(units) +
-              QStringLiteral(" وحدة، وكل وحدة تكتمل تُدفع من الخزينة فوراً حتى تبقى فيها 3 أيام من الضرائب فقط، "
-                             "لذلك لا يتجمع المال. ألغِ أو قلّل ما لا تحتاجه من «الجيش» ← «الإنتاج والصفقات» لتعود "
-                             "الخزينة تكبر."),
+              QStringLiteral(
+                  " وحدة، وكل وحدة تكتمل تُدفع من الخزينة فوراً حتى تبقى فيها 3 أيام من الضرائب فقط، "
+                  "لذلك لا يتجمع المال. ألغِ أو قلّل ما لا تحتاجه من «الجيش» ← «الإنتاج والصفقات» لتعود "
+                  "الخزينة تكبر."),
           "افتح الجيش", MissionFocus::military, "precision_manufacturing");
     }
     // 8. Upkeep paid from the treasury.
@@ -172,8 +183,9 @@ struct Adviser {
       add("armyUpkeep", AdviceLevel::warning, QStringLiteral("صيانة الجيش تأكل الخزينة"),
           QStringLiteral("جيشك يحتاج ") + Fmt::money(-ledger(c, "militaryUpkeep")) +
               QStringLiteral(" صيانة يومياً، وبند الدفاع لا يغطيها، فتدفع الخزينة ") + Fmt::money(u) +
-              QStringLiteral(" كل يوم ولا يبقى فيها إلا احتياطي 3 أيام من الضرائب. ارفع بند الدفاع في الميزانية، أو "
-                             "سرّح ما لا تحتاجه من القوات، لتعود الخزينة تكبر."),
+              QStringLiteral(
+                  " كل يوم ولا يبقى فيها إلا احتياطي 3 أيام من الضرائب. ارفع بند الدفاع في الميزانية، أو "
+                  "سرّح ما لا تحتاجه من القوات، لتعود الخزينة تكبر."),
           "افتح الجيش", MissionFocus::military, "shield");
   }
 
@@ -181,16 +193,19 @@ struct Adviser {
   void unrest() {
     // 9. Approval.
     if (c.approval < 40)
-      add("approval", c.approval < 25 ? AdviceLevel::danger : AdviceLevel::warning, QStringLiteral("الشعب غير راضٍ"),
+      add("approval", c.approval < 25 ? AdviceLevel::danger : AdviceLevel::warning,
+          QStringLiteral("الشعب غير راضٍ"),
           QStringLiteral("الرضا ") + wholeText(c.approval) +
-              QStringLiteral("%. افتح \"السياسة الداخلية\" لترى السبب بالضبط (نقص، بطالة، ضرائب...). الحلول السريعة: "
-                             "دعم اجتماعي أعلى، مساكن ومستشفيات، أو قانون دعم الوقود والغذاء."),
+              QStringLiteral(
+                  "%. افتح \"السياسة الداخلية\" لترى السبب بالضبط (نقص، بطالة، ضرائب...). الحلول السريعة: "
+                  "دعم اجتماعي أعلى، مساكن ومستشفيات، أو قانون دعم الوقود والغذاء."),
           "لماذا؟", MissionFocus::map, "sentiment_dissatisfied");
     // 10. Coup.
     if (sim.politics().coupRisk(c) > 0)
       add("coup", AdviceLevel::danger, QStringLiteral("الجيش يتململ"),
-          QStringLiteral("الشرعية والاستقرار منخفضان والمؤسسة العسكرية غير راضية: هناك خطر انقلاب. ارفع ميزانية "
-                         "الدفاع وحسّن الاستقرار."),
+          QStringLiteral(
+              "الشرعية والاستقرار منخفضان والمؤسسة العسكرية غير راضية: هناك خطر انقلاب. ارفع ميزانية "
+              "الدفاع وحسّن الاستقرار."),
           "افتح الميزانية", MissionFocus::economy, "warning");
     // 11. War.
     if (state.atWarAny(player)) {
@@ -198,8 +213,9 @@ struct Adviser {
       for (int p : sim.index.owned(player))
         if (state.provinces[static_cast<std::size_t>(p)].occupier >= 0) ++occupied;
       add("war", occupied > 0 ? AdviceLevel::danger : AdviceLevel::warning,
-          occupied > 0 ? QStringLiteral("العدو يحتل ") + QString::number(occupied) + QStringLiteral(" من أقاليمنا")
-                       : QStringLiteral("نحن في حالة حرب"),
+          occupied > 0
+              ? QStringLiteral("العدو يحتل ") + QString::number(occupied) + QStringLiteral(" من أقاليمنا")
+              : QStringLiteral("نحن في حالة حرب"),
           QStringLiteral("حرّك جيوشك إلى الجبهة، استدعِ الحلفاء من غرفة الحرب، وفكّر في السلام إذا طالت الحرب: "
                          "الإنهاك يدمر الرضا والاقتصاد."),
           "غرفة الحرب", MissionFocus::armies, "local_fire_department");
@@ -220,8 +236,9 @@ struct Adviser {
         1 + (c.gdp > 150000 ? 1 : 0) + (c.gdp > 1200000 ? 1 : 0) + (c.gdp > 7000000 ? 1 : 0);
     if (c.research.size() + c.capWorks().size() < researchSlots)
       add("research", AdviceLevel::tip, QStringLiteral("خانة بحث فارغة"),
-          QStringLiteral("علماؤنا بلا مشروع. ابدأ بحثاً جديداً: الاقتصاد والصناعة تزيد الدخل، والفروع العسكرية تفتح "
-                         "أسلحة أقوى."),
+          QStringLiteral(
+              "علماؤنا بلا مشروع. ابدأ بحثاً جديداً: الاقتصاد والصناعة تزيد الدخل، والفروع العسكرية تفتح "
+              "أسلحة أقوى."),
           "ابدأ بحثاً", MissionFocus::research, "science");
     // 14. Money idle while builders wait.
     const int capacity = sim.build().constructionCapacity(c);
@@ -239,14 +256,14 @@ struct Adviser {
     if (c.readiness < 55)
       add("readiness", AdviceLevel::warning, QStringLiteral("جاهزية الجيش منخفضة"),
           QStringLiteral("الجاهزية ") + wholeText(c.readiness) +
-              QStringLiteral("%: ميزانية الدفاع لا تكفي لصيانة المعدات، فيقاتل جيشنا بنصف قوته. ارفع بند الدفاع أو "
-                             "سرّح بعض القوات."),
+              QStringLiteral(
+                  "%: ميزانية الدفاع لا تكفي لصيانة المعدات، فيقاتل جيشنا بنصف قوته. ارفع بند الدفاع أو "
+                  "سرّح بعض القوات."),
           "افتح الميزانية", MissionFocus::economy, "speed");
     // 16. A hard election ahead; online rounds hold none of the player's.
     if (!controller.online().session() && c.election > 0) {
       const std::int64_t d = c.election - state.day;
-      const double chance =
-          1 / (1 + std::exp(-((c.approval - 45) / 7 + (c.legitimacy - 50) / 40)));
+      const double chance = 1 / (1 + std::exp(-((c.approval - 45) / 7 + (c.legitimacy - 50) / 40)));
       if (d > 0 && d < 120 && chance < 0.55)
         add("election", AdviceLevel::warning,
             QStringLiteral("انتخابات صعبة بعد ") + counted(d, nouns::day, CountCase::after),
@@ -302,7 +319,8 @@ std::vector<Advice> adviseFor(const GameController& controller) {
   adviser.waiting();
   adviser.outlook();
   std::vector<Advice> out = std::move(adviser.out);
-  std::stable_sort(out.begin(), out.end(), [](const Advice& a, const Advice& b) { return a.level < b.level; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Advice& a, const Advice& b) { return a.level < b.level; });
   return out;
 }
 
@@ -327,8 +345,7 @@ void showAdvisorSheet(QWidget* context, GameController& controller, std::functio
                 advice,
                 [route, opener, target, advice] {
                   route->close();
-                  if (target)
-                    openFocus(opener, *target, advice.focus, advice.buildCategory, advice.id);
+                  if (target) openFocus(opener, *target, advice.focus, advice.buildCategory, advice.id);
                 },
                 column->parentWidget()));
           }

@@ -8,8 +8,8 @@
 
 #include "game/beginner_guide.h"
 
-#include "game/game_controller.h"
 #include "features/game/missions.h"
+#include "game/game_controller.h"
 #include "ui/haptics.h"
 
 #include "engine/commands/game_command.h"
@@ -35,9 +35,11 @@ int BeginnerGuide::index() const {
   const GameState& state = game_.state();
   const int total = static_cast<int>(missionDefs().size());
   const double* stored = state.stats.get("mission");
-  const int storedIndex = stored && std::isfinite(*stored) ? std::clamp(static_cast<int>(std::round(*stored)), 0, total) : 0;
+  const int storedIndex =
+      stored && std::isfinite(*stored) ? std::clamp(static_cast<int>(std::round(*stored)), 0, total) : 0;
   int claimedIndex = 0;
-  while (claimedIndex < total && claimed(state, missionDefs()[static_cast<std::size_t>(claimedIndex)].id)) ++claimedIndex;
+  while (claimedIndex < total && claimed(state, missionDefs()[static_cast<std::size_t>(claimedIndex)].id))
+    ++claimedIndex;
   return std::max(storedIndex, claimedIndex);
 }
 
@@ -51,18 +53,21 @@ void BeginnerGuide::check() {
   if (checking_ || game_.disposed()) return;
   checking_ = true;
   GameState& state = game_.sim_->state;
-  if (!state.stats.get("missionStartDay")) state.stats.insertOrAssign("missionStartDay", static_cast<double>(state.day));
+  if (!state.stats.get("missionStartDay"))
+    state.stats.insertOrAssign("missionStartDay", static_cast<double>(state.day));
   const std::size_t total = missionDefs().size();
   for (std::size_t pass = 0; pass < total; ++pass) {
     const GuideMission* step = current();
     if (!step) break;
-    const GuideMission::Check& test = game_.online().session() && step->onlineCheck ? step->onlineCheck : step->check;
+    const GuideMission::Check& test =
+        game_.online().session() && step->onlineCheck ? step->onlineCheck : step->check;
     if (!test(game_)) break;
     state.stats.insertOrAssign("mission", static_cast<double>(index() + 1));
     haptic(Haptic::selection);
     const QString title = step->title;
     if (claimed(state, step->id)) {
-      game_.alerts().guideNotice(QStringLiteral("أنجزت خطوة \"") + title + QStringLiteral("\" (مكافأتها استُلمت سابقاً)"));
+      game_.alerts().guideNotice(QStringLiteral("أنجزت خطوة \"") + title +
+                                 QStringLiteral("\" (مكافأتها استُلمت سابقاً)"));
       continue;
     }
     QPointer<GameController> self(&game_);

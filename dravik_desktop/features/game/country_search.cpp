@@ -171,10 +171,11 @@ QRectF countryViewRect(const GameState& state, const MapGeometry& geometry, int 
 }
 
 double countryZoom(const QRectF& rect, const QSizeF& viewport, double fitScale) {
-  if (viewport.width() <= 0 || viewport.height() <= 0 || rect.left() >= rect.right() || rect.top() >= rect.bottom() ||
-      fitScale <= 0)
+  if (viewport.width() <= 0 || viewport.height() <= 0 || rect.left() >= rect.right() ||
+      rect.top() >= rect.bottom() || fitScale <= 0)
     return 3;
-  const double fit = std::min(viewport.width() * 0.75 / rect.width(), viewport.height() * 0.5 / rect.height());
+  const double fit =
+      std::min(viewport.width() * 0.75 / rect.width(), viewport.height() * 0.5 / rect.height());
   return std::clamp(fit / fitScale, 1.5, 24.0);
 }
 
@@ -185,7 +186,8 @@ void focusCountry(GameController& controller, int country) {
   camera.focus(frame.center(), countryZoom(frame, camera.viewport(), camera.fitScale()));
   const int anchor = countryAnchor(state, country);
   const Army* army = controller.selection().selectedArmy();
-  if (!army || army->owner != state.player || army->province == anchor) controller.selection().selectArmy(std::nullopt);
+  if (!army || army->owner != state.player || army->province == anchor)
+    controller.selection().selectArmy(std::nullopt);
   controller.selection().selectProvince(anchor);
 }
 
@@ -205,14 +207,18 @@ class CountryRow : public EraCardButton {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(8);
-    row->addWidget(new CountryFlag(QString::fromStdString(country.id), 18, QColor(0xFF64748B), std::nullopt, this));
+    row->addWidget(
+        new CountryFlag(QString::fromStdString(country.id), 18, QColor(0xFF64748B), std::nullopt, this));
     QString name = QString::fromStdString(country.nameAr);
     auto* nameLine = new QHBoxLayout;
     nameLine->setSpacing(0);
     nameLine->addWidget(new LineText(name, kitFont(14, 700), Qt::white, this), 0);
-    if (isOurs) nameLine->addWidget(plainLabel(QStringLiteral("  دولتنا"), 11, 700, QColor::fromRgba(Kit::amber), this));
+    if (isOurs)
+      nameLine->addWidget(
+          plainLabel(QStringLiteral("  دولتنا"), 11, 700, QColor::fromRgba(Kit::amber), this));
     if (!alive) {
-      QLabel* fallen = plainLabel(QStringLiteral("  لم تعد قائمة"), 11, 700, QColor::fromRgba(Kit::red), this);
+      QLabel* fallen =
+          plainLabel(QStringLiteral("  لم تعد قائمة"), 11, 700, QColor::fromRgba(Kit::red), this);
       fallen->setObjectName(objectName() + QStringLiteral("-fallen"));
       nameLine->addWidget(fallen);
     }
@@ -220,7 +226,8 @@ class CountryRow : public EraCardButton {
     row->addLayout(nameLine, 1);
     if (!latin) return;
     // Isolated so the English name reads left to right inside the row.
-    QLabel* english = plainLabel(QString::fromStdString(country.nameEn), 11, 500, QColor::fromRgba(Kit::grey), this);
+    QLabel* english =
+        plainLabel(QString::fromStdString(country.nameEn), 11, 500, QColor::fromRgba(Kit::grey), this);
     english->setObjectName(objectName() + QStringLiteral("-en"));
     english->setText(QChar(0x2066) + english->text() + QChar(0x2069));
     row->addWidget(english);
@@ -233,13 +240,16 @@ QWidget* countryResults(const QString& query, const QPointer<GameController>& ta
   if (hits.empty()) {
     const bool typed = !query.trimmed().isEmpty();
     auto* hint = typed ? new EmptyHint(QStringLiteral("لا توجد دولة بهذا الاسم"), iconNamed("search_off"))
-                       : new EmptyHint(QStringLiteral("اكتب اسم الدولة لتنتقل إليها على الخريطة"), iconNamed("public"));
+                       : new EmptyHint(QStringLiteral("اكتب اسم الدولة لتنتقل إليها على الخريطة"),
+                                       iconNamed("public"));
     hint->setObjectName(typed ? QStringLiteral("country-none") : QStringLiteral("country-typing"));
     return hint;
   }
   const GameState& state = target->state();
   // The English names beside the Arabic ones only for a player who typed in Latin letters.
-  const bool latin = std::any_of(query.begin(), query.end(), [](QChar ch) { return ch.isLetter() && ch.script() == QChar::Script_Latin; });
+  const bool latin = std::any_of(query.begin(), query.end(), [](QChar ch) {
+    return ch.isLetter() && ch.script() == QChar::Script_Latin;
+  });
   auto* list = new QWidget;
   auto* column = new QVBoxLayout(list);
   column->setContentsMargins(0, 0, 0, 0);
@@ -273,9 +283,9 @@ void showCountrySearch(QWidget* context, GameController& controller,
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(14, 4, 14, 12);
         column->setSpacing(10);
-        QLineEdit* field = addSearchBox(column, body, QStringLiteral("country-search-box"),
-                                        QStringLiteral("country-search"),
-                                        QStringLiteral("اسم الدولة: مصر، اليابان، البرازيل…"));
+        QLineEdit* field =
+            addSearchBox(column, body, QStringLiteral("country-search-box"), QStringLiteral("country-search"),
+                         QStringLiteral("اسم الدولة: مصر، اليابان، البرازيل…"));
         auto* scroll = new QScrollArea(body);
         makeClearScroll(scroll);
         column->addWidget(scroll, 1);
@@ -301,7 +311,8 @@ void showCountrySearch(QWidget* context, GameController& controller,
                               .iconColor = QColor::fromRgba(Kit::sky),
                               .child = body});
       },
-      0.75, [target, done](std::optional<QVariant> value) {
+      0.75,
+      [target, done](std::optional<QVariant> value) {
         std::optional<std::int64_t> chosen;
         if (value && value->canConvert<int>()) chosen = value->toInt();
         if (chosen && target) focusCountry(*target, static_cast<int>(*chosen));

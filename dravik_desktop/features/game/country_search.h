@@ -29,7 +29,8 @@ struct CountryHit {
   int country = 0;
   int score = 0;
 };
-/// Countries matching `query`, best first, equal scores by population then atlas order; none for a blank query.
+/// Countries matching `query`, best first, equal scores by population then atlas order; none for a blank
+/// query.
 std::vector<CountryHit> searchCountries(const WorldAtlas& atlas, const QString& query);
 
 /// The province that stands for a country: its capital while it controls it, else the first

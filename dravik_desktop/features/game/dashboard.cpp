@@ -8,18 +8,18 @@
 
 #include <algorithm>
 
+#include "features/economy/world_economy_sheet.h"
 #include "features/game/advisor.h"
 #include "features/game/dashboard_cards.h"
 #include "features/game/dashboard_keys.h"
-#include "features/game/tap_card.h"
 #include "features/game/focus_actions.h"
 #include "features/game/goals.h"
-#include "game/game_controller.h"
 #include "features/game/news_ticker.h"
-#include "game/harm_card.h"
-#include "features/economy/world_economy_sheet.h"
+#include "features/game/tap_card.h"
 #include "features/tutorial/tutorial_targets.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
+#include "game/harm_card.h"
 #include "game/letters_markers.h"
 #include "ui/game_sheet.h"
 #include "ui/layout_reset.h"
@@ -27,17 +27,19 @@
 #include "ui/sheet_body.h"
 #include "ui/widgets.h"
 
+#include "model/enum_table.h"
 #include "model/game_state.h"
 #include "model/operations.h"
 #include "model/proposals.h"
 #include "rules/era.h"
 #include "rules/team_roles.h"
-#include "model/enum_table.h"
 
 namespace dravik {
 namespace {
 
-QString countryNameAr(const GameState& state, int country) { return QString::fromStdString(state.nameOf(country)); }
+QString countryNameAr(const GameState& state, int country) {
+  return QString::fromStdString(state.nameOf(country));
+}
 
 }  // namespace
 
@@ -65,14 +67,15 @@ QWidget* alertTile(GameController& controller, const Advice& advice, const QStri
   text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2);
   texts->addWidget(text);
   row->addLayout(texts, 1);
-  auto* action = new TextButton({.label = advice.actionLabel,
-                                 .action =
-                                     [tile, target, advice] {
-                                       if (target)
-                                         openFocus(tile, *target, advice.focus, advice.buildCategory, advice.id);
-                                     },
-                                 .color = accent},
-                                tile);
+  auto* action =
+      new TextButton({.label = advice.actionLabel,
+                      .action =
+                          [tile, target, advice] {
+                            if (target)
+                              openFocus(tile, *target, advice.focus, advice.buildCategory, advice.id);
+                          },
+                      .color = accent},
+                     tile);
   action->setObjectName(name + QStringLiteral("-action"));
   row->addWidget(action, 0, Qt::AlignVCenter);
   return tile;
@@ -92,9 +95,8 @@ QWidget* finderBar(GameController& controller, QWidget* parent) {
   row->setSpacing(8);
   row->addWidget(new IconView(iconNamed("search"), 18, QColor::fromRgba(Kit::sky), bar));
   row->addWidget(new LineText(isMedieval() ? QStringLiteral("ماذا تريد أن تفعل؟  بناء، سلام، تحالف، حصار…")
-                                            : QStringLiteral("ماذا تريد أن تفعل؟  بناء، سلام، تحالف، صواريخ…"),
-                              12.5, 500,
-                              QColor::fromRgba(Kit::grey), bar),
+                                           : QStringLiteral("ماذا تريد أن تفعل؟  بناء، سلام، تحالف، صواريخ…"),
+                              12.5, 500, QColor::fromRgba(Kit::grey), bar),
                  1);
   return bar;
 }
@@ -106,7 +108,8 @@ std::vector<Advice> alertAdvice(const std::vector<Advice>& advice) {
   for (const Advice& a : advice)
     if (a.level != AdviceLevel::tip && out.size() < 3) out.push_back(a);
   if (out.empty()) {
-    const auto tip = std::find_if(advice.begin(), advice.end(), [](const Advice& a) { return a.level == AdviceLevel::tip; });
+    const auto tip = std::find_if(advice.begin(), advice.end(),
+                                  [](const Advice& a) { return a.level == AdviceLevel::tip; });
     if (tip != advice.end()) out.push_back(*tip);
   }
   return out;
@@ -117,8 +120,7 @@ QString rolesText(const std::vector<QString>& roles) {
   names.reserve(roles.size());
   for (const QString& r : roles) names.push_back(r.toStdString());
   QStringList labels;
-  for (TeamRole role : parseRoles(names))
-    labels << QString::fromStdString(teamRoleNames()[enumIndex(role)]);
+  for (TeamRole role : parseRoles(names)) labels << QString::fromStdString(teamRoleNames()[enumIndex(role)]);
   return labels.join(QStringLiteral("، "));
 }
 
@@ -134,15 +136,16 @@ QWidget* exileCard(GameController& controller, QWidget* parent) {
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
   head->addWidget(new IconView(iconNamed("outlined_flag"), 20, QColor::fromRgba(Kit::red), card));
-  QLabel* title = plainLabel(QStringLiteral("حكومة في المنفى لدى ") + countryNameAr(state, c.exileHost), 15, 900,
-                             QColor::fromRgba(Kit::red), card);
+  QLabel* title = plainLabel(QStringLiteral("حكومة في المنفى لدى ") + countryNameAr(state, c.exileHost), 15,
+                             900, QColor::fromRgba(Kit::red), card);
   title->setObjectName(QStringLiteral("exile-title"));
   title->setWordWrap(true);
   head->addWidget(title, 1);
   column->addLayout(head);
   QLabel* text = plainLabel(
-      QStringLiteral("احتُلت كل أراضينا لكننا ما زلنا في اللعبة بفضل حلفائنا. اطلب منهم تحرير أي إقليم لنا لنعود إلى "
-                     "الحكم، وتابع الدبلوماسية والتحويلات والقروض من هنا. إن لم يبقَ لنا حليف نخسر نهائياً."),
+      QStringLiteral(
+          "احتُلت كل أراضينا لكننا ما زلنا في اللعبة بفضل حلفائنا. اطلب منهم تحرير أي إقليم لنا لنعود إلى "
+          "الحكم، وتابع الدبلوماسية والتحويلات والقروض من هنا. إن لم يبقَ لنا حليف نخسر نهائياً."),
       12.5, 500, QColor(0xFFE2E8F0), card);
   text->setWordWrap(true);
   column->addWidget(text);
@@ -180,8 +183,8 @@ QWidget* assistantCard(GameController& controller, const std::vector<QString>& r
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   const GameState& state = controller.state();
-  QLabel* title = plainLabel(QStringLiteral("أنت مساعد في حكم ") + countryNameAr(state, state.player), 13.5, 900,
-                             Qt::white, card);
+  QLabel* title = plainLabel(QStringLiteral("أنت مساعد في حكم ") + countryNameAr(state, state.player), 13.5,
+                             900, Qt::white, card);
   title->setObjectName(QStringLiteral("assistant-title"));
   title->setWordWrap(true);
   texts->addWidget(title);
@@ -195,7 +198,8 @@ QWidget* assistantCard(GameController& controller, const std::vector<QString>& r
   return card;
 }
 
-Dashboard::Dashboard(GameController& controller, QWidget* parent) : QScrollArea(parent), controller_(&controller) {
+Dashboard::Dashboard(GameController& controller, QWidget* parent)
+    : QScrollArea(parent), controller_(&controller) {
   setObjectName(QStringLiteral("dashboard"));
   makeClearScroll(this);
   column_ = new QWidget;
@@ -214,7 +218,8 @@ std::vector<Dashboard::Place> Dashboard::plan_() {
   OnlineSession* session = c.online().session();
   std::vector<Place> plan;
   auto gap = [&plan](int h) { plan.push_back({.gap = h}); };
-  auto card = [&plan](const char* name, std::optional<QByteArray> key, std::function<QWidget*(QWidget*)> build) {
+  auto card = [&plan](const char* name, std::optional<QByteArray> key,
+                      std::function<QWidget*(QWidget*)> build) {
     plan.push_back({.name = QString::fromLatin1(name), .key = std::move(key), .build = std::move(build)});
   };
   GameController* target = &c;
@@ -223,7 +228,8 @@ std::vector<Dashboard::Place> Dashboard::plan_() {
   card("ticker", QByteArray(), [this](QWidget*) -> QWidget* { return ticker_; });
   gap(8);
   if (session) card("round", roundKey(c), [target](QWidget* column) { return roundCard(*target, column); });
-  if (country.exileHost >= 0) card("exile", exileKey(c), [target](QWidget* column) { return exileCard(*target, column); });
+  if (country.exileHost >= 0)
+    card("exile", exileKey(c), [target](QWidget* column) { return exileCard(*target, column); });
   if (session)
     if (const std::optional<std::vector<QString>> roles = session->teamRoles())
       card("assistant", assistantKey(*roles),
@@ -233,7 +239,9 @@ std::vector<Dashboard::Place> Dashboard::plan_() {
   const std::vector<Advice> alerts = alertAdvice(adviseFor(c));
   for (std::size_t i = 0; i < alerts.size(); ++i) {
     const QString name = QStringLiteral("dashboard-alert-") + QString::number(i);
-    plan.push_back({.name = name, .key = alertKey(alerts[i]), .build = [target, advice = alerts[i], name](QWidget* column) {
+    plan.push_back({.name = name,
+                    .key = alertKey(alerts[i]),
+                    .build = [target, advice = alerts[i], name](QWidget* column) {
                       return alertTile(*target, advice, name, column);
                     }});
     gap(6);
@@ -271,7 +279,8 @@ std::vector<Dashboard::Place> Dashboard::plan_() {
     card("month", monthKey(c), [target](QWidget* column) { return monthCard(*target, column); });
   }
   gap(10);
-  card("world-economy", worldEconomyKey(c), [target](QWidget* column) { return new WorldEconomyCard(*target, column); });
+  card("world-economy", worldEconomyKey(c),
+       [target](QWidget* column) { return new WorldEconomyCard(*target, column); });
   gap(10);
   card("world-chat", worldChatKey(c), [target](QWidget* column) { return worldChatCard(*target, column); });
   gap(10);
@@ -352,7 +361,8 @@ void showGoalsSheet(QWidget* context, GameController& controller, std::function<
         };
         build();
         QObject::connect(&game, &GameController::changed, holder, build);
-        return new GameSheet({.title = QStringLiteral("أهداف القائد"), .icon = iconNamed("flag"), .child = body});
+        return new GameSheet(
+            {.title = QStringLiteral("أهداف القائد"), .icon = iconNamed("flag"), .child = body});
       },
       std::move(done));
 }

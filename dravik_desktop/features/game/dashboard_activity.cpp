@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "features/game/dashboard_cards.h"
 #include "core/theme/accent_colors.h"
-#include "game/game_controller.h"
+#include "features/game/dashboard_cards.h"
 #include "features/game/tap_card.h"
 #include "features/war/operation_sheet.h"
+#include "game/game_controller.h"
 #include "game/letters_markers.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
@@ -83,13 +83,14 @@ QWidget* warsCard(GameController& controller, QWidget* parent) {
   const QPointer<GameController> target(&controller);
   QVBoxLayout* list = nullptr;
   QWidget* body = column(list, 8);
-  auto* plan = new PrimaryButton({.label = QStringLiteral("خطة هجوم جديدة"),
-                                  .action = [body, target] { navigate(body, target.data(), ShowOperationPlanner{}); },
-                                  .icon = iconNamed("military_tech"),
-                                  .color = QColor::fromRgba(Kit::red),
-                                  .expand = true,
-                                  .compact = true},
-                                 body);
+  auto* plan =
+      new PrimaryButton({.label = QStringLiteral("خطة هجوم جديدة"),
+                         .action = [body, target] { navigate(body, target.data(), ShowOperationPlanner{}); },
+                         .icon = iconNamed("military_tech"),
+                         .color = QColor::fromRgba(Kit::red),
+                         .expand = true,
+                         .compact = true},
+                        body);
   plan->setObjectName(QStringLiteral("wars-plan"));
   list->addWidget(plan);
   int index = 0;
@@ -108,19 +109,20 @@ QWidget* warsCard(GameController& controller, QWidget* parent) {
     auto* meter = new MeterBar((100 + score) / 200, color, 7, block);
     meter->setObjectName(name + QStringLiteral("-meter"));
     meterRow->addWidget(meter, 1);
-    QLabel* figure = plainLabel((score >= 0 ? QStringLiteral("+") : QString()) + wholeText(score), 12, 800, color, block);
+    QLabel* figure =
+        plainLabel((score >= 0 ? QStringLiteral("+") : QString()) + wholeText(score), 12, 800, color, block);
     figure->setObjectName(name + QStringLiteral("-score"));
     meterRow->addWidget(figure);
     blockColumn->addLayout(meterRow);
     list->addWidget(block);
   }
   return named(dashboardCard({.title = QStringLiteral("حروبنا"),
-                      .icon = iconNamed("local_fire_department"),
-                      .child = body,
-                      .color = QColor::fromRgba(Kit::red),
-                      .action = QStringLiteral("غرفة الحرب"),
-                      .onAction = [body, target] { navigate(body, target.data(), ShowWarRoom{}); }},
-                     parent),
+                              .icon = iconNamed("local_fire_department"),
+                              .child = body,
+                              .color = QColor::fromRgba(Kit::red),
+                              .action = QStringLiteral("غرفة الحرب"),
+                              .onAction = [body, target] { navigate(body, target.data(), ShowWarRoom{}); }},
+                             parent),
                "dashboard-wars");
 }
 
@@ -159,14 +161,16 @@ QWidget* opsCard(GameController& controller, QWidget* parent) {
     card->setObjectName(QStringLiteral("op-") + QString::number(static_cast<int>(i)));
     list->addWidget(card);
   }
-  return named(dashboardCard({.title = QStringLiteral("العمليات العسكرية (") + QString::number(ops.size()) + QStringLiteral(")"),
-                      .icon = iconNamed("military_tech"),
-                      .child = body,
-                      .color = QColor::fromRgba(Kit::red),
-                      .action = QStringLiteral("التفاصيل"),
-                      .onAction = [body, target] { navigate(body, target.data(), ShowOperations{}); }},
-                     parent),
-               "dashboard-ops");
+  return named(
+      dashboardCard(
+          {.title = QStringLiteral("العمليات العسكرية (") + QString::number(ops.size()) + QStringLiteral(")"),
+           .icon = iconNamed("military_tech"),
+           .child = body,
+           .color = QColor::fromRgba(Kit::red),
+           .action = QStringLiteral("التفاصيل"),
+           .onAction = [body, target] { navigate(body, target.data(), ShowOperations{}); }},
+          parent),
+      "dashboard-ops");
 }
 
 // ---- Armies ---------------------------------------------------------------------------------
@@ -183,14 +187,16 @@ QWidget* armiesCard(GameController& controller, QWidget* parent) {
     list->addWidget(greyText(QStringLiteral("لا توجد جيوش مشكّلة. شكّل جيشاً من الاحتياط في شاشة الجيش."),
                              QStringLiteral("armies-empty"), body));
   } else {
-    const auto bases = std::count_if(s.bases.begin(), s.bases.end(), [&](const ForeignBase& b) { return b.owner == s.player; });
-    auto* basesButton = new GhostButton({.label = QStringLiteral("قواعدنا العسكرية (") + QString::number(bases) +
-                                                  QStringLiteral(" في الخارج)"),
-                                         .action = [body, target] { navigate(body, target.data(), ShowBasesSheet{}); },
-                                         .icon = iconNamed("flag"),
-                                         .color = QColor::fromRgba(Kit::teal),
-                                         .compact = true},
-                                        body);
+    const auto bases = std::count_if(s.bases.begin(), s.bases.end(),
+                                     [&](const ForeignBase& b) { return b.owner == s.player; });
+    auto* basesButton =
+        new GhostButton({.label = QStringLiteral("قواعدنا العسكرية (") + QString::number(bases) +
+                                  QStringLiteral(" في الخارج)"),
+                         .action = [body, target] { navigate(body, target.data(), ShowBasesSheet{}); },
+                         .icon = iconNamed("flag"),
+                         .color = QColor::fromRgba(Kit::teal),
+                         .compact = true},
+                        body);
     basesButton->setObjectName(QStringLiteral("armies-bases"));
     list->addWidget(basesButton, 0, Qt::AlignLeading);
     for (std::size_t i = 0; i < armies.size() && i < 5; ++i) {
@@ -214,32 +220,38 @@ QWidget* armiesCard(GameController& controller, QWidget* parent) {
       line->addWidget(text, 1);
       line->addWidget(plainLabel(wholeText(a.organization * 100) + QStringLiteral("%"), 11.5, 600,
                                  QColor::fromRgba(Kit::grey), row));
-      auto* locate = new GhostButton({.label = QString(),
-                                      .action = [row, target, id] { navigate(row, target.data(), ShowArmyOnMap{.army = id}); },
-                                      .icon = iconNamed("my_location"),
-                                      .color = QColor::fromRgba(Kit::sky),
-                                      .compact = true},
-                                     row);
+      auto* locate = new GhostButton(
+          {.label = QString(),
+           .action = [row, target, id] { navigate(row, target.data(), ShowArmyOnMap{.army = id}); },
+           .icon = iconNamed("my_location"),
+           .color = QColor::fromRgba(Kit::sky),
+           .compact = true},
+          row);
       locate->setObjectName(name + QStringLiteral("-map"));
       locate->setToolTip(QStringLiteral("على الخريطة"));
       line->addWidget(locate);
       std::function<void()> move;
       if (!atSea) move = [row, target, id] { navigate(row, target.data(), ShowDeploySheet{.army = id}); };
-      auto* moveButton = new GhostButton(
-          {.label = QStringLiteral("تحريك"), .action = move, .color = QColor::fromRgba(Kit::sky), .compact = true}, row);
+      auto* moveButton = new GhostButton({.label = QStringLiteral("تحريك"),
+                                          .action = move,
+                                          .color = QColor::fromRgba(Kit::sky),
+                                          .compact = true},
+                                         row);
       moveButton->setObjectName(name + QStringLiteral("-move"));
       line->addWidget(moveButton);
       list->addWidget(row);
     }
   }
-  return named(dashboardCard({.title = QStringLiteral("جيوشنا (") + QString::number(armies.size()) + QStringLiteral(")"),
-                      .icon = iconNamed("shield"),
-                      .child = body,
-                      .color = QColor::fromRgba(Kit::red),
-                      .action = QStringLiteral("إدارة"),
-                      .onAction = [body, target] { navigate(body, target.data(), ShowMilitarySheet{.tab = 2}); }},
-                     parent),
-               "dashboard-armies");
+  return named(
+      dashboardCard(
+          {.title = QStringLiteral("جيوشنا (") + QString::number(armies.size()) + QStringLiteral(")"),
+           .icon = iconNamed("shield"),
+           .child = body,
+           .color = QColor::fromRgba(Kit::red),
+           .action = QStringLiteral("إدارة"),
+           .onAction = [body, target] { navigate(body, target.data(), ShowMilitarySheet{.tab = 2}); }},
+          parent),
+      "dashboard-armies");
 }
 
 // ---- Projects -------------------------------------------------------------------------------
@@ -252,8 +264,9 @@ QWidget* projectsCard(GameController& controller, QWidget* parent) {
   QVBoxLayout* list = nullptr;
   QWidget* body = column(list);
   if (c.construction.empty()) {
-    list->addWidget(greyText(QStringLiteral("لا مشاريع جارية. اضغط \"مشروع جديد\" لتبني مصنعاً أو محطة أو مزرعة."),
-                             QStringLiteral("projects-empty"), body));
+    list->addWidget(
+        greyText(QStringLiteral("لا مشاريع جارية. اضغط \"مشروع جديد\" لتبني مصنعاً أو محطة أو مزرعة."),
+                 QStringLiteral("projects-empty"), body));
   }
   for (std::size_t i = 0; i < c.construction.size() && i < 4; ++i) {
     const ConstructionProject& p = c.construction[i];
@@ -278,14 +291,15 @@ QWidget* projectsCard(GameController& controller, QWidget* parent) {
     line->addWidget(plainLabel(Fmt::days(p.days), 11.5, 600, QColor::fromRgba(Kit::grey), row));
     list->addWidget(row);
   }
-  return named(dashboardCard({.title = QStringLiteral("المشاريع (") + QString::number(build.busy(c)) + QStringLiteral("/") +
-                               QString::number(build.constructionCapacity(c)) + QStringLiteral(")"),
-                      .icon = iconNamed("construction"),
-                      .child = body,
-                      .color = QColor::fromRgba(Kit::teal),
-                      .action = QStringLiteral("المنشآت"),
-                      .onAction = [body, target] { navigate(body, target.data(), ShowBuildings{}); }},
-                     parent),
+  return named(dashboardCard({.title = QStringLiteral("المشاريع (") + QString::number(build.busy(c)) +
+                                       QStringLiteral("/") + QString::number(build.constructionCapacity(c)) +
+                                       QStringLiteral(")"),
+                              .icon = iconNamed("construction"),
+                              .child = body,
+                              .color = QColor::fromRgba(Kit::teal),
+                              .action = QStringLiteral("المنشآت"),
+                              .onAction = [body, target] { navigate(body, target.data(), ShowBuildings{}); }},
+                             parent),
                "dashboard-projects");
 }
 
@@ -313,14 +327,15 @@ QWidget* missionsCard(GameController& controller, QWidget* parent) {
   label->setObjectName(QStringLiteral("missions-text"));
   label->setWordWrap(true);
   line->addWidget(label);
-  return named(dashboardCard({.title = QStringLiteral("مهام اليوم والأسبوع"),
-                      .icon = iconNamed("task_alt"),
-                      .child = body,
-                      .color = QColor::fromRgba(Kit::amber),
-                      .action = QStringLiteral("افتح"),
-                      .onAction = [body, target] { navigate(body, target.data(), ShowWeeklyMissions{}); }},
-                     parent),
-               "dashboard-missions");
+  return named(
+      dashboardCard({.title = QStringLiteral("مهام اليوم والأسبوع"),
+                     .icon = iconNamed("task_alt"),
+                     .child = body,
+                     .color = QColor::fromRgba(Kit::amber),
+                     .action = QStringLiteral("افتح"),
+                     .onAction = [body, target] { navigate(body, target.data(), ShowWeeklyMissions{}); }},
+                    parent),
+      "dashboard-missions");
 }
 
 // ---- Inbox ----------------------------------------------------------------------------------
@@ -332,7 +347,8 @@ InboxItems inboxItems(const GameState& s) {
   for (auto m = s.messages.rbegin(); m != s.messages.rend(); ++m) {
     if (m->to != s.player || m->from < 0) continue;
     const std::string from = std::to_string(m->from);
-    if (static_cast<double>(m->id) > s.stat("ms_" + from) && static_cast<double>(m->id) > s.stat("mclr_" + from))
+    if (static_cast<double>(m->id) > s.stat("ms_" + from) &&
+        static_cast<double>(m->id) > s.stat("mclr_" + from))
       out.unread.push_back(&*m);
   }
   return out;
@@ -345,38 +361,38 @@ QWidget* inboxCard(GameController& controller, QWidget* parent) {
   QVBoxLayout* list = nullptr;
   QWidget* body = column(list, 4);
   for (std::size_t i = 0; i < pending.size() && i < 3; ++i) {
-    auto* line = new LineText(QStringLiteral("• ") + QString::fromStdString(pending[i]->title), kitFont(12, 600),
-                              Qt::white, body);
+    auto* line = new LineText(QStringLiteral("• ") + QString::fromStdString(pending[i]->title),
+                              kitFont(12, 600), Qt::white, body);
     line->setObjectName(QStringLiteral("inbox-proposal-") + QString::number(static_cast<int>(i)));
     list->addWidget(line);
   }
   for (std::size_t i = 0; i < unread.size() && i < 3; ++i) {
     const std::int64_t from = unread[i]->from;
-    list->addWidget(messageRow(QString::fromStdString(s.nameOf(static_cast<int>(from))),
-                               QString::fromStdString(unread[i]->text), Kit::violet,
-                               QStringLiteral("inbox-letter-") + QString::number(static_cast<int>(i)),
-                               [target, from](QWidget* row) { navigate(row, target.data(), ShowLetters{.country = from}); },
-                               body));
+    list->addWidget(messageRow(
+        QString::fromStdString(s.nameOf(static_cast<int>(from))), QString::fromStdString(unread[i]->text),
+        Kit::violet, QStringLiteral("inbox-letter-") + QString::number(static_cast<int>(i)),
+        [target, from](QWidget* row) { navigate(row, target.data(), ShowLetters{.country = from}); }, body));
   }
   // The title counts what the card's condition counts, the administration's letters included.
   const int letters = unreadLetters(controller);
   const bool waiting = !pending.empty();
-  const QString title = waiting ? QStringLiteral("بانتظار ردك (") +
-                                      QString::number(static_cast<int>(pending.size()) + letters) + QStringLiteral(")")
-                                : QStringLiteral("رسائل جديدة (") + QString::number(letters) + QStringLiteral(")");
+  const QString title =
+      waiting ? QStringLiteral("بانتظار ردك (") +
+                    QString::number(static_cast<int>(pending.size()) + letters) + QStringLiteral(")")
+              : QStringLiteral("رسائل جديدة (") + QString::number(letters) + QStringLiteral(")");
   return named(dashboardCard({.title = title,
-                      .icon = iconNamed("mail"),
-                      .child = body,
-                      .color = QColor::fromRgba(Kit::violet),
-                      .action = waiting ? QStringLiteral("الرد") : QStringLiteral("اقرأ"),
-                      .onAction =
-                          [body, target, waiting] {
-                            if (waiting)
-                              navigate(body, target.data(), ShowDiplomacySheet{.tab = 0});
-                            else
-                              navigate(body, target.data(), ShowLetters{});
-                          }},
-                     parent),
+                              .icon = iconNamed("mail"),
+                              .child = body,
+                              .color = QColor::fromRgba(Kit::violet),
+                              .action = waiting ? QStringLiteral("الرد") : QStringLiteral("اقرأ"),
+                              .onAction =
+                                  [body, target, waiting] {
+                                    if (waiting)
+                                      navigate(body, target.data(), ShowDiplomacySheet{.tab = 0});
+                                    else
+                                      navigate(body, target.data(), ShowLetters{});
+                                  }},
+                             parent),
                "dashboard-inbox");
 }
 
@@ -394,22 +410,24 @@ QWidget* worldChatCard(GameController& controller, QWidget* parent) {
     const QString who = m->from == s.player ? QStringLiteral("أنت")
                         : m->from == -2     ? QStringLiteral("Owner")
                                             : QString::fromStdString(s.nameOf(static_cast<int>(m->from)));
-    list->addWidget(messageRow(who, QString::fromStdString(m->text), Kit::sky,
-                               QStringLiteral("forum-post-") + QString::number(shown++),
-                               [target](QWidget* row) { navigate(row, target.data(), ShowWorldChat{}); }, body));
+    list->addWidget(messageRow(
+        who, QString::fromStdString(m->text), Kit::sky,
+        QStringLiteral("forum-post-") + QString::number(shown++),
+        [target](QWidget* row) { navigate(row, target.data(), ShowWorldChat{}); }, body));
   }
   if (shown == 0)
-    list->addWidget(greyText(QStringLiteral("دردشة عامة بين كل الدول. قل شيئاً للعالم!"), QStringLiteral("forum-empty"), body));
+    list->addWidget(greyText(QStringLiteral("دردشة عامة بين كل الدول. قل شيئاً للعالم!"),
+                             QStringLiteral("forum-empty"), body));
   const int fresh = unreadWorld(controller);
   return named(dashboardCard({.title = fresh < 1 ? QStringLiteral("المنبر الدولي")
-                                         : QStringLiteral("المنبر الدولي (") + QString::number(fresh) +
-                                               QStringLiteral(" جديد)"),
-                      .icon = iconNamed("campaign"),
-                      .child = body,
-                      .color = QColor::fromRgba(Kit::sky),
-                      .action = QStringLiteral("تكلّم"),
-                      .onAction = [body, target] { navigate(body, target.data(), ShowWorldChat{}); }},
-                     parent),
+                                                 : QStringLiteral("المنبر الدولي (") +
+                                                       QString::number(fresh) + QStringLiteral(" جديد)"),
+                              .icon = iconNamed("campaign"),
+                              .child = body,
+                              .color = QColor::fromRgba(Kit::sky),
+                              .action = QStringLiteral("تكلّم"),
+                              .onAction = [body, target] { navigate(body, target.data(), ShowWorldChat{}); }},
+                             parent),
                "dashboard-world-chat");
 }
 
@@ -437,12 +455,12 @@ QWidget* newsCard(GameController& controller, QWidget* parent) {
     list->addWidget(line);
   }
   return named(dashboardCard({.title = QStringLiteral("آخر الأخبار"),
-                      .icon = iconNamed("newspaper"),
-                      .child = body,
-                      .color = QColor::fromRgba(Kit::sky),
-                      .action = QStringLiteral("الكل"),
-                      .onAction = [body, target] { navigate(body, target.data(), ShowNewsSheet{}); }},
-                     parent),
+                              .icon = iconNamed("newspaper"),
+                              .child = body,
+                              .color = QColor::fromRgba(Kit::sky),
+                              .action = QStringLiteral("الكل"),
+                              .onAction = [body, target] { navigate(body, target.data(), ShowNewsSheet{}); }},
+                             parent),
                "dashboard-news");
 }
 

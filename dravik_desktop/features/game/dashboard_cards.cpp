@@ -9,11 +9,11 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/game_controller.h"
 #include "features/game/tap_card.h"
+#include "features/tutorial/tutorial_targets.h"
+#include "game/game_controller.h"
 #include "game/letters_markers.h"
 #include "game/online/online_session.h"
-#include "features/tutorial/tutorial_targets.h"
 #include "ui/counted.h"
 #include "ui/flags.h"
 #include "ui/format.h"
@@ -56,7 +56,10 @@ QWidget* deltaCell(const MonthDelta& d, int index, QWidget* parent) {
   auto* top = new QHBoxLayout;
   top->setSpacing(2);
   top->addStretch(1);
-  top->addWidget(new IconView(iconNamed(d.flat ? "remove" : d.up ? "arrow_upward" : "arrow_downward"), 14, color, cell));
+  top->addWidget(new IconView(iconNamed(d.flat ? "remove"
+                                        : d.up ? "arrow_upward"
+                                               : "arrow_downward"),
+                              14, color, cell));
   QLabel* value = plainLabel(d.value, 12.5, 800, color, cell);
   value->setObjectName(cell->objectName() + QStringLiteral("-value"));
   top->addWidget(value);
@@ -140,7 +143,8 @@ QWidget* _nationEmblem(QWidget* card, const QPointer<GameController>& target, co
   if (view.online) {
     emblemColumn->addWidget(new CountryFlag(view.id, 20, QColor::fromRgba(0xFF64748B)), 0, Qt::AlignHCenter);
   } else {
-    QLabel* place = plainLabel(QStringLiteral("#") + QString::number(rank), 14, 900, QColor::fromRgba(tier), emblem);
+    QLabel* place =
+        plainLabel(QStringLiteral("#") + QString::number(rank), 14, 900, QColor::fromRgba(tier), emblem);
     place->setObjectName(QStringLiteral("nation-rank"));
     place->setAlignment(Qt::AlignCenter);
     emblemColumn->addWidget(place);
@@ -153,9 +157,11 @@ QWidget* _nationEmblem(QWidget* card, const QPointer<GameController>& target, co
 }
 
 // The flag, name and leader; it opens the country's dossier.
-QWidget* _nationDossier(QWidget* card, const QPointer<GameController>& target, int player, const NationView& view) {
-  auto* who = new TapCard([card, target, player] { navigate(card, target.data(), ShowCountrySheet{.country = player}); },
-                          QColor(), QColor(), card);
+QWidget* _nationDossier(QWidget* card, const QPointer<GameController>& target, int player,
+                        const NationView& view) {
+  auto* who = new TapCard(
+      [card, target, player] { navigate(card, target.data(), ShowCountrySheet{.country = player}); },
+      QColor(), QColor(), card);
   who->setObjectName(QStringLiteral("nation-dossier"));
   auto* whoRow = new QHBoxLayout(who);
   whoRow->setContentsMargins(0, 0, 0, 0);
@@ -267,7 +273,7 @@ MonthReport monthReport(const CountrySnapshot& prev, const CountrySnapshot& last
   if (!online) {
     const auto change = static_cast<long long>(rankChange);
     r.cells.push_back({.label = QStringLiteral("الترتيب"),
-                       .value = change == 0  ? QStringLiteral("#") + QString::number(last.rank)
+                       .value = change == 0   ? QStringLiteral("#") + QString::number(last.rank)
                                 : change >= 1 ? QStringLiteral("+") + QString::number(change)
                                               : QString::number(change),
                        .up = change > 0,
@@ -295,7 +301,8 @@ MonthReport monthReport(const CountrySnapshot& prev, const CountrySnapshot& last
 QWidget* monthCard(GameController& controller, QWidget* parent) {
   const std::vector<CountrySnapshot>& history = ownCountry(controller).history;
   const QPointer<GameController> target(&controller);
-  const MonthReport report = monthReport(history[history.size() - 2], history.back(), controller.online().session() != nullptr);
+  const MonthReport report =
+      monthReport(history[history.size() - 2], history.back(), controller.online().session() != nullptr);
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
@@ -308,7 +315,8 @@ QWidget* monthCard(GameController& controller, QWidget* parent) {
     cells->addWidget(deltaCell(report.cells[i], static_cast<int>(i), body), 1);
   column->addLayout(cells);
   if (history.size() >= 3) {
-    column->addWidget(plainLabel(QStringLiteral("مؤشر القوة الوطنية"), 10.5, 500, QColor::fromRgba(Kit::grey), body));
+    column->addWidget(
+        plainLabel(QStringLiteral("مؤشر القوة الوطنية"), 10.5, 500, QColor::fromRgba(Kit::grey), body));
     std::vector<double> values;
     for (std::size_t i = history.size() > 24 ? history.size() - 24 : 0; i < history.size(); ++i)
       values.push_back(history[i].score);
@@ -318,12 +326,12 @@ QWidget* monthCard(GameController& controller, QWidget* parent) {
   }
   QWidget* card = nullptr;
   card = dashboardCard({.title = QStringLiteral("تقرير الشهر"),
-                .icon = iconNamed("insert_chart"),
-                .child = body,
-                .color = QColor::fromRgba(Kit::sky),
-                .action = QStringLiteral("الترتيب"),
-                .onAction = [target, body] { navigate(body, target.data(), ShowRankingSheet{}); }},
-               parent);
+                        .icon = iconNamed("insert_chart"),
+                        .child = body,
+                        .color = QColor::fromRgba(Kit::sky),
+                        .action = QStringLiteral("الترتيب"),
+                        .onAction = [target, body] { navigate(body, target.data(), ShowRankingSheet{}); }},
+                       parent);
   card->setObjectName(QStringLiteral("dashboard-month"));
   return card;
 }
@@ -347,22 +355,26 @@ RoundView roundView(GameController& controller) {
   if (state.player >= 0)
     for (std::size_t i = 0; i < board.size() && !position; ++i) {
       const std::string& ca = board[i].countryAr;
-      const auto def = std::find_if(countries.begin(), countries.end(), [&](const CountryDef& d) { return d.nameAr == ca; });
+      const auto def = std::find_if(countries.begin(), countries.end(),
+                                    [&](const CountryDef& d) { return d.nameAr == ca; });
       if (def != countries.end() && def->index == state.player) position = i;
     }
   RoundView view;
-  const QString title = info && info->friends ? QStringLiteral("مباراة الأصدقاء")
-                                              : roundName(controller, info ? std::optional<QString>(QString::number(info->id)) : std::nullopt);
-  const QString where = position ? QStringLiteral("مركزك ") + QString::number(*position + 1) + QStringLiteral(" من ") +
-                                       QString::number(board.size())
+  const QString title =
+      info && info->friends
+          ? QStringLiteral("مباراة الأصدقاء")
+          : roundName(controller, info ? std::optional<QString>(QString::number(info->id)) : std::nullopt);
+  const QString where = position ? QStringLiteral("مركزك ") + QString::number(*position + 1) +
+                                       QStringLiteral(" من ") + QString::number(board.size())
                                  : counted(static_cast<long long>(board.size()), nouns::player);
   view.line1 = title + QStringLiteral(" · ") + where;
-  view.line2 = QStringLiteral("تنتهي بعد ") + remainingText(session->remaining()) + QStringLiteral(" · يوم جديد بعد ") +
-               remainingText(session->nextDay());
+  view.line2 = QStringLiteral("تنتهي بعد ") + remainingText(session->remaining()) +
+               QStringLiteral(" · يوم جديد بعد ") + remainingText(session->nextDay());
   const SeasonSystem& season = controller.sim().season();
   view.line3 = QStringLiteral("نقاط الموسم ") + Fmt::count(season.points(state.player));
   if (season.protectionLeft(state.player) >= 1)
-    view.line3 += QStringLiteral(" · حماية البداية: ") + QString::fromStdString(season.protectionText(state.player));
+    view.line3 +=
+        QStringLiteral(" · حماية البداية: ") + QString::fromStdString(season.protectionText(state.player));
   view.line3 += QStringLiteral(" · اضغط للترتيب");
   view.offline = !session->linkOnline();
   if (!board.empty()) view.leader = qtext(board.front().name);
@@ -387,7 +399,8 @@ QWidget* roundCard(GameController& controller, QWidget* parent) {
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(12, 10, 12, 10);
   row->setSpacing(10);
-  row->addWidget(new IconView(iconNamed("wifi_tethering"), 22, QColor::fromRgba(0xFF7DD3FC), panel), 0, Qt::AlignTop);
+  row->addWidget(new IconView(iconNamed("wifi_tethering"), 22, QColor::fromRgba(0xFF7DD3FC), panel), 0,
+                 Qt::AlignTop);
   auto* lines = new QVBoxLayout;
   lines->setSpacing(3);
   auto* line1 = new LineText(view.line1, 13.5, 900, Qt::white, panel);
@@ -400,7 +413,8 @@ QWidget* roundCard(GameController& controller, QWidget* parent) {
   line3->setObjectName(QStringLiteral("round-line3"));
   lines->addWidget(line3);
   if (view.offline) {
-    QLabel* down = plainLabel(QStringLiteral("غير متصل — نحاول إعادة الاتصال"), 11, 800, QColor::fromRgba(Kit::red), panel);
+    QLabel* down = plainLabel(QStringLiteral("غير متصل — نحاول إعادة الاتصال"), 11, 800,
+                              QColor::fromRgba(Kit::red), panel);
     down->setObjectName(QStringLiteral("round-offline"));
     lines->addWidget(down);
   }

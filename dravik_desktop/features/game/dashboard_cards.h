@@ -86,7 +86,6 @@ struct MonthReport {
 /// The comparison of the two newest snapshots; the rank cell only in single player.
 MonthReport monthReport(const CountrySnapshot& prev, const CountrySnapshot& last, bool online);
 
-
 // ---- Activity cards -------------------------------------------------------------------------
 
 QWidget* warsCard(GameController& controller, QWidget* parent);

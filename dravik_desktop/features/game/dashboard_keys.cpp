@@ -6,12 +6,12 @@
 #include <string>
 #include <type_traits>
 
+#include "features/economy/world_economy_sheet.h"
 #include "features/game/advisor.h"
 #include "features/game/dashboard_cards.h"
+#include "features/war/operation_sheet.h"
 #include "game/game_controller.h"
 #include "game/harm_card.h"
-#include "features/war/operation_sheet.h"
-#include "features/economy/world_economy_sheet.h"
 #include "game/letters_markers.h"
 #include "ui/format.h"
 
@@ -56,13 +56,15 @@ class Key {
 
 }  // namespace
 
-QByteArray finderKey() { return (Key() << isMedieval()).bytes(); }
+QByteArray finderKey() {
+  return (Key() << isMedieval()).bytes();
+}
 
 QByteArray nationKey(GameController& controller) {
   const NationView v = nationView(controller);
   Key k;
-  k << v.online << v.id << v.name << v.rank << v.leader << v.gdp << v.growth << v.treasury << v.balance << v.approval
-    << v.power << v.readiness << v.approved;
+  k << v.online << v.id << v.name << v.rank << v.leader << v.gdp << v.growth << v.treasury << v.balance
+    << v.approval << v.power << v.readiness << v.approved;
   return k.bytes();
 }
 
@@ -85,7 +87,9 @@ QByteArray assistantKey(const std::vector<QString>& roles) {
   return k.bytes();
 }
 
-QByteArray missionsKey(GameController& controller) { return (Key() << missionsText(controller)).bytes(); }
+QByteArray missionsKey(GameController& controller) {
+  return (Key() << missionsText(controller)).bytes();
+}
 
 QByteArray opsKey(const GameController& controller) {
   const GameState& s = controller.state();
@@ -93,9 +97,10 @@ QByteArray opsKey(const GameController& controller) {
   Key k;
   k << ops.size();
   for (std::size_t i = 0; i < ops.size() && i < 3; ++i) {
-    const OperationCardView v = operationCardView(controller, *ops[i], ops[i]->owner != s.player, false, true);
-    k << v.id << QString::fromLatin1(v.icon) << v.color << v.title << v.subtitle << v.status << v.current << v.log
-      << v.mapButton << v.nextButton << v.cancelButton << v.target;
+    const OperationCardView v =
+        operationCardView(controller, *ops[i], ops[i]->owner != s.player, false, true);
+    k << v.id << QString::fromLatin1(v.icon) << v.color << v.title << v.subtitle << v.status << v.current
+      << v.log << v.mapButton << v.nextButton << v.cancelButton << v.target;
     for (const PhaseDef& p : v.phases) k << p.phase << p.days << p.aim;
   }
   return k.bytes();
@@ -108,16 +113,16 @@ QByteArray worldEconomyKey(const GameController& controller) {
   for (const EconomyPill& p : v.pills) k << p.label << p.value << p.color;
   for (const Crisis* crisis : controller.sim().crisis().active()) {
     const CrisisCardView c = crisisCardView(controller, *crisis, true);
-    k << c.id << c.kind << c.name << c.days << c.description << c.answer.has_value() << c.answer.value_or(QString())
-      << c.choose;
+    k << c.id << c.kind << c.name << c.days << c.description << c.answer.has_value()
+      << c.answer.value_or(QString()) << c.choose;
   }
   return k.bytes();
 }
 
 QByteArray alertKey(const Advice& a) {
   Key k;
-  k << a.id << a.level << a.title << a.text << a.actionLabel << a.focus << a.icon << a.buildCategory.has_value()
-    << a.buildCategory.value_or(QString());
+  k << a.id << a.level << a.title << a.text << a.actionLabel << a.focus << a.icon
+    << a.buildCategory.has_value() << a.buildCategory.value_or(QString());
   return k.bytes();
 }
 
@@ -148,7 +153,8 @@ QByteArray warsKey(const GameController& controller) {
   const GameState& s = controller.state();
   Key k;
   // The score as the card writes it: the exact figure moves every day of a war, the written one seldom.
-  for (const War* war : s.warsOf(s.player)) k << war->name << war->onAttackerSide(s.player) << wholeText(war->score);
+  for (const War* war : s.warsOf(s.player))
+    k << war->name << war->onAttackerSide(s.player) << wholeText(war->score);
   return k.bytes();
 }
 
@@ -163,7 +169,9 @@ QByteArray armiesKey(GameController& controller) {
     k << a.id << a.name << a.province << a.seaTarget << (a.path.empty() ? -1 : a.path.back())
       << wholeText(a.organization * 100) << controller.sim().combat().inBattle(a);
   }
-  k << own << std::count_if(s.bases.begin(), s.bases.end(), [&](const ForeignBase& b) { return b.owner == s.player; });
+  k << own << std::count_if(s.bases.begin(), s.bases.end(), [&](const ForeignBase& b) {
+    return b.owner == s.player;
+  });
   return k.bytes();
 }
 
@@ -208,7 +216,8 @@ QByteArray newsKey(const GameController& controller) {
   const GameState& s = controller.state();
   Key k;
   int index = 0;
-  for (auto n = s.news.begin(); n != s.news.end() && index < 5; ++n, ++index) k << n->titleAr << n->importance;
+  for (auto n = s.news.begin(); n != s.news.end() && index < 5; ++n, ++index)
+    k << n->titleAr << n->importance;
   return k.bytes();
 }
 

@@ -29,7 +29,9 @@ constexpr unsigned int kPink = 0xFFF472B6;
 
 // ---- Quick actions --------------------------------------------------------------------------
 
-int quickColumns(int width) { return width > 600 ? 6 : 4; }
+int quickColumns(int width) {
+  return width > 600 ? 6 : 4;
+}
 
 std::vector<QuickAction> quickActions(GameController& controller) {
   const GameState& state = controller.state();
@@ -39,14 +41,16 @@ std::vector<QuickAction> quickActions(GameController& controller) {
   std::vector<QuickAction> out = {
       {QStringLiteral("مشروع جديد"), QStringLiteral("add_business"), Kit::teal, go(ShowBuildings{.tab = 1})},
       {QStringLiteral("جيوشي"), QStringLiteral("groups"), Kit::red, go(ShowMilitarySheet{.tab = 2})},
-      {QStringLiteral("تسليح"), QStringLiteral("precision_manufacturing"), Kit::red, go(ShowMilitarySheet{.tab = 1})},
+      {QStringLiteral("تسليح"), QStringLiteral("precision_manufacturing"), Kit::red,
+       go(ShowMilitarySheet{.tab = 1})},
       {QStringLiteral("البحث"), QStringLiteral("science"), Kit::sky, go(ShowResearchSheet{})},
       {QStringLiteral("الرسائل"), QStringLiteral("mail"), Kit::violet, go(ShowLetters{}),
        unreadLetters(controller) + unreadWorld(controller)},
       {QStringLiteral("سوق المواد"), QStringLiteral("storefront"), Kit::teal, go(ShowBazaar{})},
   };
   if (state.atWarAny(state.player))
-    out.push_back({QStringLiteral("الضربات"), QStringLiteral("rocket_launch"), Kit::red, go(ShowMilitarySheet{.tab = 3})});
+    out.push_back({QStringLiteral("الضربات"), QStringLiteral("rocket_launch"), Kit::red,
+                   go(ShowMilitarySheet{.tab = 3})});
   else
     out.push_back({QStringLiteral("القوانين"), QStringLiteral("gavel"), kPink, go(ShowPoliticsSheet{})});
   out.push_back({QStringLiteral("كل شيء"), QStringLiteral("apps"), Kit::amber, go(ShowFeatureFinder{})});
@@ -93,7 +97,8 @@ class QuickGrid : public QWidget {
 QWidget* actionTile(const QuickAction& a, int index, GameController& controller) {
   const QPointer<GameController> target(&controller);
   const QColor color = QColor::fromRgba(a.color);
-  auto* tile = new TapCard(nullptr, mixColor(eraCardColor(), color, 0.10), withAlpha(a.color, 0.25), nullptr, 12);
+  auto* tile =
+      new TapCard(nullptr, mixColor(eraCardColor(), color, 0.10), withAlpha(a.color, 0.25), nullptr, 12);
   tile->setGradient(eraCardColor());
   tile->setObjectName(QStringLiteral("quick-") + QString::number(index));
   tile->setAccessibleName(a.label);
@@ -129,7 +134,8 @@ QWidget* actionTile(const QuickAction& a, int index, GameController& controller)
 QWidget* quickActionsCard(GameController& controller, QWidget* parent) {
   std::vector<QWidget*> tiles;
   const std::vector<QuickAction> actions = quickActions(controller);
-  for (std::size_t i = 0; i < actions.size(); ++i) tiles.push_back(actionTile(actions[i], static_cast<int>(i), controller));
+  for (std::size_t i = 0; i < actions.size(); ++i)
+    tiles.push_back(actionTile(actions[i], static_cast<int>(i), controller));
   auto* grid = new QuickGrid(std::move(tiles), parent);
   grid->setObjectName(QStringLiteral("dashboard-quick"));
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -41,14 +41,30 @@ FeatureOpen openTo(Entry entry) {
   };
 }
 
-FeatureOpen help(const char* topic) { return openTo(ShowHelpSheet{.topic = QString::fromUtf8(topic)}); }
-FeatureOpen economy(int tab) { return openTo(ShowEconomySheet{.tab = tab}); }
-FeatureOpen buildings(int tab) { return openTo(ShowBuildings{.tab = tab}); }
-FeatureOpen finance(int tab) { return openTo(ShowFinanceSheet{.tab = tab}); }
-FeatureOpen military(int tab) { return openTo(ShowMilitarySheet{.tab = tab}); }
-FeatureOpen warRoomTab(int tab) { return openTo(ShowWarRoom{.tab = tab}); }
-FeatureOpen warRoomSection(WarTab section) { return openTo(ShowWarRoom{.section = section}); }
-FeatureOpen diplomacy(int tab) { return openTo(ShowDiplomacySheet{.tab = tab}); }
+FeatureOpen help(const char* topic) {
+  return openTo(ShowHelpSheet{.topic = QString::fromUtf8(topic)});
+}
+FeatureOpen economy(int tab) {
+  return openTo(ShowEconomySheet{.tab = tab});
+}
+FeatureOpen buildings(int tab) {
+  return openTo(ShowBuildings{.tab = tab});
+}
+FeatureOpen finance(int tab) {
+  return openTo(ShowFinanceSheet{.tab = tab});
+}
+FeatureOpen military(int tab) {
+  return openTo(ShowMilitarySheet{.tab = tab});
+}
+FeatureOpen warRoomTab(int tab) {
+  return openTo(ShowWarRoom{.tab = tab});
+}
+FeatureOpen warRoomSection(WarTab section) {
+  return openTo(ShowWarRoom{.section = section});
+}
+FeatureOpen diplomacy(int tab) {
+  return openTo(ShowDiplomacySheet{.tab = tab});
+}
 
 FeatureOpen country(const char* prompt) {
   const QString text = QString::fromUtf8(prompt);
@@ -86,10 +102,9 @@ FeatureOpen searchThenMap() {
                  if (done) done();
                  return;
                }
-               navigate(opener.data(), target.data(), OpenMap{},
-                        [done](std::optional<std::int64_t>) {
-                          if (done) done();
-                        });
+               navigate(opener.data(), target.data(), OpenMap{}, [done](std::optional<std::int64_t>) {
+                 if (done) done();
+               });
              });
   };
 }
@@ -140,8 +155,8 @@ std::vector<Row> rows() {
        "اقتصاد عالمي ازمه ازمات ركود كساد انهيار اسواق", openTo(ShowWorldEconomy{})},
       {E, "savings", green, "الخزينة والدخل اليومي", "كم تملك وكم تكسب أو تخسر كل يوم",
        "خزينه فلوس مال دخل يومي رصيد عجز فائض ارباح", economy(0)},
-      {E, "payments", amber, "سداد الدين العام", "خفّض ديونك وفوائدها",
-       "دين ديون سداد قرض فوائد عجز تسديد", economy(0)},
+      {E, "payments", amber, "سداد الدين العام", "خفّض ديونك وفوائدها", "دين ديون سداد قرض فوائد عجز تسديد",
+       economy(0)},
       {E, "bolt", amber, "الكهرباء", "إنتاج الطاقة وحاجة البلاد منها",
        "كهرباء طاقه محطه انقطاع توليد نووي شمسي رياح", openTo(ShowPowerSheet{})},
       // 10
@@ -178,12 +193,12 @@ std::vector<Row> rows() {
        "اضرار ضرر مشاكل مشكله نمو بطيء اصلاح علاج خساره", openTo(ShowHarms{})},
       {B, "manage_accounts", sky, "نائب رئيس الدولة والوزراء", "من يدير دولتك وأنت غائب",
        "نائب رئيس وزراء وزير غياب تفويض ادارة تلقائي", openTo(ShowMinisters{})},
-      {D, "forum", violet, "محادثة التكتل", "تحدّث مع أعضاء تكتلك",
-       "محادثه تكتل دردشه رسائل اعضاء شات", openTo(ShowLetters{})},
+      {D, "forum", violet, "محادثة التكتل", "تحدّث مع أعضاء تكتلك", "محادثه تكتل دردشه رسائل اعضاء شات",
+       openTo(ShowLetters{})},
       {M, "sailing", sky, "فتح مضيق أو كسر حصار بحري", "أرسل أسطولك لفتح الممرات",
        "مضيق حصار بحري كسر فتح ممر اسطول", military(0)},
-      {M, "flag", red, "الحكومة في المنفى", "ما يحدث إذا خسرت كل أرضك",
-       "حكومه منفى خساره ارض سقوط لجوء", help("exile")},
+      {M, "flag", red, "الحكومة في المنفى", "ما يحدث إذا خسرت كل أرضك", "حكومه منفى خساره ارض سقوط لجوء",
+       help("exile")},
       {M, "military_tech", red, "قواعد أجنبية على أرضنا", "القواعد التي تستضيفها ومن يملكها",
        "قواعد اجنبيه قاعده ارضنا استضافه طرد", openTo(ShowBasesSheet{})},
       // 30
@@ -193,8 +208,8 @@ std::vector<Row> rows() {
        "مشاريع جاريه بناء قيد الانشاء تقدم انتظار", economy(2)},
       {E, "school", sky, "البحث العلمي", "اختر الأبحاث التي تطور دولتك",
        "بحث علمي ابحاث تكنولوجيا تطوير علوم جامعه اختراع", openTo(ShowResearchSheet{})},
-      {M, "military_tech", red, "جيوشي وتحريكها", "كل جيوشك وأين تقف",
-       "جيوشي جيش جيوش قوات تحريك مكان", military(2)},
+      {M, "military_tech", red, "جيوشي وتحريكها", "كل جيوشك وأين تقف", "جيوشي جيش جيوش قوات تحريك مكان",
+       military(2)},
       {M, "recycling", red, "إلغاء التصنيع وتسريح الجيوش", "أوقف الإنتاج أو سرّح قوات لتوفير المال",
        "الغاء تصنيع تسريح جيش توفير تخفيض قوات", military(0)},
       {M, "track_changes", red, "خطة هجوم متكاملة", "برّ وبحر وجو في خطة واحدة",
@@ -208,8 +223,8 @@ std::vector<Row> rows() {
       {M, "list_alt", red, "العمليات الجارية", "تابع مراحل عملياتك وسجلها", "عمليات جارية مراحل سجل",
        openTo(ShowOperations{})},
       // 40
-      {M, "directions_walk", red, "تحريك جيش", "أرسل جيشاً إلى إقليم",
-       "تحريك جيش تحرك نقل قوات ارسال مسير", military(2)},
+      {M, "directions_walk", red, "تحريك جيش", "أرسل جيشاً إلى إقليم", "تحريك جيش تحرك نقل قوات ارسال مسير",
+       military(2)},
       {M, "military_tech", red, "قواعدنا العسكرية", "القواعد التي نملكها في الخارج",
        "قواعدنا قاعده عسكريه خارج انتشار", openTo(ShowBasesSheet{})},
       {M, "add_business", amber, "بناء قاعدة في دولة أخرى", "اتفق مع دولة على قاعدة لقواتك",
@@ -222,21 +237,21 @@ std::vector<Row> rows() {
        "مرور عبور عسكري اتفاق طريق دخول اراضي", country("من أي دولة تطلب المرور؟")},
       {M, "factory", red, "تصنيع وشراء السلاح", "صنّع الدبابات والطائرات والسفن أو اشترها",
        "تصنيع شراء سلاح دبابات طائرات سفن صواريخ انتاج", military(1)},
-      {M, "upgrade", sky, "التطوير العسكري", "طوّر جودة قواتك وتقنياتها",
-       "تطوير عسكري تحديث ترقيه جوده تقنيه", military(4)},
+      {M, "upgrade", sky, "التطوير العسكري", "طوّر جودة قواتك وتقنياتها", "تطوير عسكري تحديث ترقيه جوده تقنيه",
+       military(4)},
       {M, "shield_outlined", red, "مشاة ومدرعات الدفاع الجوي", "وحدات تحمي جيشك من الطائرات",
        "مشاه مدرعات دفاع جوي مضاد طائرات وحدات", military(1)},
-      {M, "rocket_launch", red, "ضربة صاروخية", "اضرب هدفاً بالصواريخ",
-       "ضربه صاروخيه صواريخ قصف هدف باليستي", military(3)},
-      {M, "map", red, "غرفة الحرب", "كل ما يخص حروبك في شاشة واحدة",
-       "غرفه الحرب حروب قياده معارك جبهه", openTo(ShowWarRoom{})},
+      {M, "rocket_launch", red, "ضربة صاروخية", "اضرب هدفاً بالصواريخ", "ضربه صاروخيه صواريخ قصف هدف باليستي",
+       military(3)},
+      {M, "map", red, "غرفة الحرب", "كل ما يخص حروبك في شاشة واحدة", "غرفه الحرب حروب قياده معارك جبهه",
+       openTo(ShowWarRoom{})},
       // 50
-      {M, "my_location", amber, "هدف لكل جيش", "حدّد لكل جيش وجهته",
-       "هدف جيش وجهه مهمه تعيين", openTo(ShowWarRoom{})},
+      {M, "my_location", amber, "هدف لكل جيش", "حدّد لكل جيش وجهته", "هدف جيش وجهه مهمه تعيين",
+       openTo(ShowWarRoom{})},
       {M, "rocket_launch", red, "الضربات من غرفة الحرب", "الضربات الصاروخية من غرفة الحرب",
        "ضربات صواريخ قصف غرفه الحرب", warRoomTab(4)},
-      {D, "forum", violet, "قاعة مجلس الأمن", "محادثة أعضاء مجلس الأمن",
-       "قاعه مجلس الامن محادثه نقاش اعضاء", openTo(ShowCouncilChat{})},
+      {D, "forum", violet, "قاعة مجلس الأمن", "محادثة أعضاء مجلس الأمن", "قاعه مجلس الامن محادثه نقاش اعضاء",
+       openTo(ShowCouncilChat{})},
       {M, "assessment", amber, "تقارير المعارك", "نتائج المعارك والخسائر",
        "تقارير معارك معركه نتائج خسائر انتصار هزيمه", warRoomTab(1)},
       {M, "groups_2", red, "تشكيل جيش بالعدد الذي تريده", "اجمع الوحدات في جيش بالحجم الذي تختاره",
@@ -256,16 +271,15 @@ std::vector<Row> rows() {
        "دفاع جوي صاروخي منظومه اعتراض باتريوت", warRoomTab(2)},
       {M, "flag", red, "إعلان حرب", "اختر الدولة ثم \"إعلان الحرب\" من ملفها", "اعلان حرب هجوم غزو احتلال",
        country("على من تعلن الحرب؟")},
-      {M, "map", sky, "خريطة العالم", "الخريطة بكل الدول والجيوش",
-       "خريطه العالم خارطه دول حدود", map()},
+      {M, "map", sky, "خريطة العالم", "الخريطة بكل الدول والجيوش", "خريطه العالم خارطه دول حدود", map()},
       {B, "travel_explore", sky, "ابحث عن دولة على الخريطة", "اكتب اسمها فتنتقل الخريطة إليها",
        "بحث دولة وين مكان موقع خريطة لاقي اين تقع", searchThenMap()},
       {E, "apartment", teal, "المنشآت: منشآتنا والترقية", "كل منشآتك ورفع مستواها",
        "منشات منشاه ترقيه رفع مستوى مصانع مباني", buildings(0)},
-      {E, "location_city", teal, "منشآت كل مدينة", "المنشآت مرتبة حسب المدن",
-       "منشات مدينه مدن اقليم محافظه", buildings(2)},
-      {E, "add_business", teal, "بناء منشأة جديدة", "اختر منشأة وابنها",
-       "بناء منشاه جديده مصنع مبنى انشاء", buildings(1)},
+      {E, "location_city", teal, "منشآت كل مدينة", "المنشآت مرتبة حسب المدن", "منشات مدينه مدن اقليم محافظه",
+       buildings(2)},
+      {E, "add_business", teal, "بناء منشأة جديدة", "اختر منشأة وابنها", "بناء منشاه جديده مصنع مبنى انشاء",
+       buildings(1)},
       {E, "expand", amber, "توسعة سعة المنشآت", "أبحاث ترفع عدد المنشآت الممكنة",
        "توسعه سعه حد اقصى منشات زياده", openTo(ShowResearchSheet{})},
       {E, "add_shopping_cart", teal, "المخزون وشراء الموارد", "ما في مخازنك وما ينقصك",
@@ -287,38 +301,37 @@ std::vector<Row> rows() {
        "مسانده حلفاء غياب حمايه دفاع", help("allyGuard")},
       {M, "directions_boat", sky, "نقل جيش كبير بحراً (قافلة)", "قوافل السفن لنقل الجيوش",
        "نقل جيش بحر قافله سفن انزال بحريه", help("navy")},
-      {M, "castle", red, "حصار المدن", "كيف تسقط المدن المحاصرة",
-       "حصار مدن مدينه تطويق اسوار", help("siege")},
-      {M, "build", amber, "إعادة الإعمار بعد الحرب", "أصلح ما دمرته الحرب",
-       "اعاده اعمار بناء دمار حرب ترميم", help("rebuild")},
+      {M, "castle", red, "حصار المدن", "كيف تسقط المدن المحاصرة", "حصار مدن مدينه تطويق اسوار",
+       help("siege")},
+      {M, "build", amber, "إعادة الإعمار بعد الحرب", "أصلح ما دمرته الحرب", "اعاده اعمار بناء دمار حرب ترميم",
+       help("rebuild")},
       {E, "trending_up", amber, "العقود الآجلة", "اشترِ أو بع الموارد بسعر اليوم للغد",
        "عقود اجله مستقبل سعر مضاربه بورصه", help("futures")},
       // 80
       {D, "mail", violet, "مراسلة إدارة اللعبة", "اكتب إلى مشرفي اللعبة",
        "مراسله اداره اللعبه مشرف دعم شكوى مساعده", help("ownerMail")},
-      {M, "flight", sky, "نقل الطائرات", "انقل أسرابك بين القواعد",
-       "نقل طائرات سرب اسراب طيران قاعده", warRoomSection(WarTab::air)},
+      {M, "flight", sky, "نقل الطائرات", "انقل أسرابك بين القواعد", "نقل طائرات سرب اسراب طيران قاعده",
+       warRoomSection(WarTab::air)},
       {M, "shield_moon", sky, "شراء حماية 6 ساعات", "بتريليون، مرتين في الجولة",
        "شراء حماية حماية 6 ساعات تريليون لا حرب", openTo(ShowProtectionSheet{})},
       {M, "landscape", red, "الأقاليم المحتلة", "الأراضي التي احتللتها أو احتُلت منك",
        "اقاليم محتله احتلال اراضي تحرير ضم", openTo(ShowOccupiedSheet{})},
       {M, "savings", amber, "التمويل الحربي", "مال إضافي للحرب وضريبتها",
        "تمويل حربي ميزانيه حرب سندات ضريبه", openTo(ShowWarFundSheet{})},
-      {E, "trending_up", amber, "التضخم", "ارتفاع الأسعار وأدوات كبحه",
-       "تضخم اسعار غلاء فائده عمله طباعه", openTo(ShowInflationSheet{})},
-      {E, "landscape", teal, "سوق الأراضي", "أراضٍ معروضة للبيع بين الدول",
-       "سوق اراضي ارض بيع شراء اقليم", openTo(ShowBazaar{.lands = true})},
-      {E, "sell", amber, "بيع أرض", "كيف تبيع إقليماً لدولة أخرى",
-       "بيع ارض اقليم تنازل صفقه", help("lands")},
+      {E, "trending_up", amber, "التضخم", "ارتفاع الأسعار وأدوات كبحه", "تضخم اسعار غلاء فائده عمله طباعه",
+       openTo(ShowInflationSheet{})},
+      {E, "landscape", teal, "سوق الأراضي", "أراضٍ معروضة للبيع بين الدول", "سوق اراضي ارض بيع شراء اقليم",
+       openTo(ShowBazaar{.lands = true})},
+      {E, "sell", amber, "بيع أرض", "كيف تبيع إقليماً لدولة أخرى", "بيع ارض اقليم تنازل صفقه", help("lands")},
       {M, "pending_actions", amber, "العمليات الجارية", "التقدم، الإلغاء، والنتائج",
        "عمليات جارية تقدم الغاء مهمة نتيجة هجوم جيوش في الطريق", warRoomTab(1)},
-      {B, "description", amber, "التقارير", "تقارير دولتك وأحداثها",
-       "تقارير تقرير سجل احصاءات ارقام", openTo(ShowReports{})},
+      {B, "description", amber, "التقارير", "تقارير دولتك وأحداثها", "تقارير تقرير سجل احصاءات ارقام",
+       openTo(ShowReports{})},
       // 90
       {D, "campaign", violet, "بيان رئيس مجلس الأمن", "ما يصدره رئيس المجلس",
        "بيان رئيس مجلس الامن اعلان تصريح", openTo(ShowCouncilSheet{})},
-      {B, "balance", teal, "البداية المتساوية", "الجميع يبدأ بفرص متقاربة",
-       "بدايه متساويه عدل توازن فرص", help("fairstart")},
+      {B, "balance", teal, "البداية المتساوية", "الجميع يبدأ بفرص متقاربة", "بدايه متساويه عدل توازن فرص",
+       help("fairstart")},
       {B, "task_alt", amber, "مهام اليوم والأسبوع", "مهمتان كل يوم وثلاث كل أسبوع بجوائز ذهب",
        "مهام مهمة يوم يومية اليوم اسبوع اسبوعية ذهب جائزة جوائز تحدي", openTo(ShowWeeklyMissions{})},
       {E, "stadium", amber, "المشاريع العظمى", "سباق بناء العجائب بين الدول",
@@ -331,10 +344,10 @@ std::vector<Row> rows() {
        "سندات سند اصدار اقتراض دين فايده", openTo(ShowBondsSheet{})},
       {D, "balance", violet, "المحكمة الدولية", "ارفع قضية على دولة أو دافع عن نفسك",
        "محكمه دوليه قضيه دعوى تعويض قاضي", openTo(ShowWorldCourt{})},
-      {D, "newspaper", sky, "صحيفة العالم", "أخبار العالم ومقالات القادة",
-       "صحيفه جريده اعلام مقال اخبار نشر", openTo(ShowPressSheet{})},
-      {D, "visibility", violet, "تحالف سري", "اتفق سراً مع دولة دون أن يعلم أحد",
-       "تحالف سري سريه اتفاق خفي", diplomacy(1)},
+      {D, "newspaper", sky, "صحيفة العالم", "أخبار العالم ومقالات القادة", "صحيفه جريده اعلام مقال اخبار نشر",
+       openTo(ShowPressSheet{})},
+      {D, "visibility", violet, "تحالف سري", "اتفق سراً مع دولة دون أن يعلم أحد", "تحالف سري سريه اتفاق خفي",
+       diplomacy(1)},
       // 100
       {B, "hotel_class", amber, "قاعة المشاهير", "أبطال الجولات السابقة",
        "قاعه المشاهير ابطال فائزين تاريخ جولات", openTo(ShowHallOfFame{})},
@@ -350,12 +363,12 @@ std::vector<Row> rows() {
        "سلاح نووي قنبله ذريه ردع دمار", help("nuclear")},
       {M, "groups", red, "الهجوم الجماعي وحماية الغائب", "قواعد الهجوم على لاعب غائب",
        "هجوم جماعي غائب حمايه عدل لاعبين", help("fairwar")},
-      {D, "mail", violet, "مراسلة قائد", "اكتب إلى قائد دولة أخرى",
-       "مراسله قائد رساله رسائل زعيم بريد", openTo(ShowLetters{})},
-      {D, "campaign", sky, "المنبر الدولي", "منتدى القادة العام",
-       "منبر دولي منتدى دردشه عامه نقاش", openTo(ShowWorldChat{})},
-      {D, "mail", violet, "العروض الواردة", "عروض الدول ومقترحاتها إليك",
-       "عروض وارده مقترحات طلبات اقتراح", diplomacy(0)},
+      {D, "mail", violet, "مراسلة قائد", "اكتب إلى قائد دولة أخرى", "مراسله قائد رساله رسائل زعيم بريد",
+       openTo(ShowLetters{})},
+      {D, "campaign", sky, "المنبر الدولي", "منتدى القادة العام", "منبر دولي منتدى دردشه عامه نقاش",
+       openTo(ShowWorldChat{})},
+      {D, "mail", violet, "العروض الواردة", "عروض الدول ومقترحاتها إليك", "عروض وارده مقترحات طلبات اقتراح",
+       diplomacy(0)},
       // 110
       {D, "description", violet, "اقتراح معاهدة", "تجارة حرة، دفاع مشترك، عدم اعتداء",
        "معاهدة اتفاق اتفاقية تحالف دفاع تجارة حرة عدم اعتداء", country("مع أي دولة؟")},
@@ -363,31 +376,29 @@ std::vector<Row> rows() {
        "علاقات دول صداقه عداء سلام علاقه", diplomacy(1)},
       {D, "diversity_3", violet, "التكتلات والأحلاف", "انضم لتكتل أو أسّس تكتلك",
        "تكتلات تكتل احلاف حلف تحالف انضمام تاسيس", diplomacy(3)},
-      {D, "edit", amber, "تغيير اسم التكتل", "سمِّ تكتلك من جديد",
-       "تغيير اسم التكتل تسميه", diplomacy(3)},
-      {D, "block", red, "حرب التكتلات وقرار منع الحرب", "حين يحارب تكتل تكتلاً",
-       "حرب تكتلات منع قرار تصويت", diplomacy(3)},
-      {D, "savings", amber, "خزينة التكتل", "مال التكتل المشترك",
-       "خزينه التكتل مال مشترك مساهمه", diplomacy(3)},
+      {D, "edit", amber, "تغيير اسم التكتل", "سمِّ تكتلك من جديد", "تغيير اسم التكتل تسميه", diplomacy(3)},
+      {D, "block", red, "حرب التكتلات وقرار منع الحرب", "حين يحارب تكتل تكتلاً", "حرب تكتلات منع قرار تصويت",
+       diplomacy(3)},
+      {D, "savings", amber, "خزينة التكتل", "مال التكتل المشترك", "خزينه التكتل مال مشترك مساهمه",
+       diplomacy(3)},
       {D, "handshake", teal, "معاهدة عدم اعتداء بين تكتلين", "سلام بين تكتلك وتكتل آخر",
        "معاهده عدم اعتداء تكتلين سلام هدنه", diplomacy(3)},
-      {D, "how_to_vote", amber, "انتخاب قائد جديد للتكتل", "صوّت لقائد التكتل",
-       "انتخاب قائد تكتل تصويت رئيس", diplomacy(3)},
+      {D, "how_to_vote", amber, "انتخاب قائد جديد للتكتل", "صوّت لقائد التكتل", "انتخاب قائد تكتل تصويت رئيس",
+       diplomacy(3)},
       {D, "leaderboard", amber, "ترتيب التكتلات", "أقوى تكتلات الجولة",
        "ترتيب التكتلات اقوى تكتل جدول التحالفات", openTo(ShowSeason{})},
-      {D, "support", teal, "دولة اللجوء السياسي", "دولة تؤوي حكومتك إن سقطت",
-       "لجوء سياسي ملجا منفى ايواء", openTo(ShowRefuge{})},
+      {D, "support", teal, "دولة اللجوء السياسي", "دولة تؤوي حكومتك إن سقطت", "لجوء سياسي ملجا منفى ايواء",
+       openTo(ShowRefuge{})},
       // 120
       {MW, "alt_route", sky, "المضائق", "من يسيطر على كل مضيق وقواعد المرور والرسوم",
        "مضائق مضيق هرمز باب المندب سويس جبل طارق ملقا البوسفور رسوم مرور اسعار سيطرة", openTo(ShowStraits{})},
-      {D, "logout", red, "الانسحاب من التكتل", "اخرج من تكتلك",
-       "انسحاب خروج تكتل مغادره", diplomacy(3)},
+      {D, "logout", red, "الانسحاب من التكتل", "اخرج من تكتلك", "انسحاب خروج تكتل مغادره", diplomacy(3)},
       {D, "volunteer_activism", green, "مساعدات وعقوبات", "من ملف الدولة: مساعدة، عقوبات، إدانة",
        "مساعدة معونة عقوبات ادانة زيارة", country("اختر الدولة")},
       {D, "fingerprint", violet, "الاستخبارات", "تجسس وعمليات سرية",
        "استخبارات جواسيس تجسس عملاء مخابرات سري", openTo(ShowIntelSheet{})},
-      {D, "gavel", sky, "مجلس الأمن", "قرارات المجلس وأعضاؤه",
-       "مجلس الامن قرار فيتو اعضاء امم", openTo(ShowCouncilSheet{})},
+      {D, "gavel", sky, "مجلس الأمن", "قرارات المجلس وأعضاؤه", "مجلس الامن قرار فيتو اعضاء امم",
+       openTo(ShowCouncilSheet{})},
       {D, "handshake", green, "إيقاف كل الحروب", "اطلب من المجلس وقف القتال",
        "ايقاف حروب وقف اطلاق نار سلام هدنه", openTo(ShowCouncilSheet{})},
       {D, "money_off", amber, "عقوبات مجلس الأمن والمخالفات", "العقوبات المفروضة ومن خالفها",
@@ -396,15 +407,15 @@ std::vector<Row> rows() {
        "قوانين قانون اصلاحات اصلاح نظام حكم دستور", openTo(ShowPoliticsSheet{})},
       {I, "sentiment_satisfied", green, "رضا الشعب والاستقرار", "ما يرضي شعبك وما يغضبه",
        "رضا الشعب استقرار غضب احتجاج مظاهرات ثوره", openTo(ShowPoliticsSheet{})},
-      {I, "star", amber, "أهداف القائد", "أهداف تكسبك الجوائز",
-       "اهداف هدف قائد انجاز مكافاه", openTo(ShowGoalsSheet{})},
+      {I, "star", amber, "أهداف القائد", "أهداف تكسبك الجوائز", "اهداف هدف قائد انجاز مكافاه",
+       openTo(ShowGoalsSheet{})},
       // 130
-      {I, "lightbulb", sky, "نصائح المستشار", "ما يقترحه مستشارك الآن",
-       "نصائح نصيحه مستشار اقتراح مساعده", openTo(ShowAdvisorSheet{})},
+      {I, "lightbulb", sky, "نصائح المستشار", "ما يقترحه مستشارك الآن", "نصائح نصيحه مستشار اقتراح مساعده",
+       openTo(ShowAdvisorSheet{})},
       {I, "leaderboard", amber, "الترتيب العالمي", "ترتيب الدول بالقوة والاقتصاد",
        "ترتيب عالمي مركز اقوى دول تصنيف", openTo(ShowRankingSheet{})},
-      {I, "newspaper", sky, "الأخبار", "آخر ما جرى في العالم",
-       "اخبار خبر عاجل احداث جديد", openTo(ShowNewsSheet{})},
+      {I, "newspaper", sky, "الأخبار", "آخر ما جرى في العالم", "اخبار خبر عاجل احداث جديد",
+       openTo(ShowNewsSheet{})},
       {I, "flag_circle", 0xFFF5B83D, "ملف دولتي", "كل أرقام دولتنا في مكان واحد", "ملف دولتي بلدي معلومات",
        ownCountry()},
       {I, "manage_accounts", sky, "الوزراء والتفويض", "سلّم وزراءك الاقتصاد أو البحث أو الجيش",
@@ -413,12 +424,12 @@ std::vector<Row> rows() {
        "ترتيب موسم نقاط جوائز جولة منافسة", seasonOrRanking()},
       {I, "shopping_cart", amber, "متجر الزنتار", "ذهب وعناصر مساعدة في اللعب أونلاين",
        "متجر شراء ذهب عناصر دفع", openTo(ShowStore{})},
-      {I, "save", sky, "حفظ وإعدادات", "احفظ لعبتك وغيّر الإعدادات",
-       "حفظ اعدادات صوت لغه خروج تحميل", openTo(ShowMoreMenu{})},
-      {I, "school", teal, "دليل المبتدئين", "خطوات أولى خطوة بخطوة",
-       "دليل مبتدئين تعليم شرح بدايه خطوات", openTo(ShowGuide{})},
-      {I, "menu_book", sky, "دليل اللعبة", "شرح كل أنظمة اللعبة",
-       "دليل شرح مساعده قواعد كيف", openTo(ShowHelpSheet{})},
+      {I, "save", sky, "حفظ وإعدادات", "احفظ لعبتك وغيّر الإعدادات", "حفظ اعدادات صوت لغه خروج تحميل",
+       openTo(ShowMoreMenu{})},
+      {I, "school", teal, "دليل المبتدئين", "خطوات أولى خطوة بخطوة", "دليل مبتدئين تعليم شرح بدايه خطوات",
+       openTo(ShowGuide{})},
+      {I, "menu_book", sky, "دليل اللعبة", "شرح كل أنظمة اللعبة", "دليل شرح مساعده قواعد كيف",
+       openTo(ShowHelpSheet{})},
       // 140
       {X, "castle", gold, "البلاط والسلالة", "الملك ووليّ العهد والمصاهرات والتابعون (مود العصور الوسطى)",
        "بلاط سلالة ملك سلطان عرش وريث ولي العهد وراثة ملكة خليفة وصي", court()},
@@ -436,18 +447,34 @@ std::vector<Row> rows() {
 // Entries of the systems that run only in the modern world: air power, missiles, the nuclear programme,
 // crises, the bank, the council, wonders and world events (by title).
 constexpr std::array kModernOnly = {
-    "الكهرباء", "البنك الدولي", "انتخابات مجلس الأمن", "نقل جيش بحراً أو جواً لأي دولة", "حرب إلكترونية",
-    "البرنامج النووي", "مشاة ومدرعات الدفاع الجوي", "ضربة صاروخية", "الضربات من غرفة الحرب", "قاعة مجلس الأمن",
-    "الدفاع الجوي والصاروخي", "استضافة طيراني عند حليف", "نقل الطائرات", "بيان رئيس مجلس الأمن",
-    "المشاريع العظمى", "الأحداث العالمية", "السلاح النووي", "مجلس الأمن", "إيقاف كل الحروب",
+    "الكهرباء",
+    "البنك الدولي",
+    "انتخابات مجلس الأمن",
+    "نقل جيش بحراً أو جواً لأي دولة",
+    "حرب إلكترونية",
+    "البرنامج النووي",
+    "مشاة ومدرعات الدفاع الجوي",
+    "ضربة صاروخية",
+    "الضربات من غرفة الحرب",
+    "قاعة مجلس الأمن",
+    "الدفاع الجوي والصاروخي",
+    "استضافة طيراني عند حليف",
+    "نقل الطائرات",
+    "بيان رئيس مجلس الأمن",
+    "المشاريع العظمى",
+    "الأحداث العالمية",
+    "السلاح النووي",
+    "مجلس الأمن",
+    "إيقاف كل الحروب",
     "عقوبات مجلس الأمن والمخالفات",
 };
 // Entries of the online rounds (by title), the world institutions among them as in the side menu.
 constexpr std::array kOnlineOnly = {
-    "اتحادات المنتجين", "التسريع بالذهب", "فريق الحكم والمساعدون", "الجوائز وأي ترتيب يربح", "شراء حماية 6 ساعات",
-    "البداية المتساوية", "مهام اليوم والأسبوع", "ادعُ أصدقاءك وشارك", "قاعة المشاهير", "إزالة الحماية نهائياً",
-    "الألقاب والأوسمة", "الهجوم الجماعي وحماية الغائب", "ترتيب الموسم ونقاطي", "متجر الزنتار",
-    "السندات الحكومية", "المحكمة الدولية", "صحيفة العالم",
+    "اتحادات المنتجين",    "التسريع بالذهب",       "فريق الحكم والمساعدون", "الجوائز وأي ترتيب يربح",
+    "شراء حماية 6 ساعات",  "البداية المتساوية",    "مهام اليوم والأسبوع",   "ادعُ أصدقاءك وشارك",
+    "قاعة المشاهير",       "إزالة الحماية نهائياً", "الألقاب والأوسمة",      "الهجوم الجماعي وحماية الغائب",
+    "ترتيب الموسم ونقاطي", "متجر الزنتار",         "السندات الحكومية",      "المحكمة الدولية",
+    "صحيفة العالم",
 };
 
 // Subtitles that name modern things, as 1200 reads them (by title).
@@ -461,7 +488,8 @@ QString _medievalSubtitle(std::string_view title) {
 
 template <std::size_t N>
 bool _named(const std::array<const char*, N>& titles, const char* title) {
-  return std::any_of(titles.begin(), titles.end(), [title](const char* t) { return std::string_view(t) == title; });
+  return std::any_of(titles.begin(), titles.end(),
+                     [title](const char* t) { return std::string_view(t) == title; });
 }
 
 }  // namespace
@@ -476,8 +504,7 @@ const std::vector<Feature>& features() {
     for (Row& r : rows())
       out.push_back({QString::fromUtf8(r.category), iconNamed(r.icon), r.color, QString::fromUtf8(r.title),
                      QString::fromUtf8(r.subtitle), QString::fromUtf8(r.keywords), std::move(r.open),
-                     _named(kModernOnly, r.title), _named(kOnlineOnly, r.title),
-                     _medievalSubtitle(r.title)});
+                     _named(kModernOnly, r.title), _named(kOnlineOnly, r.title), _medievalSubtitle(r.title)});
     return out;
   }();
   return catalogue;

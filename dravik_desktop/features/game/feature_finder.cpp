@@ -41,11 +41,13 @@ void findBuildSite(QWidget* context, GameController& controller, std::function<v
                if (done) done();
                return;
              }
-             navigate(opener.data(), target.data(), ShowProvinceSheet{.province = *province, .openBuild = true}, done);
+             navigate(opener.data(), target.data(),
+                      ShowProvinceSheet{.province = *province, .openBuild = true}, done);
            });
 }
 
-void findCountry(QWidget* context, GameController& controller, const QString& prompt, std::function<void()> done) {
+void findCountry(QWidget* context, GameController& controller, const QString& prompt,
+                 std::function<void()> done) {
   const QPointer<QWidget> opener(context);
   const QPointer<GameController> target(&controller);
   navigate(context, &controller, PickCountry{.title = prompt},
@@ -91,7 +93,8 @@ int featureScore(const Feature& feature, const QString& query) {
   static const QRegularExpression pieceBreak(QStringLiteral("[\\s\\x{060C},\\x{2026}]+"));
   const QStringList asked = words(finderNormalized(query));
   const QString t = finderNormalized(feature.title);
-  const QString all = t + QLatin1Char(' ') + finderNormalized(feature.subtitle) + QLatin1Char(' ') + finderNormalized(feature.keywords);
+  const QString all = t + QLatin1Char(' ') + finderNormalized(feature.subtitle) + QLatin1Char(' ') +
+                      finderNormalized(feature.keywords);
   const QStringList pieces = all.split(pieceBreak, Qt::SkipEmptyParts);
   const QStringList titleWords = t.split(QLatin1Char(' '));
   int score = 0;
@@ -117,7 +120,8 @@ std::vector<const Feature*> searchFeatures(const QString& query) {
   for (const Feature& f : list)
     if (const int s = featureScore(f, query); s > 0) ranked.emplace_back(&f, s);
   // Equal scores keep catalogue order.
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
   for (const auto& [f, s] : ranked) out.push_back(f);
   return out;
 }
@@ -164,10 +168,12 @@ constexpr std::size_t kFinderFirstRows = 20;
 
 /// Rows from..to of the results into the list, above its closing stretch; a blank query heads each
 /// category's run.
-void addFinderRows(QWidget* list, const std::vector<const Feature*>& results, std::size_t from, std::size_t to,
-                   bool headers, const std::function<void(const Feature*)>& choose) {
+void addFinderRows(QWidget* list, const std::vector<const Feature*>& results, std::size_t from,
+                   std::size_t to, bool headers, const std::function<void(const Feature*)>& choose) {
   AboveStretch below(list);
-  const auto startsRun = [&results](std::size_t i) { return i == 0 || results[i - 1]->category != results[i]->category; };
+  const auto startsRun = [&results](std::size_t i) {
+    return i == 0 || results[i - 1]->category != results[i]->category;
+  };
   int runs = 0;
   for (std::size_t i = 0; headers && i < from; ++i) runs += startsRun(i);
   const Feature* first = features().data();
@@ -178,7 +184,8 @@ void addFinderRows(QWidget* list, const std::vector<const Feature*>& results, st
       header->setObjectName(QStringLiteral("finder-header-%1").arg(runs++));
       below.add(header);
     }
-    auto* tile = new FeatureTile(*f, [choose, f] { choose(f); }, list);
+    auto* tile = new FeatureTile(
+        *f, [choose, f] { choose(f); }, list);
     tile->setObjectName(QStringLiteral("feature-%1").arg(f - first));
     below.add(tile);
   }
@@ -190,7 +197,8 @@ QWidget* resultsView(const QString& query, SheetRoute& sheet, const QPointer<QWi
   const bool online = target && target->online().session();
   std::erase_if(results, [online](const Feature* f) { return !featureOffered(*f, online); });
   if (results.empty()) {
-    auto* hint = new EmptyHint(QStringLiteral("ما لقيت شي بهالاسم. جرّب كلمة ثانية."), iconNamed("search_off"));
+    auto* hint =
+        new EmptyHint(QStringLiteral("ما لقيت شي بهالاسم. جرّب كلمة ثانية."), iconNamed("search_off"));
     hint->setObjectName(QStringLiteral("finder-empty"));
     return hint;
   }
@@ -227,8 +235,10 @@ void showFeatureFinder(QWidget* context, GameController& controller, std::functi
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(14, 4, 14, 12);
         column->setSpacing(10);
-        QLineEdit* field = addSearchBox(column, body, QStringLiteral("finder-box"), QStringLiteral("finder-search"),
-                                        isMedieval() ? QStringLiteral("اكتب ما تريد: بناء، سلام، تحالف، حصار…") : QStringLiteral("اكتب ما تريد: مصنع، سلام، تحالف، صواريخ…"));
+        QLineEdit* field =
+            addSearchBox(column, body, QStringLiteral("finder-box"), QStringLiteral("finder-search"),
+                         isMedieval() ? QStringLiteral("اكتب ما تريد: بناء، سلام، تحالف، حصار…")
+                                      : QStringLiteral("اكتب ما تريد: مصنع، سلام، تحالف، صواريخ…"));
         auto* scroll = new QScrollArea(body);
         scroll->setObjectName(QStringLiteral("finder-scroll"));
         makeClearScroll(scroll);

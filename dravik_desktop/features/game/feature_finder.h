@@ -19,7 +19,8 @@ namespace dravik {
 class GameController;
 
 /// Completes once the opened screen, or the last screen of a chain, is done.
-using FeatureOpen = std::function<void(QWidget* context, GameController& controller, std::function<void()> done)>;
+using FeatureOpen =
+    std::function<void(QWidget* context, GameController& controller, std::function<void()> done)>;
 
 struct Feature {
   QString category;
@@ -29,8 +30,8 @@ struct Feature {
   QString subtitle;
   QString keywords;  // only searched, never shown
   FeatureOpen open;
-  bool modernOnly = false;  // a system the 1200 world does not run
-  bool onlineOnly = false;  // a feature of the online rounds
+  bool modernOnly = false;   // a system the 1200 world does not run
+  bool onlineOnly = false;   // a feature of the online rounds
   QString medievalSubtitle;  // empty: the subtitle serves in 1200 too
 };
 
@@ -43,7 +44,8 @@ const std::vector<Feature>& features();
 /// Picks one of the player's provinces on the map, then opens its sheet with the build menu.
 void findBuildSite(QWidget* context, GameController& controller, std::function<void()> done = {});
 /// Picks a country under `prompt`, then opens its dossier.
-void findCountry(QWidget* context, GameController& controller, const QString& prompt, std::function<void()> done = {});
+void findCountry(QWidget* context, GameController& controller, const QString& prompt,
+                 std::function<void()> done = {});
 /// The royal court in a 1200 game; its help entry in the modern era.
 void findCourt(QWidget* context, GameController& controller, std::function<void()> done = {});
 

@@ -15,6 +15,7 @@ namespace dravik {
 class GameController;
 
 void openFocus(QWidget* context, GameController& controller, MissionFocus focus,
-               std::optional<QString> buildCategory = std::nullopt, std::optional<QString> adviceId = std::nullopt);
+               std::optional<QString> buildCategory = std::nullopt,
+               std::optional<QString> adviceId = std::nullopt);
 
 }  // namespace dravik

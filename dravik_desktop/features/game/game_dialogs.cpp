@@ -88,9 +88,7 @@ class AmberFrame : public QWidget {
 /// Keeps the border on top of the box at the box's size.
 class FrameFollower : public QObject {
  public:
-  FrameFollower(QWidget* box, QWidget* frame) : QObject(box), frame_(frame) {
-    box->installEventFilter(this);
-  }
+  FrameFollower(QWidget* box, QWidget* frame) : QObject(box), frame_(frame) { box->installEventFilter(this); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -187,8 +185,8 @@ DialogRoute* showAnnouncement(QWidget* context, const QString& text, std::functi
 }
 
 DialogRoute* showRoundOver(QWidget* context, const std::vector<RoundResult>& results,
-                            const QString& countryAr, const std::optional<QString>& playerName, bool friends,
-                            std::function<void()> done) {
+                           const QString& countryAr, const std::optional<QString>& playerName, bool friends,
+                           std::function<void()> done) {
   const OneButton d = oneButton(iconNamed("emoji_events"), argb(Kit::amber), QStringLiteral("انتهت الجولة!"),
                                 std::move(done));
   auto* body = new QWidget(d.box);

@@ -32,8 +32,8 @@ DialogRoute* showCouncilNote(QWidget* context, GameController& controller, const
 DialogRoute* showAnnouncement(QWidget* context, const QString& text, std::function<void()> done);
 /// `countryAr` and `playerName` find the player's own line; `friends` picks the button's label.
 DialogRoute* showRoundOver(QWidget* context, const std::vector<RoundResult>& results,
-                            const QString& countryAr, const std::optional<QString>& playerName, bool friends,
-                            std::function<void()> done);
+                           const QString& countryAr, const std::optional<QString>& playerName, bool friends,
+                           std::function<void()> done);
 DialogRoute* showFallenDialog(QWidget* context, const QString& countryAr, std::function<void()> done);
 DialogRoute* showRefugeeDialog(QWidget* context, const QString& countryAr, std::function<void()> done);
 

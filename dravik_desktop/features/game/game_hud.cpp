@@ -12,8 +12,8 @@
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/layout_reset.h"
-#include "ui/widgets.h"
 #include "ui/ui_clock.h"
+#include "ui/widgets.h"
 
 #include "engine/core/sim.h"
 #include "model/game_state.h"
@@ -38,7 +38,9 @@ LiveView::LiveView(int periodMs, QWidget* parent)
 
 LiveView::~LiveView() = default;
 
-bool LiveView::timerRunning() const { return timer_->isActive(); }
+bool LiveView::timerRunning() const {
+  return timer_->isActive();
+}
 
 void LiveView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -72,8 +74,10 @@ OnlineClock::OnlineClock(GameController& controller, QWidget* parent)
 QString OnlineClock::label(milliseconds remaining) {
   using namespace std::chrono;
   const auto left = std::max(remaining, milliseconds(0));
-  if (const auto d = duration_cast<hours>(left).count() / 24; d >= 1) return QString::number(d) + QStringLiteral("ي");
-  if (const auto h = duration_cast<hours>(left).count(); h >= 1) return QString::number(h) + QStringLiteral("س");
+  if (const auto d = duration_cast<hours>(left).count() / 24; d >= 1)
+    return QString::number(d) + QStringLiteral("ي");
+  if (const auto h = duration_cast<hours>(left).count(); h >= 1)
+    return QString::number(h) + QStringLiteral("س");
   return QString::number(duration_cast<minutes>(left).count()) + QStringLiteral("د");
 }
 
@@ -127,7 +131,9 @@ TimeStrip::TimeStrip(GameController& controller, QWidget* parent)
 
 QString TimeStrip::countdown(milliseconds left) {
   const long long seconds = std::max<long long>(0, left.count() / 1000);
-  return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1:%2")
+      .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+      .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 double TimeStrip::minutesPerDay() const {
@@ -148,8 +154,10 @@ void TimeStrip::rebuild() {
   const double minutes = minutesPerDay();
   const bool online = session && minutes > 0;
   const QString date = Fmt::fullDate(controller_->state().date());
-  const QString length = online ? QStringLiteral("كل ") + Fmt::dayLength(minutes) + QStringLiteral(" = يوم") : QString();
-  const QString count = online ? countdown(session->round() ? session->nextDay() : milliseconds(0)) : QString();
+  const QString length =
+      online ? QStringLiteral("كل ") + Fmt::dayLength(minutes) + QStringLiteral(" = يوم") : QString();
+  const QString count =
+      online ? countdown(session->round() ? session->nextDay() : milliseconds(0)) : QString();
   // The new texts go into the widgets on screen: a widget new to a shown strip shows only at the
   // event loop's next turn, and a frame drawn before that would show the strip without its date.
   if (auto* shown = findChild<LineText*>(QStringLiteral("time-date")); shown && builtOnline_ == online) {
@@ -211,17 +219,19 @@ bool explainPause(QWidget* context, const GameController& controller, double min
   auto* route = new DialogRoute(true, {});
   QBoxLayout* content = route->content();
   QWidget* box = route->box();
-  content->addWidget(new IconView(iconNamed("schedule"), 32, QColor::fromRgba(Kit::sky), box), 0, Qt::AlignHCenter);
+  content->addWidget(new IconView(iconNamed("schedule"), 32, QColor::fromRgba(Kit::sky), box), 0,
+                     Qt::AlignHCenter);
   content->addSpacing(8);
   QLabel* title = plainLabel(QStringLiteral("الوقت في اللعبة"), 17, 900, Qt::white, box);
   title->setObjectName(QStringLiteral("explain-title"));
   title->setAlignment(Qt::AlignCenter);
   content->addWidget(title);
   content->addSpacing(10);
-  content->addWidget(dialogText(pauseExplanation(controller, minutesPerDay), QStringLiteral("explain-text"), box));
+  content->addWidget(
+      dialogText(pauseExplanation(controller, minutesPerDay), QStringLiteral("explain-text"), box));
   content->addSpacing(16);
-  auto* ok = new PrimaryButton({.label = QStringLiteral("فهمت"), .action = [route] { route->close(); }, .expand = true},
-                               box);
+  auto* ok = new PrimaryButton(
+      {.label = QStringLiteral("فهمت"), .action = [route] { route->close(); }, .expand = true}, box);
   ok->setObjectName(QStringLiteral("explain-ok"));
   content->addWidget(ok);
   return showDialogRoute(context, route);
@@ -253,7 +263,8 @@ NoticeLook noticeLook(NoticeKind kind) {
   return {"info", 0xFF38BDF8};
 }
 
-ToastTile::ToastTile(NoticePtr notice, std::function<void()> onTap, std::function<void()> onExpire, QWidget* parent)
+ToastTile::ToastTile(NoticePtr notice, std::function<void()> onTap, std::function<void()> onExpire,
+                     QWidget* parent)
     : QWidget(parent),
       notice_(std::move(notice)),
       onTap_(std::move(onTap)),
@@ -293,7 +304,8 @@ void ToastTile::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(QRectF(rect()), 10, 10);
   const int stripe = 3;
   p.setBrush(QColor::fromRgba(noticeLook(notice_->kind).color));
-  p.drawRect(isRightToLeft() ? QRect(width() - stripe, 4, stripe, height() - 8) : QRect(0, 4, stripe, height() - 8));
+  p.drawRect(isRightToLeft() ? QRect(width() - stripe, 4, stripe, height() - 8)
+                             : QRect(0, 4, stripe, height() - 8));
 }
 
 void ToastTile::mouseReleaseEvent(QMouseEvent* event) {

@@ -105,7 +105,7 @@ class ToastTile : public QWidget {
   static constexpr int kLifeMs = 5000;
 
   ToastTile(NoticePtr notice, std::function<void()> onTap, std::function<void()> onExpire,
-             QWidget* parent = nullptr);
+            QWidget* parent = nullptr);
   ~ToastTile() override;
 
   const NoticePtr& notice() const { return notice_; }

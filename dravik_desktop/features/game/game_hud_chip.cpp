@@ -32,7 +32,9 @@ QColor withAlpha(QColor color, double alpha) {
   return color;
 }
 
-QColor chipBackground() { return argb(isMedieval() ? kMedievalChip : kModernChip); }
+QColor chipBackground() {
+  return argb(isMedieval() ? kMedievalChip : kModernChip);
+}
 
 }  // namespace
 
@@ -65,7 +67,9 @@ HudChip::HudChip(HudFigure figure, GameController& controller, QWidget* parent)
   };
 }
 
-HudChip::~HudChip() { delete explain_.data(); }
+HudChip::~HudChip() {
+  delete explain_.data();
+}
 
 void HudChip::setFigure(HudFigure figure) {
   const bool swapped = figure.value != figure_.value;
@@ -85,14 +89,18 @@ QString HudChip::changeText(double change) {
   return amount.startsWith(u'-') ? amount : QStringLiteral("+") + amount;
 }
 
-QString HudChip::drawnText(const QString& text) { return isolatedNumbers(text); }
+QString HudChip::drawnText(const QString& text) {
+  return isolatedNumbers(text);
+}
 
 int HudChip::swapStep(double t) {
   // Down, so the last step is drawn only once the swap has ended.
   return static_cast<int>(std::floor(std::clamp(t, 0.0, 1.0) * kSwapSteps + 1e-9));
 }
 
-QSize HudChip::minimumSizeHint() const { return sizeHint(); }
+QSize HudChip::minimumSizeHint() const {
+  return sizeHint();
+}
 
 QSize HudChip::sizeHint() const {
   const QFontMetrics value(kitFont(13, 800));
@@ -166,7 +174,8 @@ const QPixmap& HudChip::textImage_(const QString& text, const QFont& font, const
     p.setPen(color);
     p.drawText(QRectF(QPointF(), size), Qt::AlignCenter, drawnText(text));
   }
-  texts_.push_back({.text = text, .font = fontKey, .color = color.rgba(), .ratio = ratio, .image = std::move(image)});
+  texts_.push_back(
+      {.text = text, .font = fontKey, .color = color.rgba(), .ratio = ratio, .image = std::move(image)});
   return texts_.back().image;
 }
 
@@ -213,7 +222,7 @@ void HudChip::showExplanation_() {
 // ---- a square button ----------------------------------------------------------------------------------
 
 HudIcon::HudIcon(Icon icon, unsigned int color, const QString& label, std::function<void()> action, int badge,
-                   QWidget* parent)
+                 QWidget* parent)
     : QAbstractButton(parent), icon_(icon), color_(color), badge_(badge) {
   setToolTip(label);
   setAccessibleName(label);

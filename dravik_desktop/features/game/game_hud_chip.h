@@ -112,7 +112,7 @@ class HudIcon : public QAbstractButton {
   static constexpr int kSize = 30;
 
   HudIcon(Icon icon, unsigned int color, const QString& label, std::function<void()> action, int badge = 0,
-           QWidget* parent = nullptr);
+          QWidget* parent = nullptr);
 
   unsigned int color() const { return color_; }
   int badge() const { return badge_; }

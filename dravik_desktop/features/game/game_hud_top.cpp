@@ -13,10 +13,10 @@
 #include <utility>
 
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/game/game_hud.h"
 #include "features/game/pause_reason.h"
 #include "features/tutorial/tutorial_targets.h"
+#include "game/game_controller.h"
 #include "ui/animation.h"
 #include "ui/flags.h"
 #include "ui/format.h"
@@ -42,7 +42,7 @@ QColor withAlpha(QColor color, double alpha) {
 
 // A row of chips that scrolls sideways, added to the column.
 QScrollArea* _hudScrollRow(QVBoxLayout* column, QWidget* body, const QString& name, QWidget*& host,
-                          QHBoxLayout*& row) {
+                           QHBoxLayout*& row) {
   auto* scroll = new QScrollArea(body);
   scroll->setObjectName(name);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -129,7 +129,8 @@ SpeedControl::SpeedControl(GameController& controller, QWidget* parent)
 void SpeedControl::rebuild() {
   if (!controller_) return;
   for (int speed = 0; speed < static_cast<int>(DayClock::kDayMs.size()); ++speed) {
-    auto* button = static_cast<SpeedButton*>(findChild<QAbstractButton*>(QStringLiteral("speed-") + QString::number(speed)));
+    auto* button = static_cast<SpeedButton*>(
+        findChild<QAbstractButton*>(QStringLiteral("speed-") + QString::number(speed)));
     button->current = speed == controller_->clock().speed();
     button->setProperty("current", button->current);
     button->update();
@@ -138,7 +139,8 @@ void SpeedControl::rebuild() {
 
 // ---- the breaking banner ----------------------------------------------------------------------------
 
-BreakingBanner::BreakingBanner(QWidget* parent) : QWidget(parent), entrance_(new AnimationController(kEntranceMs, this)) {
+BreakingBanner::BreakingBanner(QWidget* parent)
+    : QWidget(parent), entrance_(new AnimationController(kEntranceMs, this)) {
   setObjectName(QStringLiteral("breaking-banner"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 6, 10, 6);
@@ -162,7 +164,8 @@ BreakingBanner::BreakingBanner(QWidget* parent) : QWidget(parent), entrance_(new
 
 const NewsItem* BreakingBanner::shownItem(const GameController& controller) {
   const NewsItem* breaking = controller.breaking().item();
-  return breaking && controller.revision() - controller.breaking().at() < kShownRevisions ? breaking : nullptr;
+  return breaking && controller.revision() - controller.breaking().at() < kShownRevisions ? breaking
+                                                                                          : nullptr;
 }
 
 void BreakingBanner::setItem(const NewsItem& item) {
@@ -178,7 +181,9 @@ double BreakingBanner::scale() const {
   return 0.9 + 0.1 * overshoot.valueForProgress(entrance_->value());
 }
 
-double BreakingBanner::opacity() const { return std::clamp(entrance_->value(), 0.0, 1.0); }
+double BreakingBanner::opacity() const {
+  return std::clamp(entrance_->value(), 0.0, 1.0);
+}
 
 void BreakingBanner::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -245,13 +250,17 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
 }
 // The side menu's button and the advisor's, before the country on the game screen.
 void GameTopHud::menuButtons_(QHBoxLayout* head, QWidget* body, std::function<void()> openMenu) {
-  auto* menu = new HudIcon(iconNamed("menu"), Kit::amber, QStringLiteral("القائمة"), std::move(openMenu), 0, body);
+  auto* menu =
+      new HudIcon(iconNamed("menu"), Kit::amber, QStringLiteral("القائمة"), std::move(openMenu), 0, body);
   menu->setObjectName(QStringLiteral("open-side-menu"));
   head->addWidget(menu);
   const QPointer<GameTopHud> self(this);
-  advisor_ = new HudIcon(iconNamed("lightbulb"), Kit::grey, QStringLiteral("المستشار"), [self] {
-    if (self && self->controller_) navigate(self.data(), self->controller_.data(), ShowAdvisorSheet{});
-  }, 0, body);
+  advisor_ = new HudIcon(
+      iconNamed("lightbulb"), Kit::grey, QStringLiteral("المستشار"),
+      [self] {
+        if (self && self->controller_) navigate(self.data(), self->controller_.data(), ShowAdvisorSheet{});
+      },
+      0, body);
   advisor_->setObjectName(QStringLiteral("hud-advisor"));
   TutorialTargets::attach(advisor_, TutorialTargets::advisor());
   head->addWidget(advisor_);
@@ -270,7 +279,8 @@ QWidget* GameTopHud::countryArea_(QWidget* body, bool online) {
   const bool known = state.player >= 0 && static_cast<std::size_t>(state.player) < countries.size();
   if (known) {
     const CountryDef& def = countries[static_cast<std::size_t>(state.player)];
-    areaRow->addWidget(new CountryFlag(QString::fromStdString(def.id), 16, argb(Kit::grey), std::nullopt, area));
+    areaRow->addWidget(
+        new CountryFlag(QString::fromStdString(def.id), 16, argb(Kit::grey), std::nullopt, area));
     auto* name = new LineText(QString::fromStdString(def.nameAr), kitFont(14, 800), Qt::white, area);
     name->setObjectName(QStringLiteral("hud-country-name"));
     areaRow->addWidget(name, 1);

@@ -7,10 +7,10 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "features/game/advisor.h"
-#include "game/game_controller.h"
-#include "features/game/game_hud_top.h"
 #include "features/economy/good_sheet.h"
+#include "features/game/advisor.h"
+#include "features/game/game_hud_top.h"
+#include "game/game_controller.h"
 #include "ui/format.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -37,43 +37,50 @@ std::vector<HudFigure> figureChips(const GameController& controller) {
   const CountryState* c = playerOf(controller);
   if (!c) return {};
   std::vector<HudFigure> out;
-  out.push_back({.name = QStringLiteral("chip-treasury"),
-                 .icon = iconNamed("account_balance_wallet"),
-                 .color = Kit::amber,
-                 .value = Fmt::moneyShort(c->treasury),
-                 .change = c->lastDayBalance,
-                 .explain = QStringLiteral(
-                     "الخزينة: المال المتاح للبناء والشراء. الرقم الأخضر/الأحمر هو ما زادت به خزينتك أو نقصت فعلاً كل "
-                     "يوم، بعد كل المصاريف: شراء الوحدات وصيانة الجيش والعقود والأقساط."),
-                 .action = opens(ShowEconomySheet{})});
-  out.push_back({.name = QStringLiteral("chip-growth"),
-                 .icon = iconNamed("trending_up"),
-                 .color = c->growth >= 0 ? Kit::green : Kit::red,
-                 .value = Fmt::pct(c->growth),
-                 .explain = QStringLiteral(
-                     "نمو الاقتصاد السنوي. يرتفع بالمشاريع والاستقرار والتعليم، وينخفض بالنقص والحروب والتضخم."),
-                 .action = opens(ShowEconomySheet{})});
+  out.push_back(
+      {.name = QStringLiteral("chip-treasury"),
+       .icon = iconNamed("account_balance_wallet"),
+       .color = Kit::amber,
+       .value = Fmt::moneyShort(c->treasury),
+       .change = c->lastDayBalance,
+       .explain = QStringLiteral(
+           "الخزينة: المال المتاح للبناء والشراء. الرقم الأخضر/الأحمر هو ما زادت به خزينتك أو نقصت فعلاً كل "
+           "يوم، بعد كل المصاريف: شراء الوحدات وصيانة الجيش والعقود والأقساط."),
+       .action = opens(ShowEconomySheet{})});
+  out.push_back(
+      {.name = QStringLiteral("chip-growth"),
+       .icon = iconNamed("trending_up"),
+       .color = c->growth >= 0 ? Kit::green : Kit::red,
+       .value = Fmt::pct(c->growth),
+       .explain = QStringLiteral(
+           "نمو الاقتصاد السنوي. يرتفع بالمشاريع والاستقرار والتعليم، وينخفض بالنقص والحروب والتضخم."),
+       .action = opens(ShowEconomySheet{})});
   // The colour reads the unrounded approval: 29.6 shows "30%" in red.
-  out.push_back({.name = QStringLiteral("chip-approval"),
-                 .icon = iconNamed("sentiment_satisfied"),
-                 .color = c->approval >= 50 ? Kit::green : c->approval >= 30 ? Kit::amber : Kit::red,
-                 .value = wholeText(c->approval) + QStringLiteral("%"),
-                 .explain = QStringLiteral("رضا الشعب عن حكومتك. تحت 40% تبدأ الاحتجاجات، ويحدد فوزك في الانتخابات."),
-                 .action = opens(ShowMoreMenu{.open = QStringLiteral("politics")})});
+  out.push_back(
+      {.name = QStringLiteral("chip-approval"),
+       .icon = iconNamed("sentiment_satisfied"),
+       .color = c->approval >= 50   ? Kit::green
+                : c->approval >= 30 ? Kit::amber
+                                    : Kit::red,
+       .value = wholeText(c->approval) + QStringLiteral("%"),
+       .explain = QStringLiteral("رضا الشعب عن حكومتك. تحت 40% تبدأ الاحتجاجات، ويحدد فوزك في الانتخابات."),
+       .action = opens(ShowMoreMenu{.open = QStringLiteral("politics")})});
   out.push_back({.name = QStringLiteral("chip-stability"),
                  .icon = iconNamed("balance"),
                  .color = Kit::sky,
                  .value = wholeText(c->stability),
-                 .explain = QStringLiteral("استقرار الدولة. منخفض = اضطرابات وخطر انقلاب. يرتفع بالرضا والأمن والشرعية."),
-                 .action = opens(ShowMoreMenu{.open = QStringLiteral("politics")})});
-  out.push_back({.name = QStringLiteral("chip-influence"),
-                 .icon = iconNamed("campaign"),
-                 .color = HudColor::violet,
-                 .value = QString::number(static_cast<long long>(std::floor(c->influence))),
                  .explain = QStringLiteral(
-                     "النفوذ: عملة الدبلوماسية والقوانين. يُصرف على المعاهدات والزيارات وتغيير القوانين. يزيد تلقائياً "
-                     "كل يوم حسب حجم اقتصادك وهيبتك، ومن خطوات دليل المبتدئين والأحداث وعناصر المتجر."),
-                 .action = opens(ShowDiplomacySheet{})});
+                     "استقرار الدولة. منخفض = اضطرابات وخطر انقلاب. يرتفع بالرضا والأمن والشرعية."),
+                 .action = opens(ShowMoreMenu{.open = QStringLiteral("politics")})});
+  out.push_back(
+      {.name = QStringLiteral("chip-influence"),
+       .icon = iconNamed("campaign"),
+       .color = HudColor::violet,
+       .value = QString::number(static_cast<long long>(std::floor(c->influence))),
+       .explain = QStringLiteral(
+           "النفوذ: عملة الدبلوماسية والقوانين. يُصرف على المعاهدات والزيارات وتغيير القوانين. يزيد تلقائياً "
+           "كل يوم حسب حجم اقتصادك وهيبتك، ومن خطوات دليل المبتدئين والأحداث وعناصر المتجر."),
+       .action = opens(ShowDiplomacySheet{})});
   out.push_back({.name = QStringLiteral("chip-research"),
                  .icon = iconNamed("science"),
                  .color = HudColor::teal,
@@ -97,9 +104,9 @@ std::vector<HudFigure> figureChips(const GameController& controller) {
 }
 
 const std::array<Good, 9>& hudGoods() {
-  static constexpr std::array<Good, 9> goods = {Good::food,      Good::fuel,     Good::oil,
-                                                Good::gas,       Good::munitions, Good::medicine,
-                                                Good::steel,     Good::cement,   Good::electronics};
+  static constexpr std::array<Good, 9> goods = {Good::food,  Good::fuel,      Good::oil,
+                                                Good::gas,   Good::munitions, Good::medicine,
+                                                Good::steel, Good::cement,    Good::electronics};
   return goods;
 }
 
@@ -118,19 +125,21 @@ std::vector<HudFigure> goodChips(const GameController& controller) {
     if (days)
       explain += QStringLiteral(" · يكفي ") + (*days > 999 ? QStringLiteral("طويلاً") : Fmt::days(*days));
     explain += QStringLiteral(". اضغط للتفاصيل والشراء");
-    out.push_back({.name = QStringLiteral("good-") + QString::fromLatin1(toName(good).data(), static_cast<qsizetype>(toName(good).size())),
-                   .icon = iconFor(def.icon),
-                   .color = days && *days < 7 ? Kit::red : Kit::amber,
-                   .value = QString::fromStdString(goodAmount(good, stock, false)),
-                   .explain = std::move(explain),
-                   .action = opens(ShowGoodSheet{.good = good})});
+    out.push_back(
+        {.name = QStringLiteral("good-") +
+                 QString::fromLatin1(toName(good).data(), static_cast<qsizetype>(toName(good).size())),
+         .icon = iconFor(def.icon),
+         .color = days && *days < 7 ? Kit::red : Kit::amber,
+         .value = QString::fromStdString(goodAmount(good, stock, false)),
+         .explain = std::move(explain),
+         .action = opens(ShowGoodSheet{.good = good})});
   }
   return out;
 }
 
 int pressingAdvice(const GameController& controller) {
   const std::vector<Advice> advice = adviseFor(controller);
-  return static_cast<int>(
-      std::count_if(advice.begin(), advice.end(), [](const Advice& a) { return a.level != AdviceLevel::tip; }));
+  return static_cast<int>(std::count_if(advice.begin(), advice.end(),
+                                        [](const Advice& a) { return a.level != AdviceLevel::tip; }));
 }
 }  // namespace dravik

@@ -1,12 +1,12 @@
 #include "features/game/game_screen.h"
 
 #include <QBoxLayout>
+#include <QEasingCurve>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QEasingCurve>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,6 @@
 #include "core/theme/color_mix.h"
 #include "core/theme/medieval_look.h"
 #include "core/theme/parchment_painter.h"
-#include "game/game_controller.h"
 #include "features/game/dashboard.h"
 #include "features/game/game_dialogs.h"
 #include "features/game/game_hud.h"
@@ -25,12 +24,13 @@
 #include "features/game/missions.h"
 #include "features/game/news_ticker.h"
 #include "features/game/pointer_hold.h"
-#include "game/services/screen_keeper.h"
 #include "features/game/side_menu.h"
-#include "game/online/local_host.h"
 #include "features/tutorial/tutorial_overlay.h"
 #include "features/tutorial/tutorial_targets.h"
+#include "game/game_controller.h"
+#include "game/online/local_host.h"
 #include "game/services/profile_service.h"
+#include "game/services/screen_keeper.h"
 #include "ui/animation.h"
 #include "ui/celebration.h"
 #include "ui/dialog_route.h"
@@ -85,7 +85,8 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   column->setContentsMargins(10, 8, 10, 8);
   column->setSpacing(8);
 
-  hud_ = new GameTopHud(controller, true, [this] { openDrawer(); }, column_);
+  hud_ = new GameTopHud(
+      controller, true, [this] { openDrawer(); }, column_);
   column->addWidget(hud_);
   banner_ = new BreakingBanner(column_);
   banner_->hide();
@@ -100,12 +101,14 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   column->addWidget(dashboard_, 1);
   hold_ = new PointerHold(dashboard_);
 
-  dock_ = new Dock(controller, [this] { openDrawer(); }, column_);
+  dock_ = new Dock(
+      controller, [this] { openDrawer(); }, column_);
   column->addWidget(dock_);
 
   auto* drawer = new Drawer(this);
   drawer_ = drawer;
-  menu_ = new GameSideMenu(controller, [this] { closeDrawer(); }, drawer_);
+  menu_ = new GameSideMenu(
+      controller, [this] { closeDrawer(); }, drawer_);
   drawer->menu = menu_;
   drawer_->hide();
   slide_ = new AnimationController(kDrawerSlideMs, this);
@@ -115,7 +118,8 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   celebrations_ = new CelebrationOverlay(controller.celebration(), this);
 
   connect(&controller, &GameController::changed, this, &GameScreen::onChange_);
-  connect(&controller.guide().walkthroughReplays(), &CountNotifier::changed, this, [this] { showWalkthrough_(); });
+  connect(&controller.guide().walkthroughReplays(), &CountNotifier::changed, this,
+          [this] { showWalkthrough_(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, &GameScreen::applicationState_);
   // A drag from the start edge opens the drawer; taps there still reach the controls.
   qApp->installEventFilter(this);
@@ -269,7 +273,8 @@ void GameScreen::place_() {
   drawer_->setGeometry(all);
   const int menuWidth = std::min(GameSideMenu::kWidth, static_cast<int>(all.width() * 0.85));
   // Still outside by the part of its width the slide has not run yet.
-  const int out = static_cast<int>(std::lround((1 - easeOutCurve().valueForProgress(slide_->value())) * menuWidth));
+  const int out =
+      static_cast<int>(std::lround((1 - easeOutCurve().valueForProgress(slide_->value())) * menuWidth));
   menu_->setGeometry(rtl ? all.width() - menuWidth + out : -out, 0, menuWidth, all.height());
   if (drawer_->isVisible()) drawer_->raise();
   if (walkthrough_) walkthrough_->raise();

@@ -60,11 +60,11 @@ void GameScreen::checkDialogs() {
       leaving_ = busy_ = true;
       const std::optional<RoundInfo> round = session->round();
       if (!showRoundOver(this, *results, playerCountryAr(state), session->playerName(),
-                          round && round->friends, [self] {
-                            if (!self) return;
-                            self->busy_ = false;
-                            self->closePage_();
-                          }))
+                         round && round->friends, [self] {
+                           if (!self) return;
+                           self->busy_ = false;
+                           self->closePage_();
+                         }))
         busy_ = false;
       return;
     }

@@ -10,10 +10,10 @@
 
 #include "core/theme/color_mix.h"
 #include "features/game/dashboard_cards.h"
-#include "game/game_controller.h"
 #include "features/game/game_hud_top.h"
 #include "features/game/game_screen_dock.h"
 #include "features/tutorial/tutorial_targets.h"
+#include "game/game_controller.h"
 #include "game/letters_markers.h"
 #include "ui/haptics.h"
 #include "ui/icons.h"
@@ -90,7 +90,8 @@ class DockButton : public QAbstractButton {
     }
     // The label on one line, made smaller until it fits.
     QFont font = kitFont(11, 800);
-    const QRectF labelBox(box.left() + 2, iconBox.bottom() + 2, box.width() - 4, box.bottom() - iconBox.bottom() - 2);
+    const QRectF labelBox(box.left() + 2, iconBox.bottom() + 2, box.width() - 4,
+                          box.bottom() - iconBox.bottom() - 2);
     while (font.pixelSize() > 7 && QFontMetricsF(font).horizontalAdvance(text()) > labelBox.width())
       font.setPixelSize(font.pixelSize() - 1);
     p.setFont(font);
@@ -138,7 +139,8 @@ Dock::Dock(GameController& controller, std::function<void()> openMenu, QWidget* 
   add("dock-map", QStringLiteral("الخريطة"), "map", opens(OpenMap{.province = capital, .zoom = 2.2}),
       &TutorialTargets::map(), true);
   add("dock-ops", QStringLiteral("العمليات"), "dashboard", opens(ShowOpsRoom{}), &TutorialTargets::economy());
-  add("dock-military", QStringLiteral("الجيش"), "shield", opens(ShowMilitarySheet{}), &TutorialTargets::military());
+  add("dock-military", QStringLiteral("الجيش"), "shield", opens(ShowMilitarySheet{}),
+      &TutorialTargets::military());
   add("dock-diplomacy", QStringLiteral("الدبلوماسية"), "handshake", opens(ShowDiplomacySheet{}),
       &TutorialTargets::diplomacy());
   add("dock-letters", QStringLiteral("الرسائل"), "forum", opens(ShowLetters{}), nullptr);
@@ -151,16 +153,20 @@ void Dock::rebuild() {
   if (!controller_) return;
   const GameState& state = controller_->state();
   const auto player = static_cast<std::int64_t>(state.player);
-  const int proposals = static_cast<int>(
-      std::count_if(state.proposals.begin(), state.proposals.end(), [player](const Proposal& p) { return p.to == player; }));
+  const int proposals =
+      static_cast<int>(std::count_if(state.proposals.begin(), state.proposals.end(),
+                                     [player](const Proposal& p) { return p.to == player; }));
   const bool known = state.player >= 0 && static_cast<std::size_t>(state.player) < state.countries.size();
-  const int queued = known ? static_cast<int>(state.countries[static_cast<std::size_t>(state.player)].construction.size()) : 0;
+  const int queued =
+      known ? static_cast<int>(state.countries[static_cast<std::size_t>(state.player)].construction.size())
+            : 0;
   const int letters = unreadLetters(*controller_) + unreadWorld(*controller_);
   const unsigned int menu = pressingAdvice(*controller_) > 0 ? Kit::amber : kPlain;
   const struct {
     int badge;
     unsigned int color;
-  } looks[] = {{0, 0xFFFFFFFF}, {0, kPlain}, {0, kPlain}, {proposals, kPlain}, {letters, kPlain}, {queued, kPlain}, {0, menu}};
+  } looks[] = {{0, 0xFFFFFFFF},   {0, kPlain},      {0, kPlain}, {proposals, kPlain},
+               {letters, kPlain}, {queued, kPlain}, {0, menu}};
   for (std::size_t i = 0; i < buttons_.size(); ++i)
     static_cast<DockButton*>(buttons_[i])->set(looks[i].badge, looks[i].color);
 }

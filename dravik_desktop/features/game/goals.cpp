@@ -34,12 +34,14 @@ namespace {
 
 constexpr int kKinds = 11;
 
-std::string key(int slot, const char* suffix) { return "goal" + std::to_string(slot) + suffix; }
+std::string key(int slot, const char* suffix) {
+  return "goal" + std::to_string(slot) + suffix;
+}
 
 double sentByPlayer(const GameController& c) {
   const GameState& s = c.state();
-  return static_cast<double>(
-      std::count_if(s.messages.begin(), s.messages.end(), [&](const LeaderMessage& m) { return m.from == s.player; }));
+  return static_cast<double>(std::count_if(s.messages.begin(), s.messages.end(),
+                                           [&](const LeaderMessage& m) { return m.from == s.player; }));
 }
 
 }  // namespace
@@ -54,13 +56,20 @@ const std::vector<GoalKind>& goalKinds() {
       {.icon = "account_balance_wallet",
        .focus = MissionFocus::economy,
        .measure = [](const GameController& c) { return ownCountry(c).treasury; },
-       .targetOf = [](const GameController& c, double b) { return std::max(b, 0.0) + std::max(ownCountry(c).gdp * 0.01, 200.0); },
-       .titleOf = [](double t, double) { return QStringLiteral("اجمع ") + Fmt::money(t) + QStringLiteral(" في الخزينة"); }},
+       .targetOf = [](const GameController& c,
+                      double b) { return std::max(b, 0.0) + std::max(ownCountry(c).gdp * 0.01, 200.0); },
+       .titleOf =
+           [](double t, double) {
+             return QStringLiteral("اجمع ") + Fmt::money(t) + QStringLiteral(" في الخزينة");
+           }},
       {.icon = "leaderboard",
        .focus = MissionFocus::ranking,
        .measure = [](const GameController& c) { return static_cast<double>(ownCountry(c).rank); },
        .targetOf = [](const GameController&, double b) { return std::max(b - 1, 1.0); },
-       .titleOf = [](double t, double) { return QStringLiteral("تقدّم إلى المركز #") + wholeText(t) + QStringLiteral(" عالمياً"); },
+       .titleOf =
+           [](double t, double) {
+             return QStringLiteral("تقدّم إلى المركز #") + wholeText(t) + QStringLiteral(" عالمياً");
+           },
        .lowerBetter = true,
        .when = [](const GameController& c) { return !c.state().settings.online && ownCountry(c).rank > 1; }},
       {.icon = "construction",
@@ -70,12 +79,14 @@ const std::vector<GoalKind>& goalKinds() {
        .titleOf = [](double, double) { return QStringLiteral("أنجز مشروعي بناء جديدين"); }},
       {.icon = "science",
        .focus = MissionFocus::research,
-       .measure = [](const GameController& c) { return static_cast<double>(SeasonSystem::_tech(ownCountry(c))); },
+       .measure =
+           [](const GameController& c) { return static_cast<double>(SeasonSystem::_tech(ownCountry(c))); },
        .targetOf = [](const GameController&, double b) { return b + 1; },
        .titleOf = [](double, double) { return QStringLiteral("أكمل تقنية جديدة في البحث العلمي"); }},
       {.icon = "description",
        .focus = MissionFocus::diplomacy,
-       .measure = [](const GameController& c) { return c.state().statOf("treaties") + c.state().statOf("peace"); },
+       .measure =
+           [](const GameController& c) { return c.state().statOf("treaties") + c.state().statOf("peace"); },
        .targetOf = [](const GameController&, double b) { return b + 1; },
        .titleOf = [](double, double) { return QStringLiteral("وقّع معاهدة جديدة مع أي دولة"); },
        .hintOf = [](double, double) { return QStringLiteral("تجارة، دفاع، عدم اعتداء… أو سلام ينهي حرباً"); }},
@@ -83,13 +94,20 @@ const std::vector<GoalKind>& goalKinds() {
        .focus = MissionFocus::events,
        .measure = [](const GameController& c) { return ownCountry(c).approval; },
        .targetOf = [](const GameController&, double b) { return std::min(b + 5, 92.0); },
-       .titleOf = [](double t, double) { return QStringLiteral("ارفع الرضا الشعبي إلى ") + wholeText(t) + QStringLiteral("%"); },
+       .titleOf =
+           [](double t, double) {
+             return QStringLiteral("ارفع الرضا الشعبي إلى ") + wholeText(t) + QStringLiteral("%");
+           },
        .when = [](const GameController& c) { return ownCountry(c).approval < 88; }},
       {.icon = "shield",
        .focus = MissionFocus::military,
-       .measure = [](const GameController& c) { return c.sim().military().nationalPower(c.state().player, true); },
+       .measure =
+           [](const GameController& c) { return c.sim().military().nationalPower(c.state().player, true); },
        .targetOf = [](const GameController&, double b) { return b * 1.08 + 50; },
-       .titleOf = [](double t, double) { return QStringLiteral("قوِّ جيشك إلى ") + Fmt::count(t) + QStringLiteral(" نقطة قوة"); },
+       .titleOf =
+           [](double t, double) {
+             return QStringLiteral("قوِّ جيشك إلى ") + Fmt::count(t) + QStringLiteral(" نقطة قوة");
+           },
        .hintOf =
            [](double present, double) {
              return QStringLiteral("قوتك الآن ") + Fmt::count(present) + QStringLiteral(": جنّد أو صنّع أسلحة");
@@ -98,7 +116,8 @@ const std::vector<GoalKind>& goalKinds() {
        .focus = MissionFocus::diplomacy,
        .measure = [](const GameController& c) { return ownCountry(c).influence; },
        .targetOf = [](const GameController&, double b) { return b + 40; },
-       .titleOf = [](double t, double) { return QStringLiteral("اجمع ") + wholeText(t) + QStringLiteral(" نفوذ"); }},
+       .titleOf = [](double t,
+                     double) { return QStringLiteral("اجمع ") + wholeText(t) + QStringLiteral(" نفوذ"); }},
       {.icon = "military_tech",
        .focus = MissionFocus::armies,
        .measure = [](const GameController& c) { return c.state().statOf("opsWon"); },
@@ -147,12 +166,14 @@ void Goals::assign(int slot) {
   std::vector<int> candidates;
   for (int i = 0; i < kKinds; ++i) {
     if (std::find(taken.begin(), taken.end(), i) != taken.end()) continue;
-    if (kinds[static_cast<std::size_t>(i)].when && !kinds[static_cast<std::size_t>(i)].when(controller_)) continue;
+    if (kinds[static_cast<std::size_t>(i)].when && !kinds[static_cast<std::size_t>(i)].when(controller_))
+      continue;
     candidates.push_back(i);
   }
   // A generator of its own: drawing a goal must never move the world's.
   GameRng rng(static_cast<std::uint64_t>(s.day * 31 + slot * 7 + completed()));
-  const int pick = candidates[static_cast<std::size_t>(rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
+  const int pick =
+      candidates[static_cast<std::size_t>(rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
   const GoalKind& kind = kinds[static_cast<std::size_t>(pick)];
   const double base = kind.measure(controller_);
   controller_.ownStats().set(key(slot, "_k"), pick);
@@ -272,34 +293,35 @@ QWidget* goalRow(GameController& controller, const ActiveGoal& goal, Goals& goal
   if (done) {
     const ActiveGoal claimed = goal;
     const QString claimedTitle = goal.titleAr();
-    auto* button = new PrimaryButton({.label = QStringLiteral("استلم"),
-                                      .action =
-                                          [row, target, claimed, claimedTitle] {
-                                            if (!target) return;
-                                            const QPointer<QWidget> shown(row);
-                                            Goals(*target).claim(claimed, [shown, target, claimedTitle](
-                                                                              bool chest, std::optional<QString> error) {
-                                              if (error) {
-                                                if (stillShown(shown)) showToast(shown, *error, true);
-                                                return;
-                                              }
-                                              if (!target) return;
-                                              const QColor amber = QColor::fromRgba(Kit::amber);
-                                              target->celebrate(
-                                                  chest ? Celebration{QStringLiteral("فتحت صندوق الجوائز!"),
-                                                                      QStringLiteral("مكافأة مضاعفة لإنجاز 5 أهداف"),
-                                                                      iconNamed("card_giftcard"), amber}
-                                                        : Celebration{QStringLiteral("أنجزت الهدف"), claimedTitle,
-                                                                      iconNamed("flag"), amber});
-                                            });
-                                          },
-                                      .color = QColor::fromRgba(Kit::amber),
-                                      .compact = true},
-                                     row);
+    auto* button = new PrimaryButton(
+        {.label = QStringLiteral("استلم"),
+         .action =
+             [row, target, claimed, claimedTitle] {
+               if (!target) return;
+               const QPointer<QWidget> shown(row);
+               Goals(*target).claim(
+                   claimed, [shown, target, claimedTitle](bool chest, std::optional<QString> error) {
+                     if (error) {
+                       if (stillShown(shown)) showToast(shown, *error, true);
+                       return;
+                     }
+                     if (!target) return;
+                     const QColor amber = QColor::fromRgba(Kit::amber);
+                     target->celebrate(chest ? Celebration{QStringLiteral("فتحت صندوق الجوائز!"),
+                                                           QStringLiteral("مكافأة مضاعفة لإنجاز 5 أهداف"),
+                                                           iconNamed("card_giftcard"), amber}
+                                             : Celebration{QStringLiteral("أنجزت الهدف"), claimedTitle,
+                                                           iconNamed("flag"), amber});
+                   });
+             },
+         .color = QColor::fromRgba(Kit::amber),
+         .compact = true},
+        row);
     button->setObjectName(name + QStringLiteral("-claim"));
     line->addWidget(button, 0, Qt::AlignVCenter);
   } else {
-    QLabel* pct = plainLabel(wholeText(progress * 100) + QStringLiteral("%"), 12, 700, QColor::fromRgba(Kit::grey), row);
+    QLabel* pct = plainLabel(wholeText(progress * 100) + QStringLiteral("%"), 12, 700,
+                             QColor::fromRgba(Kit::grey), row);
     pct->setObjectName(name + QStringLiteral("-pct"));
     line->addWidget(pct, 0, Qt::AlignVCenter);
   }
@@ -321,15 +343,15 @@ QWidget* goalsCard(GameController& controller, QWidget* parent) {
   chestRow->setSpacing(8);
   chestRow->addWidget(new IconView(iconNamed("card_giftcard"), 18, chestColor, body));
   QLabel* chestLine = plainLabel(chest ? QStringLiteral("الهدف القادم يفتح صندوق الجوائز!")
-                                       : QStringLiteral("صندوق الجوائز بعد ") + QString::number(goals.toChest()) +
-                                             QStringLiteral(" أهداف"),
+                                       : QStringLiteral("صندوق الجوائز بعد ") +
+                                             QString::number(goals.toChest()) + QStringLiteral(" أهداف"),
                                  12.5, 800, chestColor, body);
   chestLine->setObjectName(QStringLiteral("goals-chest"));
   chestRow->addWidget(chestLine, 1);
   column->addLayout(chestRow);
-  QString rewardText = QStringLiteral("مكافأة الهدف: ") + Fmt::moneyShort(reward.money) + QStringLiteral(" · ") +
-                       wholeText(reward.influence) + QStringLiteral(" نفوذ · ") + QString::number(reward.experience) +
-                       QStringLiteral(" خبرة");
+  QString rewardText = QStringLiteral("مكافأة الهدف: ") + Fmt::moneyShort(reward.money) +
+                       QStringLiteral(" · ") + wholeText(reward.influence) + QStringLiteral(" نفوذ · ") +
+                       QString::number(reward.experience) + QStringLiteral(" خبرة");
   if (chest) rewardText += QStringLiteral(" · والصندوق يقدّم كل أبحاثك الجارية الربع");
   QLabel* rewardLine = plainLabel(rewardText, 11, 500, QColor::fromRgba(Kit::grey), body);
   rewardLine->setObjectName(QStringLiteral("goals-reward"));
@@ -337,10 +359,10 @@ QWidget* goalsCard(GameController& controller, QWidget* parent) {
   column->addWidget(rewardLine);
   for (const ActiveGoal& goal : active) column->addWidget(goalRow(controller, goal, goals, body));
   QWidget* card = dashboardCard({.title = QStringLiteral("أهداف القائد"),
-                         .icon = iconNamed("flag"),
-                         .child = body,
-                         .color = QColor::fromRgba(Kit::amber)},
-                        parent);
+                                 .icon = iconNamed("flag"),
+                                 .child = body,
+                                 .color = QColor::fromRgba(Kit::amber)},
+                                parent);
   card->setObjectName(QStringLiteral("goals-card"));
   return card;
 }

@@ -25,7 +25,7 @@ struct GoalKind {
   double (*targetOf)(const GameController&, double base);
   QString (*titleOf)(double target, double base);
   bool lowerBetter = false;
-  bool (*when)(const GameController&) = nullptr;           // none: always drawable
+  bool (*when)(const GameController&) = nullptr;             // none: always drawable
   QString (*hintOf)(double present, double base) = nullptr;  // none: no hint line
 };
 

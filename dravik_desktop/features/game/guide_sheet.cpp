@@ -29,7 +29,9 @@ namespace {
 constexpr unsigned int kStepInfluence = 10;
 constexpr unsigned int kFinaleInfluence = 50;
 
-QString stepName(const GuideMission& d, const char* part) { return QStringLiteral("guide-") + d.id + QLatin1String(part); }
+QString stepName(const GuideMission& d, const char* part) {
+  return QStringLiteral("guide-") + d.id + QLatin1String(part);
+}
 
 /// The label's and the text's parts of a line, laid out at `width`; the height it takes.
 double layoutLine(QTextLayout& layout, double width) {
@@ -54,19 +56,22 @@ GuideView guideView(const GameController& controller) {
                                 : nullptr;
   const std::vector<GuideMission>& defs = missionDefs();
   auto isPaid = [own](const GuideMission& d) {
-    return own && std::find(own->guideDone.begin(), own->guideDone.end(), d.id.toStdString()) != own->guideDone.end();
+    return own && std::find(own->guideDone.begin(), own->guideDone.end(), d.id.toStdString()) !=
+                      own->guideDone.end();
   };
   v.total = static_cast<int>(defs.size());
   v.paid = static_cast<int>(std::count_if(defs.begin(), defs.end(), isPaid));
-  v.title = v.paid < v.total ? QStringLiteral("تعلّم القيادة خطوة بخطوة") : QStringLiteral("أتممت الدليل كله!");
+  v.title =
+      v.paid < v.total ? QStringLiteral("تعلّم القيادة خطوة بخطوة") : QStringLiteral("أتممت الدليل كله!");
   v.progress = v.total > 0 ? static_cast<double>(v.paid) / v.total : 0;
   v.stepMoney = own ? guideStepMoney(*own) : 0;
   v.finaleMoney = own ? guideFinaleMoney(*own) : 0;
-  v.summary = QStringLiteral("أنجزت ") + QString::number(v.paid) + QStringLiteral(" من ") + QString::number(v.total) +
-              QStringLiteral(" خطوة. كل خطوة تمنحك ") + Fmt::money(v.stepMoney) + QStringLiteral(" و") +
-              QString::number(kStepInfluence) + QStringLiteral(" نفوذ، وإتمام الدليل يمنحك مكافأة كبرى: ") +
-              Fmt::money(v.finaleMoney) + QStringLiteral(" و") + QString::number(kFinaleInfluence) +
-              QStringLiteral(" نفوذ. إن تخطيت الدليل ثم استأنفته تكمل من حيث توقفت، وكل مكافأة تُعطى مرة واحدة فقط.");
+  v.summary =
+      QStringLiteral("أنجزت ") + QString::number(v.paid) + QStringLiteral(" من ") + QString::number(v.total) +
+      QStringLiteral(" خطوة. كل خطوة تمنحك ") + Fmt::money(v.stepMoney) + QStringLiteral(" و") +
+      QString::number(kStepInfluence) + QStringLiteral(" نفوذ، وإتمام الدليل يمنحك مكافأة كبرى: ") +
+      Fmt::money(v.finaleMoney) + QStringLiteral(" و") + QString::number(kFinaleInfluence) +
+      QStringLiteral(" نفوذ. إن تخطيت الدليل ثم استأنفته تكمل من حيث توقفت، وكل مكافأة تُعطى مرة واحدة فقط.");
   const int current = controller.guide().index();
   for (int i = 0; i < v.total; ++i) {
     const GuideMission& d = defs[static_cast<std::size_t>(i)];
@@ -109,7 +114,8 @@ void prepare(QTextLayout& layout, const QString& label, Qt::LayoutDirection dire
   QTextCharFormat body;
   body.setForeground(QColor::fromRgba(0xFFCBD5E1));
   const int headLength = static_cast<int>(label.size());
-  layout.setFormats({{0, headLength, head}, {headLength, static_cast<int>(layout.text().size()) - headLength, body}});
+  layout.setFormats(
+      {{0, headLength, head}, {headLength, static_cast<int>(layout.text().size()) - headLength, body}});
 }
 
 }  // namespace
@@ -120,9 +126,13 @@ int GuideSheetLine::heightForWidth(int width) const {
   return static_cast<int>(std::ceil(layoutLine(layout, std::max(width, 40))));
 }
 
-QSize GuideSheetLine::sizeHint() const { return {280, heightForWidth(280)}; }
+QSize GuideSheetLine::sizeHint() const {
+  return {280, heightForWidth(280)};
+}
 
-QSize GuideSheetLine::minimumSizeHint() const { return {40, heightForWidth(width() > 0 ? width() : 280)}; }
+QSize GuideSheetLine::minimumSizeHint() const {
+  return {40, heightForWidth(width() > 0 ? width() : 280)};
+}
 
 void GuideSheetLine::paintEvent(QPaintEvent*) {
   QTextLayout layout(label_ + QLatin1Char(' ') + text_);
@@ -135,8 +145,8 @@ void GuideSheetLine::paintEvent(QPaintEvent*) {
 
 // ---- StepCard ---------------------------------------------------------------------------------
 
-StepCard::StepCard(const GameController& controller, const GuideMission& def, int position, bool done, bool current,
-                     std::function<void()> show, QWidget* parent)
+StepCard::StepCard(const GameController& controller, const GuideMission& def, int position, bool done,
+                   bool current, std::function<void()> show, QWidget* parent)
     : QWidget(parent), done_(done), current_(current) {
   setObjectName(QStringLiteral("guide-step-") + def.id);
   const QColor tint = QColor::fromRgba(color());
@@ -155,7 +165,8 @@ StepCard::StepCard(const GameController& controller, const GuideMission& def, in
   mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(ring.name(QColor::HexArgb)));
   head->addWidget(mark);
   head->addWidget(new IconView(def.icon, 18, tint, this));
-  head->addWidget(wrappedLabel(def.title, 13.5, 800, done ? Kit::grey : 0xFFFFFFFF, stepName(def, "-title"), this), 1);
+  head->addWidget(
+      wrappedLabel(def.title, 13.5, 800, done ? Kit::grey : 0xFFFFFFFF, stepName(def, "-title"), this), 1);
   if (current) {
     QLabel* now = plainLabel(QStringLiteral("الآن"), 12, 900, QColor::fromRgba(Kit::amber), this);
     now->setObjectName(stepName(def, "-now"));
@@ -172,15 +183,19 @@ StepCard::StepCard(const GameController& controller, const GuideMission& def, in
     column->addWidget(why);
   }
   if (current) {
-    auto* button = new PrimaryButton(
-        {.label = QStringLiteral("أرني"), .action = std::move(show), .icon = iconNamed("touch_app"), .compact = true},
-        this);
+    auto* button = new PrimaryButton({.label = QStringLiteral("أرني"),
+                                      .action = std::move(show),
+                                      .icon = iconNamed("touch_app"),
+                                      .compact = true},
+                                     this);
     button->setObjectName(QStringLiteral("guide-show"));
     column->addWidget(button, 0, Qt::AlignLeading);
   }
 }
 
-unsigned int StepCard::color() const { return done_ ? Kit::green : current_ ? Kit::amber : Kit::grey; }
+unsigned int StepCard::color() const {
+  return done_ ? Kit::green : current_ ? Kit::amber : Kit::grey;
+}
 
 void StepCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -226,8 +241,9 @@ void Guide::rebuild() {
 
   for (const GuideStep& step : v.steps) {
     const MissionFocus focus = step.def->focus;
-    column->addWidget(new StepCard(*controller_, *step.def, step.position, step.done, step.current,
-                                    [this, focus] { showFocus_(focus); }, inner));
+    column->addWidget(new StepCard(
+        *controller_, *step.def, step.position, step.done, step.current, [this, focus] { showFocus_(focus); },
+        inner));
   }
 
   auto* buttons = new QHBoxLayout;
@@ -240,16 +256,17 @@ void Guide::rebuild() {
   replay->setObjectName(QStringLiteral("guide-replay"));
   buttons->addWidget(replay, 1);
   const bool hidden = v.hidden;
-  auto* skip = new GhostButton({.label = v.skipLabel,
-                                .action =
-                                    [this, hidden] {
-                                      if (!controller_) return;
-                                      hidden ? controller_->guide().resume() : controller_->guide().setHidden(true);
-                                    },
-                                .icon = iconNamed(hidden ? "visibility" : "visibility_off"),
-                                .color = QColor::fromRgba(Kit::grey),
-                                .expand = true},
-                               inner);
+  auto* skip =
+      new GhostButton({.label = v.skipLabel,
+                       .action =
+                           [this, hidden] {
+                             if (!controller_) return;
+                             hidden ? controller_->guide().resume() : controller_->guide().setHidden(true);
+                           },
+                       .icon = iconNamed(hidden ? "visibility" : "visibility_off"),
+                       .color = QColor::fromRgba(Kit::grey),
+                       .expand = true},
+                      inner);
   skip->setObjectName(QStringLiteral("guide-skip"));
   buttons->addWidget(skip, 1);
   column->addLayout(buttons);

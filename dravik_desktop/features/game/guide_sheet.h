@@ -74,7 +74,7 @@ class StepCard : public QWidget {
 
  public:
   StepCard(const GameController& controller, const GuideMission& def, int position, bool done, bool current,
-            std::function<void()> show, QWidget* parent = nullptr);
+           std::function<void()> show, QWidget* parent = nullptr);
 
   bool done() const { return done_; }
   bool current() const { return current_; }

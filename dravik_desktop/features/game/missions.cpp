@@ -9,8 +9,8 @@
 
 #include "core/theme/accent_colors.h"
 #include "features/game/focus_actions.h"
-#include "game/game_controller.h"
 #include "features/game/guide_sheet.h"
+#include "game/game_controller.h"
 #include "ui/layout_reset.h"
 #include "ui/tap_row.h"
 #include "ui/widgets.h"
@@ -21,7 +21,9 @@
 namespace dravik {
 namespace {
 
-bool counted(const GameController& c, const char* counter) { return c.state().statOf(counter) >= 1; }
+bool counted(const GameController& c, const char* counter) {
+  return c.state().statOf(counter) >= 1;
+}
 
 GuideMission::Check visited(const char* key) {
   return [key](const GameController& c) { return c.guide().visited().contains(QString::fromLatin1(key)); };
@@ -43,21 +45,22 @@ std::vector<GuideMission> makeDefs() {
     return &defs.back();
   };
   step("capital", "افتح خريطة العالم", MissionFocus::capital, "public",
-       "اضغط زر «الخريطة» الأزرق، أول زر في الشريط السفلي. كبّر بإصبعين، والمس أي إقليم لترى بطاقته، ثم ارجع بزر "
+       "اضغط زر «الخريطة» الأزرق، أول زر في الشريط السفلي. كبّر بإصبعين، والمس أي إقليم لترى بطاقته، ثم ارجع "
+       "بزر "
        "السهم، أول الأزرار الدائرية على جانب الخريطة.",
        "الخريطة تفتح عند الحاجة فقط لتبقى اللعبة خفيفة. كل إقليم له سكان وموارد ومبانٍ.", visited("map"));
-  GuideMission* time = step("time", "شغّل الزمن", MissionFocus::speed, "play_arrow",
-                          "اضغط زر 1× في الأعلى. كل ثلاث ثوانٍ يمر يوم. اضغط زر الإيقاف متى شئت.",
-                          "لا شيء يحدث والوقت متوقف: الإنتاج والبناء والحروب كلها تحتاج الزمن.",
-                          [](const GameController& c) {
-                            const GameState& s = c.state();
-                            const double* start = s.stats.get("missionStartDay");
-                            const std::int64_t from =
-                                start ? static_cast<std::int64_t>(std::round(*start)) : s.day;
-                            return s.day >= from + 3;
-                          });
+  GuideMission* time = step(
+      "time", "شغّل الزمن", MissionFocus::speed, "play_arrow",
+      "اضغط زر 1× في الأعلى. كل ثلاث ثوانٍ يمر يوم. اضغط زر الإيقاف متى شئت.",
+      "لا شيء يحدث والوقت متوقف: الإنتاج والبناء والحروب كلها تحتاج الزمن.", [](const GameController& c) {
+        const GameState& s = c.state();
+        const double* start = s.stats.get("missionStartDay");
+        const std::int64_t from = start ? static_cast<std::int64_t>(std::round(*start)) : s.day;
+        return s.day >= from + 3;
+      });
   time->onlineHowText = QStringLiteral(
-      "في الأونلاين لا يوجد تسريع: الزمن يمشي وحده على الخادم لكل اللاعبين بنفس السرعة، والساعة في الأعلى تعدّ حتى "
+      "في الأونلاين لا يوجد تسريع: الزمن يمشي وحده على الخادم لكل اللاعبين بنفس السرعة، والساعة في الأعلى "
+      "تعدّ حتى "
       "اليوم التالي.");
   time->onlineWhyText = QStringLiteral("العالم يتحرك حتى وأنت خارج اللعبة، فخطّط لما سيحدث وأنت غائب.");
   time->onlineCheck = [](const GameController&) { return true; };
@@ -67,15 +70,17 @@ std::vector<GuideMission> makeDefs() {
   step("resources", "اكتشف ثرواتك", MissionFocus::layers, "layers",
        "افتح الخريطة، ثم اضغط زر الطبقات على اليمين واختر \"الموارد\" لترى النفط والمعادن.",
        "المناجم والحقول تُبنى فقط حيث توجد الرواسب.", [](const GameController& c) {
-         return c.selection().mode() == MapMode::resources || c.guide().visited().contains(QStringLiteral("resources"));
+         return c.selection().mode() == MapMode::resources ||
+                c.guide().visited().contains(QStringLiteral("resources"));
        });
-  step("build", "ابدأ أول مشروع", MissionFocus::build, "construction",
-       "اضغط \"المنشآت\" في الشريط السفلي ← \"ابنِ جديداً\" ← اختر منشأة متاحة (مثل محطة كهرباء أو مزرعة) واضغط "
-       "\"ابنِ\": نختار لك أفضل محافظة تلقائياً.",
-       "المنشآت ترفع الناتج المحلي والإنتاج والوظائف، فتزيد ضرائبك.", [](const GameController& c) {
-         const CountryState* p = playerOf(c);
-         return (p && !p->construction.empty()) || counted(c, "built");
-       });
+  step(
+      "build", "ابدأ أول مشروع", MissionFocus::build, "construction",
+      "اضغط \"المنشآت\" في الشريط السفلي ← \"ابنِ جديداً\" ← اختر منشأة متاحة (مثل محطة كهرباء أو مزرعة) واضغط "
+      "\"ابنِ\": نختار لك أفضل محافظة تلقائياً.",
+      "المنشآت ترفع الناتج المحلي والإنتاج والوظائف، فتزيد ضرائبك.", [](const GameController& c) {
+        const CountryState* p = playerOf(c);
+        return (p && !p->construction.empty()) || counted(c, "built");
+      });
   step("research", "استثمر في العلم", MissionFocus::research, "science",
        "اضغط \"البحث\" في الإجراءات السريعة ← \"ابدأ\" على أي فرع (الاقتصاد خيار جيد للبداية).",
        "البحث يفتح مباني وأسلحة أقوى ويحسّن كل شيء تدريجياً.", [](const GameController& c) {
@@ -90,10 +95,12 @@ std::vector<GuideMission> makeDefs() {
        "اضغط \"الجيش\" ← \"التشكيلات\" ← اضغط على أحد الجيوش لترى تكوينه.",
        "الجيش المتوازن (مشاة ومدرعات ومدفعية ودفاع جوي) أقوى من مجموعة دبابات وحدها.",
        [](const GameController& c) {
-         return c.selection().selectedArmyId().has_value() || c.guide().visited().contains(QStringLiteral("army"));
+         return c.selection().selectedArmyId().has_value() ||
+                c.guide().visited().contains(QStringLiteral("army"));
        });
   step("army_move", "حرّك جيشاً", MissionFocus::armies, "near_me",
-       "اضغط \"تحريك\" بجانب أي جيش في الشاشة الرئيسية، أو افتح \"غرفة الحرب\" واضغط \"توزيع على الحدود\" لتوزيع كل "
+       "اضغط \"تحريك\" بجانب أي جيش في الشاشة الرئيسية، أو افتح \"غرفة الحرب\" واضغط \"توزيع على الحدود\" "
+       "لتوزيع كل "
        "الجيوش بضغطة واحدة. وإن كانت دولتك إقليماً واحداً فشكّل جيشاً جديداً من الاحتياط أو قسّم جيشاً من «الجيش» "
        "← «الجيوش» وتُحسب لك الخطوة.",
        "ضع جيوشك على الحدود المهددة: الجيش البعيد لا يدافع عن أحد.", [](const GameController& c) {
@@ -117,15 +124,17 @@ std::vector<GuideMission> makeDefs() {
            if (key / 1000 == s.player) return true;
          return counted(c, "treaties");
        });
-  GuideMission* complete = step("complete", "افتتح مشروعك", MissionFocus::speed, "apartment",
-                              "شغّل الزمن بسرعة 3× أو 4× حتى يكتمل أول مبنى.", "المشاريع الكبيرة تأخذ شهوراً: خطط مبكراً.",
-                              [](const GameController& c) { return counted(c, "built"); });
+  GuideMission* complete =
+      step("complete", "افتتح مشروعك", MissionFocus::speed, "apartment",
+           "شغّل الزمن بسرعة 3× أو 4× حتى يكتمل أول مبنى.", "المشاريع الكبيرة تأخذ شهوراً: خطط مبكراً.",
+           [](const GameController& c) { return counted(c, "built"); });
   complete->onlineHowText = QStringLiteral(
-      "انتظر حتى يكتمل أول مبنى بدأت بناءه: الزمن يمشي وحده على الخادم، وتجد تقدّم المشاريع في شاشة الاقتصاد.");
-  GuideMission* ranking = step("ranking", "اعرف موقعك في العالم", MissionFocus::ranking, "leaderboard",
-                             "اضغط دائرة ترتيبك (#) في بطاقة دولتك بالشاشة الرئيسية.",
-                             "هدفك تصدّر مؤشر القوة: الاقتصاد والجيش والدبلوماسية والعلم والرفاه والهيبة.",
-                             visited("ranking"));
+      "انتظر حتى يكتمل أول مبنى بدأت بناءه: الزمن يمشي وحده على الخادم، وتجد تقدّم المشاريع في شاشة "
+      "الاقتصاد.");
+  GuideMission* ranking =
+      step("ranking", "اعرف موقعك في العالم", MissionFocus::ranking, "leaderboard",
+           "اضغط دائرة ترتيبك (#) في بطاقة دولتك بالشاشة الرئيسية.",
+           "هدفك تصدّر مؤشر القوة: الاقتصاد والجيش والدبلوماسية والعلم والرفاه والهيبة.", visited("ranking"));
   // Online the ranking entry opens the season sheet, which records its own visit.
   ranking->onlineCheck = visited("season");
   return defs;
@@ -146,7 +155,8 @@ const std::vector<GuideMission>& missionDefs() {
   return defs;
 }
 
-MissionCard::MissionCard(GameController& controller, QWidget* parent) : QWidget(parent), controller_(controller) {
+MissionCard::MissionCard(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(controller) {
   setObjectName(QStringLiteral("mission-card"));
   new QVBoxLayout(this);
   layout()->setContentsMargins(12, 10, 12, 10);
@@ -191,14 +201,16 @@ void MissionCard::rebuild() {
   auto* title = new LineText(step->title, 13.5, 900, Qt::white, header);
   title->setObjectName(QStringLiteral("mission-title"));
   head->addWidget(title, 1);
-  head->addWidget(new IconView(iconNamed(expanded_ ? "expand_less" : "expand_more"), 20, QColor::fromRgba(Kit::grey),
-                               header));
+  head->addWidget(new IconView(iconNamed(expanded_ ? "expand_less" : "expand_more"), 20,
+                               QColor::fromRgba(Kit::grey), header));
   column->addWidget(header);
   if (!expanded_) return;
 
   column->addWidget(new MeterBar(static_cast<double>(index) / total, QColor::fromRgba(Kit::amber), 4, this));
-  column->addWidget(wrappedLabel(step->how(controller_), 12.5, 600, 0xFFFFFFFF, QStringLiteral("mission-how"), this));
-  column->addWidget(wrappedLabel(step->why(controller_), 12, 500, Kit::grey, QStringLiteral("mission-why"), this));
+  column->addWidget(
+      wrappedLabel(step->how(controller_), 12.5, 600, 0xFFFFFFFF, QStringLiteral("mission-how"), this));
+  column->addWidget(
+      wrappedLabel(step->why(controller_), 12, 500, Kit::grey, QStringLiteral("mission-why"), this));
   auto* row = new QWidget(this);
   auto* buttons = new QHBoxLayout(row);
   buttons->setContentsMargins(0, 0, 0, 0);

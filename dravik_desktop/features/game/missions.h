@@ -4,8 +4,8 @@
 // steps is guide_sheet.h. The controller's guide passes the steps
 // (BeginnerGuide::check).
 
-#include <QString>
 #include <QColor>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 

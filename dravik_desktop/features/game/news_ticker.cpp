@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "game/game_controller.h"
 #include "features/game/game_hud_top.h"
+#include "game/game_controller.h"
 #include "ui/layout_reset.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"
@@ -40,10 +40,13 @@ std::vector<NewsItem> NewsTicker::pickItems(const GameState& state, const NewsIt
   return out;
 }
 
-bool NewsTicker::same(const NewsItem& a, const NewsItem& b) { return a.day == b.day && a.titleAr == b.titleAr; }
+bool NewsTicker::same(const NewsItem& a, const NewsItem& b) {
+  return a.day == b.day && a.titleAr == b.titleAr;
+}
 
 std::vector<NewsItem> NewsTicker::pick_() const {
-  return controller_ ? pickItems(controller_->state(), BreakingBanner::shownItem(*controller_)) : std::vector<NewsItem>{};
+  return controller_ ? pickItems(controller_->state(), BreakingBanner::shownItem(*controller_))
+                     : std::vector<NewsItem>{};
 }
 
 void NewsTicker::rotate() {
@@ -64,7 +67,8 @@ void NewsTicker::follow() {
   if (std::equal(fresh.begin(), fresh.end(), shown_.begin(), shown_.end(), same)) return;
   int next = 0;
   if (!shown_.empty()) {
-    const NewsItem& on = shown_[static_cast<std::size_t>(std::clamp(index_, 0, static_cast<int>(shown_.size()) - 1))];
+    const NewsItem& on =
+        shown_[static_cast<std::size_t>(std::clamp(index_, 0, static_cast<int>(shown_.size()) - 1))];
     for (std::size_t i = 0; i < fresh.size(); ++i)
       if (same(fresh[i], on)) next = static_cast<int>(i);
   }
@@ -86,14 +90,16 @@ void NewsTicker::build_() {
   QLabel* badge = plainLabel(QStringLiteral("عاجل"), 11, 900, Qt::white, this);
   badge->setStyleSheet(QStringLiteral("background: #EF4444; border-radius: 4px; padding: 1px 6px;"));
   row->addWidget(badge);
-  const NewsItem& item = shown_[static_cast<std::size_t>(std::clamp(index_, 0, static_cast<int>(shown_.size()) - 1))];
+  const NewsItem& item =
+      shown_[static_cast<std::size_t>(std::clamp(index_, 0, static_cast<int>(shown_.size()) - 1))];
   auto* title = new LineText(QString::fromStdString(item.titleAr), 12.5, 700, Qt::white, this);
   title->setObjectName(QStringLiteral("news-title"));
   row->addWidget(title);
   static_cast<QHBoxLayout*>(row)->addStretch(1);
   if (shown_.size() >= 2) {
-    QLabel* counter = plainLabel(QString::number(index_ + 1) + QStringLiteral("/") + QString::number(shown_.size()), 11,
-                                 700, QColor::fromRgba(Kit::grey), this);
+    QLabel* counter =
+        plainLabel(QString::number(index_ + 1) + QStringLiteral("/") + QString::number(shown_.size()), 11,
+                   700, QColor::fromRgba(Kit::grey), this);
     counter->setObjectName(QStringLiteral("news-counter"));
     counter->setLayoutDirection(Qt::LeftToRight);
     row->addWidget(counter);

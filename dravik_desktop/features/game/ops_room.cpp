@@ -15,8 +15,8 @@
 #include "core/theme/accent_colors.h"
 #include "features/game/focus_actions.h"
 #include "game/game_controller.h"
-#include "ui/counted.h"
 #include "ui/chip_wrap.h"
+#include "ui/counted.h"
 #include "ui/era_card.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -41,10 +41,14 @@ QString _tipsHeading(std::size_t tips) {
   return counted(static_cast<long long>(tips), nouns::tip) + QStringLiteral(" سريعة");
 }
 
-constexpr CountedNoun kOpsEnemyArmies{"جيش معادٍ واحد", "جيشان معاديان", "جيشين معاديين", "جيوش معادية", "جيشاً معادياً", "جيش معادٍ"};
-constexpr CountedNoun kOpsRealHours{"ساعة حقيقية واحدة", "ساعتان حقيقيتان", "ساعتين حقيقيتين", "ساعات حقيقية", "ساعة حقيقية", "ساعة حقيقية"};
+constexpr CountedNoun kOpsEnemyArmies{"جيش معادٍ واحد", "جيشان معاديان", "جيشين معاديين",
+                                      "جيوش معادية",   "جيشاً معادياً",   "جيش معادٍ"};
+constexpr CountedNoun kOpsRealHours{"ساعة حقيقية واحدة", "ساعتان حقيقيتان", "ساعتين حقيقيتين",
+                                    "ساعات حقيقية",      "ساعة حقيقية",     "ساعة حقيقية"};
 
-std::string unionKey(Good good) { return "opsU" + std::to_string(enumIndex(good)); }
+std::string unionKey(Good good) {
+  return "opsU" + std::to_string(enumIndex(good));
+}
 
 std::optional<double> lookup(const OpsSnapshot& was, const std::string& key) {
   const auto it = was.find(key);
@@ -60,7 +64,8 @@ OpsSnapshot takeOpsSnapshot(GameController& controller) {
     if (key.starts_with("ops")) was[key] = value;
   const CountryState& own = state.countries.at(static_cast<std::size_t>(state.player));
   controller.ownStats().set("opsDay", static_cast<double>(state.day));
-  controller.ownStats().set("opsProv", static_cast<double>(controller.sim().index.owned(state.player).size()));
+  controller.ownStats().set("opsProv",
+                            static_cast<double>(controller.sim().index.owned(state.player).size()));
   controller.ownStats().set("opsTre", own.treasury);
   for (Good good : allValues<Good>())
     if (const std::optional<double> target = controller.sim().unions().target(good))
@@ -69,7 +74,8 @@ OpsSnapshot takeOpsSnapshot(GameController& controller) {
 }
 
 QString agoText(double days, bool online, double minutesPerDay) {
-  if (!online || minutesPerDay <= 0) return counted(std::llround(days), nouns::day) + QStringLiteral(" في اللعبة");
+  if (!online || minutesPerDay <= 0)
+    return counted(std::llround(days), nouns::day) + QStringLiteral(" في اللعبة");
   const long long t = std::llround(days * minutesPerDay);
   const QString before = QStringLiteral("قبل ");
   if (t < 60) return before + counted(t, nouns::minute, CountCase::after);
@@ -87,7 +93,8 @@ std::vector<OpsTip> opsTips(const GameController& controller) {
   std::set<std::int64_t> enemies;
   for (const War* war : state.warsOf(player)) {
     if (!war->active) continue;
-    const bool attacker = std::find(war->attackers.begin(), war->attackers.end(), player) != war->attackers.end();
+    const bool attacker =
+        std::find(war->attackers.begin(), war->attackers.end(), player) != war->attackers.end();
     for (std::int64_t c : attacker ? war->defenders : war->attackers) enemies.insert(c);
   }
   if (!enemies.empty()) {
@@ -138,7 +145,8 @@ std::vector<OpsTip> opsTips(const GameController& controller) {
   }
 
   if (tips.empty())
-    tips.push_back({iconNamed("check_circle"), Kit::green, QStringLiteral("كل شيء على ما يرام: استمر في البناء والتحالفات")});
+    tips.push_back({iconNamed("check_circle"), Kit::green,
+                    QStringLiteral("كل شيء على ما يرام: استمر في البناء والتحالفات")});
   return tips;
 }
 
@@ -153,7 +161,9 @@ void _figureChips(OpsReport& report, const GameController& controller, const Ops
   bool provincesUp = true;
   if (const std::optional<double> then = lookup(was, "opsProv")) {
     const long long m = std::llround(*then);
-    if (m != n) provinces += QStringLiteral(" (") + (n > m ? QStringLiteral("+") : QString()) + QString::number(n - m) + QLatin1Char(')');
+    if (m != n)
+      provinces += QStringLiteral(" (") + (n > m ? QStringLiteral("+") : QString()) + QString::number(n - m) +
+                   QLatin1Char(')');
     provincesUp = n >= m;
   }
   report.chips.push_back({QStringLiteral("الأقاليم"), provinces, provincesUp ? Kit::green : Kit::red});
@@ -189,10 +199,12 @@ void _alertSections(OpsReport& report, const std::vector<const AlertEntry*>& rec
       const std::string topic = a->notice->topic.value_or("");
       if (std::find(kind.topics.begin(), kind.topics.end(), topic) == kind.topics.end()) continue;
       ++count;
-      if (section.lines.size() < 5) section.lines.push_back(QStringLiteral("• ") + QString::fromStdString(a->notice->text));
+      if (section.lines.size() < 5)
+        section.lines.push_back(QStringLiteral("• ") + QString::fromStdString(a->notice->text));
     }
     if (count == 0) continue;
-    section.title = QString::fromUtf8(kind.title) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+    section.title =
+        QString::fromUtf8(kind.title) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
     report.alerts.push_back(std::move(section));
   }
 }
@@ -206,8 +218,8 @@ void _unionLines(OpsReport& report, const GameController& controller, const OpsS
     const double d = *now - *then;
     if (d == 0 || std::abs(d) < 0.05) continue;
     report.unionLines.push_back(QStringLiteral("• ") + QString::fromStdString(goodDef(good).name) +
-                                QStringLiteral(": ") + wholeText(*then * 100) + QStringLiteral("% ← ") + wholeText(*now * 100) +
-                                QStringLiteral("% من السعر الأساسي"));
+                                QStringLiteral(": ") + wholeText(*then * 100) + QStringLiteral("% ← ") +
+                                wholeText(*now * 100) + QStringLiteral("% من السعر الأساسي"));
   }
 }
 
@@ -227,7 +239,7 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
       if (std::chrono::sys_days(a.date) > since) recent.push_back(&a);
     report.header = QStringLiteral("منذ زيارتك السابقة (") +
                     agoText(static_cast<double>(span), controller.online().session() != nullptr,
-                         state.settings.realMinutesPerDay()) +
+                            state.settings.realMinutesPerDay()) +
                     QStringLiteral("):");
   } else {
     for (const AlertEntry& a : controller.alerts().log()) recent.push_back(&a);
@@ -253,9 +265,11 @@ QWidget* chip(const OpsChip& c, QWidget* parent) {
   QColor edge = fill;
   fill.setAlphaF(0.12);
   edge.setAlphaF(0.40);
-  QLabel* label = plainLabel(c.label + QStringLiteral(": ") + c.value, 12, 800, QColor::fromRgba(c.color), parent);
-  label->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2; border-radius: 10px; padding: 4px 10px;")
-                           .arg(fill.name(QColor::HexArgb), edge.name(QColor::HexArgb)));
+  QLabel* label =
+      plainLabel(c.label + QStringLiteral(": ") + c.value, 12, 800, QColor::fromRgba(c.color), parent);
+  label->setStyleSheet(
+      QStringLiteral("background: %1; border: 1px solid %2; border-radius: 10px; padding: 4px 10px;")
+          .arg(fill.name(QColor::HexArgb), edge.name(QColor::HexArgb)));
   return label;
 }
 
@@ -320,7 +334,8 @@ void showOpsRoom(QWidget* context, GameController& controller, std::function<voi
         }
         for (std::size_t s = 0; s < report.alerts.size(); ++s) {
           const OpsSection& section = report.alerts[s];
-          auto* title = new SectionTitle(section.title, section.icon, nullptr, QColor::fromRgba(section.color), inside);
+          auto* title =
+              new SectionTitle(section.title, section.icon, nullptr, QColor::fromRgba(section.color), inside);
           title->setObjectName(QStringLiteral("ops-section-%1").arg(s));
           column->addWidget(title);
           for (std::size_t i = 0; i < section.lines.size(); ++i) {
@@ -340,8 +355,8 @@ void showOpsRoom(QWidget* context, GameController& controller, std::function<voi
           }
         }
         if (report.nothing) {
-          auto* hint = new EmptyHint(QStringLiteral("لم يحدث شيء يخصك منذ زيارتك السابقة"), iconNamed("check_circle"),
-                                     inside);
+          auto* hint = new EmptyHint(QStringLiteral("لم يحدث شيء يخصك منذ زيارتك السابقة"),
+                                     iconNamed("check_circle"), inside);
           hint->setObjectName(QStringLiteral("ops-empty"));
           column->addWidget(hint);
         }

@@ -5,11 +5,11 @@
 
 #include <utility>
 
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
 #include "game/game_controller.h"
 #include "game/setting_switches.h"
 #include "ui/icons.h"
-#include "core/theme/accent_colors.h"
-#include "core/theme/color_mix.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
@@ -29,7 +29,8 @@ PauseReasonView pauseReasonView(const GameController& controller) {
   return view;
 }
 
-PauseReason::PauseReason(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+PauseReason::PauseReason(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("hud-pause-reason"));
   // No taller than the clock beside it: the rows under the bar stay where they are when it shows.
   setFixedHeight(30);

@@ -16,11 +16,11 @@
 #include <map>
 #include <utility>
 
+#include "features/game/dashboard_cards.h"
+#include "features/game/game_hud_top.h"
+#include "game/game_controller.h"
 #include "game/letters_markers.h"
 #include "game/services/asset_folder.h"
-#include "features/game/dashboard_cards.h"
-#include "game/game_controller.h"
-#include "features/game/game_hud_top.h"
 #include "game/services/audio_service.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
@@ -135,7 +135,8 @@ QString lookOf(const SideMenuRow& row, int heading) {
       break;
   }
   return QStringLiteral("e|") + row.key + QLatin1Char('|') + row.label + QLatin1Char('|') + row.badge +
-         QLatin1Char('|') + QString::number(row.icon.codepoint) + (row.enabled ? QStringLiteral("|on") : QStringLiteral("|off"));
+         QLatin1Char('|') + QString::number(row.icon.codepoint) +
+         (row.enabled ? QStringLiteral("|on") : QStringLiteral("|off"));
 }
 
 }  // namespace
@@ -158,10 +159,10 @@ void GameSideMenu::fill_() {
   const QPointer<GameSideMenu> self(this);
   const std::vector<SideMenuRow> rows =
       sideMenuRows(controller, {.leaving = leaving_, .leavingChanged = [self](bool leaving) {
-                                   if (!self) return;
-                                   self->leaving_ = leaving;
-                                   self->rebuild();
-                                 }});
+                                  if (!self) return;
+                                  self->leaving_ = leaving;
+                                  self->rebuild();
+                                }});
   std::vector<QString> looks;
   looks.reserve(rows.size());
   int headings = 0;
@@ -262,8 +263,9 @@ void GameSideMenu::fillHeader_(const QPixmap& emblem) {
   kind->setObjectName(QStringLiteral("side-kind"));
   names->addWidget(kind);
   head->addLayout(names, 1);
-  auto* search = new HudIcon(iconNamed("search"), Kit::amber, QStringLiteral("ابحث عن أي ميزة"),
-                              [this] { tap(rowTo(ShowFeatureFinder{})); }, 0, headerBox_);
+  auto* search = new HudIcon(
+      iconNamed("search"), Kit::amber, QStringLiteral("ابحث عن أي ميزة"),
+      [this] { tap(rowTo(ShowFeatureFinder{})); }, 0, headerBox_);
   search->setObjectName(QStringLiteral("side-search"));
   head->addWidget(search, 0, Qt::AlignTop);
   for (int i = 0; i < head->count(); ++i)
@@ -287,7 +289,8 @@ QWidget* GameSideMenu::entry_(const SideMenuRow& row, QWidget* parent) {
     if (!row.enabled) tint.setAlphaF(0.4F);
     line->addWidget(new IconView(row.icon, 22, tint, button));
   }
-  QLabel* label = plainLabel(row.label, 14, 700, row.enabled ? QColor(Qt::white) : QColor::fromRgba(Kit::grey), button);
+  QLabel* label =
+      plainLabel(row.label, 14, 700, row.enabled ? QColor(Qt::white) : QColor::fromRgba(Kit::grey), button);
   label->setWordWrap(true);
   line->addWidget(label, 1);
   if (!row.badge.isEmpty()) {

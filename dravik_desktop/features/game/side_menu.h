@@ -59,7 +59,7 @@ class GameSideMenu : public QWidget {
   QWidget* headerBox_ = nullptr;
   SideMenuHeader header_;
   bool headerShown_ = false;
-  bool headerGlobe_ = false;  // the header shows the globe: the emblem image did not load
+  bool headerGlobe_ = false;    // the header shows the globe: the emblem image did not load
   std::vector<QString> looks_;  // what each row of the list shows, in order
   bool leaving_ = false;
 };

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/letters_markers.h"
 #include "game/game_controller.h"
+#include "game/letters_markers.h"
 #include "game/services/audio_service.h"
 #include "game/services/background.h"
 #include "game/services/profile_service.h"
@@ -43,7 +43,9 @@ SideMenuRow::Action rowTo(E entry) {
   };
 }
 
-QString count(std::size_t n) { return n > 0 ? QString::number(n) : QString(); }
+QString count(std::size_t n) {
+  return n > 0 ? QString::number(n) : QString();
+}
 
 /// The badges, each empty when nothing waits.
 struct Badges {
@@ -54,7 +56,8 @@ Badges badgesOf(GameController& controller) {
   Badges b;
   const GameState& s = controller.state();
   b.reports = count(static_cast<std::size_t>(std::max(controller.alerts().unread(), 0)));
-  b.letters = count(static_cast<std::size_t>(std::max(unreadLetters(controller) + unreadWorld(controller), 0)));
+  b.letters =
+      count(static_cast<std::size_t>(std::max(unreadLetters(controller) + unreadWorld(controller), 0)));
   const int me = s.player;
   if (me < 0 || static_cast<std::size_t>(me) >= s.countries.size()) return b;
   const CountryState& own = s.countries[static_cast<std::size_t>(me)];
@@ -65,12 +68,13 @@ Badges badgesOf(GameController& controller) {
       }))
     b.debts = QStringLiteral("!");
   if (controller.sim().wonders().projectOf(me)) b.wonder = QStringLiteral("1");
-  b.court = count(static_cast<std::size_t>(std::count_if(s.courtCases.begin(), s.courtCases.end(), [me](const CourtCase& c) {
-    return c.status == "open" && c.plaintiff != me && c.defendant != me && !c.votes.contains(me);
-  })));
+  b.court = count(static_cast<std::size_t>(
+      std::count_if(s.courtCases.begin(), s.courtCases.end(), [me](const CourtCase& c) {
+        return c.status == "open" && c.plaintiff != me && c.defendant != me && !c.votes.contains(me);
+      })));
   b.unions = count(controller.sim().unions().unionsOf(me).size());
-  b.wars = count(static_cast<std::size_t>(
-      std::count_if(s.wars.begin(), s.wars.end(), [me](const War& w) { return w.active && w.involves(me); })));
+  b.wars = count(static_cast<std::size_t>(std::count_if(
+      s.wars.begin(), s.wars.end(), [me](const War& w) { return w.active && w.involves(me); })));
   return b;
 }
 
@@ -87,7 +91,8 @@ SideMenuHeader sideMenuHeader(const GameController& controller) {
   if (controller.online().session())
     h.subtitle = medieval ? QStringLiteral("جولة العصور الوسطى") : QStringLiteral("جولة أونلاين");
   else
-    h.subtitle = medieval ? QStringLiteral("حملة العصور الوسطى · ") + QString::number(static_cast<int>(s.date().year()))
+    h.subtitle = medieval ? QStringLiteral("حملة العصور الوسطى · ") +
+                                QString::number(static_cast<int>(s.date().year()))
                           : QStringLiteral("حملة");
   return h;
 }
@@ -122,28 +127,35 @@ std::vector<SideMenuRow> sideMenuRows(GameController& controller, SideMenuInputs
   };
 
   heading(medieval ? "المملكة" : "الدولة");
-  entry(medieval, "court", "البلاط والسلالة: العرش والمصاهرة والجزية", nullptr, "castle", kCourt, rowTo(ShowCourtSheet{}));
+  entry(medieval, "court", "البلاط والسلالة: العرش والمصاهرة والجزية", nullptr, "castle", kCourt,
+        rowTo(ShowCourtSheet{}));
   entry(online, "team", "فريق الحكم: ادعُ مساعدين", nullptr, "groups", kState, rowTo(ShowTeamSheet{}));
   entry(true, "politics", "السياسة الداخلية", nullptr, "account_balance", kState, rowTo(ShowPoliticsSheet{}));
-  entry(true, "ministers", "الوزراء ونائب الرئيس", "الوزراء والوزير الأكبر", "account_tree", kState, rowTo(ShowMinisters{}));
+  entry(true, "ministers", "الوزراء ونائب الرئيس", "الوزراء والوزير الأكبر", "account_tree", kState,
+        rowTo(ShowMinisters{}));
   entry(true, "research", "البحث والتطوير", "العلوم والصنائع", "science", kState, rowTo(ShowResearchSheet{}));
   entry(true, "reports", "التقارير", nullptr, "description", kState, rowTo(ShowReports{}), b.reports);
   entry(true, "map", "الخريطة", nullptr, "public", kState, rowTo(OpenMap{}));
 
   heading("الاقتصاد");
-  entry(true, "inflation", "التضخم: الأسباب والحلول", nullptr, "trending_up", kEconomy, rowTo(ShowInflationSheet{}));
-  entry(true, "economy", "الاقتصاد الوطني والميزانية", nullptr, "insights", kEconomy, rowTo(ShowEconomySheet{}));
+  entry(true, "inflation", "التضخم: الأسباب والحلول", nullptr, "trending_up", kEconomy,
+        rowTo(ShowInflationSheet{}));
+  entry(true, "economy", "الاقتصاد الوطني والميزانية", nullptr, "insights", kEconomy,
+        rowTo(ShowEconomySheet{}));
   entry(true, "harms", "ما يضر دولتك وكيف تصلحه", nullptr, "healing", kEconomy, rowTo(ShowHarms{}));
   entry(true, "finance", "البنك والقروض والتحويلات", "بيت المال والقروض", "account_balance_wallet", kEconomy,
         rowTo(ShowFinanceSheet{}), b.debts);
   entry(true, "buildings", "المنشآت", nullptr, "construction", kMarket, rowTo(ShowBuildings{}), b.buildings);
-  entry(modern, "wonders", "المشاريع العظمى", nullptr, "diamond", kEconomy, rowTo(ShowWondersSheet{}), b.wonder);
+  entry(modern, "wonders", "المشاريع العظمى", nullptr, "diamond", kEconomy, rowTo(ShowWondersSheet{}),
+        b.wonder);
   entry(true, "market", "سوق اللعبة", nullptr, "storefront", kMarket, rowTo(ShowMarket{}));
   entry(true, "bazaar", "سوق المواد بين الدول", nullptr, "shopping_cart", kMarket, rowTo(ShowBazaar{}));
   entry(true, "arms", "سوق السلاح بين الدول", nullptr, "security", kMarket, rowTo(ShowBazaar{.arms = true}));
   const bool institutions = onlineWorld && modern;
-  entry(institutions, "bonds", "السندات الحكومية", nullptr, "receipt_long", kEconomy, rowTo(ShowBondsSheet{}));
-  entry(institutions, "world-court", "المحكمة الدولية", nullptr, "gavel", kEconomy, rowTo(ShowWorldCourt{}), b.court);
+  entry(institutions, "bonds", "السندات الحكومية", nullptr, "receipt_long", kEconomy,
+        rowTo(ShowBondsSheet{}));
+  entry(institutions, "world-court", "المحكمة الدولية", nullptr, "gavel", kEconomy, rowTo(ShowWorldCourt{}),
+        b.court);
   entry(institutions, "press", "صحيفة العالم", nullptr, "newspaper", kEconomy, rowTo(ShowPressSheet{}));
   entry(institutions, "unions", "اتحادات المنتجين والأسعار العالمية", nullptr, "price_change", kEconomy,
         rowTo(ShowUnionsSheet{}), b.unions);
@@ -152,31 +164,42 @@ std::vector<SideMenuRow> sideMenuRows(GameController& controller, SideMenuInputs
         rowTo(ShowWorldEconomy{}));
 
   heading("الجيش والحرب");
-  entry(true, "war-land", "غرفة الحرب: القوات البرية", nullptr, "military_tech", kWarRow, rowTo(ShowWarRoom{.tab = 0}), b.wars);
+  entry(true, "war-land", "غرفة الحرب: القوات البرية", nullptr, "military_tech", kWarRow,
+        rowTo(ShowWarRoom{.tab = 0}), b.wars);
   entry(true, "wars", "الحروب والسلام", nullptr, "flag", kWarRow, rowTo(ShowWarRoom{.tab = 3}));
   entry(true, "live", "العمليات الجارية", nullptr, "gps_fixed", kWarRow, rowTo(ShowWarRoom{.tab = 1}));
-  entry(true, "forces", "القوات المسلحة والإنتاج", "الجيوش ودور السلاح", "shield", kWarRow, rowTo(ShowMilitarySheet{}));
+  entry(true, "forces", "القوات المسلحة والإنتاج", "الجيوش ودور السلاح", "shield", kWarRow,
+        rowTo(ShowMilitarySheet{}));
   entry(modern, "air", "القوات الجوية: الأسراب ونقل الطائرات", nullptr, "flight", kWarRow,
         rowTo(ShowWarRoom{.section = WarTab::air}));
-  entry(true, "sea", "القوات البحرية", nullptr, "directions_boat", kWarRow, rowTo(ShowWarRoom{.section = WarTab::sea}));
-  entry(modern, "air-defense", "الدفاع الجوي والصاروخي", nullptr, "radar", kWarRow, rowTo(ShowWarRoom{.tab = 2}));
-  entry(modern, "strikes", "الضربات الصاروخية", nullptr, "rocket_launch", kWarRow, rowTo(ShowMilitarySheet{.tab = 3}));
+  entry(true, "sea", "القوات البحرية", nullptr, "directions_boat", kWarRow,
+        rowTo(ShowWarRoom{.section = WarTab::sea}));
+  entry(modern, "air-defense", "الدفاع الجوي والصاروخي", nullptr, "radar", kWarRow,
+        rowTo(ShowWarRoom{.tab = 2}));
+  entry(modern, "strikes", "الضربات الصاروخية", nullptr, "rocket_launch", kWarRow,
+        rowTo(ShowMilitarySheet{.tab = 3}));
   entry(true, "bases", "القواعد العسكرية", "الحاميات خارج الحدود", "fort", kWarRow, rowTo(ShowBasesSheet{}));
-  entry(modern, "nuclear", "البرنامج النووي", nullptr, "local_fire_department", kWarRow, rowTo(ShowNuclearSheet{}));
-  entry(!s.atlasRef().straits.empty(), "straits", "المضائق", nullptr, "anchor", kWarRow, rowTo(ShowStraits{}));
-  entry(online, "protection", "شراء حماية 6 ساعات", nullptr, "gpp_good", kWarRow, rowTo(ShowProtectionSheet{}));
+  entry(modern, "nuclear", "البرنامج النووي", nullptr, "local_fire_department", kWarRow,
+        rowTo(ShowNuclearSheet{}));
+  entry(!s.atlasRef().straits.empty(), "straits", "المضائق", nullptr, "anchor", kWarRow,
+        rowTo(ShowStraits{}));
+  entry(online, "protection", "شراء حماية 6 ساعات", nullptr, "gpp_good", kWarRow,
+        rowTo(ShowProtectionSheet{}));
   entry(true, "occupied", "الأقاليم المحتلة", nullptr, "outlined_flag", kWarRow, rowTo(ShowOccupiedSheet{}));
-  entry(online, "war-fund", "التمويل الحربي", nullptr, "volunteer_activism", kWarRow, rowTo(ShowWarFundSheet{}));
+  entry(online, "war-fund", "التمويل الحربي", nullptr, "volunteer_activism", kWarRow,
+        rowTo(ShowWarFundSheet{}));
 
   heading("الدبلوماسية");
   entry(true, "diplomacy", "الدبلوماسية والمعاهدات والتكتلات", nullptr, "handshake", kDiplomacy,
         rowTo(ShowDiplomacySheet{}));
-  entry(modern, "council", "مجلس الأمن والانتخابات", nullptr, "ballot", kDiplomacy, rowTo(ShowCouncilSheet{}));
+  entry(modern, "council", "مجلس الأمن والانتخابات", nullptr, "ballot", kDiplomacy,
+        rowTo(ShowCouncilSheet{}));
   entry(true, "intel", "الاستخبارات", "العيون والجواسيس", "fingerprint", kDiplomacy, rowTo(ShowIntelSheet{}));
   entry(online, "refuge", "دولة اللجوء السياسي", nullptr, "night_shelter", kDiplomacy, rowTo(ShowRefuge{}));
 
   heading("التواصل والأخبار");
-  entry(true, "letters", "الرسائل ومحادثات التكتلات", nullptr, "mail", kNews, rowTo(ShowLetters{}), b.letters);
+  entry(true, "letters", "الرسائل ومحادثات التكتلات", nullptr, "mail", kNews, rowTo(ShowLetters{}),
+        b.letters);
   entry(true, "forum", "المنبر الدولي", nullptr, "forum", kNews, rowTo(ShowWorldChat{}));
   entry(true, "news", "الأخبار العالمية", "أخبار الممالك", "newspaper", kNews, rowTo(ShowNewsSheet{}));
 
@@ -244,8 +267,8 @@ void toggleSound(QWidget* context, GameController& controller) {
   const QPointer<QWidget> window = context ? context->window() : nullptr;
   ProfileService& profile = controller.profile();
   profile.setSound(!profile.sound());
-  showToast(window,
-            profile.sound() ? QStringLiteral("المؤثرات الصوتية تعمل") : QStringLiteral("توقفت المؤثرات الصوتية"));
+  showToast(window, profile.sound() ? QStringLiteral("المؤثرات الصوتية تعمل")
+                                    : QStringLiteral("توقفت المؤثرات الصوتية"));
 }
 
 void leaveGame(QWidget* context, GameController& controller, std::function<void(bool left)> done) {
@@ -257,17 +280,18 @@ void leaveGame(QWidget* context, GameController& controller, std::function<void(
     if (done) done(true);
     return;
   }
-  controller.autosave().then(QCoreApplication::instance(), [window, done = std::move(done)](QFuture<void> saved) {
-    const QString failure = failureText(saved);
-    if (!failure.isEmpty()) {
-      qWarning("autosave before leaving failed: %s", qUtf8Printable(failure));
-      showToast(window, QStringLiteral("تعذر حفظ اللعبة"), true);
-      if (done) done(false);
-      return;
-    }
-    returnToMainMenu(window);
-    if (done) done(true);
-  });
+  controller.autosave().then(QCoreApplication::instance(),
+                             [window, done = std::move(done)](QFuture<void> saved) {
+                               const QString failure = failureText(saved);
+                               if (!failure.isEmpty()) {
+                                 qWarning("autosave before leaving failed: %s", qUtf8Printable(failure));
+                                 showToast(window, QStringLiteral("تعذر حفظ اللعبة"), true);
+                                 if (done) done(false);
+                                 return;
+                               }
+                               returnToMainMenu(window);
+                               if (done) done(true);
+                             });
 }
 
 }  // namespace dravik

@@ -3,8 +3,8 @@
 // rounded fill (flat, a vertical or a radial gradient), border and soft shadow
 // behind its children.
 
-#include <QMouseEvent>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QWidget>
@@ -61,7 +61,8 @@ class TapCard : public QWidget {
         QColor layer = shadow_;
         layer.setAlphaF(shadow_.alphaF() * (1.0 - (i - 1.0) / kShadowDepth) * 0.5);
         p.setBrush(layer);
-        p.drawRoundedRect(box.translated(0, i).adjusted(-i / 2.0, 0, i / 2.0, 0), radius_ + i / 2.0, radius_ + i / 2.0);
+        p.drawRoundedRect(box.translated(0, i).adjusted(-i / 2.0, 0, i / 2.0, 0), radius_ + i / 2.0,
+                          radius_ + i / 2.0);
       }
     }
     p.setPen(border_.isValid() ? QPen(border_, borderWidth_) : QPen(Qt::NoPen));

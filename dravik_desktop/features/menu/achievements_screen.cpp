@@ -12,9 +12,9 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/services/profile_service.h"
+#include "ui/chip_wrap.h"
 #include "ui/page_stack.h"
 #include "ui/palette.h"
-#include "ui/chip_wrap.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
@@ -29,7 +29,8 @@ AchievementsModel achievementsModel(std::int64_t xp, std::int64_t campaigns, con
   m.meter = span == 0 ? 1.0 : static_cast<double>(inside) / static_cast<double>(span);
   m.line = QString::number(xp) + qtext(" نقطة خبرة · ") + QString::number(campaigns) + qtext(" حملة");
   const auto& defs = achievementDefs();
-  m.title = qtext("الإنجازات ") + QString::number(unlocked.size()) + qtext(" / ") + QString::number(defs.size());
+  m.title =
+      qtext("الإنجازات ") + QString::number(unlocked.size()) + qtext(" / ") + QString::number(defs.size());
   for (const AchievementDef& def : defs) {
     const QString id = qtext(def.id);
     m.rows.push_back({.id = id,

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/menu/main_menu_model.h"
 #include "features/menu/waiting_dialog.h"
+#include "game/game_controller.h"
 #include "game/services/background.h"
 #include "game/services/profile_service.h"
 #include "game/services/talents.h"
@@ -44,7 +44,8 @@ class PendingBuild : public QObject {
 }  // namespace
 
 void startCampaign(QWidget* context, CampaignStart start, std::function<void(std::unique_ptr<Sim>)> done) {
-  QPointer<DialogRoute> dialog = showWaitingDialog(context, QStringLiteral("building-world"), QString::fromUtf8(kBuildingWorldText));
+  QPointer<DialogRoute> dialog =
+      showWaitingDialog(context, QStringLiteral("building-world"), QString::fromUtf8(kBuildingWorldText));
   QPointer<QWidget> caller = context;
   new PendingBuild([dialog, caller, start = std::move(start), done = std::move(done)] {
     std::unique_ptr<Sim> sim;
@@ -52,7 +53,8 @@ void startCampaign(QWidget* context, CampaignStart start, std::function<void(std
       ScenarioBuilder builder(start.assets->atlas, start.assets->catalog);
       sim = builder.build(start.difficulty, start.country, start.scenario, start.seed);
     } catch (...) {
-      qWarning().noquote() << "campaign: the world could not be built:" << errorText(std::current_exception());
+      qWarning().noquote() << "campaign: the world could not be built:"
+                           << errorText(std::current_exception());
     }
     // Closed even when the caller went meanwhile: a modal dialog that nothing closes would hold the window.
     if (dialog) dialog->close();
@@ -74,8 +76,8 @@ void startCampaign(QWidget* context, CampaignStart start, std::function<void(std
   });
 }
 
-GameScreen* openGamePage(QWidget* context, GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
-                         SaveService saves, std::function<void()> closed) {
+GameScreen* openGamePage(QWidget* context, GameAssetsPtr assets, ProfileService& profile,
+                         std::unique_ptr<Sim> sim, SaveService saves, std::function<void()> closed) {
   PageStack* stack = PageStack::of(context);
   if (!stack) return nullptr;
   auto* controller = new GameController(std::move(assets), profile, std::move(sim), std::move(saves));

@@ -42,7 +42,7 @@ void startCampaign(QWidget* context, CampaignStart start, std::function<void(std
 /// Shows `sim` as the game page, every page above the main menu removed. When that page
 /// closes the controller is disposed, the era goes back to modern and `closed` runs.
 /// Returns nullptr (and calls nothing) when `context` is on no page stack.
-GameScreen* openGamePage(QWidget* context, GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
-                         SaveService saves, std::function<void()> closed = {});
+GameScreen* openGamePage(QWidget* context, GameAssetsPtr assets, ProfileService& profile,
+                         std::unique_ptr<Sim> sim, SaveService saves, std::function<void()> closed = {});
 
 }  // namespace dravik

@@ -29,12 +29,14 @@ std::vector<int> countriesByGdp(const WorldAtlas& atlas) {
   std::vector<int> order(atlas.countries.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return atlas.countries[static_cast<std::size_t>(a)].gdp > atlas.countries[static_cast<std::size_t>(b)].gdp;
+    return atlas.countries[static_cast<std::size_t>(a)].gdp >
+           atlas.countries[static_cast<std::size_t>(b)].gdp;
   });
   return order;
 }
 
-std::vector<int> searchCountries(const WorldAtlas& atlas, const std::vector<int>& byGdp, const QString& query) {
+std::vector<int> searchCountries(const WorldAtlas& atlas, const std::vector<int>& byGdp,
+                                 const QString& query) {
   const QString q = query.trimmed();
   std::vector<int> found;
   for (int index : byGdp) {
@@ -46,7 +48,9 @@ std::vector<int> searchCountries(const WorldAtlas& atlas, const std::vector<int>
 }
 
 // The GDP the new world starts with, as its builder computes it.
-QString searchRowSub(double gdp) { return qtext("الناتج ") + Fmt::money(startGdp(gdp, currentEra())); }
+QString searchRowSub(double gdp) {
+  return qtext("الناتج ") + Fmt::money(startGdp(gdp, currentEra()));
+}
 
 DossierChip difficultyRating(int rank) {
   if (rank <= 15) return {qtext("سهل"), ChipTone::good};
@@ -82,22 +86,24 @@ QString civilisationText(int dev) {
 DossierModel dossierModel(const WorldAtlas& atlas, int country, int rank) {
   const CountryDef& c = atlas.countries.at(static_cast<std::size_t>(country));
   const std::vector<KingdomInfo>* kingdoms = kingdomsOf(atlas);
-  const KingdomInfo* kingdom =
-      kingdoms && static_cast<std::size_t>(country) < kingdoms->size() ? &(*kingdoms)[static_cast<std::size_t>(country)]
-                                                                      : nullptr;
+  const KingdomInfo* kingdom = kingdoms && static_cast<std::size_t>(country) < kingdoms->size()
+                                   ? &(*kingdoms)[static_cast<std::size_t>(country)]
+                                   : nullptr;
   DossierModel m;
   m.flagId = qtext(c.id);
   m.name = qtext(c.nameAr);
   m.rating = difficultyRating(rank);
   const GovernmentDef* government = governmentDef(c.gov);
-  m.line = (government ? qtext(government->name) : QString()) + qtext(" · العاصمة ") + qtext(c.capitalName) + qtext(" · ") +
-           QString::number(c.provinces.size()) + qtext(" إقليم");
+  m.line = (government ? qtext(government->name) : QString()) + qtext(" · العاصمة ") + qtext(c.capitalName) +
+           qtext(" · ") + QString::number(c.provinces.size()) + qtext(" إقليم");
   if (kingdom) {
-    m.kingdomLine = qtext(kingdom->title) + qtext(" ") + qtext(kingdom->ruler) + qtext(" (") + qtext(kingdom->dynasty) + qtext(")") +
+    m.kingdomLine = qtext(kingdom->title) + qtext(" ") + qtext(kingdom->ruler) + qtext(" (") +
+                    qtext(kingdom->dynasty) + qtext(")") +
                     (kingdom->heir ? qtext(" · وليّ العهد ") + qtext(*kingdom->heir) : qtext(" · بلا وريث"));
   }
   const double gdp = startGdp(c.gdp, kingdom ? Era::medieval : Era::modern);
-  m.tiles.push_back({qtext("السكان"), Fmt::people(static_cast<double>(c.pop) * kPopulationGrowth), "groups", 0, {}});
+  m.tiles.push_back(
+      {qtext("السكان"), Fmt::people(static_cast<double>(c.pop) * kPopulationGrowth), "groups", 0, {}});
   m.tiles.push_back({qtext("الناتج"), Fmt::money(gdp), "account_balance", 0xFFF59E0B,
                      qtext("الترتيب #") + QString::number(rank)});
   m.tiles.push_back({qtext("ميزانية الدفاع"), Fmt::money(gdp * c.milPct / 100), "shield", 0xFFEF4444,
@@ -110,7 +116,8 @@ DossierModel dossierModel(const WorldAtlas& atlas, int country, int rank) {
   for (const std::string& id : c.traits) {
     const TraitDef* trait = traitDef(id);
     if (!trait) continue;
-    m.chips.push_back({qtext(trait->name) + qtext(": ") + qtext(trait->effect), trait->negative ? ChipTone::bad : ChipTone::good});
+    m.chips.push_back({qtext(trait->name) + qtext(": ") + qtext(trait->effect),
+                       trait->negative ? ChipTone::bad : ChipTone::good});
   }
   for (const auto& [key, amount] : c.resources) {
     const std::optional<Good> good = goodForDeposit(key);

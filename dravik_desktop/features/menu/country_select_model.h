@@ -44,7 +44,8 @@ inline constexpr unsigned int kSelectionGold = 0xFFF5B83D;
 inline constexpr unsigned int kFlagFallbackGrey = 0xFF64748B;
 /// The zoom, over the fitting scale, at which a country found by search is shown.
 inline constexpr double kSearchZoom = 2.4;
-inline constexpr const char* kSelectHint = "اضغط على أي دولة في الخريطة لعرض ملفها. يمكنك التكبير والتحريك بإصبعين.";
+inline constexpr const char* kSelectHint =
+    "اضغط على أي دولة في الخريطة لعرض ملفها. يمكنك التكبير والتحريك بإصبعين.";
 
 QString countrySelectHeading(bool medieval);
 
@@ -53,7 +54,8 @@ std::vector<int> countriesByGdp(const WorldAtlas& atlas);
 
 /// The countries of `byGdp`, in that order, whose Arabic name holds the trimmed query or
 /// whose English name holds it in any case; every one for an empty query.
-std::vector<int> searchCountries(const WorldAtlas& atlas, const std::vector<int>& byGdp, const QString& query);
+std::vector<int> searchCountries(const WorldAtlas& atlas, const std::vector<int>& byGdp,
+                                 const QString& query);
 /// The line under a search row: "الناتج " and the shown GDP.
 QString searchRowSub(double gdp);
 
@@ -70,6 +72,8 @@ QString civilisationText(int dev);
 DossierModel dossierModel(const WorldAtlas& atlas, int country, int rank);
 
 /// A new game's seed from milliseconds since 1970: 0 ≤ seed < 2^31.
-inline std::int64_t seedFromClock(std::int64_t ms) { return ms & 0x7fffffff; }
+inline std::int64_t seedFromClock(std::int64_t ms) {
+  return ms & 0x7fffffff;
+}
 
 }  // namespace dravik

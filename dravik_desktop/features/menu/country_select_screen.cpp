@@ -17,6 +17,7 @@
 #include "features/menu/country_select_model.h"
 #include "game/services/audio_service.h"
 #include "game/services/save_service.h"
+#include "ui/chip_wrap.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
@@ -26,7 +27,6 @@
 #include "ui/page_stack.h"
 #include "ui/palette.h"
 #include "ui/still_shown.h"
-#include "ui/chip_wrap.h"
 #include "ui/widgets.h"
 
 #include "data/medieval_atlas.h"
@@ -44,13 +44,15 @@ constexpr int kDossierTileWidth = 120;  // the least; a longer value widens the 
 // A row of the search list; a tap anywhere picks its country.
 class SearchRow : public QAbstractButton {
  public:
-  SearchRow(const CountryDef& country, std::function<void()> onTap, QWidget* parent) : QAbstractButton(parent) {
+  SearchRow(const CountryDef& country, std::function<void()> onTap, QWidget* parent)
+      : QAbstractButton(parent) {
     setObjectName(QStringLiteral("search-row-") + QString::fromStdString(country.id));
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(10);
-    row->addWidget(new CountryFlag(QString::fromStdString(country.id), 22, argb(kFlagFallbackGrey), std::nullopt, this));
+    row->addWidget(
+        new CountryFlag(QString::fromStdString(country.id), 22, argb(kFlagFallbackGrey), std::nullopt, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(plainLabel(QString::fromStdString(country.nameAr), 14, 700, Qt::white, this));
@@ -87,7 +89,8 @@ QWidget* _dossier(const DossierModel& m, std::function<void()> start, QWidget* p
   auto* name = plainLabel(m.name, 20, 900, Qt::white, body);
   name->setObjectName(QStringLiteral("dossier-name"));
   head->addWidget(name, 1);
-  auto* rating = new EffectChip(m.rating.text, m.rating.tone == ChipTone::good, m.rating.tone == ChipTone::neutral, body);
+  auto* rating = new EffectChip(m.rating.text, m.rating.tone == ChipTone::good,
+                                m.rating.tone == ChipTone::neutral, body);
   rating->setObjectName(QStringLiteral("dossier-rating"));
   head->addWidget(rating);
   column->addLayout(head);
@@ -119,10 +122,11 @@ QWidget* _dossier(const DossierModel& m, std::function<void()> start, QWidget* p
   column->addWidget(grid);
   auto* chips = new ChipWrap(6, body);
   chips->setObjectName(QStringLiteral("dossier-chips"));
-  for (const DossierChip& c : m.chips) new EffectChip(c.text, c.tone == ChipTone::good, c.tone == ChipTone::neutral, chips);
+  for (const DossierChip& c : m.chips)
+    new EffectChip(c.text, c.tone == ChipTone::good, c.tone == ChipTone::neutral, chips);
   column->addWidget(chips);
-  auto* go = new PrimaryButton({.label = m.startLabel, .action = std::move(start), .icon = iconNamed("flag"), .expand = true},
-                               body);
+  auto* go = new PrimaryButton(
+      {.label = m.startLabel, .action = std::move(start), .icon = iconNamed("flag"), .expand = true}, body);
   go->setObjectName(QStringLiteral("dossier-start"));
   column->addWidget(go);
 
@@ -237,7 +241,9 @@ void CountrySelectScreen::rebuild_() {
     return GamePalette::country(atlas->countries[static_cast<std::size_t>(c)]);
   };
   layer.controller = countryOf;
-  layer.hatch = [atlas](int province) { return !atlas->provinces.at(static_cast<std::size_t>(province)).country; };
+  layer.hatch = [atlas](int province) {
+    return !atlas->provinces.at(static_cast<std::size_t>(province)).country;
+  };
   layer.selectedCountry = selected_;
   map_->setLayer(std::move(layer));
 
@@ -266,14 +272,17 @@ void CountrySelectScreen::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), GamePalette::oceanDeep());
 }
 
-void CountrySelectScreen::resizeEvent(QResizeEvent*) { place_(); }
+void CountrySelectScreen::resizeEvent(QResizeEvent*) {
+  place_();
+}
 
 void CountrySelectScreen::place_() {
   map_->setGeometry(rect());
   const int w = std::min(width() - 2 * kSelectMargin, kSelectMaxWidth);
   const int x = (width() - w) / 2;
-  column_->setGeometry(x, kSelectMargin, w, column_->heightForWidth(w) > 0 ? column_->heightForWidth(w)
-                                                                      : column_->sizeHint().height());
+  column_->setGeometry(
+      x, kSelectMargin, w,
+      column_->heightForWidth(w) > 0 ? column_->heightForWidth(w) : column_->sizeHint().height());
   if (!bottom_) return;
   int h = bottom_->heightForWidth(w);
   if (auto* scroll = bottom_->findChild<QScrollArea*>()) {
@@ -322,12 +331,13 @@ void CountrySelectScreen::openSearch() {
           rows->setContentsMargins(0, 0, 0, 0);
           rows->setSpacing(4);
           for (int index : searchCountries(*atlas, order, query)) {
-            rows->addWidget(new SearchRow(atlas->countries[static_cast<std::size_t>(index)],
-                                           [self, sheet, index] {
-                                             if (sheet) sheet->close();
-                                             if (self) self->pickFromSearch(index);
-                                           },
-                                           list));
+            rows->addWidget(new SearchRow(
+                atlas->countries[static_cast<std::size_t>(index)],
+                [self, sheet, index] {
+                  if (sheet) sheet->close();
+                  if (self) self->pickFromSearch(index);
+                },
+                list));
           }
           rows->addStretch(1);
           scroll->setWidget(list);

@@ -37,8 +37,9 @@ class CountrySelectScreen : public QWidget {
     static Services standard();
   };
 
-  CountrySelectScreen(GameAssetsPtr assets, ProfileService& profile, std::string scenario, Difficulty difficulty,
-                      Services services = Services::standard(), QWidget* parent = nullptr);
+  CountrySelectScreen(GameAssetsPtr assets, ProfileService& profile, std::string scenario,
+                      Difficulty difficulty, Services services = Services::standard(),
+                      QWidget* parent = nullptr);
   ~CountrySelectScreen() override;
 
   std::optional<int> selected() const { return selected_; }

@@ -23,7 +23,8 @@ DailyPick dailyPick(const WorldAtlas& atlas, std::int64_t seed) {
   std::iota(order.begin(), order.end(), 0);
   // Stable, so equal GDPs keep their atlas order and every client takes the same country.
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return atlas.countries[static_cast<std::size_t>(a)].gdp > atlas.countries[static_cast<std::size_t>(b)].gdp;
+    return atlas.countries[static_cast<std::size_t>(a)].gdp >
+           atlas.countries[static_cast<std::size_t>(b)].gdp;
   });
   auto first = order.begin() + static_cast<std::ptrdiff_t>(std::min(kSkipped, order.size()));
   auto last = order.begin() + static_cast<std::ptrdiff_t>(std::min(kSkipped + kPool, order.size()));
@@ -43,8 +44,8 @@ QString dailyText(const WorldAtlas& atlas, const DailyPick& pick, std::int64_t s
   const CountryDef& country = atlas.countries.at(static_cast<std::size_t>(pick.country));
   QStringList lines;
   lines << qtext("الدولة: ") + QString::fromStdString(country.nameAr)
-        << qtext("السيناريو: ") + qtext(scenarioDef(pick.scenario).title) << qtext("الصعوبة: صعب") << QString()
-        << qtext("الهدف: أعلى مؤشر قوة ممكن بعد 3 سنوات. كل اللاعبين يبدأون نفس العالم اليوم.")
+        << qtext("السيناريو: ") + qtext(scenarioDef(pick.scenario).title) << qtext("الصعوبة: صعب")
+        << QString() << qtext("الهدف: أعلى مؤشر قوة ممكن بعد 3 سنوات. كل اللاعبين يبدأون نفس العالم اليوم.")
         << qtext("سلسلة أيامك المتتالية: ") + QString::number(streak);
   return lines.join(QLatin1Char('\n'));
 }

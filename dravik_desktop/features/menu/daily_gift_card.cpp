@@ -91,7 +91,9 @@ GiftModel giftModel(bool ready, std::int64_t giftDay) {
   return m;
 }
 
-QString giftToast(std::int64_t xp) { return qtext("حصلت على ") + QString::number(xp) + qtext(" خبرة!"); }
+QString giftToast(std::int64_t xp) {
+  return qtext("حصلت على ") + QString::number(xp) + qtext(" خبرة!");
+}
 
 DailyGiftCard::DailyGiftCard(ProfileService& profile, QWidget* parent) : QWidget(parent), profile_(profile) {
   setObjectName(QStringLiteral("daily-gift"));
@@ -113,7 +115,8 @@ void DailyGiftCard::rebuild_() {
   auto* headRow = new QHBoxLayout(head);
   headRow->setContentsMargins(0, 0, 0, 0);
   headRow->setSpacing(10);
-  headRow->addWidget(new IconView(iconNamed("card_giftcard"), 22, argb(m.ready ? Kit::violet : Kit::grey), head));
+  headRow->addWidget(
+      new IconView(iconNamed("card_giftcard"), 22, argb(m.ready ? Kit::violet : Kit::grey), head));
   auto* heading = plainLabel(m.heading, 14, 900, Qt::white, head);
   heading->setObjectName(QStringLiteral("gift-heading"));
   headRow->addWidget(heading, 1);

@@ -108,8 +108,8 @@ void _brandRows(QVBoxLayout* column, QWidget* columnHolder) {
   auto* title = new GradientTitle(QStringLiteral("زنتار"), 56, columnHolder);
   title->setObjectName(QStringLiteral("menu-title"));
   column->addWidget(title, 0, Qt::AlignHCenter);
-  auto* tagline = centredLabel(plainLabel(qtext("قُد دولتك. ابنِ اقتصادك. اصنع تحالفاتك. غيّر خريطة العالم."), 14, 500,
-                                      argb(Kit::grey), columnHolder));
+  auto* tagline = centredLabel(plainLabel(qtext("قُد دولتك. ابنِ اقتصادك. اصنع تحالفاتك. غيّر خريطة العالم."),
+                                          14, 500, argb(Kit::grey), columnHolder));
   tagline->setObjectName(QStringLiteral("menu-tagline"));
   column->addWidget(tagline);
 }
@@ -137,7 +137,10 @@ MenuServices MenuServices::standard() {
 }
 
 MainMenu::MainMenu(MenuServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), forms_(new QStackedLayout(this)), splash_(new Splash(this)) {
+    : QWidget(parent),
+      services_(std::move(services)),
+      forms_(new QStackedLayout(this)),
+      splash_(new Splash(this)) {
   setObjectName(QStringLiteral("main-menu"));
   forms_->setContentsMargins(0, 0, 0, 0);
   forms_->addWidget(splash_);
@@ -154,7 +157,9 @@ MainMenu::Form MainMenu::form() const {
   return page_ ? Form::menu : Form::splash;
 }
 
-SaveService MainMenu::saveService_() const { return SaveService(services_.savesFolder); }
+SaveService MainMenu::saveService_() const {
+  return SaveService(services_.savesFolder);
+}
 
 void MainMenu::loadAssets() {
   _whenDone(services_.modernAssets(), this, [this](QFuture<GameAssetsPtr> loaded) {
@@ -251,7 +256,8 @@ QWidget* MainMenu::buildColumn_() {
   }
   _brandRows(column, columnHolder);
   column->addSpacing(20);
-  column->addWidget(new RankCard(model_.rank, [this] { run_(MenuCommand::talents); }, columnHolder));
+  column->addWidget(new RankCard(
+      model_.rank, [this] { run_(MenuCommand::talents); }, columnHolder));
   column->addSpacing(12);
   column->addWidget(new DailyGiftCard(*profile_, columnHolder));
   column->addSpacing(16);
@@ -283,15 +289,15 @@ QWidget* MainMenu::buildColumn_() {
 // The control of one menu entry, which runs its command on a tap or a long press.
 QWidget* MainMenu::entryControl_(const MenuEntry& entry, QWidget* columnHolder) {
   auto tap = entry.tap ? std::function<void()>([this, c = *entry.tap] { run_(c); }) : std::function<void()>();
-  auto hold =
-      entry.longPress ? std::function<void()>([this, c = *entry.longPress] { run_(c); }) : std::function<void()>();
+  auto hold = entry.longPress ? std::function<void()>([this, c = *entry.longPress] { run_(c); })
+                              : std::function<void()>();
   switch (entry.kind) {
     case MenuEntry::Kind::modeButton:
     case MenuEntry::Kind::menuTile:
       return new MenuControl(entry, std::move(tap), std::move(hold), columnHolder);
     case MenuEntry::Kind::primaryButton: {
-      ButtonOptions options{.label = entry.title, .action = std::move(tap), .icon = iconNamed(entry.icon),
-                            .expand = true};
+      ButtonOptions options{
+          .label = entry.title, .action = std::move(tap), .icon = iconNamed(entry.icon), .expand = true};
       if (entry.accent) options.color = argb(entry.accent);
       auto* button = new PrimaryButton(options, columnHolder);
       button->setObjectName(entry.key);
@@ -344,8 +350,9 @@ void MainMenu::run_(MenuCommand command) {
       navigate(this, nullptr, ShowAchievements{.profile = profile_, .assets = assets_});
       return;
     case MenuCommand::medieval:
-      navigate(this, nullptr,
-               ShowMedievalStart{.profile = profile_, .load = [load = services_.assetsFor] { return load(kMedievalScenario); }});
+      navigate(this, nullptr, ShowMedievalStart{.profile = profile_, .load = [load = services_.assetsFor] {
+                                                  return load(kMedievalScenario);
+                                                }});
       return;
     case MenuCommand::talents:
       navigate(this, nullptr, ShowTalents{.profile = profile_});
@@ -372,13 +379,14 @@ void MainMenu::daily() {
   QPointer<MainMenu> self(this);
   DialogService::current().confirm(this, ask, [self, pick](bool yes) {
     if (!yes || !self) return;
-    CampaignStart start{.assets = self->assets_,
-                        .scenario = std::string(pick.scenario),
-                        .country = self->assets_->atlas->countries.at(static_cast<std::size_t>(pick.country)).id,
-                        .difficulty = Difficulty::hard,
-                        .seed = pick.seed,
-                        .talents = false,
-                        .profile = self->profile_};
+    CampaignStart start{
+        .assets = self->assets_,
+        .scenario = std::string(pick.scenario),
+        .country = self->assets_->atlas->countries.at(static_cast<std::size_t>(pick.country)).id,
+        .difficulty = Difficulty::hard,
+        .seed = pick.seed,
+        .talents = false,
+        .profile = self->profile_};
     startCampaign(self, std::move(start), [self, seed = pick.seed](std::unique_ptr<Sim> sim) {
       if (!sim || !self) return;
       // Marks the world as a daily challenge; the end of the game records its score for that day.

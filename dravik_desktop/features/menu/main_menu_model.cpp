@@ -16,8 +16,8 @@ RankCardModel _rankCard(const MenuProfile& p) {
   card.title = qtext("رتبة القائد: ") + p.rankName;
   const auto [inside, span] = rankProgress(p.xp);
   card.meter = span == 0 ? 1.0 : static_cast<double>(inside) / static_cast<double>(span);
-  card.figures = QString::number(p.xp) + qtext(" خبرة · ") + QString::number(p.achievements) + qtext(" إنجاز · ") +
-                 QString::number(p.flags) + qtext(" علم");
+  card.figures = QString::number(p.xp) + qtext(" خبرة · ") + QString::number(p.achievements) +
+                 qtext(" إنجاز · ") + QString::number(p.flags) + qtext(" علم");
   if (p.freeTalentPoints < 1) {
     card.hint = qtext("اضغط لعرض مواهب القائد");
     card.hintColor = MenuColors::sky;
@@ -32,7 +32,9 @@ using Kind = MenuEntry::Kind;
 
 // The newest save, ended or not: the game just finished is the one the player comes back to, and skipping it
 // offered an older save of some other game, or of this one before its end.
-const SaveInfo* _continuable(const std::vector<SaveInfo>& saves) { return saves.empty() ? nullptr : &saves.front(); }
+const SaveInfo* _continuable(const std::vector<SaveInfo>& saves) {
+  return saves.empty() ? nullptr : &saves.front();
+}
 
 void _modeChoice(std::vector<MenuEntry>& out, const std::vector<SaveInfo>& saves) {
   const SaveInfo* resume = _continuable(saves);

@@ -67,10 +67,10 @@ void MainMenu::refreshSaves() {
 
 void MainMenu::loadSave(const QString& slot) {
   if (form() != Form::menu) return;
-  const auto summary = std::find_if(saves_.begin(), saves_.end(), [&](const SaveInfo& s) { return s.slot == slot; });
-  QFuture<GameAssetsPtr> set = summary != saves_.end()
-                                   ? services_.assetsFor(summary->scenario.toStdString())
-                                   : QtFuture::makeReadyFuture(assets_);
+  const auto summary =
+      std::find_if(saves_.begin(), saves_.end(), [&](const SaveInfo& s) { return s.slot == slot; });
+  QFuture<GameAssetsPtr> set = summary != saves_.end() ? services_.assetsFor(summary->scenario.toStdString())
+                                                       : QtFuture::makeReadyFuture(assets_);
   auto failed = [this](const QString& cause) {
     qWarning().noquote() << "menu: the save could not be opened:" << cause;
     showToast(this, qtext(kSaveLoadFailedText), true);
@@ -84,21 +84,21 @@ void MainMenu::loadSave(const QString& slot) {
       return;
     }
     _savesWhenDone(saveService_().load(slot, assets->atlas), this,
-              [this, assets, failed](QFuture<std::shared_ptr<GameState>> read) {
-      std::shared_ptr<GameState> state;
-      try {
-        state = read.result();
-      } catch (...) {
-        // A file that exists but cannot be read or decoded is refused like a missing one.
-        failed(errorText(std::current_exception()));
-        return;
-      }
-      if (!state) {
-        failed(QStringLiteral("the slot has no world file"));
-        return;
-      }
-      openGame(std::make_unique<Sim>(std::move(*state), assets->catalog), assets);
-    });
+                   [this, assets, failed](QFuture<std::shared_ptr<GameState>> read) {
+                     std::shared_ptr<GameState> state;
+                     try {
+                       state = read.result();
+                     } catch (...) {
+                       // A file that exists but cannot be read or decoded is refused like a missing one.
+                       failed(errorText(std::current_exception()));
+                       return;
+                     }
+                     if (!state) {
+                       failed(QStringLiteral("the slot has no world file"));
+                       return;
+                     }
+                     openGame(std::make_unique<Sim>(std::move(*state), assets->catalog), assets);
+                   });
   });
 }
 
@@ -142,21 +142,23 @@ void MainMenu::showSaves() {
                                                 if (!self) return;
                                                 // At once, without asking; the sheet closes when it is done.
                                                 _savesWhenDone(self->saveService_().remove(slot), self,
-                                                          [self, sheet](QFuture<void>) {
-                                                            if (sheet) sheet->close();
-                                                            self->refreshSaves();
-                                                          });
+                                                               [self, sheet](QFuture<void>) {
+                                                                 if (sheet) sheet->close();
+                                                                 self->refreshSaves();
+                                                               });
                                               },
                                           .icon = iconNamed("delete_outline"),
                                           .compact = true},
                                          line);
           remove->setObjectName(QStringLiteral("save-delete-") + row.slot);
           h->addWidget(remove);
-          for (QLabel* label : line->findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+          for (QLabel* label : line->findChildren<QLabel*>())
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
           column->addWidget(line);
         }
         column->addStretch(1);
-        return new GameSheet({.title = qtext("الألعاب المحفوظة"), .icon = iconNamed("folder_open"), .child = list});
+        return new GameSheet(
+            {.title = qtext("الألعاب المحفوظة"), .icon = iconNamed("folder_open"), .child = list});
       },
       0.6);
 }

@@ -48,7 +48,8 @@ QFont _script(double pixels) {
   return font;
 }
 
-QLabel* _text(const QString& text, const QFont& font, unsigned int colour, QWidget* parent, bool centred = true) {
+QLabel* _text(const QString& text, const QFont& font, unsigned int colour, QWidget* parent,
+              bool centred = true) {
   auto* label = plainLabel(text, font.pixelSize(), 500, argb(colour), parent);
   label->setFont(font);
   // The application's style sheet names the body family for every widget; the label's own wins.
@@ -107,7 +108,8 @@ class PickButton : public QAbstractButton {
     const int total = 22 + 8 + textWidth;
     // Right to left: the icon at the start (right), the label after it.
     const int startX = (width() + total) / 2;
-    paintIcon(painter, QRectF(startX - 22, (height() - 22) / 2.0, 22, 22), iconNamed("map"), 22, argb(kCream));
+    paintIcon(painter, QRectF(startX - 22, (height() - 22) / 2.0, 22, 22), iconNamed("map"), 22,
+              argb(kCream));
     painter.setFont(font);
     painter.setPen(argb(kCream));
     painter.drawText(QRect(startX - total, 0, textWidth, height()), Qt::AlignCenter, text());
@@ -128,17 +130,21 @@ MedievalStartModel medievalStartModel(Difficulty difficulty, bool ready) {
 const std::vector<MedievalFeature>& medievalFeatures() {
   static const std::vector<MedievalFeature> rows = {
       {"castle", qtext("ممالك سنة 1200"),
-       qtext("الأيوبيون والعباسيون والموحدون وسلاجقة الروم والبيزنطيون والخوارزميون، وفرنسا وإنجلترا والإمبراطورية "
-          "الرومانية المقدسة وقشتالة، والهند والصين وغيرها.")},
+       qtext("الأيوبيون والعباسيون والموحدون وسلاجقة الروم والبيزنطيون والخوارزميون، وفرنسا وإنجلترا "
+             "والإمبراطورية "
+             "الرومانية المقدسة وقشتالة، والهند والصين وغيرها.")},
       {"shield", qtext("سيوف ورماح وفرسان"),
-       qtext("مشاة بالسيوف ورماحة ورماة، وفرسان خفيفة وثقيلة، ومجانيق وأبراج حصار، وسفن شراعية وشواني حربية. البارود "
-          "والمدافع الأولى في آخر الأبحاث.")},
+       qtext("مشاة بالسيوف ورماحة ورماة، وفرسان خفيفة وثقيلة، ومجانيق وأبراج حصار، وسفن شراعية وشواني حربية. "
+             "البارود "
+             "والمدافع الأولى في آخر الأبحاث.")},
       {"fort", qtext("حصار طويل"),
-       qtext("المدن المسوّرة والقلاع تصمد شهوراً. المجانيق وأبراج الحصار تقصّر الحصار، والغنائم لمن يفتح المدينة.")},
+       qtext("المدن المسوّرة والقلاع تصمد شهوراً. المجانيق وأبراج الحصار تقصّر الحصار، والغنائم لمن يفتح "
+             "المدينة.")},
       {"workspace_premium", qtext("ملوك وورثة"),
        qtext("الملك يشيخ ويموت فيرثه وليّ عهده. وإن مات بلا وريث اشتعل صراع على العرش.")},
       {"favorite", qtext("زواج سياسي وجزية"),
-       qtext("صاهر البيوت المالكة لتقوية التحالف وكسب حق في العرش، واجعل جيرانك الضعفاء تابعين يدفعون الجزية.")},
+       qtext("صاهر البيوت المالكة لتقوية التحالف وكسب حق في العرش، واجعل جيرانك الضعفاء تابعين يدفعون "
+             "الجزية.")},
       {"local_fire_department", qtext("المغول قادمون"),
        qtext("في سهوب الشرق يوحّد قائد شاب القبائل تحت رايته. استعدّ قبل أن تبلغ خيوله بابك.")},
   };
@@ -183,7 +189,9 @@ MedievalStartScreen::MedievalStartScreen(ProfileService& profile, Loader load, Q
   });
 }
 
-MedievalStartScreen::~MedievalStartScreen() { MedievalLook::gameClosed(); }
+MedievalStartScreen::~MedievalStartScreen() {
+  MedievalLook::gameClosed();
+}
 
 void MedievalStartScreen::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -223,8 +231,8 @@ void MedievalStartScreen::rebuild_() {
   title->setObjectName(QStringLiteral("medieval-title"));
   column->addWidget(title);
   column->addWidget(_text(qtext("العالم سنة 1200 للميلاد"), _script(20), kDarkRed, list_));
-  column->addWidget(
-      _text(qtext("اختر مملكتك واحكمها ضد ممالك العالم كلها: الكمبيوتر يقود كل مملكة أخرى."), kitFont(13, 500), kBrownText, list_));
+  column->addWidget(_text(qtext("اختر مملكتك واحكمها ضد ممالك العالم كلها: الكمبيوتر يقود كل مملكة أخرى."),
+                          kitFont(13, 500), kBrownText, list_));
   int row = 0;
   for (const MedievalFeature& f : medievalFeatures()) {
     auto* line = new QWidget(list_);
@@ -236,8 +244,8 @@ void MedievalStartScreen::rebuild_() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(_text(f.title, _script(18), kDarkBrown, line, false));
-    auto* body = new SpacedText(f.text, kMedievalFeatureTextSize, 500, argb(kBrownText), kMedievalFeatureLineHeight,
-                                line);
+    auto* body = new SpacedText(f.text, kMedievalFeatureTextSize, 500, argb(kBrownText),
+                                kMedievalFeatureLineHeight, line);
     body->setObjectName(line->objectName() + QStringLiteral("-text"));
     texts->addWidget(body);
     h->addLayout(texts, 1);
@@ -257,7 +265,8 @@ void MedievalStartScreen::rebuild_() {
     auto* chip = new Chip(c, chips);
     chips_.emplace_back(c.difficulty, chip);
     chip->setObjectName(QStringLiteral("medieval-difficulty-") +
-                        QString::fromLatin1(toName(c.difficulty).data(), static_cast<qsizetype>(toName(c.difficulty).size())));
+                        QString::fromLatin1(toName(c.difficulty).data(),
+                                            static_cast<qsizetype>(toName(c.difficulty).size())));
     connect(chip, &QAbstractButton::clicked, this, [this, d = c.difficulty] {
       sfx(Sfx::tap);
       // The chosen chip stays chosen: its click unchecked it.

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/services/asset_folder.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "game/services/asset_folder.h"
 #include "game/services/audio_service.h"
 #include "ui/palette.h"
 #include "ui/ui_clock.h"
@@ -105,8 +105,9 @@ Splash::Splash(QWidget* parent) : QWidget(parent) {
   bar->setRange(0, 0);
   bar->setTextVisible(false);
   bar->setFixedSize(160, 4);
-  bar->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(255,255,255,30); border: none; }"
-                                    "QProgressBar::chunk { background: #F59E0B; }"));
+  bar->setStyleSheet(
+      QStringLiteral("QProgressBar { background: rgba(255,255,255,30); border: none; }"
+                     "QProgressBar::chunk { background: #F59E0B; }"));
   column->addWidget(bar, 0, Qt::AlignHCenter);
   column->addSpacing(14);
   auto* text = plainLabel(QStringLiteral("تحميل خريطة العالم…"), 13, 500, argb(Kit::grey), this);
@@ -170,7 +171,8 @@ RankCard::RankCard(const RankCardModel& model, std::function<void()> onTap, QWid
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 14, 16, 14);
   row->setSpacing(14);
-  row->addWidget(new IconView(iconNamed("military_tech"), 36, argb(MenuColors::amber), this), 0, Qt::AlignVCenter);
+  row->addWidget(new IconView(iconNamed("military_tech"), 36, argb(MenuColors::amber), this), 0,
+                 Qt::AlignVCenter);
   auto* column = new QVBoxLayout;
   column->setSpacing(6);
   auto* title = plainLabel(model.title, 15, 900, Qt::white, this);
@@ -193,7 +195,9 @@ RankCard::RankCard(const RankCardModel& model, std::function<void()> onTap, QWid
   });
 }
 
-QSize RankCard::sizeHint() const { return layout()->sizeHint(); }
+QSize RankCard::sizeHint() const {
+  return layout()->sizeHint();
+}
 
 void RankCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -205,8 +209,8 @@ void RankCard::paintEvent(QPaintEvent*) {
 
 // ---- MenuControl ----------------------------------------------------------------------------
 
-MenuControl::MenuControl(const MenuEntry& entry, std::function<void()> onTap, std::function<void()> onLongPress,
-                           QWidget* parent)
+MenuControl::MenuControl(const MenuEntry& entry, std::function<void()> onTap,
+                         std::function<void()> onLongPress, QWidget* parent)
     : QAbstractButton(parent), entry_(entry), onLongPress_(std::move(onLongPress)) {
   setObjectName(entry.key);
   setText(entry.title);
@@ -233,7 +237,9 @@ QSize MenuControl::sizeHint() const {
   return {320, entry_.kind == MenuEntry::Kind::modeButton ? 112 : 84};
 }
 
-QSize MenuControl::minimumSizeHint() const { return {160, sizeHint().height()}; }
+QSize MenuControl::minimumSizeHint() const {
+  return {160, sizeHint().height()};
+}
 
 void MenuControl::mousePressEvent(QMouseEvent* event) {
   held_ = false;
@@ -281,15 +287,15 @@ void MenuControl::paintModeButton_(QPainter& painter) {
   painter.drawRoundedRect(box, 18, 18);
 
   const QRect inner = box.toRect().adjusted(16, 0, -16, 0);
-  const QRect badge = QStyle::visualRect(layoutDirection(), inner,
-                                         QRect(inner.left(), inner.center().y() - 28, 56, 56));
+  const QRect badge =
+      QStyle::visualRect(layoutDirection(), inner, QRect(inner.left(), inner.center().y() - 28, 56, 56));
   _paintBadge(painter, badge, entry_.accent, 0.20, entry_.icon, 32);
   const QRect chevron = QStyle::visualRect(layoutDirection(), inner,
                                            QRect(inner.right() - 28, inner.center().y() - 14, 28, 28));
   paintIcon(painter, chevron, iconNamed(rtl ? "chevron_left" : "chevron_right"), 28, argb(entry_.accent));
-  const QRect text = QStyle::visualRect(layoutDirection(), inner,
-                                        QRect(inner.left() + 56 + 14, inner.top(), inner.width() - 56 - 14 - 28 - 10,
-                                              inner.height()));
+  const QRect text = QStyle::visualRect(
+      layoutDirection(), inner,
+      QRect(inner.left() + 56 + 14, inner.top(), inner.width() - 56 - 14 - 28 - 10, inner.height()));
   _paintTexts(painter, text, entry_.title, {21, 900}, entry_.subtitle, {12, 500}, layoutDirection());
 }
 
@@ -299,11 +305,12 @@ void MenuControl::paintTile_(QPainter& painter) {
   painter.setPen(QPen(withAlpha(entry_.accent, 0.45), 1));
   painter.drawRoundedRect(box, 14, 14);
   const QRect inner = rect().adjusted(12, 0, -12, 0);
-  const QRect badge = QStyle::visualRect(layoutDirection(), inner,
-                                         QRect(inner.left(), inner.center().y() - 20, 40, 40));
+  const QRect badge =
+      QStyle::visualRect(layoutDirection(), inner, QRect(inner.left(), inner.center().y() - 20, 40, 40));
   _paintBadge(painter, badge, entry_.accent, 0.15, entry_.icon, 22);
-  const QRect text = QStyle::visualRect(layoutDirection(), inner,
-                                        QRect(inner.left() + 40 + 10, inner.top(), inner.width() - 50, inner.height()));
+  const QRect text =
+      QStyle::visualRect(layoutDirection(), inner,
+                         QRect(inner.left() + 40 + 10, inner.top(), inner.width() - 50, inner.height()));
   _paintTexts(painter, text, entry_.title, {14, 900}, entry_.subtitle, {10.5, 500}, layoutDirection());
 }
 
@@ -323,7 +330,9 @@ int TileGrid::heightForWidth(int width) const {
   return static_cast<int>(std::lround(rows * cell + std::max(0, rows - 1) * kGap));
 }
 
-QSize TileGrid::sizeHint() const { return {480, heightForWidth(480)}; }
+QSize TileGrid::sizeHint() const {
+  return {480, heightForWidth(480)};
+}
 
 void TileGrid::resizeEvent(QResizeEvent*) {
   const double cellW = (width() - kGap) / 2.0;
@@ -332,8 +341,8 @@ void TileGrid::resizeEvent(QResizeEvent*) {
     const int column = static_cast<int>(i % 2);
     const int row = static_cast<int>(i / 2);
     const QRect cell(static_cast<int>(std::lround(column * (cellW + kGap))),
-                     static_cast<int>(std::lround(row * (cellH + kGap))), static_cast<int>(std::lround(cellW)),
-                     static_cast<int>(std::lround(cellH)));
+                     static_cast<int>(std::lround(row * (cellH + kGap))),
+                     static_cast<int>(std::lround(cellW)), static_cast<int>(std::lround(cellH)));
     tiles_[i]->setGeometry(QStyle::visualRect(layoutDirection(), rect(), cell));
   }
 }

@@ -75,7 +75,7 @@ class MenuControl : public QAbstractButton {
   static constexpr double kDisabledOpacity = 0.55;
 
   MenuControl(const MenuEntry& entry, std::function<void()> onTap, std::function<void()> onLongPress,
-               QWidget* parent = nullptr);
+              QWidget* parent = nullptr);
 
   const MenuEntry& entry() const { return entry_; }
   /// The opacity the control is painted with.

@@ -202,10 +202,12 @@ void NewGameScreen::rebuild_() {
   column->setContentsMargins(16, 12, 16, 24);
   column->setSpacing(0);
 
-  column->addWidget(new SectionTitle(QStringLiteral("اختر السيناريو"), iconNamed("auto_stories"), nullptr, {}, list_));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("اختر السيناريو"), iconNamed("auto_stories"), nullptr, {}, list_));
   column->addSpacing(8);
   for (const ScenarioCard& card : model.cards) {
-    column->addWidget(new NewGameScreenScenarioCard(card, [this, id = card.id] { choose(id); }, list_));
+    column->addWidget(new NewGameScreenScenarioCard(
+        card, [this, id = card.id] { choose(id); }, list_));
     column->addSpacing(8);
   }
   column->addSpacing(12);
@@ -222,7 +224,9 @@ void NewGameScreen::rebuild_() {
   group->setExclusive(true);
   for (const DifficultyText& t : difficultyTexts()) {
     auto* segment = new Segment(QString::fromUtf8(t.label), segments);
-    segment->setObjectName(QStringLiteral("difficulty-") + QString::fromLatin1(toName(t.difficulty).data(), static_cast<qsizetype>(toName(t.difficulty).size())));
+    segment->setObjectName(QStringLiteral("difficulty-") +
+                           QString::fromLatin1(toName(t.difficulty).data(),
+                                               static_cast<qsizetype>(toName(t.difficulty).size())));
     segment->setChecked(t.difficulty == model.difficulty);
     group->addButton(segment);
     connect(segment, &QAbstractButton::clicked, this, [this, d = t.difficulty] { setDifficulty(d); });
@@ -248,7 +252,9 @@ void NewGameScreen::rebuild_() {
 }
 
 void NewGameScreen::chooseCountry_() {
-  navigate(this, nullptr, ShowCountrySelect{.scenario = scenario_, .difficulty = difficulty_, .assets = assets_, .profile = &profile_});
+  navigate(this, nullptr,
+           ShowCountrySelect{
+               .scenario = scenario_, .difficulty = difficulty_, .assets = assets_, .profile = &profile_});
 }
 
 }  // namespace dravik

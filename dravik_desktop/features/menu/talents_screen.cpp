@@ -32,9 +32,10 @@ class PointsBox : public QWidget {
     auto* points = plainLabel(m.pointsText, 17, 900, argb(Kit::amber), this);
     points->setObjectName(QStringLiteral("talents-points"));
     texts->addWidget(points);
-    auto* note = plainLabel(qtext("تحصل على نقطة مع كل رتبة جديدة. المواهب تبدأ بها كل حملة جديدة (لا تُطبق في الأونلاين ولا "
-                               "تحدي اليوم)."),
-                            12, 500, argb(Kit::grey), this);
+    auto* note = plainLabel(
+        qtext("تحصل على نقطة مع كل رتبة جديدة. المواهب تبدأ بها كل حملة جديدة (لا تُطبق في الأونلاين ولا "
+              "تحدي اليوم)."),
+        12, 500, argb(Kit::grey), this);
     note->setWordWrap(true);
     texts->addWidget(note);
     row->addLayout(texts, 1);
@@ -97,7 +98,8 @@ class TalentRow : public QWidget {
     auto* stars = new QHBoxLayout;
     stars->setSpacing(2);
     for (int i = 0; i < 3; ++i) {
-      auto* star = new IconView(iconNamed(i < m.level ? "star" : "star_border"), 18, i < m.level ? colour_ : argb(Kit::grey), this);
+      auto* star = new IconView(iconNamed(i < m.level ? "star" : "star_border"), 18,
+                                i < m.level ? colour_ : argb(Kit::grey), this);
       star->setObjectName(QStringLiteral("talent-star-%1-%2").arg(m.id).arg(i));
       stars->addWidget(star);
     }
@@ -169,9 +171,12 @@ void Talents::rebuild_() {
   column->setSpacing(8);
   column->addWidget(new PointsBox(m, list_));
   for (const TalentRowModel& row : m.rows) {
-    column->addWidget(new TalentRow(row, [this, id = row.id] {
-      if (profile_.upgradeTalent(id)) haptic(Haptic::heavy);
-    }, list_));
+    column->addWidget(new TalentRow(
+        row,
+        [this, id = row.id] {
+          if (profile_.upgradeTalent(id)) haptic(Haptic::heavy);
+        },
+        list_));
   }
   column->addStretch(1);
 }
@@ -185,7 +190,8 @@ SheetRoute* showTalents(QWidget* context, ProfileService& profile, std::function
                               .iconColor = argb(Kit::amber),
                               .child = new Talents(profile)});
       },
-      0.88, [closed = std::move(closed)](std::optional<QVariant>) {
+      0.88,
+      [closed = std::move(closed)](std::optional<QVariant>) {
         if (closed) closed();
       });
 }

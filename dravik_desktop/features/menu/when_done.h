@@ -14,9 +14,10 @@ namespace dravik {
 /// that continuation asserts when its context went before the future finished.
 template <class T, class Step>
 void whenDone(QFuture<T> future, QObject* guard, Step step) {
-  future.then(QCoreApplication::instance(), [guard = QPointer<QObject>(guard), step = std::move(step)](QFuture<T> done) {
-    if (guard) step(std::move(done));
-  });
+  future.then(QCoreApplication::instance(),
+              [guard = QPointer<QObject>(guard), step = std::move(step)](QFuture<T> done) {
+                if (guard) step(std::move(done));
+              });
 }
 
 }  // namespace dravik

@@ -75,7 +75,8 @@ QWidget* airPlaceButton(QWidget* parent, const QString& objectName, const QStrin
 namespace {
 
 /// The destination sheet at 0.7 of the window; `done` gets the row chosen, none when it closes without one.
-void _pickDestination(QWidget* context, std::vector<AirDestinationRow> rows, std::function<void(std::optional<std::size_t>)> done) {
+void _pickDestination(QWidget* context, std::vector<AirDestinationRow> rows,
+                      std::function<void(std::optional<std::size_t>)> done) {
   auto shared = std::make_shared<std::vector<AirDestinationRow>>(std::move(rows));
   SheetRoute* route = showGameSheet(
       context,
@@ -86,26 +87,31 @@ void _pickDestination(QWidget* context, std::vector<AirDestinationRow> rows, std
         column->setSpacing(8);
         QWidget* body = column->parentWidget();
         if (shared->empty()) {
-          auto* hint = new EmptyHint(QStringLiteral("لا مطار لنا أو لمن يستضيفنا ولا حاملات فيها مكان لهذه الطائرات"),
-                                     iconNamed("flight_takeoff"), body);
+          auto* hint =
+              new EmptyHint(QStringLiteral("لا مطار لنا أو لمن يستضيفنا ولا حاملات فيها مكان لهذه الطائرات"),
+                            iconNamed("flight_takeoff"), body);
           hint->setObjectName(QStringLiteral("air-dest-empty"));
           column->addWidget(hint);
         }
         QPointer<SheetRoute> close(&sheet);
         for (std::size_t i = 0; i < shared->size(); ++i) {
           const AirDestinationRow& row = (*shared)[i];
-          QWidget* button = airPlaceButton(
-              body, QStringLiteral("air-dest-") + QString::number(i), row.label, row.line,
-              row.carriers ? "directions_boat" : "flight_land", row.carriers ? Kit::teal : Kit::sky, [close, i] {
-                if (close) close->close(QVariant::fromValue(static_cast<qulonglong>(i)));
-              });
+          QWidget* button = airPlaceButton(body, QStringLiteral("air-dest-") + QString::number(i), row.label,
+                                           row.line, row.carriers ? "directions_boat" : "flight_land",
+                                           row.carriers ? Kit::teal : Kit::sky, [close, i] {
+                                             if (close)
+                                               close->close(QVariant::fromValue(static_cast<qulonglong>(i)));
+                                           });
           column->addWidget(button);
         }
         column->addStretch(1);
-        return new GameSheet({.title = QStringLiteral("إلى أين؟"), .icon = iconNamed("flight_takeoff"),
-                              .iconColor = argb(Kit::sky), .child = scroll});
+        return new GameSheet({.title = QStringLiteral("إلى أين؟"),
+                              .icon = iconNamed("flight_takeoff"),
+                              .iconColor = argb(Kit::sky),
+                              .child = scroll});
       },
-      0.7, [done](std::optional<QVariant> value) {
+      0.7,
+      [done](std::optional<QVariant> value) {
         if (!done) return;
         if (value && value->canConvert<qulonglong>())
           done(static_cast<std::size_t>(value->toULongLong()));
@@ -121,36 +127,40 @@ void moveAircraft(QWidget* context, GameController& controller, const UnitCounts
                   std::optional<std::int64_t> fromFleet, std::optional<std::int64_t> fromWing) {
   const QPointer<GameController> target(&controller);
   const QPointer<QWidget> view(context);
-  navigate(context, &controller,
-           PickUnits{.available = available,
-                     .confirmLabel = QStringLiteral("التالي"),
-                     .explanation = QStringLiteral("اختر الطائرات وعددها، ثم المطار أو الأسطول الذي تذهب إليه."),
-                     .title = QStringLiteral("أي طائرات تنقل؟")},
-           whenShown(context, [target, view, fromProvince, fromFleet, fromWing](std::optional<UnitCounts> picked) {
-             if (!picked || !target) return;
-             UnitCounts chosen;
-             for (const auto& [type, count] : *picked)
-               if (count >= 1) chosen.insertOrAssign(type, count);
-             if (chosen.empty()) return;
-             auto rows = airDestinationRows(*target, fromProvince, ferryRoom(chosen));
-             const std::vector<AirDestination> places = [&rows] {
-               std::vector<AirDestination> out;
-               for (const AirDestinationRow& r : rows) out.push_back(r.to);
-               return out;
-             }();
-             _pickDestination(view, std::move(rows),
-                              whenShown(view, [target, view, chosen, places, fromFleet, fromWing](std::optional<std::size_t> at) {
-                                if (!at || *at >= places.size() || !target) return;
-                                const AirDestination& to = places[*at];
-                                runAct(answerContext(view), *target, airMoveCommand(chosen, fromWing, fromFleet, to),
-                                       {.success = airMoveSuccess(target->state().settings, to)});
-                              }));
-           }));
+  navigate(
+      context, &controller,
+      PickUnits{.available = available,
+                .confirmLabel = QStringLiteral("التالي"),
+                .explanation = QStringLiteral("اختر الطائرات وعددها، ثم المطار أو الأسطول الذي تذهب إليه."),
+                .title = QStringLiteral("أي طائرات تنقل؟")},
+      whenShown(context, [target, view, fromProvince, fromFleet, fromWing](std::optional<UnitCounts> picked) {
+        if (!picked || !target) return;
+        UnitCounts chosen;
+        for (const auto& [type, count] : *picked)
+          if (count >= 1) chosen.insertOrAssign(type, count);
+        if (chosen.empty()) return;
+        auto rows = airDestinationRows(*target, fromProvince, ferryRoom(chosen));
+        const std::vector<AirDestination> places = [&rows] {
+          std::vector<AirDestination> out;
+          for (const AirDestinationRow& r : rows) out.push_back(r.to);
+          return out;
+        }();
+        _pickDestination(
+            view, std::move(rows),
+            whenShown(view,
+                      [target, view, chosen, places, fromFleet, fromWing](std::optional<std::size_t> at) {
+                        if (!at || *at >= places.size() || !target) return;
+                        const AirDestination& to = places[*at];
+                        runAct(answerContext(view), *target, airMoveCommand(chosen, fromWing, fromFleet, to),
+                               {.success = airMoveSuccess(target->state().settings, to)});
+                      }));
+      }));
 }
 
 // ---- The tab ------------------------------------------------------------------------------------
 
-AirCommand::AirCommand(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+AirCommand::AirCommand(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("war-air"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -174,24 +184,30 @@ QWidget* AirCommand::build_() {
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(12);
 
-  auto* wingsTile = new StatTile({.label = QStringLiteral("الأسراب"), .value = QString::number(view_.wings),
-                                  .icon = iconNamed("flight"), .color = argb(Kit::sky)});
+  auto* wingsTile = new StatTile({.label = QStringLiteral("الأسراب"),
+                                  .value = QString::number(view_.wings),
+                                  .icon = iconNamed("flight"),
+                                  .color = argb(Kit::sky)});
   wingsTile->setObjectName(QStringLiteral("stat-wings"));
   wingsTile->setAccessibleName(QString::number(view_.wings));
-  auto* aircraftTile = new StatTile({.label = QStringLiteral("الطائرات"), .value = view_.aircraftTile,
-                                     .icon = iconNamed("airplanemode_active"), .color = argb(Kit::amber)});
+  auto* aircraftTile = new StatTile({.label = QStringLiteral("الطائرات"),
+                                     .value = view_.aircraftTile,
+                                     .icon = iconNamed("airplanemode_active"),
+                                     .color = argb(Kit::amber)});
   aircraftTile->setObjectName(QStringLiteral("stat-aircraft"));
   aircraftTile->setAccessibleName(view_.aircraftTile);
   column->addWidget(new StatGrid({wingsTile, aircraftTile}, 150, page));
 
-  auto* wingsTitle = new SectionTitle(view_.wingsTitle, iconNamed("local_airport"), nullptr, argb(Kit::sky), page);
+  auto* wingsTitle =
+      new SectionTitle(view_.wingsTitle, iconNamed("local_airport"), nullptr, argb(Kit::sky), page);
   wingsTitle->setObjectName(QStringLiteral("air-wings-title"));
   wingsTitle->setAccessibleName(view_.wingsTitle);
   column->addWidget(wingsTitle);
-  column->addWidget(_airLine(QStringLiteral("لكل سرب مهمته: إسناد الجيوش، التفوق الجوي، الدفاع، أو غارات على هدف تختاره. و«نقل "
-                                            "طائرات» يرسل ما تختاره من طائرات أي سرب أو حاملة إلى أي مطار لنا أو لدولة تستضيفنا، أو "
-                                            "إلى حاملات أي أسطول، ويصل بعد وقت الرحلة."),
-                             12.5, 500, Kit::grey, QStringLiteral("air-help"), page));
+  column->addWidget(_airLine(
+      QStringLiteral("لكل سرب مهمته: إسناد الجيوش، التفوق الجوي، الدفاع، أو غارات على هدف تختاره. و«نقل "
+                     "طائرات» يرسل ما تختاره من طائرات أي سرب أو حاملة إلى أي مطار لنا أو لدولة تستضيفنا، أو "
+                     "إلى حاملات أي أسطول، ويصل بعد وقت الرحلة."),
+      12.5, 500, Kit::grey, QStringLiteral("air-help"), page));
   if (!view_.wingsEmpty.isEmpty()) {
     auto* hint = new EmptyHint(view_.wingsEmpty, iconNamed("flight"), page);
     hint->setObjectName(QStringLiteral("air-wings-empty"));
@@ -200,12 +216,14 @@ QWidget* AirCommand::build_() {
   }
   for (const WingCardView& card : view_.cards) column->addWidget(wingCard(card, page));
 
-  auto* carriersTitle = new SectionTitle(view_.carriersTitle, iconNamed("directions_boat"), nullptr, argb(Kit::teal), page);
+  auto* carriersTitle =
+      new SectionTitle(view_.carriersTitle, iconNamed("directions_boat"), nullptr, argb(Kit::teal), page);
   carriersTitle->setObjectName(QStringLiteral("air-carriers-title"));
   carriersTitle->setAccessibleName(view_.carriersTitle);
   column->addWidget(carriersTitle);
   if (!view_.carriersEmpty.isEmpty())
-    column->addWidget(_airLine(view_.carriersEmpty, 13, 500, Kit::grey, QStringLiteral("air-carriers-empty"), page));
+    column->addWidget(
+        _airLine(view_.carriersEmpty, 13, 500, Kit::grey, QStringLiteral("air-carriers-empty"), page));
   for (const CarrierCardView& card : view_.carriers) column->addWidget(_carrier(card, page));
   column->addStretch(1);
   return page;
@@ -223,14 +241,16 @@ QWidget* AirCommand::wingCard(const WingCardView& card, QWidget* parent) {
   head->setSpacing(10);
   head->addWidget(new IconView(iconNamed(card.flying ? "flight_takeoff" : "local_airport"), 22,
                                argb(card.flying ? Kit::amber : Kit::sky), box));
-  head->addWidget(_airLine(card.title, 14.5, 800, 0xFFFFFFFF, QStringLiteral("wing-") + id + QStringLiteral("-title"), box),
+  head->addWidget(_airLine(card.title, 14.5, 800, 0xFFFFFFFF,
+                           QStringLiteral("wing-") + id + QStringLiteral("-title"), box),
                   1);
   auto* total = plainLabel(card.total, 13, 800, argb(Kit::sky), box);
   total->setObjectName(QStringLiteral("wing-") + id + QStringLiteral("-total"));
   head->addWidget(total);
   column->addLayout(head);
   if (!card.aircraft.isEmpty())
-    column->addWidget(_airLine(card.aircraft, 12, 500, Kit::grey, QStringLiteral("wing-") + id + QStringLiteral("-aircraft"), box));
+    column->addWidget(_airLine(card.aircraft, 12, 500, Kit::grey,
+                               QStringLiteral("wing-") + id + QStringLiteral("-aircraft"), box));
   if (card.flying) return box;
 
   QPointer<AirCommand> self(this);
@@ -266,21 +286,23 @@ QWidget* AirCommand::wingCard(const WingCardView& card, QWidget* parent) {
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
   const UnitCounts aircraft = card.units;
-  auto* move = new GhostButton({.label = QStringLiteral("نقل طائرات"),
-                                .action =
-                                    [self, aircraft, base, wing] {
-                                      if (self && self->controller_)
-                                        moveAircraft(self, *self->controller_, aircraft, base, std::nullopt, wing);
-                                    },
-                                .icon = iconNamed("flight_takeoff"),
-                                .color = argb(Kit::sky),
-                                .compact = true},
-                               box);
+  auto* move =
+      new GhostButton({.label = QStringLiteral("نقل طائرات"),
+                       .action =
+                           [self, aircraft, base, wing] {
+                             if (self && self->controller_)
+                               moveAircraft(self, *self->controller_, aircraft, base, std::nullopt, wing);
+                           },
+                       .icon = iconNamed("flight_takeoff"),
+                       .color = argb(Kit::sky),
+                       .compact = true},
+                      box);
   move->setObjectName(QStringLiteral("wing-") + id + QStringLiteral("-move"));
   move->setEnabled(card.moveRefused.isEmpty());
   actions->addWidget(move);
   if (!card.moveRefused.isEmpty())
-    column->addWidget(_airLine(card.moveRefused, 12, 600, Kit::amber, QStringLiteral("wing-") + id + QStringLiteral("-move-refused"), box));
+    column->addWidget(_airLine(card.moveRefused, 12, 600, Kit::amber,
+                               QStringLiteral("wing-") + id + QStringLiteral("-move-refused"), box));
   column->addLayout(actions);
   return box;
 }
@@ -295,10 +317,12 @@ QWidget* AirCommand::_carrier(const CarrierCardView& card, QWidget* parent) {
   auto* head = new QHBoxLayout;
   head->setSpacing(10);
   head->addWidget(new IconView(iconNamed("directions_boat"), 22, argb(Kit::teal), box));
-  head->addWidget(_airLine(card.title, 14.5, 800, 0xFFFFFFFF, QStringLiteral("carrier-") + id + QStringLiteral("-title"), box),
+  head->addWidget(_airLine(card.title, 14.5, 800, 0xFFFFFFFF,
+                           QStringLiteral("carrier-") + id + QStringLiteral("-title"), box),
                   1);
   column->addLayout(head);
-  column->addWidget(_airLine(card.line, 12, 500, Kit::grey, QStringLiteral("carrier-") + id + QStringLiteral("-aircraft"), box));
+  column->addWidget(_airLine(card.line, 12, 500, Kit::grey,
+                             QStringLiteral("carrier-") + id + QStringLiteral("-aircraft"), box));
   QPointer<AirCommand> self(this);
   const std::int64_t fleet = card.fleet;
   const int province = card.province;
@@ -309,7 +333,8 @@ QWidget* AirCommand::_carrier(const CarrierCardView& card, QWidget* parent) {
                                 .action =
                                     [self, aircraft, province, fleet] {
                                       if (self && self->controller_)
-                                        moveAircraft(self, *self->controller_, aircraft, province, fleet, std::nullopt);
+                                        moveAircraft(self, *self->controller_, aircraft, province, fleet,
+                                                     std::nullopt);
                                     },
                                 .icon = iconNamed("flight_takeoff"),
                                 .color = argb(Kit::teal),
@@ -319,7 +344,8 @@ QWidget* AirCommand::_carrier(const CarrierCardView& card, QWidget* parent) {
   move->setEnabled(card.moveRefused.isEmpty());
   actions->addWidget(move);
   if (!card.moveRefused.isEmpty())
-    column->addWidget(_airLine(card.moveRefused, 12, 600, Kit::amber, QStringLiteral("carrier-") + id + QStringLiteral("-move-refused"), box));
+    column->addWidget(_airLine(card.moveRefused, 12, 600, Kit::amber,
+                               QStringLiteral("carrier-") + id + QStringLiteral("-move-refused"), box));
   column->addLayout(actions);
   return box;
 }

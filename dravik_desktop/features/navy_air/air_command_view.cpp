@@ -76,7 +76,8 @@ namespace {
 /// Said on the card before any aircraft are chosen, when no airfield or carrier has room for even one.
 QString _nowhereToMove(const GameController& controller, int fromProvince) {
   constexpr double kAnyRoom = 1e-9;  // a carrier's deck slot may be less than a whole aircraft
-  if (!controller.sim().air().destinations(controller.state().player, fromProvince, kAnyRoom).empty()) return {};
+  if (!controller.sim().air().destinations(controller.state().player, fromProvince, kAnyRoom).empty())
+    return {};
   return QStringLiteral("لا مطار لنا أو لمن يستضيفنا ولا حاملات فيها مكان لهذه الطائرات");
 }
 
@@ -92,8 +93,9 @@ WingCardView wingCardView(const GameController& controller, const AirWing& wing)
   const QString base = _airProvince(state, wing.base);
   if (card.flying) {
     card.title = QStringLiteral("في الجو إلى ") +
-                 (wing.toFleet ? QStringLiteral("حاملات أسطول") : QStringLiteral("مطار")) + QStringLiteral(" ") + base +
-                 QStringLiteral(" · يصل بعد ") + airArrivalText(state.settings, state.day, wing.arrivalDay);
+                 (wing.toFleet ? QStringLiteral("حاملات أسطول") : QStringLiteral("مطار")) +
+                 QStringLiteral(" ") + base + QStringLiteral(" · يصل بعد ") +
+                 airArrivalText(state.settings, state.day, wing.arrivalDay);
   } else {
     card.title = QStringLiteral("قاعدة ") + base;
   }
@@ -147,7 +149,8 @@ AirCommandView airCommandView(const GameController& controller) {
   view.carriersTitle =
       QStringLiteral("على حاملات الطائرات (") + QString::number(view.carriers.size()) + QStringLiteral(")");
   if (view.carriers.empty())
-    view.carriersEmpty = QStringLiteral("لا طائرات على الحاملات. حمّلها من القوات البحرية أو انقلها إلى أسطول من هنا.");
+    view.carriersEmpty =
+        QStringLiteral("لا طائرات على الحاملات. حمّلها من القوات البحرية أو انقلها إلى أسطول من هنا.");
   return view;
 }
 
@@ -157,15 +160,17 @@ double ferryRoom(const UnitCounts& chosen) {
   return room;
 }
 
-std::vector<AirDestinationRow> airDestinationRows(const GameController& controller, int fromProvince, double room) {
+std::vector<AirDestinationRow> airDestinationRows(const GameController& controller, int fromProvince,
+                                                  double room) {
   const GameState& state = controller.state();
   std::vector<AirDestinationRow> rows;
   for (AirDestination& to : controller.sim().air().destinations(state.player, fromProvince, room)) {
     AirDestinationRow row;
     row.carriers = to.fleet.has_value();
     row.label = qtext(to.label);
-    row.line = Fmt::count(to.km) + QStringLiteral(" كم · يصل بعد ") + durations::flightTime(state.settings, to.days) +
-               QStringLiteral(" · مكان لـ") + Fmt::count(to.room) + QStringLiteral(" طائرة");
+    row.line = Fmt::count(to.km) + QStringLiteral(" كم · يصل بعد ") +
+               durations::flightTime(state.settings, to.days) + QStringLiteral(" · مكان لـ") +
+               Fmt::count(to.room) + QStringLiteral(" طائرة");
     row.to = std::move(to);
     rows.push_back(std::move(row));
   }

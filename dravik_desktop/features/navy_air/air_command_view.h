@@ -42,8 +42,8 @@ struct WingCardView {
   int base = -1;
   UnitCounts units;  // what a ferry may take
   QString title;
-  QString total;     // "N طائرة"
-  QString aircraft;  // the grey line
+  QString total;                          // "N طائرة"
+  QString aircraft;                       // the grey line
   std::vector<MissionChipView> missions;  // the four chips; none in the air
   QString raid;                           // the raid chip's label; empty in the air
   bool raidSelected = false;
@@ -56,7 +56,7 @@ struct CarrierCardView {
   int province = -1;
   UnitCounts aircraft;  // aboard
   QString title;        // "أسطول " + the province
-  QString line;  // the aircraft aboard
+  QString line;         // the aircraft aboard
   QString moveRefused;  // as on a wing's card
 };
 
@@ -64,7 +64,7 @@ struct AirCommandView {
   int wings = 0;
   QString aircraftTile;  // every aircraft of the wings and on the carriers
   QString wingsTitle;
-  QString wingsEmpty;  // empty with a wing
+  QString wingsEmpty;               // empty with a wing
   std::vector<WingCardView> cards;  // landed first, then in the air; the world's order within
   QString carriersTitle;
   QString carriersEmpty;  // empty with a carrier fleet
@@ -82,7 +82,8 @@ struct AirDestinationRow {
   QString label;
   QString line;  // "N كم · يصل بعد T · مكان لـN طائرة"
 };
-std::vector<AirDestinationRow> airDestinationRows(const GameController& controller, int fromProvince, double room);
+std::vector<AirDestinationRow> airDestinationRows(const GameController& controller, int fromProvince,
+                                                  double room);
 
 /// The "airMove" of the chosen aircraft to `to`, from the wing or the fleet that holds them.
 GameCommand airMoveCommand(const UnitCounts& chosen, std::optional<std::int64_t> fromWing,

@@ -13,11 +13,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/navy_air/bases_sheet_parts.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "features/navy_air/strikes_panel.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/rush.h"
 #include "ui/chip_wrap.h"
@@ -61,7 +61,8 @@ const char* _basesBuildingIcon(BuildingType type) {
 
 }  // namespace
 
-BasesSheet::BasesSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+BasesSheet::BasesSheet(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("bases"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +86,8 @@ void BasesSheet::newBase() {
   QPointer<BasesSheet> self(this);
   navigate(this, controller_.data(), PickCountry{.title = QStringLiteral("في أي دولة؟")},
            [self](std::optional<std::int64_t> country) {
-             if (!country || !self || !stillShown(QPointer<QWidget>(self.data())) || !self->controller_) return;
+             if (!country || !self || !stillShown(QPointer<QWidget>(self.data())) || !self->controller_)
+               return;
              startBaseAbroad(self, *self->controller_, static_cast<int>(*country));
            });
 }
@@ -146,11 +148,13 @@ QWidget* BasesSheet::build_() {
   QPointer<BasesSheet> self(this);
   GameController& controller = *controller_;
 
-  column->addWidget(wrappedLabel(isMedieval() ? QStringLiteral("الحامية في الخارج تمد جيوشك القريبة بالإمداد، وتسمح بإرسال "
-                                                               "الجنود إليها بحراً.")
-                                              : QStringLiteral("القاعدة في الخارج تمد جيوشك القريبة بالإمداد، وتسمح بإرسال الجنود إليها جواً أو "
-                                                               "بحراً، والقاعدة الجوية تقرّب ضرباتك."),
-                                 12.5, 500, Kit::grey, QStringLiteral("bases-intro"), page));
+  column->addWidget(wrappedLabel(
+      isMedieval()
+          ? QStringLiteral("الحامية في الخارج تمد جيوشك القريبة بالإمداد، وتسمح بإرسال "
+                           "الجنود إليها بحراً.")
+          : QStringLiteral("القاعدة في الخارج تمد جيوشك القريبة بالإمداد، وتسمح بإرسال الجنود إليها جواً أو "
+                           "بحراً، والقاعدة الجوية تقرّب ضرباتك."),
+      12.5, 500, Kit::grey, QStringLiteral("bases-intro"), page));
   auto* add = new PrimaryButton({.label = QStringLiteral("قاعدة جديدة في دولة أخرى"),
                                  .action =
                                      [self] {
@@ -167,7 +171,8 @@ QWidget* BasesSheet::build_() {
   abroad->setObjectName(QStringLiteral("bases-abroad-title"));
   column->addWidget(abroad);
   if (!view_.abroadEmpty.isEmpty())
-    column->addWidget(wrappedLabel(view_.abroadEmpty, 12.5, 500, Kit::grey, QStringLiteral("bases-abroad-empty"), page));
+    column->addWidget(
+        wrappedLabel(view_.abroadEmpty, 12.5, 500, Kit::grey, QStringLiteral("bases-abroad-empty"), page));
   for (const AbroadBaseView& v : view_.abroad) {
     const int province = v.province;
     column->addWidget(new AbroadBase(
@@ -182,9 +187,10 @@ QWidget* BasesSheet::build_() {
     auto* hosted = new SectionTitle(view_.hostedTitle, iconNamed("flag"), nullptr, argb(Kit::violet), page);
     hosted->setObjectName(QStringLiteral("bases-hosted-title"));
     column->addWidget(hosted);
-    column->addWidget(wrappedLabel(QStringLiteral("نُبلَّغ بكل هجوم ينطلق منها. يمكنك منع الهجمات منها، وإن خالفت الدولة المنع يحق لك "
-                                                  "إغلاق القاعدة فتعود قواتها إلى بلادها."),
-                                   12.5, 500, Kit::grey, QStringLiteral("bases-hosted-hint"), page));
+    column->addWidget(wrappedLabel(
+        QStringLiteral("نُبلَّغ بكل هجوم ينطلق منها. يمكنك منع الهجمات منها، وإن خالفت الدولة المنع يحق لك "
+                       "إغلاق القاعدة فتعود قواتها إلى بلادها."),
+        12.5, 500, Kit::grey, QStringLiteral("bases-hosted-hint"), page));
     for (const HostedBaseView& v : view_.hosted) column->addWidget(new HostedBase(controller, this, v, page));
   }
 
@@ -192,7 +198,8 @@ QWidget* BasesSheet::build_() {
   home->setObjectName(QStringLiteral("bases-home-title"));
   column->addWidget(home);
   if (!view_.homeEmpty.isEmpty())
-    column->addWidget(wrappedLabel(view_.homeEmpty, 12.5, 500, Kit::grey, QStringLiteral("bases-home-empty"), page));
+    column->addWidget(
+        wrappedLabel(view_.homeEmpty, 12.5, 500, Kit::grey, QStringLiteral("bases-home-empty"), page));
   int i = 0;
   for (const BaseRowView& r : view_.home) {
     const QString key = QStringLiteral("bases-home-") + QString::number(i++);
@@ -226,7 +233,8 @@ QWidget* BasesSheet::homeRow_(const BaseRowView& r, const QString& key, QWidget*
                               .action =
                                   [self, target, province] {
                                     if (self && target)
-                                      navigate(self, target.data(), OpenMap{.province = province, .zoom = kBasesMapZoom});
+                                      navigate(self, target.data(),
+                                               OpenMap{.province = province, .zoom = kBasesMapZoom});
                                   },
                               .icon = iconNamed("map"),
                               .color = argb(Kit::sky),
@@ -250,7 +258,8 @@ QWidget* BasesSheet::homeRow_(const BaseRowView& r, const QString& key, QWidget*
 
 // ---- A foreign base on our soil -----------------------------------------------------------------
 
-HostedBase::HostedBase(GameController& controller, QWidget* opener, const HostedBaseView& view, QWidget* parent)
+HostedBase::HostedBase(GameController& controller, QWidget* opener, const HostedBaseView& view,
+                       QWidget* parent)
     : QWidget(parent), controller_(&controller), opener_(opener), view_(view) {
   const QString key = QStringLiteral("bases-hosted-") + QString::number(view.id);
   setObjectName(key);
@@ -272,7 +281,8 @@ HostedBase::HostedBase(GameController& controller, QWidget* opener, const Hosted
   auto* ban = new GhostButton({.label = view.banLabel,
                                .action =
                                    [from, target, id, banned] {
-                                     if (from && target) runAct(from, *target, GameCommand::banBase(id, !banned));
+                                     if (from && target)
+                                       runAct(from, *target, GameCommand::banBase(id, !banned));
                                    },
                                .icon = iconNamed(banned ? "lock_open" : "block"),
                                .color = argb(banned ? Kit::green : Kit::amber),
@@ -285,8 +295,12 @@ HostedBase::HostedBase(GameController& controller, QWidget* opener, const Hosted
     closeIt = [self] {
       if (self) self->close_();
     };
-  auto* close = new PrimaryButton(
-      {.label = view.closeLabel, .action = closeIt, .icon = iconNamed("gavel"), .color = argb(Kit::red), .compact = true}, body);
+  auto* close = new PrimaryButton({.label = view.closeLabel,
+                                   .action = closeIt,
+                                   .icon = iconNamed("gavel"),
+                                   .color = argb(Kit::red),
+                                   .compact = true},
+                                  body);
   close->setObjectName(key + QStringLiteral("-close"));
   buttons->addWidget(close);
   buttons->addStretch(1);
@@ -305,17 +319,17 @@ void HostedBase::close_() {
   const QPointer<GameController> target = controller_;
   const std::int64_t id = view_.id;
   QWidget* from = opener_;
-  DialogService::current().confirm(from,
-                                   {.title = QStringLiteral("إغلاق القاعدة"),
-                                    .text = QStringLiteral("تُغلق قاعدة ") + owner +
-                                            QStringLiteral(" وتعود قواتها وصواريخها إلى بلادها. ستغضب ") + owner +
-                                            QStringLiteral("."),
-                                    .accept = QStringLiteral("أغلقها"),
-                                    .cancel = QStringLiteral("تراجع"),
-                                    .acceptColor = argb(Kit::red)},
-                                   whenShown(from, [from, target, id](bool yes) {
-                                     if (yes && target) runAct(from, *target, GameCommand::closeBase(id));
-                                   }));
+  DialogService::current().confirm(
+      from,
+      {.title = QStringLiteral("إغلاق القاعدة"),
+       .text = QStringLiteral("تُغلق قاعدة ") + owner +
+               QStringLiteral(" وتعود قواتها وصواريخها إلى بلادها. ستغضب ") + owner + QStringLiteral("."),
+       .accept = QStringLiteral("أغلقها"),
+       .cancel = QStringLiteral("تراجع"),
+       .acceptColor = argb(Kit::red)},
+      whenShown(from, [from, target, id](bool yes) {
+        if (yes && target) runAct(from, *target, GameCommand::closeBase(id));
+      }));
 }
 
 // ---- The flows ----------------------------------------------------------------------------------

@@ -55,8 +55,8 @@ class AbroadBase : public QWidget {
 
  public:
   /// `opener`: the sheet that outlives its rebuilt cards; every flow runs and waits from it.
-  AbroadBase(GameController& controller, QWidget* opener, const AbroadBaseView& view, std::function<void()> sendArmy,
-              QWidget* parent = nullptr);
+  AbroadBase(GameController& controller, QWidget* opener, const AbroadBaseView& view,
+             std::function<void()> sendArmy, QWidget* parent = nullptr);
 
   void offerReinforcement(QWidget* context);
   void missileStrike(QWidget* context);
@@ -75,7 +75,8 @@ class HostedBase : public QWidget {
   Q_OBJECT
 
  public:
-  HostedBase(GameController& controller, QWidget* opener, const HostedBaseView& view, QWidget* parent = nullptr);
+  HostedBase(GameController& controller, QWidget* opener, const HostedBaseView& view,
+             QWidget* parent = nullptr);
 
  private:
   void close_();
@@ -112,14 +113,15 @@ void showBasesSheet(QWidget* context, GameController& controller, std::function<
 
 /// The treaty question for the host; none when cancelled. A host without coast needs no question.
 void pickBaseTreaty(QWidget* context, GameController& controller, int host,
-                  std::function<void(std::optional<TreatyType>)> done);
+                    std::function<void(std::optional<TreatyType>)> done);
 /// The fee dialog and the treaty request; once the treaty stands it goes on with startBaseAbroad.
 void askBaseRights(QWidget* context, GameController& controller, int host, TreatyType type,
-                std::function<void()> done = {});
+                   std::function<void()> done = {});
 
 /// Without a base treaty with the country, asks for one for a daily fee; with one, opens the
 /// new-base sheet and sends the building command. `done` runs once when the flow is over.
-void startBaseAbroad(QWidget* context, GameController& controller, int country, std::function<void()> done = {});
+void startBaseAbroad(QWidget* context, GameController& controller, int country,
+                     std::function<void()> done = {});
 
 void registerBasesSheet(Navigator& navigator);
 

@@ -15,11 +15,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/navy_air/bases_sheet_parts.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "features/navy_air/strikes_panel.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/rush.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
@@ -55,10 +55,9 @@ namespace {
 
 constexpr double kBasesPickZoom = 3;
 
-constexpr std::array<StrikeTarget, 7> kBasesTargets = {StrikeTarget::infrastructure, StrikeTarget::military,
-                                                       StrikeTarget::airBase,        StrikeTarget::energy,
-                                                       StrikeTarget::industry,       StrikeTarget::army,
-                                                       StrikeTarget::airDefense};
+constexpr std::array<StrikeTarget, 7> kBasesTargets = {
+    StrikeTarget::infrastructure, StrikeTarget::military, StrikeTarget::airBase,   StrikeTarget::energy,
+    StrikeTarget::industry,       StrikeTarget::army,     StrikeTarget::airDefense};
 
 const char* _basesKindIcon(BaseKind kind) {
   switch (kind) {
@@ -102,8 +101,8 @@ struct BasesSalvo {
 };
 
 /// The count of one missile type in the salvo, up to what the base holds in reach.
-QWidget* _basesSalvoCount(QWidget* box, const std::shared_ptr<BasesSalvo>& salvo, UnitType type, std::int64_t held,
-                          const std::function<void()>& redraw) {
+QWidget* _basesSalvoCount(QWidget* box, const std::shared_ptr<BasesSalvo>& salvo, UnitType type,
+                          std::int64_t held, const std::function<void()>& redraw) {
   const QString key = QStringLiteral("bases-strike-") + qtext(toName(type));
   const QString name = qtext(unitDef(type).name);
   auto* block = new QWidget(box);
@@ -130,13 +129,14 @@ QWidget* _basesSalvoCount(QWidget* box, const std::shared_ptr<BasesSalvo>& salvo
 }
 
 /// The strike from a base on a picked province: what to hit, how many of each missile, then the launch.
-void _basesStrikeDialog(const QPointer<QWidget>& from, const QPointer<GameController>& target, std::int64_t baseId,
-                        std::int64_t province) {
+void _basesStrikeDialog(const QPointer<QWidget>& from, const QPointer<GameController>& target,
+                        std::int64_t baseId, std::int64_t province) {
   if (!from || !target) return;
   const ForeignBase* b = _basesFind(*target, baseId);
   if (!b) return;
   const GameState& s = target->state();
-  const UnitMap usable = baseUsableMissiles(*b, s.atlasRef().distanceKm(b->province, static_cast<int>(province)));
+  const UnitMap usable =
+      baseUsableMissiles(*b, s.atlasRef().distanceKm(b->province, static_cast<int>(province)));
   auto salvo = std::make_shared<BasesSalvo>();
   salvo->counts = baseStrikeStart(usable);
   auto redraw = [salvo] {
@@ -162,11 +162,13 @@ void _basesStrikeDialog(const QPointer<QWidget>& from, const QPointer<GameContro
   QWidget* box = route->box();
   box->setFixedWidth(360);
   QBoxLayout* content = route->content();
-  content->addWidget(basesDialogTitle(QStringLiteral("ضربة من القاعدة على ") + place, QStringLiteral("bases-strike-title"), box));
+  content->addWidget(basesDialogTitle(QStringLiteral("ضربة من القاعدة على ") + place,
+                                      QStringLiteral("bases-strike-title"), box));
   if (b->banned)
-    content->addWidget(wrappedLabel(QStringLiteral("تنبيه: الدولة المضيفة منعت الهجمات من هذه القاعدة. المخالفة تسيء للعلاقات وقد "
-                                                   "تُغلق القاعدة."),
-                                    12.5, 700, Kit::red, QStringLiteral("bases-strike-ban"), box));
+    content->addWidget(wrappedLabel(
+        QStringLiteral("تنبيه: الدولة المضيفة منعت الهجمات من هذه القاعدة. المخالفة تسيء للعلاقات وقد "
+                       "تُغلق القاعدة."),
+        12.5, 700, Kit::red, QStringLiteral("bases-strike-ban"), box));
   auto* kinds = new ChipWrap(6, box);
   kinds->setObjectName(QStringLiteral("bases-strike-kinds"));
   for (StrikeTarget kind : kBasesTargets) {
@@ -183,10 +185,11 @@ void _basesStrikeDialog(const QPointer<QWidget>& from, const QPointer<GameContro
     salvo->chips.push_back(chip);
   }
   content->addWidget(kinds);
-  for (const auto& [type, held] : usable) content->addWidget(_basesSalvoCount(box, salvo, type, held, redraw));
+  for (const auto& [type, held] : usable)
+    content->addWidget(_basesSalvoCount(box, salvo, type, held, redraw));
   content->addSpacing(8);
-  salvo->fire = addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("bases-strike-no"), QStringLiteral("أطلق"),
-                                QStringLiteral("bases-strike-yes"), argb(Kit::red));
+  salvo->fire = addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("bases-strike-no"),
+                                QStringLiteral("أطلق"), QStringLiteral("bases-strike-yes"), argb(Kit::red));
   redraw();
   showDialogRoute(from, route);
 }
@@ -194,7 +197,7 @@ void _basesStrikeDialog(const QPointer<QWidget>& from, const QPointer<GameContro
 }  // namespace
 
 AbroadBase::AbroadBase(GameController& controller, QWidget* opener, const AbroadBaseView& view,
-                         std::function<void()> sendArmy, QWidget* parent)
+                       std::function<void()> sendArmy, QWidget* parent)
     : QWidget(parent), controller_(&controller), opener_(opener), view_(view) {
   const QString key = QStringLiteral("bases-abroad-") + QString::number(view.id);
   setObjectName(key);
@@ -224,16 +227,22 @@ AbroadBase::AbroadBase(GameController& controller, QWidget* opener, const Abroad
   const QPointer<QWidget> from(opener);
   const QPointer<GameController> target(&controller);
   const int province = view.province;
-  auto button = [&](bool primary, const QString& label, const char* icon, unsigned int color, const QString& name,
-                    std::function<void()> action) {
-    const ButtonOptions options{.label = label, .action = std::move(action), .icon = iconNamed(icon), .color = argb(color), .compact = true};
+  auto button = [&](bool primary, const QString& label, const char* icon, unsigned int color,
+                    const QString& name, std::function<void()> action) {
+    const ButtonOptions options{.label = label,
+                                .action = std::move(action),
+                                .icon = iconNamed(icon),
+                                .color = argb(color),
+                                .compact = true};
     QWidget* b = primary ? static_cast<QWidget*>(new PrimaryButton(options, buttons))
                          : static_cast<QWidget*>(new GhostButton(options, buttons));
     b->setObjectName(key + QStringLiteral("-") + name);
   };
-  button(false, QStringLiteral("على الخريطة"), "map", Kit::sky, QStringLiteral("map"), [from, target, province] {
-    if (from && target) navigate(from, target.data(), OpenMap{.province = province, .zoom = kBasesMapZoom});
-  });
+  button(false, QStringLiteral("على الخريطة"), "map", Kit::sky, QStringLiteral("map"),
+         [from, target, province] {
+           if (from && target)
+             navigate(from, target.data(), OpenMap{.province = province, .zoom = kBasesMapZoom});
+         });
   if (!view.ready) {
     auto* rush = new RushButton(controller, view.rushKey, buttons);
     rush->setObjectName(key + QStringLiteral("-rush"));
@@ -241,7 +250,8 @@ AbroadBase::AbroadBase(GameController& controller, QWidget* opener, const Abroad
     button(true, QStringLiteral("تعزيز القاعدة"), "add_box", Kit::teal, QStringLiteral("reinforce"), [self] {
       if (self) self->offerReinforcement(self->opener_);
     });
-    button(false, QStringLiteral("أرسل جيشاً"), "groups", Kit::amber, QStringLiteral("send"), std::move(sendArmy));
+    button(false, QStringLiteral("أرسل جيشاً"), "groups", Kit::amber, QStringLiteral("send"),
+           std::move(sendArmy));
     for (std::size_t i = 0; i < view.armies.size(); ++i) {
       const std::int64_t army = view.armies[i];
       button(false, QStringLiteral("هجوم بـ") + view.armyNames[i], "sports_kabaddi", Kit::red,
@@ -277,7 +287,8 @@ void AbroadBase::pick_(double zoom, MapPick pick, std::function<void(std::int64_
   QPointer<SheetRoute> route(SheetRoute::of(opener_));
   const QPointer<QWidget> from = opener_;
   if (route) route->hide();
-  navigate(from, controller_.data(), OpenMap{.province = view_.province, .zoom = zoom, .pick = std::move(pick)},
+  navigate(from, controller_.data(),
+           OpenMap{.province = view_.province, .zoom = zoom, .pick = std::move(pick)},
            [route, from, done = std::move(done)](std::optional<std::int64_t> picked) {
              if (route) {
                route->show();
@@ -293,7 +304,10 @@ void AbroadBase::offerReinforcement(QWidget* context) {
   if (!base || !context) return;
   const std::vector<ReinforceRow> offer = reinforceOffer(*controller_, *base);
   if (offer.empty()) {
-    showToast(context, QStringLiteral("لا شيء في المستودع (ولا في أسراب الوطن) يناسب هذه القاعدة: اصنع أو اشترِ وحدات أولاً"), true);
+    showToast(
+        context,
+        QStringLiteral("لا شيء في المستودع (ولا في أسراب الوطن) يناسب هذه القاعدة: اصنع أو اشترِ وحدات أولاً"),
+        true);
     return;
   }
   struct Choice {
@@ -321,11 +335,13 @@ void AbroadBase::offerReinforcement(QWidget* context) {
   QWidget* box = route->box();
   box->setFixedWidth(360);
   QBoxLayout* content = route->content();
-  content->addWidget(basesDialogTitle(QStringLiteral("تعزيز ") + view_.title, QStringLiteral("bases-reinforce-title"), box));
+  content->addWidget(
+      basesDialogTitle(QStringLiteral("تعزيز ") + view_.title, QStringLiteral("bases-reinforce-title"), box));
   content->addSpacing(6);
-  content->addWidget(dialogText(QStringLiteral("اختر ما ترسله من المستودع: جنود وآليات وصواريخ (والطائرات للقاعدة الجوية، والسفن "
-                                               "للبحرية). يصل فوراً بالجسر الجوي أو البحري."),
-                                QStringLiteral("bases-reinforce-hint"), box));
+  content->addWidget(dialogText(
+      QStringLiteral("اختر ما ترسله من المستودع: جنود وآليات وصواريخ (والطائرات للقاعدة الجوية، والسفن "
+                     "للبحرية). يصل فوراً بالجسر الجوي أو البحري."),
+      QStringLiteral("bases-reinforce-hint"), box));
   for (const ReinforceRow& row : offer) {
     const QString key = QStringLiteral("bases-reinforce-") + qtext(toName(row.type));
     auto* block = new QWidget(box);
@@ -361,7 +377,8 @@ void AbroadBase::offerReinforcement(QWidget* context) {
   content->addSpacing(8);
   choice->cost = cost;
   choice->send = addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("bases-reinforce-no"),
-                                 QStringLiteral("أرسل التعزيزات"), QStringLiteral("bases-reinforce-yes"), argb(Kit::teal));
+                                 QStringLiteral("أرسل التعزيزات"), QStringLiteral("bases-reinforce-yes"),
+                                 argb(Kit::teal));
   redraw();
   showDialogRoute(context, route);
 }

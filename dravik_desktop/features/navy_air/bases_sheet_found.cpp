@@ -16,11 +16,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/navy_air/bases_sheet_parts.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "features/navy_air/strikes_panel.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/rush.h"
 #include "ui/chip_wrap.h"
@@ -83,10 +83,12 @@ void NewBase::rebuild_() {
   QPointer<NewBase> self(this);
   auto closeWith = [self](int province, BaseKind kind) {
     if (!self) return;
-    if (SheetRoute* route = SheetRoute::of(self)) route->close(QVariantList{province, static_cast<int>(enumIndex(kind))});
+    if (SheetRoute* route = SheetRoute::of(self))
+      route->close(QVariantList{province, static_cast<int>(enumIndex(kind))});
   };
 
-  column->addWidget(new SectionTitle(QStringLiteral("نوع القاعدة"), iconNamed("category"), nullptr, {}, page));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("نوع القاعدة"), iconNamed("category"), nullptr, {}, page));
   auto* kinds = new ChipWrap(6, page);
   kinds->setObjectName(QStringLiteral("new-base-kinds"));
   for (const NewBaseKindChip& k : view_.kinds) {
@@ -102,7 +104,8 @@ void NewBase::rebuild_() {
     chip->setObjectName(QStringLiteral("new-base-kind-") + qtext(toName(kind)));
   }
   column->addWidget(kinds);
-  column->addWidget(wrappedLabel(view_.kindLine, 12.5, 500, Kit::grey, QStringLiteral("new-base-kind-line"), page));
+  column->addWidget(
+      wrappedLabel(view_.kindLine, 12.5, 500, Kit::grey, QStringLiteral("new-base-kind-line"), page));
   if (!view_.portLabel.isEmpty()) {
     auto* port = new GhostButton({.label = view_.portLabel,
                                   .action = [closeWith] { closeWith(-1, BaseKind::shipyard); },
@@ -126,7 +129,8 @@ void NewBase::rebuild_() {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 10, 12, 10);
     line->setSpacing(10);
-    line->addWidget(new IconView(iconNamed(p.capital ? "account_balance" : "location_city"), 22, argb(Kit::teal), row));
+    line->addWidget(
+        new IconView(iconNamed(p.capital ? "account_balance" : "location_city"), 22, argb(Kit::teal), row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(plainLabel(p.title, 14, 800, Qt::white, row));
@@ -140,7 +144,7 @@ void NewBase::rebuild_() {
 }
 
 void pickBaseTreaty(QWidget* context, GameController& controller, int host,
-                  std::function<void(std::optional<TreatyType>)> done) {
+                    std::function<void(std::optional<TreatyType>)> done) {
   if (!controller.sim().geo().hasCoast(host)) return done(TreatyType::baseRights);
   const std::vector<BaseTreatyOption> options = baseTreatyOptions(controller, host);
   auto* route = new DialogRoute(true, [options, done](const QVariant& value) {
@@ -153,9 +157,9 @@ void pickBaseTreaty(QWidget* context, GameController& controller, int host,
   QWidget* box = route->box();
   box->setFixedWidth(380);
   QBoxLayout* content = route->content();
-  content->addWidget(basesDialogTitle(QStringLiteral("أي معاهدة مع ") + qtext(controller.state().nameOf(host)) +
-                                           QStringLiteral("؟"),
-                                       QStringLiteral("bases-treaty-title"), box));
+  content->addWidget(basesDialogTitle(
+      QStringLiteral("أي معاهدة مع ") + qtext(controller.state().nameOf(host)) + QStringLiteral("؟"),
+      QStringLiteral("bases-treaty-title"), box));
   content->addSpacing(8);
   int i = 0;
   for (const BaseTreatyOption& o : options) {
@@ -172,40 +176,43 @@ void pickBaseTreaty(QWidget* context, GameController& controller, int host,
     texts->addWidget(line);
     content->addWidget(card);
   }
-  auto* cancel = new TextButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }}, box);
+  auto* cancel =
+      new TextButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }}, box);
   cancel->setObjectName(QStringLiteral("bases-treaty-cancel"));
   content->addWidget(cancel);
   if (!showDialogRoute(context, route)) done(std::nullopt);
 }
 
-void askBaseRights(QWidget* context, GameController& controller, int host, TreatyType type, std::function<void()> done) {
+void askBaseRights(QWidget* context, GameController& controller, int host, TreatyType type,
+                   std::function<void()> done) {
   if (!done) done = [] {};
   const BaseFeeAsk ask = baseFeeAsk(controller, host, type);
   const QPointer<QWidget> guard(context);
   const QPointer<GameController> target(&controller);
   const std::vector<BaseFeePreset> presets = ask.presets;
   const bool hidden = ask.chanceHidden;
-  auto* route = new DialogRoute(true, [guard, target, host, type, presets, hidden, done](const QVariant& value) {
-    if (!value.isValid() || !stillShown(guard) || !target) return done();
-    const int i = value.toInt();
-    if (i < 0 || static_cast<std::size_t>(i) >= presets.size()) return done();
-    const double fee = presets[static_cast<std::size_t>(i)].fee;
-    runAct(guard, *target, GameCommand::treaty(host, basesDraft(type, fee)), {.quiet = true})
-        .then(QCoreApplication::instance(), [guard, target, host, hidden, done](bool ok) {
-          if (!ok || !stillShown(guard) || !target) return done();
-          const int player = target->state().player;
-          const QString name = qtext(target->state().nameOf(host));
-          if (target->sim().deploy().baseTreaty(player, host)) {
-            showToast(guard, name + QStringLiteral(" وافقت! اختر الآن مكان القاعدة"));
-            return startBaseAbroad(guard, *target, host, done);
-          }
-          if (hidden)
-            showToast(guard, QStringLiteral("أُرسل الطلب، انتظر ردهم"));
-          else
-            showToast(guard, name + QStringLiteral(" رفضت. جرّب رسوماً أعلى أو حسّن العلاقات"), true);
-          done();
-        });
-  });
+  auto* route =
+      new DialogRoute(true, [guard, target, host, type, presets, hidden, done](const QVariant& value) {
+        if (!value.isValid() || !stillShown(guard) || !target) return done();
+        const int i = value.toInt();
+        if (i < 0 || static_cast<std::size_t>(i) >= presets.size()) return done();
+        const double fee = presets[static_cast<std::size_t>(i)].fee;
+        runAct(guard, *target, GameCommand::treaty(host, basesDraft(type, fee)), {.quiet = true})
+            .then(QCoreApplication::instance(), [guard, target, host, hidden, done](bool ok) {
+              if (!ok || !stillShown(guard) || !target) return done();
+              const int player = target->state().player;
+              const QString name = qtext(target->state().nameOf(host));
+              if (target->sim().deploy().baseTreaty(player, host)) {
+                showToast(guard, name + QStringLiteral(" وافقت! اختر الآن مكان القاعدة"));
+                return startBaseAbroad(guard, *target, host, done);
+              }
+              if (hidden)
+                showToast(guard, QStringLiteral("أُرسل الطلب، انتظر ردهم"));
+              else
+                showToast(guard, name + QStringLiteral(" رفضت. جرّب رسوماً أعلى أو حسّن العلاقات"), true);
+              done();
+            });
+      });
   route->setObjectName(QStringLiteral("bases-fee"));
   QWidget* box = route->box();
   box->setFixedWidth(400);
@@ -218,7 +225,8 @@ void askBaseRights(QWidget* context, GameController& controller, int host, Treat
   for (const BaseFeePreset& p : ask.presets) {
     const int index = i++;
     auto* line = new QHBoxLayout;
-    auto* button = new GhostButton({.label = p.label, .action = [route, index] { route->close(index); }, .expand = true}, box);
+    auto* button = new GhostButton(
+        {.label = p.label, .action = [route, index] { route->close(index); }, .expand = true}, box);
     button->setObjectName(QStringLiteral("bases-fee-") + QString::number(index));
     line->addWidget(button, 1);
     if (!p.chance.isEmpty()) {
@@ -228,7 +236,8 @@ void askBaseRights(QWidget* context, GameController& controller, int host, Treat
     }
     content->addLayout(line);
   }
-  auto* cancel = new TextButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }}, box);
+  auto* cancel =
+      new TextButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }}, box);
   cancel->setObjectName(QStringLiteral("bases-fee-cancel"));
   content->addWidget(cancel);
   if (!showDialogRoute(context, route)) done();
@@ -237,14 +246,16 @@ void askBaseRights(QWidget* context, GameController& controller, int host, Treat
 void startBaseAbroad(QWidget* context, GameController& controller, int country, std::function<void()> done) {
   if (!done) done = [] {};
   const GameState& s = controller.state();
-  if (country < 0 || static_cast<std::size_t>(country) >= s.countries.size() || country == s.player) return done();
+  if (country < 0 || static_cast<std::size_t>(country) >= s.countries.size() || country == s.player)
+    return done();
   const QPointer<QWidget> guard(context);
   const QPointer<GameController> target(&controller);
   if (!controller.sim().deploy().baseTreaty(s.player, country)) {
-    pickBaseTreaty(context, controller, country, [guard, target, country, done](std::optional<TreatyType> type) {
-      if (!type || !stillShown(guard) || !target) return done();
-      askBaseRights(guard, *target, country, *type, done);
-    });
+    pickBaseTreaty(context, controller, country,
+                   [guard, target, country, done](std::optional<TreatyType> type) {
+                     if (!type || !stillShown(guard) || !target) return done();
+                     askBaseRights(guard, *target, country, *type, done);
+                   });
     return;
   }
   std::vector<StrikeAim> places = strikeAimsOf(controller, country);

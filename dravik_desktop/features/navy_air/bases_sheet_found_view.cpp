@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/qt_text.h"
-#include "game/game_controller.h"
 #include "features/navy_air/bases_sheet_parts.h"
 #include "features/navy_air/strike_target_sheet.h"
+#include "game/game_controller.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
 
@@ -72,26 +72,30 @@ BaseFeeAsk baseFeeAsk(const GameController& controller, int host, TreatyType typ
   const bool port = type == TreatyType::navalPort;
   BaseFeeAsk ask;
   ask.chanceHidden = _basesChanceHidden(controller, host);
-  ask.title = (port ? QStringLiteral("ميناء بحري") : QStringLiteral("قاعدة")) + QStringLiteral(" في ") + hostName;
-  ask.text = port ? QStringLiteral("معاهدة \"") + qtext(treatyNames().at(TreatyType::navalPort)) +
-                        QStringLiteral("\" 30 سنة: تبني بعدها على ساحل ") + hostName +
-                        QStringLiteral(" قاعدة بحرية وحوض بناء سفن، وتدفع لها رسوماً يومية. لا تبدأ إلا بموافقتها، وكلما زادت "
-                                       "الرسوم زادت فرصة القبول.")
-                  : QStringLiteral("لبناء قاعدة تحتاج معاهدة \"قاعدة عسكرية\" 30 سنة، تدفع فيها رسوماً يومية لـ") + hostName +
-                        QStringLiteral(". كلما زادت الرسوم زادت فرصة القبول.");
+  ask.title =
+      (port ? QStringLiteral("ميناء بحري") : QStringLiteral("قاعدة")) + QStringLiteral(" في ") + hostName;
+  ask.text =
+      port ? QStringLiteral("معاهدة \"") + qtext(treatyNames().at(TreatyType::navalPort)) +
+                 QStringLiteral("\" 30 سنة: تبني بعدها على ساحل ") + hostName +
+                 QStringLiteral(
+                     " قاعدة بحرية وحوض بناء سفن، وتدفع لها رسوماً يومية. لا تبدأ إلا بموافقتها، وكلما زادت "
+                     "الرسوم زادت فرصة القبول.")
+           : QStringLiteral("لبناء قاعدة تحتاج معاهدة \"قاعدة عسكرية\" 30 سنة، تدفع فيها رسوماً يومية لـ") +
+                 hostName + QStringLiteral(". كلما زادت الرسوم زادت فرصة القبول.");
   const double feeBase = diplomacy.feeBase(player, host);
   const double net = s.countries[static_cast<std::size_t>(player)].lastDayBalance;
   for (const BasesFeeRow& row : kBasesFees) {
     BaseFeePreset preset;
     preset.fee = row.share * feeBase;
-    preset.label = qtext(row.label) + QStringLiteral(": ") + Fmt::money(preset.fee) + QStringLiteral(" يومياً");
+    preset.label =
+        qtext(row.label) + QStringLiteral(": ") + Fmt::money(preset.fee) + QStringLiteral(" يومياً");
     if (net > 0)
       preset.label += QStringLiteral(" (") + QString::number(std::lround(preset.fee / net * 100)) +
                       QStringLiteral("% من صافي دخلنا)");
     if (!ask.chanceHidden)
-      preset.chance =
-          QString::number(std::lround(100 * diplomacy.acceptance(player, host, basesDraft(type, preset.fee)))) +
-          QStringLiteral("%");
+      preset.chance = QString::number(std::lround(
+                          100 * diplomacy.acceptance(player, host, basesDraft(type, preset.fee)))) +
+                      QStringLiteral("%");
     ask.presets.push_back(std::move(preset));
   }
   return ask;
@@ -128,12 +132,14 @@ NewBaseView newBaseView(const GameController& controller, int host, const std::v
       view.kindLine = QStringLiteral("على الساحل: ترسو فيها سفنك وتنزل فيها جيوشك بحراً.");
       break;
     case BaseKind::shipyard:
-      view.kindLine = QStringLiteral("على الساحل: يصنع سفنك الحربية كحوض في بلدك، ومنه تخرج أساطيلك وتبحر. يجهز خلال ") +
-                      qtext(sim.navy().daysText(DeploySystem::baseReadyDays(BaseKind::shipyard))) + QStringLiteral(".");
+      view.kindLine =
+          QStringLiteral("على الساحل: يصنع سفنك الحربية كحوض في بلدك، ومنه تخرج أساطيلك وتبحر. يجهز خلال ") +
+          qtext(sim.navy().daysText(DeploySystem::baseReadyDays(BaseKind::shipyard))) + QStringLiteral(".");
       break;
   }
   if (!sim.deploy().baseTreaty(s.player, host, BaseKind::shipyard) && sim.geo().hasCoast(host)) {
-    view.portLabel = QStringLiteral("اطلب معاهدة \"") + qtext(treatyNames().at(TreatyType::navalPort)) + QStringLiteral("\"");
+    view.portLabel = QStringLiteral("اطلب معاهدة \"") + qtext(treatyNames().at(TreatyType::navalPort)) +
+                     QStringLiteral("\"");
     if (!sim.geo().hasCoast(s.player)) view.portLabel += QStringLiteral(" (لدولة بلا بحر)");
   }
   const bool coastOnly = state.chosenKind == BaseKind::naval || state.chosenKind == BaseKind::shipyard;

@@ -29,7 +29,9 @@ inline QString basesProvinceName(const GameState& s, int province) {
   return qtext(s.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr);
 }
 
-inline QString basesKindName(BaseKind kind) { return qtext(DeploySystem::baseLabel(kind)); }
+inline QString basesKindName(BaseKind kind) {
+  return qtext(DeploySystem::baseLabel(kind));
+}
 
 inline TreatyDraft basesDraft(TreatyType type, double fee) {
   TreatyDraft draft{.type = type, .years = kBasesTreatyYears, .terms = {}};

@@ -9,15 +9,15 @@
 #include <utility>
 
 #include "core/qt_text.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/navy_air/bases_sheet_parts.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "features/navy_air/strikes_panel.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/rush.h"
-#include "ui/counted.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"
+#include "ui/counted.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -84,7 +84,8 @@ class BasesPlaces {
 };
 
 /// Soldiers of the country's armies standing in the province, not at sea, and how many armies.
-std::pair<std::int64_t, std::vector<const Army*>> _basesArmiesAt(const GameState& s, int country, int province) {
+std::pair<std::int64_t, std::vector<const Army*>> _basesArmiesAt(const GameState& s, int country,
+                                                                 int province) {
   std::pair<std::int64_t, std::vector<const Army*>> out{0, {}};
   for (const Army& a : s.armies) {
     if (a.owner != country || a.province != province || a.seaTarget >= 0) continue;
@@ -118,10 +119,10 @@ AbroadBaseView _basesAbroadCard(const GameState& s, const ForeignBase& b, BasesP
   card.kind = b.kind;
   card.ready = s.day >= b.readyDay;
   card.title = basesKindName(b.kind) + QStringLiteral(" · ") + place(b.province);
-  card.subtitle = qtext(s.nameOf(b.host)) + QStringLiteral(" · ") +
-                  (card.ready ? QStringLiteral("جاهزة")
-                              : QStringLiteral("تجهز خلال ") +
-                                    counted(b.readyDay - s.day, nouns::day, CountCase::after));
+  card.subtitle =
+      qtext(s.nameOf(b.host)) + QStringLiteral(" · ") +
+      (card.ready ? QStringLiteral("جاهزة")
+                  : QStringLiteral("تجهز خلال ") + counted(b.readyDay - s.day, nouns::day, CountCase::after));
   if (!card.ready) {
     card.rushKey = QStringLiteral("rush:base:") + QString::number(b.id);
     return card;
@@ -158,7 +159,8 @@ AbroadBaseView _basesAbroadCard(const GameState& s, const ForeignBase& b, BasesP
   if (!atWar || aircraft <= 0) card.airWing.reset();
   if (atWar) {
     card.missiles = missiles >= 1 ? BaseMissileButton::fromBase : BaseMissileButton::homeStrikes;
-    card.missileLabel = missiles >= 1 ? QStringLiteral("ضربة صاروخية من القاعدة") : QStringLiteral("ضربة صاروخية");
+    card.missileLabel =
+        missiles >= 1 ? QStringLiteral("ضربة صاروخية من القاعدة") : QStringLiteral("ضربة صاروخية");
   }
   return card;
 }
@@ -169,18 +171,21 @@ HostedBaseView _basesHostedCard(const GameState& s, const ForeignBase& b, BasesP
   card.id = b.id;
   card.province = b.province;
   card.banned = b.banned;
-  card.title = qtext(s.nameOf(b.owner)) + QStringLiteral(" · ") + basesKindName(b.kind) + QStringLiteral(" · ") +
-               place(b.province);
+  card.title = qtext(s.nameOf(b.owner)) + QStringLiteral(" · ") + basesKindName(b.kind) +
+               QStringLiteral(" · ") + place(b.province);
   card.chips.push_back({online ? QStringLiteral("حجم قواتها سري")
                                : countedSoldiers(_basesArmiesAt(s, b.owner, b.province).first)});
   if (b.banned) card.chips.push_back({QStringLiteral("الهجمات منها ممنوعة"), true});
   if (b.violations > 0)
-    card.chips.push_back({QStringLiteral("خالفت المنع ") + counted(b.violations, nouns::repeat, CountCase::after), true});
+    card.chips.push_back(
+        {QStringLiteral("خالفت المنع ") + counted(b.violations, nouns::repeat, CountCase::after), true});
   if (b.lastAttack >= 0)
-    card.chips.push_back({QStringLiteral("آخر هجوم منها قبل ") + counted(s.day - b.lastAttack, nouns::day, CountCase::after)});
+    card.chips.push_back(
+        {QStringLiteral("آخر هجوم منها قبل ") + counted(s.day - b.lastAttack, nouns::day, CountCase::after)});
   card.banLabel = b.banned ? QStringLiteral("رفع المنع") : QStringLiteral("منع الهجمات من القاعدة");
   card.closeEnabled = b.banned && b.violations >= 1;
-  card.closeLabel = card.closeEnabled ? QStringLiteral("إغلاق القاعدة وطرد قواتها") : QStringLiteral("الإغلاق بعد مخالفة المنع");
+  card.closeLabel = card.closeEnabled ? QStringLiteral("إغلاق القاعدة وطرد قواتها")
+                                      : QStringLiteral("الإغلاق بعد مخالفة المنع");
   return card;
 }
 
@@ -198,7 +203,8 @@ BasesView basesView(const GameController& controller) {
     if (b.owner != player) continue;
     view.abroad.push_back(_basesAbroadCard(s, b, place, atWar));
   }
-  view.abroadTitle = QStringLiteral("في الخارج (") + QString::number(view.abroad.size()) + QStringLiteral(")");
+  view.abroadTitle =
+      QStringLiteral("في الخارج (") + QString::number(view.abroad.size()) + QStringLiteral(")");
   if (view.abroad.empty()) view.abroadEmpty = QStringLiteral("لا قواعد خارجية بعد.");
 
   for (const ForeignBase& b : s.bases) {
@@ -206,14 +212,16 @@ BasesView basesView(const GameController& controller) {
     view.hosted.push_back(_basesHostedCard(s, b, place, online));
   }
   if (!view.hosted.empty())
-    view.hostedTitle = QStringLiteral("قواعد أجنبية على أرضنا (") + QString::number(view.hosted.size()) + QStringLiteral(")");
+    view.hostedTitle = QStringLiteral("قواعد أجنبية على أرضنا (") + QString::number(view.hosted.size()) +
+                       QStringLiteral(")");
 
   std::vector<int> controlled = controller.sim().index.controlled(player);
   std::sort(controlled.begin(), controlled.end());
   const BuildingDefMap& defs = buildingDefs();
   for (int p : controlled) {
     for (const BuildingInstance& b : s.provinces[static_cast<std::size_t>(p)].buildings) {
-      if (std::find(kBasesHomeTypes.begin(), kBasesHomeTypes.end(), b.type) == kBasesHomeTypes.end()) continue;
+      if (std::find(kBasesHomeTypes.begin(), kBasesHomeTypes.end(), b.type) == kBasesHomeTypes.end())
+        continue;
       view.home.push_back({.province = p,
                            .type = b.type,
                            .title = qtext(defs.at(b.type).name) + QStringLiteral(" · ") + place(p),
@@ -230,10 +238,10 @@ std::vector<BaseArmyChoice> baseArmyChoices(const GameController& controller, in
   std::vector<BaseArmyChoice> out;
   for (const Army& a : s.armies) {
     if (a.owner != s.player || a.seaTarget >= 0 || a.province == province) continue;
-    out.push_back({.army = a.id,
-                   .title = qtext(a.name),
-                   .line = basesProvinceName(s, a.province) + QStringLiteral(" · ") +
-                           countedSoldiers(a.soldiers())});
+    out.push_back(
+        {.army = a.id,
+         .title = qtext(a.name),
+         .line = basesProvinceName(s, a.province) + QStringLiteral(" · ") + countedSoldiers(a.soldiers())});
   }
   return out;
 }
@@ -280,8 +288,8 @@ ReinforceTotals reinforceTotals(const GameController& controller, const ForeignB
     if (n > 0) out.units.insertOrAssign(row.type, n);
   }
   out.sendEnabled = !out.units.empty();
-  out.costText = QStringLiteral("تكلفة النقل: ") +
-                 Fmt::money(controller.sim().deploy().reinforceCost(controller.state().player, base.province, out.units));
+  out.costText = QStringLiteral("تكلفة النقل: ") + Fmt::money(controller.sim().deploy().reinforceCost(
+                                                       controller.state().player, base.province, out.units));
   return out;
 }
 
@@ -296,16 +304,16 @@ std::optional<double> baseMissileReach(const ForeignBase& base) {
   return reach;
 }
 
-std::optional<QString> baseTargetRefusal(const GameController& controller, const ForeignBase& base, double reachKm,
-                                         bool aircraft, std::int64_t province) {
+std::optional<QString> baseTargetRefusal(const GameController& controller, const ForeignBase& base,
+                                         double reachKm, bool aircraft, std::int64_t province) {
   const GameState& s = controller.state();
   const int holder = _basesHolder(s, province);
   if (holder < 0 || !s.atWar(s.player, holder)) return QStringLiteral("الهدف يجب أن يكون لدولة في حرب معنا");
   if (s.atlasRef().distanceKm(base.province, static_cast<int>(province)) > reachKm)
-    return aircraft ? QStringLiteral("الهدف أبعد من مدى طائرات القاعدة (") + QString::number(std::lround(reachKm)) +
-                          QStringLiteral(" كم)")
-                    : QStringLiteral("الهدف أبعد من مدى صواريخ القاعدة (") + QString::number(std::lround(reachKm)) +
-                          QStringLiteral(" كم)");
+    return aircraft ? QStringLiteral("الهدف أبعد من مدى طائرات القاعدة (") +
+                          QString::number(std::lround(reachKm)) + QStringLiteral(" كم)")
+                    : QStringLiteral("الهدف أبعد من مدى صواريخ القاعدة (") +
+                          QString::number(std::lround(reachKm)) + QStringLiteral(" كم)");
   return std::nullopt;
 }
 

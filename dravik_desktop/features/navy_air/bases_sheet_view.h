@@ -55,10 +55,10 @@ struct AbroadBaseView {
   int province = -1;
   BaseKind kind{};
   bool ready = false;
-  QString title;     // kind · place
-  QString subtitle;  // host · جاهزة | تجهز خلال N يوماً
-  std::vector<BaseChip> chips;     // only when ready
-  QString rushKey;                 // only while building
+  QString title;                     // kind · place
+  QString subtitle;                  // host · جاهزة | تجهز خلال N يوماً
+  std::vector<BaseChip> chips;       // only when ready
+  QString rushKey;                   // only while building
   std::vector<std::int64_t> armies;  // ours standing here, not at sea: one attack button each
   std::vector<QString> armyNames;
   std::optional<std::int64_t> airWing;  // the first of our wings here, when an air strike can go
@@ -122,8 +122,8 @@ inline constexpr double kBaseAircraftReachKm = 1500;
 /// The longest range among the base's missiles that can strike; none without one.
 std::optional<double> baseMissileReach(const ForeignBase& base);
 /// Why the province is no target from the base within `reachKm`; none when it is one.
-std::optional<QString> baseTargetRefusal(const GameController& controller, const ForeignBase& base, double reachKm,
-                                         bool aircraft, std::int64_t province);
+std::optional<QString> baseTargetRefusal(const GameController& controller, const ForeignBase& base,
+                                         double reachKm, bool aircraft, std::int64_t province);
 /// The missiles that reach `km`, each with what the base holds of it, in the base's order.
 UnitMap baseUsableMissiles(const ForeignBase& base, double km);
 /// The salvo a strike dialog starts from: up to 4 of each usable type.

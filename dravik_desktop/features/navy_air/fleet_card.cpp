@@ -10,10 +10,10 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/navy_air/formation_card_top.h"
 #include "features/navy_air/strait_rules_sheet.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
 #include "ui/counted_units.h"
@@ -37,10 +37,14 @@ namespace dravik {
 namespace {
 
 constexpr const char* kStraitsExplanation =
-    "«السيطرة» ترسل أسطولك ليمسك المضيق ما دام الأقوى فيه (والسيطرة على ساحله تضاعف قوته). يبدأ المضيق مغلقاً للجميع، ثم "
-    "تقرر أنت لكل دولة: مرور مجاني، أو رسوم تحددها على تجارتها تُدفع لخزينتك كل يوم، أو منع. الإغلاق والرسوم ترفع أسعار "
-    "الطاقة عالمياً فيربح منتجوها ويخسر مستوردوها، وتغضب العالم وتمنح الدول مبرراً للحرب عليك. «فتح وحماية» يرسل أسطولك "
-    "إلى المضيق: إن كنت في حرب مع من يمسكه تشتبك الأساطيل كل يومين، والأقوى يبقى أو يأخذ المضيق. لا تُغلق المضائق قبل أن "
+    "«السيطرة» ترسل أسطولك ليمسك المضيق ما دام الأقوى فيه (والسيطرة على ساحله تضاعف قوته). يبدأ المضيق مغلقاً "
+    "للجميع، ثم "
+    "تقرر أنت لكل دولة: مرور مجاني، أو رسوم تحددها على تجارتها تُدفع لخزينتك كل يوم، أو منع. الإغلاق والرسوم "
+    "ترفع أسعار "
+    "الطاقة عالمياً فيربح منتجوها ويخسر مستوردوها، وتغضب العالم وتمنح الدول مبرراً للحرب عليك. «فتح وحماية» "
+    "يرسل أسطولك "
+    "إلى المضيق: إن كنت في حرب مع من يمسكه تشتبك الأساطيل كل يومين، والأقوى يبقى أو يأخذ المضيق. لا تُغلق "
+    "المضائق قبل أن "
     "تنتهي حماية البداية عن كل الدول، حتى لو أزلت حمايتك أنت.";
 
 QString _fleetProvince(const GameState& state, int province) {
@@ -50,8 +54,8 @@ QString _fleetProvince(const GameState& state, int province) {
 }
 
 /// Sends a fleet mission through runAct, toasting over `context` (a sheet that outlives the card).
-void _sendFleet(const QPointer<QWidget>& context, const QPointer<GameController>& controller, const GameCommand& command,
-                const QString& success) {
+void _sendFleet(const QPointer<QWidget>& context, const QPointer<GameController>& controller,
+                const GameCommand& command, const QString& success) {
   if (!controller || controller->disposed()) return;
   runAct(context, *controller, command, {.success = success});
 }
@@ -81,7 +85,8 @@ std::vector<int> fleetEnemies(const GameController& controller) {
   const int player = state.player;
   std::vector<int> out;
   for (const War* war : state.warsOf(player)) {
-    const bool attacking = std::find(war->attackers.begin(), war->attackers.end(), player) != war->attackers.end();
+    const bool attacking =
+        std::find(war->attackers.begin(), war->attackers.end(), player) != war->attackers.end();
     for (std::int64_t c : attacking ? war->defenders : war->attackers) {
       const int country = static_cast<int>(c);
       if (std::find(out.begin(), out.end(), country) == out.end()) out.push_back(country);
@@ -121,7 +126,8 @@ ForcesFleetView forcesFleetView(const GameController& controller, const Fleet& f
         atlasCountries[static_cast<std::size_t>(enemy)].landlocked)
       continue;
     const QString name = qtext(state.nameOf(enemy));
-    view.chips.push_back({.key = QStringLiteral("formation-fleet-") + id + QStringLiteral("-blockade-") + QString::number(enemy),
+    view.chips.push_back({.key = QStringLiteral("formation-fleet-") + id + QStringLiteral("-blockade-") +
+                                 QString::number(enemy),
                           .label = QStringLiteral("حصار ") + name,
                           .mission = FleetMission::blockade,
                           .country = enemy,
@@ -134,13 +140,14 @@ ForcesFleetView forcesFleetView(const GameController& controller, const Fleet& f
     if (std::find(enemies.begin(), enemies.end(), c) != enemies.end()) continue;
     if (!(naval.blockadeLevel(c) > 0)) continue;
     const QString name = qtext(state.nameOf(c));
-    view.chips.push_back({.key = QStringLiteral("formation-fleet-") + id + QStringLiteral("-break-") + QString::number(c),
-                          .label = QStringLiteral("كسر حصار ") + name,
-                          .mission = FleetMission::breakBlockade,
-                          .country = c,
-                          .success = QStringLiteral("انطلق الأسطول لكسر الحصار عن ") + name +
-                                     QStringLiteral(". يشتبك مع المحاصرين إن كنا في حرب معهم"),
-                          .sailing = true});
+    view.chips.push_back(
+        {.key = QStringLiteral("formation-fleet-") + id + QStringLiteral("-break-") + QString::number(c),
+         .label = QStringLiteral("كسر حصار ") + name,
+         .mission = FleetMission::breakBlockade,
+         .country = c,
+         .success = QStringLiteral("انطلق الأسطول لكسر الحصار عن ") + name +
+                    QStringLiteral(". يشتبك مع المحاصرين إن كنا في حرب معهم"),
+         .sailing = true});
   }
   return view;
 }
@@ -167,7 +174,8 @@ std::vector<StraitRowView> straitRows(const GameController& controller) {
         rule = QStringLiteral("مرور برسوم ") + straitFeeText(r) + QStringLiteral("% من التجارة العابرة");
       else
         rule = QStringLiteral("مرور مجاني");
-      holder = QStringLiteral("تسيطر عليه ") + qtext(state.nameOf(static_cast<int>(*held))) + QStringLiteral(" · لنا: ") + rule;
+      holder = QStringLiteral("تسيطر عليه ") + qtext(state.nameOf(static_cast<int>(*held))) +
+               QStringLiteral(" · لنا: ") + rule;
       row.rules = *held == player;
     }
     row.line = holder + QStringLiteral(" · ") + QString::number(std::lround(strait.tradeShare * 100)) +
@@ -191,22 +199,24 @@ FleetCard::FleetCard(GameController& controller, const Fleet& fleet, QWidget* pa
                                                 .figureSuffix = QStringLiteral("-power"),
                                                 .detail = view_.ships,
                                                 .detailSuffix = QStringLiteral("-ships")});
-  column->addWidget(wrappedLabel(view_.mission, 12.5, 700, Kit::amber, key + QStringLiteral("-mission"), this));
+  column->addWidget(
+      wrappedLabel(view_.mission, 12.5, 700, Kit::amber, key + QStringLiteral("-mission"), this));
 
   QPointer<FleetCard> self(this);
   const QPointer<GameController> target(&controller);
   const std::int64_t fleetId = view_.fleet;
   auto* chips = new ChipWrap(6, this);
   chips->setObjectName(key + QStringLiteral("-chips"));
-  auto* patrol = new ChoiceChip({.label = QStringLiteral("دورية"),
-                                 .onTap =
-                                     [target, fleetId] {
-                                       // The card shows the world's mission: a refusal shows as no change.
-                                       if (target && !target->disposed())
-                                         target->act(GameCommand::fleetMission(fleetId, FleetMission::patrol));
-                                     },
-                                 .color = argb(Kit::teal)},
-                                chips);
+  auto* patrol =
+      new ChoiceChip({.label = QStringLiteral("دورية"),
+                      .onTap =
+                          [target, fleetId] {
+                            // The card shows the world's mission: a refusal shows as no change.
+                            if (target && !target->disposed())
+                              target->act(GameCommand::fleetMission(fleetId, FleetMission::patrol));
+                          },
+                      .color = argb(Kit::teal)},
+                     chips);
   patrol->setObjectName(key + QStringLiteral("-patrol"));
   for (const FleetChipView& chip : view_.chips) {
     const GameCommand command = GameCommand::fleetMission(fleetId, chip.mission, chip.country);
@@ -232,14 +242,17 @@ FleetCard::FleetCard(GameController& controller, const Fleet& fleet, QWidget* pa
   column->addWidget(chips);
 }
 
-void FleetCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
+void FleetCard::paintEvent(QPaintEvent*) {
+  paintForcesCard(this);
+}
 
 namespace {
 
 /// A strait's box in the straits sheet: open and guard it, hold it, or set its passage rules. Each
 /// closes the sheet first.
-QWidget* _straitBox(const StraitRowView& row, const QPointer<SheetRoute>& route, const QPointer<QWidget>& answer,
-                    const QPointer<GameController>& target, std::int64_t fleetId, QWidget* body) {
+QWidget* _straitBox(const StraitRowView& row, const QPointer<SheetRoute>& route,
+                    const QPointer<QWidget>& answer, const QPointer<GameController>& target,
+                    std::int64_t fleetId, QWidget* body) {
   const QString key = QStringLiteral("strait-") + qtext(row.strait);
   auto* box = new QWidget(body);
   box->setObjectName(key);
@@ -261,7 +274,8 @@ QWidget* _straitBox(const StraitRowView& row, const QPointer<SheetRoute>& route,
   auto* escort = new GhostButton(
       {.label = QStringLiteral("فتح وحماية"),
        .action = then([answer, target, fleetId, strait, name] {
-         _sendFleet(answer, target, GameCommand::fleetMission(fleetId, FleetMission::escort, std::nullopt, strait),
+         _sendFleet(answer, target,
+                    GameCommand::fleetMission(fleetId, FleetMission::escort, std::nullopt, strait),
                     QStringLiteral("انطلق الأسطول إلى ") + name + QStringLiteral(" ليفتحه ويحمي المرور فيه"));
        }),
        .icon = iconNamed("sailing"),
@@ -273,9 +287,10 @@ QWidget* _straitBox(const StraitRowView& row, const QPointer<SheetRoute>& route,
   auto* hold = new GhostButton(
       {.label = QStringLiteral("سيطرة"),
        .action = then([answer, target, fleetId, strait, name] {
-         _sendFleet(answer, target,
-                    GameCommand::fleetMission(fleetId, FleetMission::closeStrait, std::nullopt, strait),
-                    QStringLiteral("انطلق الأسطول إلى ") + name + QStringLiteral(": يسيطر عليه ما دام الأقوى فيه"));
+         _sendFleet(
+             answer, target,
+             GameCommand::fleetMission(fleetId, FleetMission::closeStrait, std::nullopt, strait),
+             QStringLiteral("انطلق الأسطول إلى ") + name + QStringLiteral(": يسيطر عليه ما دام الأقوى فيه"));
        }),
        .icon = iconNamed("block"),
        .color = argb(Kit::red),
@@ -286,7 +301,8 @@ QWidget* _straitBox(const StraitRowView& row, const QPointer<SheetRoute>& route,
   if (row.rules) {
     auto* rules = new GhostButton({.label = QStringLiteral("قواعد المرور"),
                                    .action = then([answer, target, strait] {
-                                     if (answer && target) navigate(answer, target.data(), ShowStraitRules{.strait = strait});
+                                     if (answer && target)
+                                       navigate(answer, target.data(), ShowStraitRules{.strait = strait});
                                    }),
                                    .icon = iconNamed("tune"),
                                    .color = argb(Kit::amber),

@@ -34,10 +34,10 @@ struct FleetChipView {
 
 struct ForcesFleetView {
   std::int64_t fleet = 0;
-  QString title;    // "أسطول " + the base
-  QString power;    // "قوة N"
+  QString title;  // "أسطول " + the base
+  QString power;  // "قوة N"
   QString ships;
-  QString mission;  // "المهمة: …"
+  QString mission;                   // "المهمة: …"
   std::vector<FleetChipView> chips;  // blockade and break-blockade chips, between patrol and the straits
 };
 ForcesFleetView forcesFleetView(const GameController& controller, const Fleet& fleet);
@@ -48,7 +48,7 @@ std::vector<int> fleetEnemies(const GameController& controller);
 struct StraitRowView {
   std::string strait;
   QString name;
-  QString line;  // the holder part · the share of world trade
+  QString line;        // the holder part · the share of world trade
   bool rules = false;  // the player holds it: "قواعد المرور" shows
 };
 std::vector<StraitRowView> straitRows(const GameController& controller);

@@ -19,7 +19,8 @@ QVBoxLayout* formationCardTop(QWidget* card, const FormationCardTop& top) {
   auto* head = new QHBoxLayout;
   head->setSpacing(10);
   head->addWidget(new IconView(iconNamed(top.icon), 22, argb(top.color), card));
-  head->addWidget(wrappedLabel(top.title, 14.5, 800, 0xFFFFFFFF, top.key + QStringLiteral("-title"), card), 1);
+  head->addWidget(wrappedLabel(top.title, 14.5, 800, 0xFFFFFFFF, top.key + QStringLiteral("-title"), card),
+                  1);
   QLabel* figure = plainLabel(top.figure, 13, 800, argb(top.color), card);
   figure->setObjectName(top.key + top.figureSuffix);
   head->addWidget(figure);

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "core/theme/color_mix.h"
-#include "game/act.h"
 #include "features/navy_air/fleet_card.h"
 #include "features/navy_air/navy_panel_parts.h"
 #include "features/navy_air/strikes_panel.h"
+#include "game/act.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
 #include "ui/dialog_route.h"
@@ -35,7 +35,8 @@ namespace dravik {
 
 // ---- The tab ------------------------------------------------------------------------------------
 
-NavyCommand::NavyCommand(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+NavyCommand::NavyCommand(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("war-sea"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -58,7 +59,8 @@ QWidget* NavyCommand::build_() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(12);
-  auto* title = new SectionTitle(view_.title, iconNamed("directions_boat"), nullptr, argb(kNavyRestColor), page);
+  auto* title =
+      new SectionTitle(view_.title, iconNamed("directions_boat"), nullptr, argb(kNavyRestColor), page);
   title->setObjectName(QStringLiteral("navy-title"));
   title->setAccessibleName(view_.title);
   column->addWidget(title);
@@ -70,7 +72,8 @@ QWidget* NavyCommand::build_() {
   }
   const GameState& state = controller.state();
   for (const FleetCardView& card : view_.cards)
-    if (const Fleet* fleet = findNavyFleet(state, card.fleet)) column->addWidget(new FleetCommandCard(controller, *fleet, page));
+    if (const Fleet* fleet = findNavyFleet(state, card.fleet))
+      column->addWidget(new FleetCommandCard(controller, *fleet, page));
   column->addStretch(1);
   return page;
 }

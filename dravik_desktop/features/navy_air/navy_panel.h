@@ -28,8 +28,8 @@ class GameState;
 struct Fleet;
 
 /// What carriers take, in the order the loading offer lists them.
-inline constexpr UnitType kNavyCarrierAircraft[] = {UnitType::fighterGen5,  UnitType::fighterGen45,
-                                                    UnitType::fighterGen4,  UnitType::groundAttack,
+inline constexpr UnitType kNavyCarrierAircraft[] = {UnitType::fighterGen5, UnitType::fighterGen45,
+                                                    UnitType::fighterGen4, UnitType::groundAttack,
                                                     UnitType::combatDrone, UnitType::loiteringMunition};
 /// Two fleets at most this far apart lie in the same place for a transfer or a merge.
 inline constexpr double kNavySameSpotKm = 150;
@@ -56,10 +56,10 @@ struct FleetOrderView {
 struct FleetCardView {
   std::int64_t fleet = 0;
   bool sailing = false;
-  QString title;     // "أسطول " + the province
-  QString power;     // "قوة " + the rounded power
-  QString place;     // in port, off a coast, or the voyage
-  double progress = 0;  // of the voyage; 0 at rest
+  QString title;               // "أسطول " + the province
+  QString power;               // "قوة " + the rounded power
+  QString place;               // in port, off a coast, or the voyage
+  double progress = 0;         // of the voyage; 0 at rest
   std::vector<QString> ships;  // one chip per type
   QString mission;
   QString carriers;  // empty without a carrier
@@ -118,8 +118,8 @@ struct FleetStrikeView {
   StrikeTarget kind = StrikeTarget::military;
   std::vector<FleetSalvoRow> rows;  // the weapons in range
 };
-FleetStrikeView fleetStrikeView(const GameController& controller, const Fleet& fleet, const FleetArsenal& arsenal,
-                                int province);
+FleetStrikeView fleetStrikeView(const GameController& controller, const Fleet& fleet,
+                                const FleetArsenal& arsenal, int province);
 /// The "strike" of the chosen counts (those above 0) on `province` from the fleet.
 GameCommand fleetStrikeCommand(const GameController& controller, const Fleet& fleet, int province,
                                const UnitMap& chosen, StrikeTarget kind);

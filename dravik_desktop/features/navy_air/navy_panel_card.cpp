@@ -19,10 +19,10 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
 #include "features/navy_air/fleet_card.h"
 #include "features/navy_air/navy_panel_parts.h"
 #include "features/navy_air/strikes_panel.h"
+#include "game/act.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
@@ -136,7 +136,8 @@ void _navyPickSheet(QWidget* context, const QString& name, const QString& title,
         scroll->setObjectName(name);
         column->setSpacing(8);
         QWidget* body = column->parentWidget();
-        if (!intro.isEmpty()) column->addWidget(wrappedLabel(intro, 12.5, 500, Kit::grey, name + QStringLiteral("-intro"), body));
+        if (!intro.isEmpty())
+          column->addWidget(wrappedLabel(intro, 12.5, 500, Kit::grey, name + QStringLiteral("-intro"), body));
         QPointer<SheetRoute> close(&sheet);
         for (const NavyPickRow& row : *shared) {
           const std::int64_t id = row.id;
@@ -158,9 +159,11 @@ void _navyPickSheet(QWidget* context, const QString& name, const QString& title,
           column->addWidget(button);
         }
         column->addStretch(1);
-        return new GameSheet({.title = title, .icon = iconNamed(icon), .iconColor = argb(color), .child = scroll});
+        return new GameSheet(
+            {.title = title, .icon = iconNamed(icon), .iconColor = argb(color), .child = scroll});
       },
-      height, [done](std::optional<QVariant> value) {
+      height,
+      [done](std::optional<QVariant> value) {
         if (!done) return;
         if (value && value->canConvert<qlonglong>())
           done(value->toLongLong());
@@ -193,7 +196,8 @@ void _navyMoveShips(const NavyFlow& flow, const Fleet& partner) {
            PickUnits{.available = fleet->units,
                      .confirmLabel = QStringLiteral("انقل السفن"),
                      .explanation = QStringLiteral("اختر ما ينتقل من هذا الأسطول."),
-                     .title = QStringLiteral("سفن تنتقل إلى أسطول ") + navyProvinceName(flow.controller->state(), partner.base)},
+                     .title = QStringLiteral("سفن تنتقل إلى أسطول ") +
+                              navyProvinceName(flow.controller->state(), partner.base)},
            [flow, to](std::optional<UnitCounts> picked) {
              if (!picked || !flow.live()) return;
              const UnitMap chosen = navyPositive(*picked);
@@ -213,9 +217,9 @@ struct NavyStrikeChoice {
 QWidget* _navyKindChips(const std::shared_ptr<NavyStrikeChoice>& choice, QWidget* box) {
   auto* chips = new ChipWrap(6, box);
   auto kindChips = std::make_shared<std::vector<std::pair<StrikeTarget, QPointer<ChoiceChip>>>>();
-  for (StrikeTarget kind : {StrikeTarget::infrastructure, StrikeTarget::military, StrikeTarget::airBase,
-                            StrikeTarget::energy, StrikeTarget::industry, StrikeTarget::army,
-                            StrikeTarget::airDefense}) {
+  for (StrikeTarget kind :
+       {StrikeTarget::infrastructure, StrikeTarget::military, StrikeTarget::airBase, StrikeTarget::energy,
+        StrikeTarget::industry, StrikeTarget::army, StrikeTarget::airDefense}) {
     auto* chip = new ChoiceChip({.label = strikeTargetLabel(kind),
                                  .selected = kind == choice->kind,
                                  .onTap =
@@ -291,12 +295,13 @@ DialogRoute* _navyStrikeDialog(const NavyFlow& flow, int province, const FleetSt
   content->addSpacing(8);
 
   auto* buttons = new QHBoxLayout;
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(false); },
-                                  .compact = true},
-                                 box);
+  auto* cancel = new GhostButton(
+      {.label = QStringLiteral("إلغاء"), .action = [route] { route->close(false); }, .compact = true}, box);
   cancel->setObjectName(QStringLiteral("navy-strike-cancel"));
-  auto* launch = new PrimaryButton({.label = QStringLiteral("أطلق"), .action = [route] { route->close(true); },
-                                    .color = argb(Kit::red), .compact = true},
+  auto* launch = new PrimaryButton({.label = QStringLiteral("أطلق"),
+                                    .action = [route] { route->close(true); },
+                                    .color = argb(Kit::red),
+                                    .compact = true},
                                    box);
   launch->setObjectName(QStringLiteral("navy-strike-launch"));
   QPointer<PrimaryButton> launchGuard(launch);
@@ -348,9 +353,11 @@ FleetCommandCard::FleetCommandCard(GameController& controller, const Fleet& flee
   ships->setObjectName(key + QStringLiteral("-ships"));
   for (const QString& chip : view_.ships) new EffectChip(chip, true, true, ships);
   column->addWidget(ships);
-  column->addWidget(wrappedLabel(view_.mission, 12.5, 600, Kit::grey, key + QStringLiteral("-mission"), this));
+  column->addWidget(
+      wrappedLabel(view_.mission, 12.5, 600, Kit::grey, key + QStringLiteral("-mission"), this));
   if (!view_.carriers.isEmpty())
-    column->addWidget(wrappedLabel(view_.carriers, 12.5, 600, Kit::teal, key + QStringLiteral("-carriers"), this));
+    column->addWidget(
+        wrappedLabel(view_.carriers, 12.5, 600, Kit::teal, key + QStringLiteral("-carriers"), this));
 
   QPointer<FleetCommandCard> self(this);
   for (const FleetOrderView& order : view_.orders) {
@@ -373,9 +380,13 @@ FleetCommandCard::FleetCommandCard(GameController& controller, const Fleet& flee
   }
 }
 
-void FleetCommandCard::paintEvent(QPaintEvent*) { paintForcesCard(this, withOpacity(argb(view_.accent), 0.4)); }
+void FleetCommandCard::paintEvent(QPaintEvent*) {
+  paintForcesCard(this, withOpacity(argb(view_.accent), 0.4));
+}
 
-const FleetCommand& FleetCommandCard::navy() const { return controller_->sim().navy(); }
+const FleetCommand& FleetCommandCard::navy() const {
+  return controller_->sim().navy();
+}
 
 QString FleetCommandCard::placeName(int province) const {
   return controller_ ? navyProvinceName(controller_->state(), province) : QString();
@@ -391,7 +402,8 @@ QString FleetCommandCard::shipsLine(const Fleet& fleet) {
 void FleetCommandCard::confirmSail(QWidget* context, const QString& title, const QString& body,
                                    std::function<void(bool)> done) {
   DialogService::current().confirm(
-      context, {.title = title, .text = body, .accept = QStringLiteral("أبحر"), .cancel = QStringLiteral("إلغاء")},
+      context,
+      {.title = title, .text = body, .accept = QStringLiteral("أبحر"), .cancel = QStringLiteral("إلغاء")},
       std::move(done));
 }
 
@@ -415,25 +427,27 @@ void FleetCommandCard::sail() {
   const NavyFlow flow{guard_(), controller_, id_};
   QPointer<GameController> target(controller_);
   const std::int64_t id = id_;
-  MapPick pick{.prompt = QStringLiteral("إلى أين يبحر الأسطول؟ اختر ساحلاً"),
-               .validator = [target, id](std::int64_t p) -> std::optional<QString> {
-                 const Fleet* f = target ? findNavyFleet(target->state(), id) : nullptr;
-                 if (!f) return QStringLiteral("الأسطول لم يعد موجوداً");
-                 if (std::optional<std::string> no = target->sim().navy().sailBlocker(*f, static_cast<int>(p)))
-                   return qtext(*no);
-                 return std::nullopt;
-               },
-               .confirmLabel = QStringLiteral("أبحر إلى هنا")};
-  _navyPickOnMap(flow.guard, *controller_, fleet->base, 2, std::move(pick), [flow](std::optional<std::int64_t> picked) {
-    if (!picked || !flow.live()) return;
-    const Fleet* f = flow.find();
-    if (!f) return;
-    const int province = static_cast<int>(*picked);
-    const ConfirmAsk ask = sailConfirmAsk(*flow.controller, *f, province);
-    confirmSail(flow.guard, ask.title, ask.text, [flow, province](bool yes) {
-      if (yes) flow.send(GameCommand::fleetSail(flow.fleet, province));
-    });
-  });
+  MapPick pick{
+      .prompt = QStringLiteral("إلى أين يبحر الأسطول؟ اختر ساحلاً"),
+      .validator = [target, id](std::int64_t p) -> std::optional<QString> {
+        const Fleet* f = target ? findNavyFleet(target->state(), id) : nullptr;
+        if (!f) return QStringLiteral("الأسطول لم يعد موجوداً");
+        if (std::optional<std::string> no = target->sim().navy().sailBlocker(*f, static_cast<int>(p)))
+          return qtext(*no);
+        return std::nullopt;
+      },
+      .confirmLabel = QStringLiteral("أبحر إلى هنا")};
+  _navyPickOnMap(flow.guard, *controller_, fleet->base, 2, std::move(pick),
+                 [flow](std::optional<std::int64_t> picked) {
+                   if (!picked || !flow.live()) return;
+                   const Fleet* f = flow.find();
+                   if (!f) return;
+                   const int province = static_cast<int>(*picked);
+                   const ConfirmAsk ask = sailConfirmAsk(*flow.controller, *f, province);
+                   confirmSail(flow.guard, ask.title, ask.text, [flow, province](bool yes) {
+                     if (yes) flow.send(GameCommand::fleetSail(flow.fleet, province));
+                   });
+                 });
 }
 
 void FleetCommandCard::split() {
@@ -443,8 +457,9 @@ void FleetCommandCard::split() {
   navigate(flow.guard, controller_.data(),
            PickUnits{.available = fleet->units,
                      .confirmLabel = QStringLiteral("شكّل الأسطول"),
-                     .explanation = QStringLiteral("اختر السفن التي تنفصل في أسطول جديد في المكان نفسه. كرر ذلك لتصنع "
-                                                   "عدة أساطيل بالعدد الذي تريده من كل نوع."),
+                     .explanation =
+                         QStringLiteral("اختر السفن التي تنفصل في أسطول جديد في المكان نفسه. كرر ذلك لتصنع "
+                                        "عدة أساطيل بالعدد الذي تريده من كل نوع."),
                      .title = QStringLiteral("تشكيل أسطول جديد")},
            [flow](std::optional<UnitCounts> picked) {
              if (!picked || !flow.live()) return;
@@ -466,20 +481,22 @@ void FleetCommandCard::transfer() {
                     shipsLine(*partner)});
   if (rows.empty())
     return flow.refuse(QStringLiteral("لا يوجد أسطول آخر لنا في المكان نفسه: أبحر بأحدهما إلى الآخر أولاً"));
-  _navyPickSheet(flow.guard, QStringLiteral("navy-partner"), QStringLiteral("مع أي أسطول؟"), QString(), std::move(rows),
-                 0.55, "directions_boat", Kit::violet, [flow](std::optional<std::int64_t> chosen) {
-                   if (!chosen || !flow.live()) return;
-                   const std::int64_t to = *chosen;
-                   DialogService::current().choose(
-                       flow.guard, QStringLiteral("نقل سفن أم دمج؟"),
-                       {QStringLiteral("نقل سفن مختارة"), QStringLiteral("ادمجهما")}, [flow, to](std::optional<int> at) {
-                         if (!at || !flow.live()) return;
-                         if (*at == 1) return flow.send(GameCommand::fleetMerge(flow.fleet, to));
-                         const Fleet* partner = findNavyFleet(flow.controller->state(), to);
-                         if (*at == 0 && partner) _navyMoveShips(flow, *partner);
-                       },
-                       QStringLiteral("الدمج يضم الأسطول كله إلى الآخر بطائراته. والنقل يأخذ ما تختاره من السفن فقط."));
-                 });
+  _navyPickSheet(
+      flow.guard, QStringLiteral("navy-partner"), QStringLiteral("مع أي أسطول؟"), QString(), std::move(rows),
+      0.55, "directions_boat", Kit::violet, [flow](std::optional<std::int64_t> chosen) {
+        if (!chosen || !flow.live()) return;
+        const std::int64_t to = *chosen;
+        DialogService::current().choose(
+            flow.guard, QStringLiteral("نقل سفن أم دمج؟"),
+            {QStringLiteral("نقل سفن مختارة"), QStringLiteral("ادمجهما")},
+            [flow, to](std::optional<int> at) {
+              if (!at || !flow.live()) return;
+              if (*at == 1) return flow.send(GameCommand::fleetMerge(flow.fleet, to));
+              const Fleet* partner = findNavyFleet(flow.controller->state(), to);
+              if (*at == 0 && partner) _navyMoveShips(flow, *partner);
+            },
+            QStringLiteral("الدمج يضم الأسطول كله إلى الآخر بطائراته. والنقل يأخذ ما تختاره من السفن فقط."));
+      });
 }
 
 void FleetCommandCard::embark() {
@@ -525,7 +542,8 @@ void FleetCommandCard::strikeFromFleet() {
                    const Fleet* f = flow.find();
                    if (!f) return;
                    const int province = static_cast<int>(*picked);
-                   _navyStrikeDialog(flow, province, fleetStrikeView(*flow.controller, *f, arsenal, province));
+                   _navyStrikeDialog(flow, province,
+                                     fleetStrikeView(*flow.controller, *f, arsenal, province));
                  });
 }
 

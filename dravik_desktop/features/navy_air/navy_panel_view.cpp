@@ -9,10 +9,10 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/act.h"
 #include "features/navy_air/fleet_card.h"
 #include "features/navy_air/navy_panel_parts.h"
 #include "features/navy_air/strikes_panel.h"
+#include "game/act.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -63,7 +63,9 @@ double _navyRange(UnitType type) {
   }
 }
 
-bool _navySails(const Fleet& fleet) { return fleet.sailTo >= 0; }
+bool _navySails(const Fleet& fleet) {
+  return fleet.sailTo >= 0;
+}
 
 std::int64_t _navyAboard(const Fleet& fleet) {
   std::int64_t n = 0;
@@ -75,7 +77,9 @@ std::int64_t _navyAboard(const Fleet& fleet) {
 
 // ---- Texts --------------------------------------------------------------------------------------
 
-double navyDeckWeight(UnitType type) { return type == UnitType::loiteringMunition ? 0.05 : 1.0; }
+double navyDeckWeight(UnitType type) {
+  return type == UnitType::loiteringMunition ? 0.05 : 1.0;
+}
 
 // ---- View models --------------------------------------------------------------------------------
 
@@ -89,29 +93,32 @@ FleetCardView fleetCardView(const GameController& controller, const Fleet& fleet
   card.title = QStringLiteral("أسطول ") + navyProvinceName(state, fleet.base);
   card.power = QStringLiteral("قوة ") + navyWhole(sim.naval().fleetPower(fleet));
   if (card.sailing) {
-    card.place = QStringLiteral("يبحر من ") + navyProvinceName(state, fleet.sailFrom) + QStringLiteral(" إلى ") +
-                 navyProvinceName(state, fleet.sailTo) + QStringLiteral(" — يصل خلال ") + qtext(navy.daysText(fleet.sailLeft));
+    card.place = QStringLiteral("يبحر من ") + navyProvinceName(state, fleet.sailFrom) +
+                 QStringLiteral(" إلى ") + navyProvinceName(state, fleet.sailTo) +
+                 QStringLiteral(" — يصل خلال ") + qtext(navy.daysText(fleet.sailLeft));
     card.progress = fleet.sailDays <= 0 ? 1.0 : std::clamp(1.0 - fleet.sailLeft / fleet.sailDays, 0.0, 1.0);
     card.accent = kNavySailColor;
   } else {
     card.place = (_navyController(state, fleet.base) == state.player ? QStringLiteral("في ميناء")
-                                                                      : QStringLiteral("في البحر قبالة")) +
+                                                                     : QStringLiteral("في البحر قبالة")) +
                  QStringLiteral(" ") + navyProvinceName(state, fleet.base);
   }
   for (const auto& [type, count] : fleet.units)
-    if (count > 0) card.ships.push_back(Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + navyUnitName(type));
+    if (count > 0)
+      card.ships.push_back(Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + navyUnitName(type));
   card.mission = QStringLiteral("المهمة: ") + fleetMissionLabel(fleet.mission);
   if (fleet.targetCountry) card.mission += QStringLiteral(" ضد ") + qtext(state.nameOf(*fleet.targetCountry));
 
   const bool carriers = fleet.count(UnitType::carrier) >= 1;
   const std::int64_t aboard = _navyAboard(fleet);
   if (carriers) {
-    const std::int64_t munitions = std::max<std::int64_t>(fleet.aircraft.valueOr(UnitType::loiteringMunition, 0), 0);
+    const std::int64_t munitions =
+        std::max<std::int64_t>(fleet.aircraft.valueOr(UnitType::loiteringMunition, 0), 0);
     card.carriers = QStringLiteral("على الحاملات: ") + Fmt::count(static_cast<double>(aboard - munitions)) +
                     QStringLiteral(" طائرة و") + Fmt::count(static_cast<double>(munitions)) +
                     QStringLiteral(" مسيرة انتحارية · المكان المستخدم ") +
-                    navyWhole(std::ceil(FleetCommand::deckUsed(fleet) - kNavyEpsilon)) + QStringLiteral(" من ") +
-                    navyWhole(FleetCommand::deckRoom(fleet));
+                    navyWhole(std::ceil(FleetCommand::deckUsed(fleet) - kNavyEpsilon)) +
+                    QStringLiteral(" من ") + navyWhole(FleetCommand::deckRoom(fleet));
   }
 
   const bool rest = !card.sailing;
@@ -132,14 +139,15 @@ FleetCardView fleetCardView(const GameController& controller, const Fleet& fleet
   // A fleet of 1200 carries neither aircraft nor missiles to strike with.
   if (!isMedieval())
     card.orders.push_back({QStringLiteral("strike"), QStringLiteral("ضربة من الأسطول"),
-                           QStringLiteral("بطائرات الحاملات ومسيراتها، وصواريخ الكروز من المدمرات والغواصات"), Kit::amber,
-                           rest});
-  card.orders.push_back({QStringLiteral("attack"),
-                         near >= 1 ? QStringLiteral("هجوم على أسطول معادٍ (") + QString::number(near) + QStringLiteral(" قريب)")
-                                   : QStringLiteral("هجوم على أسطول معادٍ"),
-                         isMedieval() ? QStringLiteral("ثلاث جولات مع أسطول قريب منا")
-                                      : QStringLiteral("الغواصات تضرب أولاً وتخسر أقل"),
-                         Kit::red, rest});
+                           QStringLiteral("بطائرات الحاملات ومسيراتها، وصواريخ الكروز من المدمرات والغواصات"),
+                           Kit::amber, rest});
+  card.orders.push_back(
+      {QStringLiteral("attack"),
+       near >= 1 ? QStringLiteral("هجوم على أسطول معادٍ (") + QString::number(near) + QStringLiteral(" قريب)")
+                 : QStringLiteral("هجوم على أسطول معادٍ"),
+       isMedieval() ? QStringLiteral("ثلاث جولات مع أسطول قريب منا")
+                    : QStringLiteral("الغواصات تضرب أولاً وتخسر أقل"),
+       Kit::red, rest});
   return card;
 }
 
@@ -147,9 +155,11 @@ NavyView navyView(const GameController& controller) {
   const GameState& state = controller.state();
   NavyView view;
   for (const Fleet& fleet : state.fleets)
-    if (fleet.owner == state.player && !fleet.units.empty()) view.cards.push_back(fleetCardView(controller, fleet));
+    if (fleet.owner == state.player && !fleet.units.empty())
+      view.cards.push_back(fleetCardView(controller, fleet));
   view.title = QStringLiteral("القوات البحرية (") +
-               (view.cards.empty() ? QStringLiteral("لا أساطيل") : counted(static_cast<long long>(view.cards.size()), nouns::fleet)) +
+               (view.cards.empty() ? QStringLiteral("لا أساطيل")
+                                   : counted(static_cast<long long>(view.cards.size()), nouns::fleet)) +
                QStringLiteral(")");
   if (const std::optional<std::string> blocker = controller.sim().geo().navyBlocker(state.player))
     view.hint = qtext(*blocker);
@@ -166,8 +176,9 @@ ConfirmAsk sailConfirmAsk(const GameController& controller, const Fleet& fleet, 
   const QString fuel = Fmt::count(std::round(FleetCommand::voyageFuel(fleet, days)));
   const int holder = _navyController(state, province);
   const bool enemy = holder >= 0 && state.atWar(state.player, holder);
-  QString body = QStringLiteral("المسافة ") + km + QStringLiteral(" كم، ويصل خلال ") + qtext(navy.daysText(days)) +
-                 QStringLiteral(".\nالوقود: ") + fuel + QStringLiteral(" (يُشترى من السوق ما ينقص المخزون).\n") +
+  QString body = QStringLiteral("المسافة ") + km + QStringLiteral(" كم، ويصل خلال ") +
+                 qtext(navy.daysText(days)) + QStringLiteral(".\nالوقود: ") + fuel +
+                 QStringLiteral(" (يُشترى من السوق ما ينقص المخزون).\n") +
                  QStringLiteral("يترك الأسطول مهمته الحالية ويقف في البحر هناك.");
   if (enemy) body += QStringLiteral("\n\nتحذير: هذا ساحل عدو. أساطيله القريبة ستشتبك معنا.");
   return {.title = QStringLiteral("إبحار إلى قبالة ") + navyProvinceName(state, province),
@@ -202,12 +213,13 @@ EmbarkOffer embarkOffer(const GameController& controller, const Fleet& fleet) {
   if (offer.offers.empty()) {
     offer.refusal = offer.freeRoom < 1 - kNavyEpsilon
                         ? QStringLiteral("الحاملات ممتلئة")
-                        : QStringLiteral("لا طائرات أو مسيرات في الوطن تصل إلى الأسطول (") + navyWhole(offer.km) +
-                              QStringLiteral(" كم من أرضنا): اصنعها أو قرّب الأسطول");
+                        : QStringLiteral("لا طائرات أو مسيرات في الوطن تصل إلى الأسطول (") +
+                              navyWhole(offer.km) + QStringLiteral(" كم من أرضنا): اصنعها أو قرّب الأسطول");
   }
   offer.hint = QStringLiteral("المكان المتاح: ") +
                navyWhole(std::floor(std::max(offer.freeRoom, 0.0) + kNavyEpsilon)) +
-               QStringLiteral(" طائرة (المسيرة الانتحارية تأخذ 1/20 من مكان الطائرة). تطير من الوطن إلى الحاملات فوراً.");
+               QStringLiteral(
+                   " طائرة (المسيرة الانتحارية تأخذ 1/20 من مكان الطائرة). تطير من الوطن إلى الحاملات فوراً.");
   return offer;
 }
 
@@ -215,7 +227,9 @@ FleetArsenal fleetArsenal(const GameController& controller, const Fleet& fleet) 
   const GameState& state = controller.state();
   FleetArsenal arsenal;
   std::int64_t cruise = 0;
-  if (fleet.count(UnitType::destroyer) + fleet.count(UnitType::submarine) + fleet.count(UnitType::nuclearSubmarine) >= 1 &&
+  if (fleet.count(UnitType::destroyer) + fleet.count(UnitType::submarine) +
+              fleet.count(UnitType::nuclearSubmarine) >=
+          1 &&
       state.player >= 0 && static_cast<std::size_t>(state.player) < state.countries.size())
     cruise = state.countries[static_cast<std::size_t>(state.player)].depotCount(UnitType::cruiseMissile);
   for (const auto& [type, count] : fleet.aircraft) {
@@ -231,7 +245,8 @@ FleetArsenal fleetArsenal(const GameController& controller, const Fleet& fleet) 
   for (const FleetWeapon& w : arsenal.weapons) arsenal.reach = std::max(arsenal.reach, _navyRange(w.type));
   if (arsenal.weapons.empty())
     arsenal.refusal = QStringLiteral(
-        "لا شيء يضرب من هذا الأسطول: حمّل طائرات أو مسيرات على الحاملات، أو صواريخ كروز في المستودع مع مدمرات أو غواصات");
+        "لا شيء يضرب من هذا الأسطول: حمّل طائرات أو مسيرات على الحاملات، أو صواريخ كروز في المستودع مع مدمرات "
+        "أو غواصات");
   return arsenal;
 }
 
@@ -239,14 +254,16 @@ std::optional<QString> fleetStrikeBlocker(const GameController& controller, cons
                                           const FleetArsenal& arsenal, int province) {
   const GameState& state = controller.state();
   const int holder = _navyController(state, province);
-  if (holder < 0 || !state.atWar(state.player, holder)) return QStringLiteral("الهدف يجب أن يكون لدولة في حرب معنا");
+  if (holder < 0 || !state.atWar(state.player, holder))
+    return QStringLiteral("الهدف يجب أن يكون لدولة في حرب معنا");
   if (_navyKm(state, fleet.base, province) > arsenal.reach)
-    return QStringLiteral("الهدف أبعد من مدى أسلحة الأسطول (") + navyWhole(arsenal.reach) + QStringLiteral(" كم)");
+    return QStringLiteral("الهدف أبعد من مدى أسلحة الأسطول (") + navyWhole(arsenal.reach) +
+           QStringLiteral(" كم)");
   return std::nullopt;
 }
 
-FleetStrikeView fleetStrikeView(const GameController& controller, const Fleet& fleet, const FleetArsenal& arsenal,
-                                int province) {
+FleetStrikeView fleetStrikeView(const GameController& controller, const Fleet& fleet,
+                                const FleetArsenal& arsenal, int province) {
   const GameState& state = controller.state();
   const double d = _navyKm(state, fleet.base, province);
   FleetStrikeView view;
@@ -278,8 +295,8 @@ AttackView attackView(const GameController& controller, const Fleet& fleet) {
                                  ? QStringLiteral("قوته سرية")
                                  : QStringLiteral("قوة ") + navyWhole(sim.naval().fleetPower(*enemy));
     view.rows.push_back({enemy->id,
-                         QStringLiteral("أسطول ") + qtext(state.nameOf(enemy->owner)) + QStringLiteral(" قبالة ") +
-                             navyProvinceName(state, enemy->base),
+                         QStringLiteral("أسطول ") + qtext(state.nameOf(enemy->owner)) +
+                             QStringLiteral(" قبالة ") + navyProvinceName(state, enemy->base),
                          counted(enemy->total(), nouns::piece) + QStringLiteral(" · ") + strength +
                              QStringLiteral(" مقابل قوتنا ") + ours + QStringLiteral(" · ") +
                              navyWhole(_navyKm(state, fleet.base, enemy->base)) + QStringLiteral(" كم")});

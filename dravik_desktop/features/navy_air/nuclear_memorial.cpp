@@ -25,13 +25,16 @@ constexpr unsigned int kNearBlack = 0xFF0B0B0F;
 
 QString nuclearMemorialText(const GameState& state, const NuclearScar& scar) {
   // nameOf already reads a negative attacker as neutral land.
-  return QStringLiteral("استُهدفت بالسلاح النووي من ") + qtext(state.nameOf(scar.attacker)) + QStringLiteral(" في ") +
-         Fmt::date(dateOfDay(state.era, scar.day)) + QStringLiteral(". قُتل فيها ") + Fmt::people(scar.killed) +
-         QStringLiteral(" إنسان كانوا يعيشون هنا. تبقى هذه الأرض شاهداً على هذا الهجوم الإرهابي النووي، ولا يمكن العيش "
-                        "فيها أو احتلالها أو البناء عليها.");
+  return QStringLiteral("استُهدفت بالسلاح النووي من ") + qtext(state.nameOf(scar.attacker)) +
+         QStringLiteral(" في ") + Fmt::date(dateOfDay(state.era, scar.day)) + QStringLiteral(". قُتل فيها ") +
+         Fmt::people(scar.killed) +
+         QStringLiteral(
+             " إنسان كانوا يعيشون هنا. تبقى هذه الأرض شاهداً على هذا الهجوم الإرهابي النووي، ولا يمكن العيش "
+             "فيها أو احتلالها أو البناء عليها.");
 }
 
-NuclearMemorial::NuclearMemorial(const GameState& state, const NuclearScar& scar, bool compact, QWidget* parent)
+NuclearMemorial::NuclearMemorial(const GameState& state, const NuclearScar& scar, bool compact,
+                                 QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("nuclear-memorial"));
   auto* column = new QVBoxLayout(this);
@@ -50,8 +53,8 @@ NuclearMemorial::NuclearMemorial(const GameState& state, const NuclearScar& scar
   }
   head->addStretch(1);
   column->addLayout(head);
-  QLabel* text = wrappedLabel(nuclearMemorialText(state, scar), compact ? kCompactTextSize : kFullTextSize, 500,
-                              0xFFD1D5DB, QStringLiteral("memorial-text"), this);
+  QLabel* text = wrappedLabel(nuclearMemorialText(state, scar), compact ? kCompactTextSize : kFullTextSize,
+                              500, 0xFFD1D5DB, QStringLiteral("memorial-text"), this);
   text->setTextFormat(Qt::PlainText);
   column->addWidget(text);
 }

@@ -9,9 +9,9 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/navy_air/strikes_panel.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/navy_air/strikes_panel.h"
 #include "game/game_sheet_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/answer_context.h"
@@ -41,7 +41,8 @@ constexpr double kStallTreasury = 50000;
 constexpr double kProgrammeCost = 1000000;
 
 QString _minutes(double minutes) {
-  return remainingText(std::chrono::microseconds(static_cast<std::int64_t>(std::llround(minutes)) * 60'000'000));
+  return remainingText(
+      std::chrono::microseconds(static_cast<std::int64_t>(std::llround(minutes)) * 60'000'000));
 }
 
 /// The fixed explanation of the rules, online or not, with the programme's length and the warhead interval.
@@ -50,32 +51,44 @@ QString _rules(const GameState& state) {
   const bool realTime = state.settings.minutesPerDay > 0;
   const double pace = state.settings.pace > 0 ? state.settings.pace : 1;
   QString t = QStringLiteral("1) حقق كل الشروط أولاً، ثم اطلب إذن مجلس الأمن");
-  t += online ? QStringLiteral(" الذكي، وهو يقرر فوراً: يمنحه للدولة التي يهاجمها عدة لاعبين، ويرفضه لمن علاقاته بالعالم سيئة أو "
-                               "يشن حروباً عدوانية")
+  t += online ? QStringLiteral(
+                    " الذكي، وهو يقرر فوراً: يمنحه للدولة التي يهاجمها عدة لاعبين، ويرفضه لمن علاقاته بالعالم "
+                    "سيئة أو "
+                    "يشن حروباً عدوانية")
               : QStringLiteral(" ويصوّت الأعضاء");
   t += QStringLiteral(".\n2) يحتاج البرنامج بحث الطاقة مستوى ") + QStringLiteral("5") +
        QStringLiteral("، ومحطة طاقة نووية، ومركز أبحاث متقدم، و") + QStringLiteral("1000") +
-       QStringLiteral(" طن يورانيوم في المخزون للتخصيب، و") + Fmt::money(kProgrammeCost) + QStringLiteral("، ويستغرق ");
+       QStringLiteral(" طن يورانيوم في المخزون للتخصيب، و") + Fmt::money(kProgrammeCost) +
+       QStringLiteral("، ويستغرق ");
   t += realTime ? _minutes(std::round(5760 / pace)) : QStringLiteral("1095 يوماً");
   t += QStringLiteral(".\n3) بعدها يُصنع رأس نووي كل ");
   t += realTime ? _minutes(std::round(1440 / pace)) : QStringLiteral("120 يوماً");
-  t += QStringLiteral(" بتكلفة ") + Fmt::money(kStallTreasury) + QStringLiteral(". وإن انهار اقتصادك ونزلت الخزينة تحت ") +
-       Fmt::money(kStallTreasury);
-  t += QStringLiteral(" يتوقف بناء البرنامج وصنع الرؤوس حتى تتعافى، كما تتوقف مصانع السلاح حين لا تكفي الخزينة لثمن الصاروخ.\n"
-                      "4) الصواريخ الإقليمية تحمل الرأس إلى مداها فقط، والصاروخ العابر للقارات يصل إلى أي مكان في العالم.\n"
-                      "إن بنيته رغم رفض المجلس: تنهار سمعتك، تسوء علاقتك بكل الدول، ");
-  t += online ? QStringLiteral("ويفرض عليك المجلس فوراً عقوبات (تجارة، مال، سلاح) 15 يوماً حقيقياً، وكل عقوبة أخرى يفرضها عليك بسبب "
-                               "البرنامج تبقى مدتها كاملة أيضاً. لا يرفعها تصويت، بل أمر الإدارة فقط، وأمرها يلغي برنامجك")
-              : QStringLiteral("ويُطرح فوراً مشروع عقوبات ضدك");
-  t += QStringLiteral(".\nالسلاح النووي يردع: الدول تتجنب مهاجمة من يملكه. أما استخدامه فكارثة: يقتل معظم السكان ويحوّل الأرض إلى "
-                      "منطقة رمادية لا يعيش فيها أحد إلى نهاية الجولة، ويجعل العالم كله عدوك. في الأونلاين يفرض مجلس الأمن فوراً "
-                      "كل العقوبات، ويخصم 5000 نقطة من ترتيب الموسم.");
+  t += QStringLiteral(" بتكلفة ") + Fmt::money(kStallTreasury) +
+       QStringLiteral(". وإن انهار اقتصادك ونزلت الخزينة تحت ") + Fmt::money(kStallTreasury);
+  t += QStringLiteral(
+      " يتوقف بناء البرنامج وصنع الرؤوس حتى تتعافى، كما تتوقف مصانع السلاح حين لا تكفي الخزينة لثمن "
+      "الصاروخ.\n"
+      "4) الصواريخ الإقليمية تحمل الرأس إلى مداها فقط، والصاروخ العابر للقارات يصل إلى أي مكان في العالم.\n"
+      "إن بنيته رغم رفض المجلس: تنهار سمعتك، تسوء علاقتك بكل الدول، ");
+  t += online
+           ? QStringLiteral(
+                 "ويفرض عليك المجلس فوراً عقوبات (تجارة، مال، سلاح) 15 يوماً حقيقياً، وكل عقوبة أخرى يفرضها "
+                 "عليك بسبب "
+                 "البرنامج تبقى مدتها كاملة أيضاً. لا يرفعها تصويت، بل أمر الإدارة فقط، وأمرها يلغي برنامجك")
+           : QStringLiteral("ويُطرح فوراً مشروع عقوبات ضدك");
+  t += QStringLiteral(
+      ".\nالسلاح النووي يردع: الدول تتجنب مهاجمة من يملكه. أما استخدامه فكارثة: يقتل معظم السكان ويحوّل الأرض "
+      "إلى "
+      "منطقة رمادية لا يعيش فيها أحد إلى نهاية الجولة، ويجعل العالم كله عدوك. في الأونلاين يفرض مجلس الأمن "
+      "فوراً "
+      "كل العقوبات، ويخصم 5000 نقطة من ترتيب الموسم.");
   return t;
 }
 
 bool _permitPending(const GameState& state) {
   for (const Resolution& r : state.council.resolutions)
-    if (r.type == ResolutionType::nuclearPermit && r.target == state.player && r.state == "pending") return true;
+    if (r.type == ResolutionType::nuclearPermit && r.target == state.player && r.state == "pending")
+      return true;
   return false;
 }
 
@@ -104,10 +117,13 @@ NuclearView nuclearView(const GameController& controller) {
   v.building = np > 0 && np < 1;
   v.progress = np;
   if (nw >= 1)
-    v.status = QStringLiteral("قوة نووية: ") + Fmt::count(static_cast<double>(nw)) + QStringLiteral(" رأس نووي · ") +
-               Fmt::count(static_cast<double>(own.depotCount(UnitType::icbm))) + QStringLiteral(" صاروخ عابر للقارات");
+    v.status = QStringLiteral("قوة نووية: ") + Fmt::count(static_cast<double>(nw)) +
+               QStringLiteral(" رأس نووي · ") +
+               Fmt::count(static_cast<double>(own.depotCount(UnitType::icbm))) +
+               QStringLiteral(" صاروخ عابر للقارات");
   else if (v.building)
-    v.status = QStringLiteral("البرنامج قيد الإنشاء: ") + QString::number(std::lround(np * 100)) + QStringLiteral("%");
+    v.status = QStringLiteral("البرنامج قيد الإنشاء: ") + QString::number(std::lround(np * 100)) +
+               QStringLiteral("%");
   else if (own.nuclearPermit)
     v.status = QStringLiteral("لديك إذن مجلس الأمن، ولم يبدأ البرنامج");
   else
@@ -118,7 +134,7 @@ NuclearView nuclearView(const GameController& controller) {
     v.stall = QStringLiteral("متوقف: الخزينة أقل من ") + Fmt::money(kStallTreasury) +
               QStringLiteral("، فلا يتقدم البرنامج ولا تُصنع رؤوس حتى تتعافى الخزينة.");
   v.illegal = own.nuclearIllegal;
-  v.legality = v.illegal ? QStringLiteral("برنامجك قائم دون إذن مجلس الأمن: العالم يعتبره خرقاً.")
+  v.legality = v.illegal           ? QStringLiteral("برنامجك قائم دون إذن مجلس الأمن: العالم يعتبره خرقاً.")
                : own.nuclearPermit ? QStringLiteral("برنامجك شرعي بإذن مجلس الأمن.")
                                    : QStringLiteral("أي برنامج نووي يحتاج موافقة مجلس الأمن أولاً.");
   v.rules = _rules(state);
@@ -126,14 +142,15 @@ NuclearView nuclearView(const GameController& controller) {
   v.permitShown = !own.nuclearPermit && np == 0;
   const bool pending = _permitPending(state);
   v.permitEnabled = v.permitShown && !pending;
-  v.permitLabel = pending ? QStringLiteral("طلبك قيد التصويت في المجلس")
-                          : QStringLiteral("اطلب إذن مجلس الأمن (") + QStringLiteral("40") + QStringLiteral(" نفوذ)");
+  v.permitLabel =
+      pending ? QStringLiteral("طلبك قيد التصويت في المجلس")
+              : QStringLiteral("اطلب إذن مجلس الأمن (") + QStringLiteral("40") + QStringLiteral(" نفوذ)");
   v.startShown = np == 0;
   v.startGreen = own.nuclearPermit;
   if (v.startShown) {
     const std::optional<std::string> blocker = nuclear.programBlocker(state.player);
     v.startEnabled = !blocker;
-    v.startLabel = blocker              ? qtext(*blocker)
+    v.startLabel = blocker             ? qtext(*blocker)
                    : own.nuclearPermit ? QStringLiteral("ابدأ البرنامج النووي")
                                        : QStringLiteral("ابدأ البرنامج رغم المجلس (عقوبات!)");
   }
@@ -179,9 +196,11 @@ QWidget* NuclearSheet::build_() {
     meter->setObjectName(QStringLiteral("nuclear-progress"));
     lines->addWidget(meter);
   }
-  if (!view_.stall.isEmpty()) lines->addWidget(wrappedLabel(view_.stall, 12.5, 700, Kit::red, QStringLiteral("nuclear-stall"), status));
-  lines->addWidget(wrappedLabel(view_.legality, 12.5, view_.illegal ? 700 : 500, view_.illegal ? Kit::red : Kit::grey,
-                                QStringLiteral("nuclear-legality"), status));
+  if (!view_.stall.isEmpty())
+    lines->addWidget(wrappedLabel(view_.stall, 12.5, 700, Kit::red, QStringLiteral("nuclear-stall"), status));
+  lines->addWidget(wrappedLabel(view_.legality, 12.5, view_.illegal ? 700 : 500,
+                                view_.illegal ? Kit::red : Kit::grey, QStringLiteral("nuclear-legality"),
+                                status));
   column->addWidget(new GlassPanel(status, {.padding = 12, .border = QColor::fromRgba(kYellow)}, page));
 
   column->addWidget(new SectionTitle(QStringLiteral("كيف يعمل"), iconNamed("info"), nullptr, {}, page));
@@ -191,11 +210,15 @@ QWidget* NuclearSheet::build_() {
     std::function<void()> ask;
     if (view_.permitEnabled)
       ask = [self] {
-        if (self && self->controller_) runAct(answerContext(self), *self->controller_, GameCommand::nukeRequest);
+        if (self && self->controller_)
+          runAct(answerContext(self), *self->controller_, GameCommand::nukeRequest);
       };
-    auto* permit = new PrimaryButton(
-        {.label = view_.permitLabel, .action = ask, .icon = iconNamed("gavel"), .color = argb(Kit::violet), .expand = true},
-        page);
+    auto* permit = new PrimaryButton({.label = view_.permitLabel,
+                                      .action = ask,
+                                      .icon = iconNamed("gavel"),
+                                      .color = argb(Kit::violet),
+                                      .expand = true},
+                                     page);
     permit->setObjectName(QStringLiteral("nuclear-permit"));
     column->addWidget(permit);
   }
@@ -238,16 +261,21 @@ void NuclearSheet::startProgram() {
   auto send = [self] {
     if (self && self->controller_) runAct(answerContext(self), *self->controller_, GameCommand::nukeProgram);
   };
-  if (controller.state().countries[static_cast<std::size_t>(controller.state().player)].nuclearPermit) return send();
+  if (controller.state().countries[static_cast<std::size_t>(controller.state().player)].nuclearPermit)
+    return send();
   const bool online = controller.state().settings.online;
   DialogService::current().confirm(
       this,
       {.title = QStringLiteral("تحدي مجلس الأمن؟"),
-       .text = online ? QStringLiteral("بدء البرنامج دون إذن: -25 سمعة، -20 علاقة مع كل دول العالم، وعقوبات من مجلس الأمن فوراً "
-                                       "(تجارة، مال، سلاح) لمدة 15 يوماً حقيقياً لا يرفعها إلا أمر الإدارة، وأمرها يلغي برنامجك. "
-                                       "هل أنت متأكد؟")
-                      : QStringLiteral("بدء البرنامج دون إذن: -25 سمعة، -20 علاقة مع كل دول العالم، ومشروع عقوبات ضدك فوراً. هل "
-                                       "أنت متأكد؟"),
+       .text =
+           online
+               ? QStringLiteral(
+                     "بدء البرنامج دون إذن: -25 سمعة، -20 علاقة مع كل دول العالم، وعقوبات من مجلس الأمن فوراً "
+                     "(تجارة، مال، سلاح) لمدة 15 يوماً حقيقياً لا يرفعها إلا أمر الإدارة، وأمرها يلغي برنامجك. "
+                     "هل أنت متأكد؟")
+               : QStringLiteral(
+                     "بدء البرنامج دون إذن: -25 سمعة، -20 علاقة مع كل دول العالم، ومشروع عقوبات ضدك فوراً. هل "
+                     "أنت متأكد؟"),
        .accept = QStringLiteral("نعم، ابدأ"),
        .cancel = QStringLiteral("تراجع"),
        .acceptColor = argb(Kit::red),
@@ -263,34 +291,36 @@ void NuclearSheet::pickNuclearTarget() {
   if (!controller_) return;
   QPointer<NuclearSheet> self(this);
   QWidget* from = context_ ? context_.data() : this;
-  navigate(from, controller_.data(), PickStrikeTarget{.title = QStringLiteral("هدف الضربة النووية")},
-           whenShown(this, [self](std::optional<StrikeAim> place) {
-             if (!place || !self || !self->controller_) return;
-             GameController& controller = *self->controller_;
-             const int province = static_cast<int>(place->province);
-             if (const auto refusal = controller.sim().nuclear().canStrike(controller.state().player, province))
-               return _refusal(self, qtext(*refusal));
-             DialogService::current().confirm(
-                 self,
-                 {.title = QStringLiteral("ضربة نووية على ") + place->name + QStringLiteral("؟"),
-                  .text = QStringLiteral("سيموت معظم سكانها وتُمحى منشآتها وجيوشها، وتبقى أرضاً رمادية لا يعيش فيها أحد. كل دول "
-                                         "العالم ستعاديك وتملك مبرراً لحربك، وتُفرض عليك العقوبات، وإن كان العدو نووياً قد يرد "
-                                         "بالمثل. في الأونلاين: كل عقوبات مجلس الأمن فوراً و-5000 نقطة من ترتيب الموسم."),
-                  .accept = QStringLiteral("أطلق"),
-                  .cancel = QStringLiteral("تراجع"),
-                  .acceptColor = argb(Kit::red),
-                  .icon = iconNamed("dangerous"),
-                  .iconColor = argb(Kit::red),
-                  .fill = argb(kWarningFill)},
-                 whenShown(self, [self, province](bool yes) {
-                   if (!yes || !self || !self->controller_) return;
-                   sfx(Sfx::launch);
-                   runAct(answerContext(self), *self->controller_, GameCommand::nuclearStrike(province))
-                       .then(QCoreApplication::instance(), whenShown(self, [self](bool ok) {
-                               if (ok && self) runLater(self->window(), kExplosionMs, [] { sfx(Sfx::explosion); });
-                             }));
-                 }));
-           }));
+  navigate(
+      from, controller_.data(), PickStrikeTarget{.title = QStringLiteral("هدف الضربة النووية")},
+      whenShown(this, [self](std::optional<StrikeAim> place) {
+        if (!place || !self || !self->controller_) return;
+        GameController& controller = *self->controller_;
+        const int province = static_cast<int>(place->province);
+        if (const auto refusal = controller.sim().nuclear().canStrike(controller.state().player, province))
+          return _refusal(self, qtext(*refusal));
+        DialogService::current().confirm(
+            self,
+            {.title = QStringLiteral("ضربة نووية على ") + place->name + QStringLiteral("؟"),
+             .text = QStringLiteral(
+                 "سيموت معظم سكانها وتُمحى منشآتها وجيوشها، وتبقى أرضاً رمادية لا يعيش فيها أحد. كل دول "
+                 "العالم ستعاديك وتملك مبرراً لحربك، وتُفرض عليك العقوبات، وإن كان العدو نووياً قد يرد "
+                 "بالمثل. في الأونلاين: كل عقوبات مجلس الأمن فوراً و-5000 نقطة من ترتيب الموسم."),
+             .accept = QStringLiteral("أطلق"),
+             .cancel = QStringLiteral("تراجع"),
+             .acceptColor = argb(Kit::red),
+             .icon = iconNamed("dangerous"),
+             .iconColor = argb(Kit::red),
+             .fill = argb(kWarningFill)},
+            whenShown(self, [self, province](bool yes) {
+              if (!yes || !self || !self->controller_) return;
+              sfx(Sfx::launch);
+              runAct(answerContext(self), *self->controller_, GameCommand::nuclearStrike(province))
+                  .then(QCoreApplication::instance(), whenShown(self, [self](bool ok) {
+                          if (ok && self) runLater(self->window(), kExplosionMs, [] { sfx(Sfx::explosion); });
+                        }));
+            }));
+      }));
 }
 
 void showNuclearSheet(QWidget* context, GameController& controller, std::function<void()> done) {

@@ -10,8 +10,8 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/navy_air/strikes_panel.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/dialog_route.h"
@@ -43,8 +43,10 @@ struct KindText {
 };
 
 constexpr KindText kRaidKinds[] = {
-    {RaidKind::airBase, "تدمير الطائرات في قاعدتها", "تضرب القاعدة الجوية وتدمر طائرات على الأرض.", "airplanemode_inactive"},
-    {RaidKind::airDefense, "تعطيل الرادارات والدفاع الجوي", "يضعف اعتراض العدو للصواريخ والطائرات 15 يوماً.", "radar"},
+    {RaidKind::airBase, "تدمير الطائرات في قاعدتها", "تضرب القاعدة الجوية وتدمر طائرات على الأرض.",
+     "airplanemode_inactive"},
+    {RaidKind::airDefense, "تعطيل الرادارات والدفاع الجوي", "يضعف اعتراض العدو للصواريخ والطائرات 15 يوماً.",
+     "radar"},
     {RaidKind::command, "ضرب مركز القيادة", "تنهار معنويات وتنظيم جيوش العدو في المنطقة.", "account_tree"},
     {RaidKind::sabotage, "تفجير منشآت الطاقة والطرق", "تضرب محطات الكهرباء والجسور فيتعطل الإمداد.", "bolt"},
 };
@@ -62,8 +64,8 @@ QString _raidProvinceName(const GameState& state, int province) {
 
 }  // namespace
 
-RaidArmyRow raidArmyRow(const GameController& controller, const Army& army, const std::optional<StrikeAim>& place,
-                      bool chosen) {
+RaidArmyRow raidArmyRow(const GameController& controller, const Army& army,
+                        const std::optional<StrikeAim>& place, bool chosen) {
   const GameState& state = controller.state();
   RaidArmyRow row;
   row.army = army.id;
@@ -110,7 +112,8 @@ RaidView raidView(const GameController& controller, const RaidState& state) {
     view.armies.push_back(raidArmyRow(controller, army, state.place, state.army == army.id));
   }
   if (view.armies.empty())
-    view.noArmy = QStringLiteral("لا يوجد جيش فيه قوات خاصة. صنّع \"فوج قوات خاصة\" من شاشة الجيش ثم أضفه لأحد جيوشك.");
+    view.noArmy =
+        QStringLiteral("لا يوجد جيش فيه قوات خاصة. صنّع \"فوج قوات خاصة\" من شاشة الجيش ثم أضفه لأحد جيوشك.");
   view.sendLabel = state.busy ? QStringLiteral("تتسلل…") : QStringLiteral("نفّذ الغارة");
   if (!state.busy && state.place && state.army) {
     const Army* army = controller.sim().index.armyById(*state.army);
@@ -128,9 +131,9 @@ RaidOutcome raidOutcome(const CommandResult& result) {
 
 QWidget* showRaidOutcome(QWidget* context, RaidOutcome outcome, const QString& text) {
   const bool won = outcome == RaidOutcome::succeeded;
-  const QString title = won                                 ? QStringLiteral("نجحت الغارة")
+  const QString title = won                              ? QStringLiteral("نجحت الغارة")
                         : outcome == RaidOutcome::failed ? QStringLiteral("فشلت الغارة")
-                                                            : QStringLiteral("لم تنطلق الغارة");
+                                                         : QStringLiteral("لم تنطلق الغارة");
   return showStrikeNotice(context,
                           {.name = QStringLiteral("raid-outcome"),
                            .icon = won ? "military_tech" : "report",
@@ -206,17 +209,20 @@ QWidget* Raid::build_() {
   column->setSpacing(10);
   QPointer<Raid> self(this);
 
-  column->addWidget(wrappedLabel(QStringLiteral("وحدات نخبة تتسلل خلف خطوط العدو لتضرب هدفاً واحداً بدقة. تحتاج جيشاً فيه 6 أفواج قوات "
-                                                "خاصة على الأقل، على بعد 900 كم من الهدف. بعد كل غارة تستريح القوات 5 أيام."),
-                                 12.5, 500, Kit::grey, QStringLiteral("raid-intro"), page));
+  column->addWidget(wrappedLabel(
+      QStringLiteral("وحدات نخبة تتسلل خلف خطوط العدو لتضرب هدفاً واحداً بدقة. تحتاج جيشاً فيه 6 أفواج قوات "
+                     "خاصة على الأقل، على بعد 900 كم من الهدف. بعد كل غارة تستريح القوات 5 أيام."),
+      12.5, 500, Kit::grey, QStringLiteral("raid-intro"), page));
 
   column->addWidget(new SectionTitle(QStringLiteral("1. الهدف"), iconNamed("gps_fixed"), nullptr, {}, page));
   addTarget_(column, page);
 
-  column->addWidget(new SectionTitle(QStringLiteral("2. ماذا تضرب؟"), iconNamed("my_location"), nullptr, {}, page));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("2. ماذا تضرب؟"), iconNamed("my_location"), nullptr, {}, page));
   addKinds_(column, page);
 
-  column->addWidget(new SectionTitle(QStringLiteral("3. من أي جيش؟"), iconNamed("groups"), nullptr, {}, page));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("3. من أي جيش؟"), iconNamed("groups"), nullptr, {}, page));
   if (!view_.noArmy.isEmpty())
     column->addWidget(wrappedLabel(view_.noArmy, 12.5, 500, Kit::grey, QStringLiteral("raid-no-army"), page));
   addArmies_(column, page);
@@ -226,8 +232,12 @@ QWidget* Raid::build_() {
     go = [self] {
       if (self) self->launchRaid();
     };
-  auto* send = new PrimaryButton(
-      {.label = view_.sendLabel, .action = go, .icon = iconNamed("nightlight"), .color = argb(Kit::teal), .expand = true}, page);
+  auto* send = new PrimaryButton({.label = view_.sendLabel,
+                                  .action = go,
+                                  .icon = iconNamed("nightlight"),
+                                  .color = argb(Kit::teal),
+                                  .expand = true},
+                                 page);
   send->setObjectName(QStringLiteral("raid-send"));
   column->addWidget(send);
   column->addStretch(1);
@@ -241,8 +251,11 @@ void Raid::addTarget_(QVBoxLayout* column, QWidget* page) {
     if (self) self->pickRaidTarget();
   };
   if (view_.placeName.isEmpty()) {
-    auto* choose = new PrimaryButton(
-        {.label = QStringLiteral("اختر الدولة ثم المدينة"), .action = pick, .icon = iconNamed("gps_fixed"), .expand = true}, page);
+    auto* choose = new PrimaryButton({.label = QStringLiteral("اختر الدولة ثم المدينة"),
+                                      .action = pick,
+                                      .icon = iconNamed("gps_fixed"),
+                                      .expand = true},
+                                     page);
     choose->setObjectName(QStringLiteral("raid-choose"));
     column->addWidget(choose);
   } else {
@@ -261,7 +274,11 @@ void Raid::addTarget_(QVBoxLayout* column, QWidget* page) {
     holder->setObjectName(QStringLiteral("raid-holder"));
     names->addWidget(holder);
     line->addLayout(names, 1);
-    auto* change = new TextButton({.label = QStringLiteral("تغيير"), .action = pick, .icon = iconNamed("edit"), .color = argb(Kit::sky)}, row);
+    auto* change = new TextButton({.label = QStringLiteral("تغيير"),
+                                   .action = pick,
+                                   .icon = iconNamed("edit"),
+                                   .color = argb(Kit::sky)},
+                                  row);
     change->setObjectName(QStringLiteral("raid-change"));
     line->addWidget(change);
     column->addWidget(new GlassPanel(row, {.padding = 10}, page));
@@ -276,9 +293,10 @@ void Raid::addKinds_(QVBoxLayout* column, QWidget* page) {
     auto* row = new CheckRow({.title = k.title,
                               .subtitle = k.explanation,
                               .checked = k.chosen,
-                              .onChanged = [self, kind](bool) {
-                                if (self) self->chooseKind(kind);
-                              },
+                              .onChanged =
+                                  [self, kind](bool) {
+                                    if (self) self->chooseKind(kind);
+                                  },
                               .color = argb(Kit::teal)},
                              page);
     row->setObjectName(QStringLiteral("raid-kind-") + qtext(toName(kind)));
@@ -299,9 +317,10 @@ void Raid::addArmies_(QVBoxLayout* column, QWidget* page) {
                               .subtitleColor = a.refused ? argb(Kit::red) : QColor(),
                               .checked = a.chosen,
                               .enabled = !a.refused,
-                              .onChanged = [self, army](bool) {
-                                if (self) self->chooseArmy(army);
-                              },
+                              .onChanged =
+                                  [self, army](bool) {
+                                    if (self) self->chooseArmy(army);
+                                  },
                               .color = argb(Kit::teal)},
                              page);
     row->setObjectName(QStringLiteral("raid-army-") + QString::number(army));

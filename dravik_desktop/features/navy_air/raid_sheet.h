@@ -56,8 +56,8 @@ struct RaidView {
   bool sendEnabled = false;
 };
 RaidView raidView(const GameController& controller, const RaidState& state);
-RaidArmyRow raidArmyRow(const GameController& controller, const Army& army, const std::optional<StrikeAim>& place,
-                      bool chosen);
+RaidArmyRow raidArmyRow(const GameController& controller, const Army& army,
+                        const std::optional<StrikeAim>& place, bool chosen);
 
 /// How a raid's answer reads: succeeded, failed in the field, or never started.
 enum class RaidOutcome { succeeded, failed, refused };

@@ -80,8 +80,9 @@ void askStraitRule(QWidget* context, const QString& title, double current,
   heading->setObjectName(QStringLiteral("dialog-title"));
   content->addWidget(heading);
   content->addSpacing(6);
-  content->addWidget(dialogText(QStringLiteral("الرسوم نسبة من تجارة الدولة التي تمر بالمضيق، تدفعها كل يوم لخزينتنا."),
-                                QStringLiteral("strait-rule-line"), box));
+  content->addWidget(
+      dialogText(QStringLiteral("الرسوم نسبة من تجارة الدولة التي تمر بالمضيق، تدفعها كل يوم لخزينتنا."),
+                 QStringLiteral("strait-rule-line"), box));
   content->addSpacing(8);
   content->addWidget(plainLabel(QStringLiteral("الرسوم %"), 12.5, 700, argb(Kit::grey), box));
   auto* fieldRow = new QHBoxLayout;
@@ -95,15 +96,19 @@ void askStraitRule(QWidget* context, const QString& title, double current,
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(6);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true},
-                                 box);
+  auto* cancel = new GhostButton(
+      {.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
   cancel->setObjectName(QStringLiteral("strait-rule-cancel"));
-  auto* closed = new GhostButton({.label = QStringLiteral("منع المرور"), .action = [route] { route->close(-1.0); },
-                                  .color = argb(kStraitClosedColor), .compact = true},
+  auto* closed = new GhostButton({.label = QStringLiteral("منع المرور"),
+                                  .action = [route] { route->close(-1.0); },
+                                  .color = argb(kStraitClosedColor),
+                                  .compact = true},
                                  box);
   closed->setObjectName(QStringLiteral("strait-rule-closed"));
-  auto* free = new GhostButton({.label = QStringLiteral("مجاني"), .action = [route] { route->close(0.0); },
-                                .color = argb(kStraitFreeColor), .compact = true},
+  auto* free = new GhostButton({.label = QStringLiteral("مجاني"),
+                                .action = [route] { route->close(0.0); },
+                                .color = argb(kStraitFreeColor),
+                                .compact = true},
                                box);
   free->setObjectName(QStringLiteral("strait-rule-free"));
   QPointer<QLineEdit> typed(field);
@@ -114,8 +119,9 @@ void askStraitRule(QWidget* context, const QString& title, double current,
                                        if (!self || !typed) return;
                                        if (const std::optional<double> value = readStraitFee(typed->text()))
                                          return self->close(*value);
-                                       showToast(self, QStringLiteral("اكتب نسبة من 1 إلى ") +
-                                                           QString::number(static_cast<int>(kStraitMostFee)),
+                                       showToast(self,
+                                                 QStringLiteral("اكتب نسبة من 1 إلى ") +
+                                                     QString::number(static_cast<int>(kStraitMostFee)),
                                                  true);
                                      },
                                  .color = argb(kStraitFeeColor),
@@ -135,7 +141,8 @@ void askStraitRule(QWidget* context, const QString& title, double current,
 
 // ---- The straits list ---------------------------------------------------------------------------
 
-StraitRulesSheetStraits::StraitRulesSheetStraits(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+StraitRulesSheetStraits::StraitRulesSheetStraits(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("straits"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -159,9 +166,11 @@ QWidget* StraitRulesSheetStraits::build_() {
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
   column->addWidget(wrappedLabel(
-      QStringLiteral("من يسيطر أسطوله على مضيق يقرر قواعد المرور فيه: مرور مجاني، أو رسوم على تجارة كل دولة تُدفع لخزينته كل "
-                     "يوم، أو منع، ويستطيع إعفاء أعضاء تكتله. للسيطرة على مضيق: من «الجيش» ← الأساطيل ← مهمة «السيطرة "
-                     "على مضيق»، وكن الأقوى فيه."),
+      QStringLiteral(
+          "من يسيطر أسطوله على مضيق يقرر قواعد المرور فيه: مرور مجاني، أو رسوم على تجارة كل دولة تُدفع "
+          "لخزينته كل "
+          "يوم، أو منع، ويستطيع إعفاء أعضاء تكتله. للسيطرة على مضيق: من «الجيش» ← الأساطيل ← مهمة «السيطرة "
+          "على مضيق»، وكن الأقوى فيه."),
       12.5, 500, Kit::grey, QStringLiteral("straits-intro"), page));
   QPointer<StraitRulesSheetStraits> self(this);
   for (const StraitCardView& card : straitsView(controller)) {
@@ -179,24 +188,27 @@ QWidget* StraitRulesSheetStraits::build_() {
     col->addLayout(head);
     auto* holderLine = new QHBoxLayout;
     holderLine->setSpacing(6);
-    if (!card.holderFlag.isEmpty()) holderLine->addWidget(new CountryFlag(card.holderFlag, 16, argb(Kit::grey), std::nullopt, box));
-    holderLine->addWidget(wrappedLabel(card.holder, 12.5, 700, card.holderColor, key + QStringLiteral("-holder"), box), 1);
+    if (!card.holderFlag.isEmpty())
+      holderLine->addWidget(new CountryFlag(card.holderFlag, 16, argb(Kit::grey), std::nullopt, box));
+    holderLine->addWidget(
+        wrappedLabel(card.holder, 12.5, 700, card.holderColor, key + QStringLiteral("-holder"), box), 1);
     col->addLayout(holderLine);
     if (!card.ours.isEmpty())
       col->addWidget(wrappedLabel(card.ours, 12.5, 600, card.oursColor, key + QStringLiteral("-ours"), box));
     if (card.rules) {
       const std::string id = card.strait;
-      auto* rules = new GhostButton({.label = QStringLiteral("قواعد المرور والأسعار"),
-                                     .action =
-                                         [self, id] {
-                                           if (!self || !self->controller_) return;
-                                           if (const StraitDef* def = straitById(self->controller_->state(), id))
-                                             showStraitRules(self, *self->controller_, *def);
-                                         },
-                                     .icon = iconNamed("gavel"),
-                                     .color = argb(Kit::amber),
-                                     .compact = true},
-                                    box);
+      auto* rules =
+          new GhostButton({.label = QStringLiteral("قواعد المرور والأسعار"),
+                           .action =
+                               [self, id] {
+                                 if (!self || !self->controller_) return;
+                                 if (const StraitDef* def = straitById(self->controller_->state(), id))
+                                   showStraitRules(self, *self->controller_, *def);
+                               },
+                           .icon = iconNamed("gavel"),
+                           .color = argb(Kit::amber),
+                           .compact = true},
+                          box);
       rules->setObjectName(key + QStringLiteral("-rules"));
       col->addWidget(rules, 0, Qt::AlignLeading);
     }
@@ -210,10 +222,11 @@ void showStraits(QWidget* context, GameController& controller, std::function<voi
   showPanelSheet(
       context, controller, 0.85,
       [](GameController& controller) -> QWidget* {
-        return namedGameSheet(QStringLiteral("straits-sheet"), {.title = QStringLiteral("المضائق"),
-                                                                .icon = iconNamed("sailing"),
-                                                                .iconColor = argb(Kit::sky),
-                                                                .child = new StraitRulesSheetStraits(controller)});
+        return namedGameSheet(QStringLiteral("straits-sheet"),
+                              {.title = QStringLiteral("المضائق"),
+                               .icon = iconNamed("sailing"),
+                               .iconColor = argb(Kit::sky),
+                               .child = new StraitRulesSheetStraits(controller)});
       },
       std::move(done));
 }
@@ -259,15 +272,16 @@ QWidget* StraitRules::build_() {
   QPointer<StraitRules> self(this);
   const std::string id = strait_;
   if (view.blocSwitch) {
-    auto* bloc = new SwitchRow({.title = view.blocTitle,
-                                .subtitle = QStringLiteral("أعضاء تكتلنا لا يدفعون رسوماً ولا يُمنعون، مهما كانت القاعدة العامة"),
-                                .on = view.blocOn,
-                                .onChanged =
-                                    [self, id](bool on) {
-                                      if (!self || !self->controller_) return;
-                                      runAct(answerContext(self), *self->controller_, GameCommand::straitBlocFree(id, on));
-                                    }},
-                               page);
+    auto* bloc = new SwitchRow(
+        {.title = view.blocTitle,
+         .subtitle = QStringLiteral("أعضاء تكتلنا لا يدفعون رسوماً ولا يُمنعون، مهما كانت القاعدة العامة"),
+         .on = view.blocOn,
+         .onChanged =
+             [self, id](bool on) {
+               if (!self || !self->controller_) return;
+               runAct(answerContext(self), *self->controller_, GameCommand::straitBlocFree(id, on));
+             }},
+        page);
     bloc->setObjectName(QStringLiteral("strait-bloc"));
     column->addWidget(bloc);
   }
@@ -281,11 +295,12 @@ QWidget* StraitRules::build_() {
   auto* allLine = new QVBoxLayout(allRow);
   allLine->setContentsMargins(12, 10, 12, 10);
   allLine->addWidget(new LineText(QStringLiteral("القاعدة لكل الدول"), 14, 800, Qt::white, allRow));
-  allLine->addWidget(wrappedLabel(view.allRule, 12.5, 700, view.allColor, QStringLiteral("strait-rule-all-line"), allRow));
+  allLine->addWidget(
+      wrappedLabel(view.allRule, 12.5, 700, view.allColor, QStringLiteral("strait-rule-all-line"), allRow));
   column->addWidget(allRow);
 
-  column->addWidget(new SectionTitle(QStringLiteral("الدول التي تمر تجارتها من هنا"), iconNamed("public"), nullptr,
-                                     argb(Kit::sky), page));
+  column->addWidget(new SectionTitle(QStringLiteral("الدول التي تمر تجارتها من هنا"), iconNamed("public"),
+                                     nullptr, argb(Kit::sky), page));
   for (const StraitCountryRow& r : view.rows) {
     const int country = r.country;
     const double rule = r.rule;
@@ -303,7 +318,8 @@ QWidget* StraitRules::build_() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new LineText(r.name, 13.5, 800, Qt::white, row));
-    texts->addWidget(wrappedLabel(r.line, 12, 600, r.color, row->objectName() + QStringLiteral("-line"), row));
+    texts->addWidget(
+        wrappedLabel(r.line, 12, 600, r.color, row->objectName() + QStringLiteral("-line"), row));
     line->addLayout(texts, 1);
     column->addWidget(row);
   }
@@ -315,23 +331,26 @@ void StraitRules::ask_(std::optional<int> country, const QString& title, double 
   if (!controller_) return;
   QPointer<StraitRules> self(this);
   const std::string id = strait_;
-  askStraitRule(this, title, current, whenShown(this, [self, id, country](std::optional<double> rule) {
-                  if (!rule || !self || !self->controller_) return;
-                  runAct(answerContext(self), *self->controller_, GameCommand::straitRule(id, country, *rule),
-                         {.success = QStringLiteral("صدرت القاعدة: ") + qtext(NavalSystem::straitRuleText(*rule))});
-                }));
+  askStraitRule(
+      this, title, current, whenShown(this, [self, id, country](std::optional<double> rule) {
+        if (!rule || !self || !self->controller_) return;
+        runAct(answerContext(self), *self->controller_, GameCommand::straitRule(id, country, *rule),
+               {.success = QStringLiteral("صدرت القاعدة: ") + qtext(NavalSystem::straitRuleText(*rule))});
+      }));
 }
 
-void showStraitRules(QWidget* context, GameController& controller, const StraitDef& strait, std::function<void()> done) {
+void showStraitRules(QWidget* context, GameController& controller, const StraitDef& strait,
+                     std::function<void()> done) {
   const std::string id = strait.id;
   const QString title = QStringLiteral("قواعد المرور: ") + qtext(strait.nameAr);
   showPanelSheet(
       context, controller, 0.85,
       [id, title](GameController& controller) -> QWidget* {
-        return namedGameSheet(QStringLiteral("strait-rules-sheet"), {.title = title,
-                                                                     .icon = iconNamed("gavel"),
-                                                                     .iconColor = argb(Kit::amber),
-                                                                     .child = new StraitRules(controller, id)});
+        return namedGameSheet(QStringLiteral("strait-rules-sheet"),
+                              {.title = title,
+                               .icon = iconNamed("gavel"),
+                               .iconColor = argb(Kit::amber),
+                               .child = new StraitRules(controller, id)});
       },
       std::move(done));
 }

@@ -15,7 +15,9 @@
 namespace dravik {
 namespace {
 
-QString _straitRuleText(double rule) { return qtext(NavalSystem::straitRuleText(rule)); }
+QString _straitRuleText(double rule) {
+  return qtext(NavalSystem::straitRuleText(rule));
+}
 
 QString _straitPercent(double fraction) {
   return QString::number(static_cast<long long>(std::llround(fraction * 100)));
@@ -83,7 +85,8 @@ std::vector<StraitCardView> straitsView(const GameController& controller) {
       card.ours = QStringLiteral("لنا: ") + _straitRuleText(rule);
       const double dependence = NavalSystem::straitDependence(s->id, ownId);
       if (dependence > 0)
-        card.ours += QStringLiteral(" · ") + _straitPercent(dependence) + QStringLiteral("% من تجارتنا البحرية تمر منه");
+        card.ours += QStringLiteral(" · ") + _straitPercent(dependence) +
+                     QStringLiteral("% من تجارتنا البحرية تمر منه");
       card.oursColor = straitRuleColor(rule);
     }
     cards.push_back(std::move(card));
@@ -102,15 +105,18 @@ StraitRulesView straitRulesView(const GameController& controller, const StraitDe
     view.text = QStringLiteral("لا نسيطر على هذا المضيق الآن.");
     return view;
   }
-  view.text = QStringLiteral("أسطولنا يسيطر على ") + qtext(strait.nameAr) +
-              QStringLiteral(" ما دام الأقوى فيه. قرّر لكل دولة: مرور مجاني، أو رسوم تحددها على تجارتها التي تمر بالمضيق "
-                             "تُدفع لخزينتنا كل يوم، أو منع. المنع والرسوم العالية ترفع أسعار الطاقة في العالم فيربح "
-                             "منتجوها ويخسر مستوردوها، وتغضب الدول الممنوعة. ومن يهزم أسطولنا في المضيق يأخذه ويضع قواعده.");
+  view.text =
+      QStringLiteral("أسطولنا يسيطر على ") + qtext(strait.nameAr) +
+      QStringLiteral(
+          " ما دام الأقوى فيه. قرّر لكل دولة: مرور مجاني، أو رسوم تحددها على تجارتها التي تمر بالمضيق "
+          "تُدفع لخزينتنا كل يوم، أو منع. المنع والرسوم العالية ترفع أسعار الطاقة في العالم فيربح "
+          "منتجوها ويخسر مستوردوها، وتغضب الدول الممنوعة. ومن يهزم أسطولنا في المضيق يأخذه ويضع قواعده.");
   for (const Bloc& bloc : state.blocs) {
     if (std::find(bloc.members.begin(), bloc.members.end(), state.player) == bloc.members.end()) continue;
     view.blocSwitch = true;
     view.blocTitle = QStringLiteral("مرور مجاني لأعضاء «") + qtext(bloc.name) + QStringLiteral("»");
-    view.blocOn = std::find(state.straitBlocFree.begin(), state.straitBlocFree.end(), strait.id) != state.straitBlocFree.end();
+    view.blocOn = std::find(state.straitBlocFree.begin(), state.straitBlocFree.end(), strait.id) !=
+                  state.straitBlocFree.end();
     break;
   }
   view.all = naval.straitRule(strait.id, -1).value_or(-1);
@@ -130,14 +136,16 @@ StraitRulesView straitRulesView(const GameController& controller, const StraitDe
     if (*country == state.player || !state.countries[static_cast<std::size_t>(*country)].alive) continue;
     entries.push_back({*country, d.share});
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.share > b.share; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.share > b.share; });
   for (const Entry& e : entries) {
     StraitCountryRow row;
     row.country = e.country;
     row.flag = _straitCountryId(state, e.country);
     row.name = qtext(state.nameOf(e.country));
     row.rule = naval.straitRule(strait.id, e.country).value_or(-1);
-    row.line = _straitPercent(e.share) + QStringLiteral("% من تجارتها البحرية · ") + _straitRuleText(row.rule);
+    row.line =
+        _straitPercent(e.share) + QStringLiteral("% من تجارتها البحرية · ") + _straitRuleText(row.rule);
     if (!own || !own->get(e.country)) row.line += QStringLiteral(" (القاعدة العامة)");
     row.color = straitRuleColor(row.rule);
     view.rows.push_back(std::move(row));

@@ -31,12 +31,12 @@ enum class StraitHold { nobody, us, other };
 struct StraitCardView {
   std::string strait;
   QString name;
-  QString share;   // "N% من تجارة العالم"
+  QString share;  // "N% من تجارة العالم"
   StraitHold hold = StraitHold::nobody;
   QString holderFlag;  // the holder's id when another country holds it
   QString holder;      // the holder line
   unsigned int holderColor = 0;
-  QString ours;        // "لنا: …" when another country holds it
+  QString ours;  // "لنا: …" when another country holds it
   unsigned int oursColor = 0;
   bool rules = false;  // the rules button: held by us
 };

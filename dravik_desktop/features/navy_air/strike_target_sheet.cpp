@@ -76,8 +76,10 @@ class StrikePlaceModel : public QAbstractListModel {
     std::optional<CityTileModel>& slot = tiles_.at(static_cast<std::size_t>(row));
     if (!slot) {
       const StrikeAim& a = aim(row);
-      slot = controller_ ? cityTileModel(*controller_, a, strikeDistance(*controller_, fromProvince_, static_cast<int>(a.province)))
-                         : CityTileModel{.aim = a, .title = a.name};
+      slot = controller_
+                 ? cityTileModel(*controller_, a,
+                                 strikeDistance(*controller_, fromProvince_, static_cast<int>(a.province)))
+                 : CityTileModel{.aim = a, .title = a.name};
     }
     return *slot;
   }
@@ -102,7 +104,9 @@ void _strikePaintTag(QPainter& painter, const QRectF& box, const Tag& tag, Qt::L
   painter.drawText(box, tag.text, option);
 }
 
-double _strikeTagWidth(const Tag& tag) { return QFontMetricsF(kitFont(10.5 * 4 / 3, 700)).horizontalAdvance(tag.text) + 16; }
+double _strikeTagWidth(const Tag& tag) {
+  return QFontMetricsF(kitFont(10.5 * 4 / 3, 700)).horizontalAdvance(tag.text) + 16;
+}
 
 /// One place: icon, name, province line and tags, and the target mark at the end.
 class CityTile : public QStyledItemDelegate {
@@ -152,7 +156,8 @@ class CityTile : public QStyledItemDelegate {
     painter->setFont(subFont);
     painter->setPen(argb(Kit::grey));
     painter->drawText(visual(QRectF(textLeft, top + 33, textWidth, 20)),
-                      QFontMetricsF(subFont).elidedText(tile.provinceLine, Qt::ElideRight, textWidth), lineOption);
+                      QFontMetricsF(subFont).elidedText(tile.provinceLine, Qt::ElideRight, textWidth),
+                      lineOption);
     double x = textLeft;
     for (const Tag& tag : tile.tags) {
       const double w = std::min(_strikeTagWidth(tag), textLeft + textWidth - x);
@@ -195,8 +200,12 @@ class StrikeCountryButton : public EraCardButton {
 // ---- The sheet ----------------------------------------------------------------------------------
 
 StrikeTargetSheet::StrikeTargetSheet(GameController& controller, std::optional<std::int64_t> fromProvince,
-                                       QString title, SheetRoute& route, QWidget* parent)
-    : QWidget(parent), controller_(&controller), fromProvince_(fromProvince), title_(std::move(title)), route_(&route) {
+                                     QString title, SheetRoute& route, QWidget* parent)
+    : QWidget(parent),
+      controller_(&controller),
+      fromProvince_(fromProvince),
+      title_(std::move(title)),
+      route_(&route) {
   setObjectName(QStringLiteral("strike-target-sheet"));
   frame_ = new QVBoxLayout(this);
   frame_->setContentsMargins(0, 0, 0, 0);
@@ -233,8 +242,9 @@ void StrikeTargetSheet::rebuild_() {
   QWidget* body = nullptr;
   switch (view.body) {
     case StrikeSheetView::Body::empty: {
-      auto* hint = new EmptyHint(QStringLiteral("لا يوجد عدو حالياً. الضربات متاحة فقط ضد دول في حالة حرب معك."),
-                                 iconNamed("gps_off"));
+      auto* hint =
+          new EmptyHint(QStringLiteral("لا يوجد عدو حالياً. الضربات متاحة فقط ضد دول في حالة حرب معك."),
+                        iconNamed("gps_off"));
       hint->setObjectName(QStringLiteral("strike-empty"));
       body = hint;
       break;
@@ -266,7 +276,8 @@ void StrikeTargetSheet::rebuild_() {
   if (route_) {
     QPointer<SheetRoute> route(route_);
     QMetaObject::invokeMethod(
-        this, [route] {
+        this,
+        [route] {
           if (route) route->relayout();
         },
         Qt::QueuedConnection);
@@ -284,9 +295,12 @@ QWidget* StrikeTargetSheet::_countries() {
   QPointer<StrikeTargetSheet> self(this);
   for (const StrikeCountryRow& row : strikeCountryRows(*controller_)) {
     const int country = row.country;
-    column->addWidget(new StrikeCountryButton(row, [self, country] {
-      if (self) self->choose(country);
-    }, column->parentWidget()));
+    column->addWidget(new StrikeCountryButton(
+        row,
+        [self, country] {
+          if (self) self->choose(country);
+        },
+        column->parentWidget()));
   }
   column->addStretch(1);
   return scroll;
@@ -303,14 +317,15 @@ QWidget* StrikeTargetSheet::_cities(int country) {
   searchRow->setSpacing(8);
   auto* searchColumn = new QVBoxLayout;
   searchColumn->setContentsMargins(0, 0, 0, 0);
-  QLineEdit* field = addSearchBox(searchColumn, body, QStringLiteral("strike-search-box"), QStringLiteral("strike-search"),
-                                  QStringLiteral("ابحث عن مدينة"));
+  QLineEdit* field = addSearchBox(searchColumn, body, QStringLiteral("strike-search-box"),
+                                  QStringLiteral("strike-search"), QStringLiteral("ابحث عن مدينة"));
   searchRow->addLayout(searchColumn, 1);
   QPointer<StrikeTargetSheet> self(this);
   auto* fromMap = new GhostButton({.label = QStringLiteral("من الخريطة"),
-                                   .action = [self, country] {
-                                     if (self) self->_fromMap(country);
-                                   },
+                                   .action =
+                                       [self, country] {
+                                         if (self) self->_fromMap(country);
+                                       },
                                    .icon = iconNamed("map"),
                                    .compact = true},
                                   body);
@@ -377,8 +392,9 @@ void StrikeTargetSheet::_fromMap(int country) {
            });
 }
 
-void pickStrikeTarget(QWidget* context, GameController& controller, std::function<void(std::optional<StrikeAim>)> done,
-                      const QString& title, std::optional<std::int64_t> fromProvince) {
+void pickStrikeTarget(QWidget* context, GameController& controller,
+                      std::function<void(std::optional<StrikeAim>)> done, const QString& title,
+                      std::optional<std::int64_t> fromProvince) {
   showPanelChoice(
       context, controller, 0.94,
       [title, fromProvince](GameController& game, SheetRoute& sheet) {

@@ -39,7 +39,7 @@ class StrikeTargetSheet : public QWidget {
 
  public:
   StrikeTargetSheet(GameController& controller, std::optional<std::int64_t> fromProvince, QString title,
-                     SheetRoute& route, QWidget* parent = nullptr);
+                    SheetRoute& route, QWidget* parent = nullptr);
 
   const StrikeTargetSheetState& state() const { return state_; }
   /// Chooses a country (none: back to the country step, the search cleared).
@@ -66,7 +66,8 @@ class StrikeTargetSheet : public QWidget {
 };
 
 /// Opens the picker at 0.94 of the window; `done` gets the chosen place, or none when it closes without one.
-void pickStrikeTarget(QWidget* context, GameController& controller, std::function<void(std::optional<StrikeAim>)> done,
+void pickStrikeTarget(QWidget* context, GameController& controller,
+                      std::function<void(std::optional<StrikeAim>)> done,
                       const QString& title = QStringLiteral("اختر هدف الضربة"),
                       std::optional<std::int64_t> fromProvince = std::nullopt);
 

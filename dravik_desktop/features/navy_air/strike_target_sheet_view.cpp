@@ -21,7 +21,9 @@
 namespace dravik {
 namespace {
 
-QString _strikeAr(const std::string& text) { return QString::fromStdString(text); }
+QString _strikeAr(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 bool _strikeProvinceValid(const GameState& state, std::int64_t province) {
   return province >= 0 && static_cast<std::size_t>(province) < state.provinces.size();
@@ -94,17 +96,20 @@ std::vector<StrikeCountryRow> strikeCountryRows(const GameController& controller
   for (int country : strikeTargetEnemies(controller)) {
     const CountryDef& def = state.atlasRef().countries[static_cast<std::size_t>(country)];
     QString detail = QString::number(controller.sim().index.controlled(country).size()) +
-                     QStringLiteral(" إقليم · عاصمتها ") + _strikeAr(_strikeProvinceDef(state, def.capitalProvince).nameAr);
+                     QStringLiteral(" إقليم · عاصمتها ") +
+                     _strikeAr(_strikeProvinceDef(state, def.capitalProvince).nameAr);
     if (offline && static_cast<std::size_t>(country) < state.countries.size())
       detail += QStringLiteral(" · صواريخ اعتراضية ") +
                 Fmt::count(static_cast<double>(
                     state.countries[static_cast<std::size_t>(country)].depotCount(UnitType::interceptor)));
-    rows.push_back({.country = country, .id = _strikeAr(def.id), .name = _strikeAr(def.nameAr), .detail = detail});
+    rows.push_back(
+        {.country = country, .id = _strikeAr(def.id), .name = _strikeAr(def.nameAr), .detail = detail});
   }
   return rows;
 }
 
-StrikeSheetView strikeSheetView(const GameController& controller, std::optional<int> chosen, const QString& title) {
+StrikeSheetView strikeSheetView(const GameController& controller, std::optional<int> chosen,
+                                const QString& title) {
   const std::vector<int> enemies = strikeTargetEnemies(controller);
   StrikeSheetView view;
   view.country = chosen;
@@ -116,8 +121,9 @@ StrikeSheetView strikeSheetView(const GameController& controller, std::optional<
     return view;
   }
   if (view.country) {
-    view.title = QStringLiteral("مدن ") +
-                 _strikeAr(controller.state().atlasRef().countries.at(static_cast<std::size_t>(*view.country)).nameAr);
+    view.title =
+        QStringLiteral("مدن ") +
+        _strikeAr(controller.state().atlasRef().countries.at(static_cast<std::size_t>(*view.country)).nameAr);
     view.countriesButton = enemies.size() > 1;
     view.body = StrikeSheetView::Body::places;
   } else {
@@ -134,11 +140,12 @@ StrikePlaceStep strikePlaceStep(const GameController& controller, int country, c
   if (!needle.isEmpty()) {
     const GameState& state = controller.state();
     std::erase_if(step.places, [&](const StrikeAim& aim) {
-      return !aim.name.contains(needle) && !_strikeAr(_strikeProvinceDef(state, aim.province).nameAr).contains(needle);
+      return !aim.name.contains(needle) &&
+             !_strikeAr(_strikeProvinceDef(state, aim.province).nameAr).contains(needle);
     });
   }
-  step.countLine = QStringLiteral("الخطوة 2 من 2: اختر المدينة المستهدفة (") + QString::number(step.places.size()) +
-                   QStringLiteral(")");
+  step.countLine = QStringLiteral("الخطوة 2 من 2: اختر المدينة المستهدفة (") +
+                   QString::number(step.places.size()) + QStringLiteral(")");
   return step;
 }
 
@@ -166,11 +173,12 @@ CityTileModel cityTileModel(const GameController& controller, const StrikeAim& a
   tile.provinceLine = QStringLiteral("إقليم ") + _strikeAr(_strikeProvinceDef(state, aim.province).nameAr) +
                       QStringLiteral(" · ") + Fmt::people(province.population) + QStringLiteral(" نسمة · ") +
                       counted(static_cast<long long>(province.buildings.size()), nouns::facility);
-  tile.tags.push_back({std::isfinite(km) ? Fmt::count(km) + QStringLiteral(" كم") : QStringLiteral("خارج المدى"),
-                       argb(Kit::sky)});
+  tile.tags.push_back(
+      {std::isfinite(km) ? Fmt::count(km) + QStringLiteral(" كم") : QStringLiteral("خارج المدى"),
+       argb(Kit::sky)});
   const auto [word, share] = controller.sim().strikes().defenseLevel(static_cast<int>(aim.province));
-  tile.tags.push_back({_strikeAr(word) + QStringLiteral(" · يعترض نحو ") + QString::number(std::lround(share * 100)) +
-                           QStringLiteral("%"),
+  tile.tags.push_back({_strikeAr(word) + QStringLiteral(" · يعترض نحو ") +
+                           QString::number(std::lround(share * 100)) + QStringLiteral("%"),
                        strikeDefenseColor(share)});
   if (province.occupier >= 0) tile.tags.push_back({QStringLiteral("أرض محتلة"), argb(Kit::violet)});
   return tile;
@@ -180,7 +188,8 @@ std::optional<QString> strikeMapRefusal(const GameState& state, int province) {
   const int holder = _strikeProvinceValid(state, province)
                          ? state.provinces[static_cast<std::size_t>(province)].controller()
                          : -1;
-  if (holder < 0 || !state.atWar(state.player, holder)) return QStringLiteral("هذا الإقليم ليس تابعاً لدولة في حرب معك");
+  if (holder < 0 || !state.atWar(state.player, holder))
+    return QStringLiteral("هذا الإقليم ليس تابعاً لدولة في حرب معك");
   return std::nullopt;
 }
 

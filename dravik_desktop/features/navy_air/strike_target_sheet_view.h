@@ -40,7 +40,8 @@ struct StrikeSheetView {
   bool countriesButton = false;  // "الدول"
   Body body = Body::empty;
 };
-StrikeSheetView strikeSheetView(const GameController& controller, std::optional<int> chosen, const QString& title);
+StrikeSheetView strikeSheetView(const GameController& controller, std::optional<int> chosen,
+                                const QString& title);
 
 /// The places of the place step after the search, with the count line above them.
 struct StrikePlaceStep {
@@ -66,8 +67,8 @@ QColor strikeDefenseColor(double share);
 /// What one place row shows.
 struct CityTileModel {
   StrikeAim aim;
-  QString title;       // the name, with "  العاصمة" after a capital
-  QString provinceLine;  // province, people, buildings
+  QString title;          // the name, with "  العاصمة" after a capital
+  QString provinceLine;   // province, people, buildings
   std::vector<Tag> tags;  // distance, air defence, occupation
 };
 CityTileModel cityTileModel(const GameController& controller, const StrikeAim& aim, double km);

@@ -37,7 +37,9 @@
 namespace dravik {
 namespace {
 
-QString _typeKey(UnitType type) { return qtext(toName(type)); }
+QString _typeKey(UnitType type) {
+  return qtext(toName(type));
+}
 
 void _dim(QWidget* widget) {
   auto* faded = new QGraphicsOpacityEffect(widget);
@@ -49,7 +51,8 @@ void _dim(QWidget* widget) {
 
 // ---- The panel ----------------------------------------------------------------------------------
 
-StrikesPanel::StrikesPanel(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+StrikesPanel::StrikesPanel(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("strikes-panel"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +87,8 @@ void StrikesPanel::setCount(UnitType type, std::int64_t count) {
 void StrikesPanel::chooseTarget() {
   if (!controller_) return;
   QPointer<StrikesPanel> self(this);
-  navigate(this, controller_.data(), PickStrikeTarget{}, whenShown(this, [self](std::optional<StrikeAim> place) {
+  navigate(this, controller_.data(), PickStrikeTarget{},
+           whenShown(this, [self](std::optional<StrikeAim> place) {
              if (place && self) self->choosePlace(*place);
            }));
 }
@@ -123,7 +127,8 @@ QWidget* StrikesPanel::build_() {
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
 
-  column->addWidget(new SectionTitle(QStringLiteral("المخزون الصاروخي"), iconNamed("inventory_2"), nullptr, argb(Kit::amber), page));
+  column->addWidget(new SectionTitle(QStringLiteral("المخزون الصاروخي"), iconNamed("inventory_2"), nullptr,
+                                     argb(Kit::amber), page));
   column->addWidget(stockChips_(page));
 
   if (!view_.noWarHint.isEmpty()) {
@@ -137,9 +142,11 @@ QWidget* StrikesPanel::build_() {
   }
 
   if (!view_.recent.empty()) {
-    column->addWidget(new SectionTitle(QStringLiteral("آخر ضرباتنا"), iconNamed("history"), nullptr, {}, page));
+    column->addWidget(
+        new SectionTitle(QStringLiteral("آخر ضرباتنا"), iconNamed("history"), nullptr, {}, page));
     for (std::size_t i = 0; i < view_.recent.size(); ++i) {
-      QLabel* line = wrappedLabel(view_.recent[i], 12, 500, Kit::grey, QStringLiteral("strikes-recent-") + QString::number(i), page);
+      QLabel* line = wrappedLabel(view_.recent[i], 12, 500, Kit::grey,
+                                  QStringLiteral("strikes-recent-") + QString::number(i), page);
       line->setTextFormat(Qt::PlainText);
       column->addWidget(line);
     }
@@ -171,13 +178,17 @@ void StrikesPanel::addOtherWays_(QVBoxLayout* column, QWidget* page) {
   auto* planBox = new QWidget(page);
   auto* planLine = new QHBoxLayout(planBox);
   planLine->setContentsMargins(0, 0, 0, 0);
-  planLine->addWidget(wrappedLabel(QStringLiteral("تريد هجوماً متكاملاً؟ خطة الهجوم تنسّق الطيران والصواريخ والأسطول ثم المشاة تلقائياً."),
-                                   12.5, 500, Kit::grey, QStringLiteral("strikes-plan-hint"), planBox),
-                      1);
+  planLine->addWidget(
+      wrappedLabel(
+          QStringLiteral("تريد هجوماً متكاملاً؟ خطة الهجوم تنسّق الطيران والصواريخ والأسطول ثم المشاة تلقائياً."),
+          12.5, 500, Kit::grey, QStringLiteral("strikes-plan-hint"), planBox),
+      1);
   auto* plan = new TextButton({.label = QStringLiteral("خطة هجوم"),
-                               .action = [self] {
-                                 if (self && self->controller_) navigate(self, self->controller_.data(), ShowOperationPlanner{});
-                               },
+                               .action =
+                                   [self] {
+                                     if (self && self->controller_)
+                                       navigate(self, self->controller_.data(), ShowOperationPlanner{});
+                                   },
                                .icon = iconNamed("account_tree"),
                                .color = argb(Kit::sky)},
                               planBox);
@@ -186,9 +197,11 @@ void StrikesPanel::addOtherWays_(QVBoxLayout* column, QWidget* page) {
   column->addWidget(new GlassPanel(planBox, {.padding = 10}, page));
 
   auto* nuclear = new GhostButton({.label = QStringLiteral("البرنامج النووي"),
-                                   .action = [self] {
-                                     if (self && self->controller_) navigate(self, self->controller_.data(), ShowNuclearSheet{});
-                                   },
+                                   .action =
+                                       [self] {
+                                         if (self && self->controller_)
+                                           navigate(self, self->controller_.data(), ShowNuclearSheet{});
+                                       },
                                    .icon = iconNamed("warning"),
                                    .color = QColor(0xFFFACC15),
                                    .expand = true},
@@ -196,9 +209,11 @@ void StrikesPanel::addOtherWays_(QVBoxLayout* column, QWidget* page) {
   nuclear->setObjectName(QStringLiteral("strikes-nuclear"));
   column->addWidget(nuclear);
   auto* raid = new GhostButton({.label = QStringLiteral("غارة قوات خاصة خلف خطوط العدو"),
-                                .action = [self] {
-                                  if (self && self->controller_) navigate(self, self->controller_.data(), ShowRaidSheet{});
-                                },
+                                .action =
+                                    [self] {
+                                      if (self && self->controller_)
+                                        navigate(self, self->controller_.data(), ShowRaidSheet{});
+                                    },
                                 .icon = iconNamed("nightlight"),
                                 .color = argb(Kit::teal),
                                 .expand = true},
@@ -210,7 +225,8 @@ void StrikesPanel::addOtherWays_(QVBoxLayout* column, QWidget* page) {
 /// The strike itself: the target, then what to hit there and the salvo, then the launch.
 void StrikesPanel::addAim_(QVBoxLayout* column, QWidget* page) {
   QPointer<StrikesPanel> self(this);
-  column->addWidget(new SectionTitle(QStringLiteral("1. الدولة والمدينة المستهدفة"), iconNamed("public"), nullptr, {}, page));
+  column->addWidget(new SectionTitle(QStringLiteral("1. الدولة والمدينة المستهدفة"), iconNamed("public"),
+                                     nullptr, {}, page));
   if (!view_.aim) {
     auto* choose = new PrimaryButton({.label = QStringLiteral("اختر الدولة ثم المدينة"),
                                       .action =
@@ -225,28 +241,33 @@ void StrikesPanel::addAim_(QVBoxLayout* column, QWidget* page) {
   } else {
     column->addWidget(_aimCard(*view_.aim, page));
 
-    column->addWidget(new SectionTitle(QStringLiteral("2. ماذا تستهدف في المدينة؟"), iconNamed("my_location"), nullptr, {}, page));
+    column->addWidget(new SectionTitle(QStringLiteral("2. ماذا تستهدف في المدينة؟"), iconNamed("my_location"),
+                                       nullptr, {}, page));
     auto* kinds = new ChipWrap(6, page);
     kinds->setObjectName(QStringLiteral("strikes-kinds"));
     for (const StrikeKindChip& k : view_.kinds) {
       const StrikeTarget kind = k.kind;
       auto* chip = new ChoiceChip({.label = k.label,
                                    .selected = k.selected,
-                                   .onTap = [self, kind] {
-                                     if (self) self->setKind(kind);
-                                   },
+                                   .onTap =
+                                       [self, kind] {
+                                         if (self) self->setKind(kind);
+                                       },
                                    .color = argb(Kit::red)},
                                   kinds);
       chip->setObjectName(QStringLiteral("kind-") + qtext(toName(kind)));
     }
     column->addWidget(kinds);
     if (!view_.noTargets.isEmpty())
-      column->addWidget(wrappedLabel(view_.noTargets, 12.5, 700, Kit::amber, QStringLiteral("strikes-no-targets"), page));
+      column->addWidget(
+          wrappedLabel(view_.noTargets, 12.5, 700, Kit::amber, QStringLiteral("strikes-no-targets"), page));
 
-    column->addWidget(new SectionTitle(QStringLiteral("3. حجم الرشقة"), iconNamed("rocket_launch"), nullptr, {}, page));
+    column->addWidget(
+        new SectionTitle(QStringLiteral("3. حجم الرشقة"), iconNamed("rocket_launch"), nullptr, {}, page));
     for (const StrikeSalvoRow& row : view_.salvo) column->addWidget(_row(row, page));
     if (!view_.noStock.isEmpty())
-      column->addWidget(wrappedLabel(view_.noStock, 12.5, 500, Kit::grey, QStringLiteral("strikes-no-stock"), page));
+      column->addWidget(
+          wrappedLabel(view_.noStock, 12.5, 500, Kit::grey, QStringLiteral("strikes-no-stock"), page));
 
     std::function<void()> launch;
     if (view_.launchEnabled)
@@ -271,7 +292,8 @@ QWidget* StrikesPanel::_aimCard(const AimCard& card, QWidget* parent) {
   column->setSpacing(6);
   auto* head = new QHBoxLayout;
   head->setSpacing(10);
-  head->addWidget(new IconView(iconNamed(card.capital ? "account_balance" : "location_city"), 28, argb(Kit::red), inner));
+  head->addWidget(
+      new IconView(iconNamed(card.capital ? "account_balance" : "location_city"), 28, argb(Kit::red), inner));
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
   QLabel* name = plainLabel(card.name, 17, 900, Qt::white, inner);
@@ -311,7 +333,8 @@ QWidget* StrikesPanel::_row(const StrikeSalvoRow& row, QWidget* parent) {
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(plainLabel(row.name, 13.5, 800, Qt::white, box));
-  QLabel* sub = wrappedLabel(row.line, 11.5, 600, row.inRange ? Kit::grey : Kit::red, key + QStringLiteral("-line"), box);
+  QLabel* sub = wrappedLabel(row.line, 11.5, 600, row.inRange ? Kit::grey : Kit::red,
+                             key + QStringLiteral("-line"), box);
   texts->addWidget(sub);
   line->addLayout(texts, 1);
 
@@ -326,25 +349,28 @@ QWidget* StrikesPanel::_row(const StrikeSalvoRow& row, QWidget* parent) {
     };
   };
   // Each press moves the count by a whole step, so the buttons name it: "+" alone added five missiles.
-  auto* minus = new GhostButton({.label = QStringLiteral("−") + QString::number(step),
-                                 .action = row.inRange ? std::function<void()>(press(false)) : std::function<void()>(),
-                                 .compact = true},
-                                box);
+  auto* minus =
+      new GhostButton({.label = QStringLiteral("−") + QString::number(step),
+                       .action = row.inRange ? std::function<void()>(press(false)) : std::function<void()>(),
+                       .compact = true},
+                      box);
   minus->setObjectName(key + QStringLiteral("-minus"));
   line->addWidget(minus);
   auto* tap = new CountTap({.value = row.count,
                             .maximum = row.maximum,
                             .dialogTitle = row.dialogTitle,
-                            .onChanged = [self, type](qint64 value) {
-                              if (self) self->setCount(type, value);
-                            }},
+                            .onChanged =
+                                [self, type](qint64 value) {
+                                  if (self) self->setCount(type, value);
+                                }},
                            box);
   tap->setObjectName(key + QStringLiteral("-count"));
   line->addWidget(tap);
-  auto* plus = new GhostButton({.label = QStringLiteral("+") + QString::number(step),
-                                .action = row.inRange ? std::function<void()>(press(true)) : std::function<void()>(),
-                                .compact = true},
-                               box);
+  auto* plus =
+      new GhostButton({.label = QStringLiteral("+") + QString::number(step),
+                       .action = row.inRange ? std::function<void()>(press(true)) : std::function<void()>(),
+                       .compact = true},
+                      box);
   plus->setObjectName(key + QStringLiteral("-plus"));
   line->addWidget(plus);
   if (!row.inRange) _dim(box);

@@ -30,14 +30,21 @@ class GameState;
 class LivePage;
 
 /// The six weapons a salvo may hold, in the order the panel lists them.
-inline constexpr std::array<UnitType, 6> kStrikeTypes = {
-    UnitType::cruiseMissile, UnitType::shortRangeBallistic, UnitType::mediumRangeBallistic,
-    UnitType::hypersonicMissile, UnitType::icbm, UnitType::loiteringMunition};
+inline constexpr std::array<UnitType, 6> kStrikeTypes = {UnitType::cruiseMissile,
+                                                         UnitType::shortRangeBallistic,
+                                                         UnitType::mediumRangeBallistic,
+                                                         UnitType::hypersonicMissile,
+                                                         UnitType::icbm,
+                                                         UnitType::loiteringMunition};
 /// The stock section: the strike weapons, then anti-ship missiles and interceptors.
-inline constexpr std::array<UnitType, 8> kStrikeStockTypes = {
-    UnitType::cruiseMissile, UnitType::shortRangeBallistic, UnitType::mediumRangeBallistic,
-    UnitType::hypersonicMissile, UnitType::icbm, UnitType::loiteringMunition,
-    UnitType::antiShipMissile, UnitType::interceptor};
+inline constexpr std::array<UnitType, 8> kStrikeStockTypes = {UnitType::cruiseMissile,
+                                                              UnitType::shortRangeBallistic,
+                                                              UnitType::mediumRangeBallistic,
+                                                              UnitType::hypersonicMissile,
+                                                              UnitType::icbm,
+                                                              UnitType::loiteringMunition,
+                                                              UnitType::antiShipMissile,
+                                                              UnitType::interceptor};
 
 /// 50 for loitering munitions, 5 for every other weapon.
 std::int64_t strikeStep(UnitType type);
@@ -98,7 +105,8 @@ std::vector<int> strikeEnemies(const GameState& state);
 void settleStrikesState(const GameController& controller, StrikesState& state);
 /// What the console shows for `state` (settle it first).
 StrikesView strikesView(const GameController& controller, const StrikesState& state);
-StrikeSalvoRow salvoRow(const GameController& controller, const StrikeAim& place, UnitType type, std::int64_t count);
+StrikeSalvoRow salvoRow(const GameController& controller, const StrikeAim& place, UnitType type,
+                        std::int64_t count);
 /// The count after one press of minus or plus, within 0 … the stock.
 std::int64_t salvoStepped(std::int64_t count, std::int64_t step, std::int64_t stock, bool plus);
 /// The weapons of the salvo that reach the place now, from their launch points.
@@ -134,7 +142,7 @@ struct StrikeFigures {
 /// Polls the world up to 15 times, 150 ms apart on the UiClock, for the player's report of
 /// `result`'s text; `done` gets the figures unless `guard` is gone or hidden meanwhile.
 void reportStrike(QWidget* guard, GameController& controller, const CommandResult& result,
-             std::function<void(StrikeFigures)> done);
+                  std::function<void(StrikeFigures)> done);
 
 /// Embedded by its hosts, which call `rebuild` on every change of the game.
 class StrikesPanel : public QWidget {

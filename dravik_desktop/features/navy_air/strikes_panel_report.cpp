@@ -57,7 +57,8 @@ void _look(const std::shared_ptr<Poll>& poll) {
   if (!stillShown(poll->guard) || !poll->controller) return;
   const QString text = qtext(poll->text);
   if (const StrikeReport* r = _matching(poll->controller->state(), poll->text))
-    return poll->done({.ok = true, .measured = true, .launched = r->launched, .intercepted = r->intercepted, .text = text});
+    return poll->done(
+        {.ok = true, .measured = true, .launched = r->launched, .intercepted = r->intercepted, .text = text});
   if (--poll->left <= 0) return poll->done({.ok = true, .measured = false, .text = text});
   runLater(poll->guard, StrikesPanel::kPollMs, [poll] { _look(poll); });
 }
@@ -65,7 +66,7 @@ void _look(const std::shared_ptr<Poll>& poll) {
 }  // namespace
 
 void reportStrike(QWidget* guard, GameController& controller, const CommandResult& result,
-             std::function<void(StrikeFigures)> done) {
+                  std::function<void(StrikeFigures)> done) {
   const std::string msg = result.msg.value_or(std::string());
   if (!result.ok || msg.empty()) {
     if (stillShown(QPointer<QWidget>(guard)) && done)
@@ -119,13 +120,17 @@ QWidget* showStrikeReport(QWidget* context, const QString& place, const StrikeFi
   return showStrikeNotice(context, notice, figures.text, [&figures](QBoxLayout* content, QWidget* box) {
     // Figures nobody measured are not drawn: only the engine's sentence stands then.
     if (figures.ok && figures.measured && figures.launched > 0) {
-      auto* scene = new StrikeAnimation(static_cast<int>(figures.launched), static_cast<int>(figures.intercepted), 150, box);
+      auto* scene = new StrikeAnimation(static_cast<int>(figures.launched),
+                                        static_cast<int>(figures.intercepted), 150, box);
       scene->setObjectName(QStringLiteral("strike-animation"));
       scene->setMinimumWidth(320);
       content->addWidget(scene);
       content->addSpacing(10);
-      auto tile = [box](const QString& name, const QString& label, std::int64_t value, const char* icon, unsigned int color) {
-        auto* t = new StatTile({.label = label, .value = Fmt::count(static_cast<double>(value)), .icon = iconNamed(icon),
+      auto tile = [box](const QString& name, const QString& label, std::int64_t value, const char* icon,
+                        unsigned int color) {
+        auto* t = new StatTile({.label = label,
+                                .value = Fmt::count(static_cast<double>(value)),
+                                .icon = iconNamed(icon),
                                 .color = argb(color)},
                                box);
         t->setObjectName(name);
@@ -134,10 +139,12 @@ QWidget* showStrikeReport(QWidget* context, const QString& place, const StrikeFi
       };
       auto* tiles = new QHBoxLayout;
       tiles->setSpacing(8);
-      tiles->addWidget(tile(QStringLiteral("strike-launched"), QStringLiteral("أُطلق"), figures.launched, "rocket_launch", Kit::amber));
-      tiles->addWidget(tile(QStringLiteral("strike-intercepted"), QStringLiteral("اعتُرض"), figures.intercepted, "shield", 0xFF7DD3FC));
-      tiles->addWidget(tile(QStringLiteral("strike-hit"), QStringLiteral("أصاب"), figures.launched - figures.intercepted,
-                            "gps_fixed", Kit::red));
+      tiles->addWidget(tile(QStringLiteral("strike-launched"), QStringLiteral("أُطلق"), figures.launched,
+                            "rocket_launch", Kit::amber));
+      tiles->addWidget(tile(QStringLiteral("strike-intercepted"), QStringLiteral("اعتُرض"),
+                            figures.intercepted, "shield", 0xFF7DD3FC));
+      tiles->addWidget(tile(QStringLiteral("strike-hit"), QStringLiteral("أصاب"),
+                            figures.launched - figures.intercepted, "gps_fixed", Kit::red));
       content->addLayout(tiles);
       content->addSpacing(10);
     }

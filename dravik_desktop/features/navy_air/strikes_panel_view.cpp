@@ -30,17 +30,17 @@ namespace dravik {
 namespace {
 
 constexpr std::size_t kRecentShown = 5;
-constexpr std::array<StrikeTarget, 7> kKinds = {StrikeTarget::infrastructure, StrikeTarget::military,
-                                                StrikeTarget::airBase,        StrikeTarget::energy,
-                                                StrikeTarget::industry,       StrikeTarget::army,
-                                                StrikeTarget::airDefense};
+constexpr std::array<StrikeTarget, 7> kKinds = {
+    StrikeTarget::infrastructure, StrikeTarget::military, StrikeTarget::airBase,   StrikeTarget::energy,
+    StrikeTarget::industry,       StrikeTarget::army,     StrikeTarget::airDefense};
 
 bool _validProvince(const GameState& state, std::int64_t province) {
   return province >= 0 && static_cast<std::size_t>(province) < state.provinces.size();
 }
 
 int _holder(const GameState& state, std::int64_t province) {
-  return _validProvince(state, province) ? state.provinces[static_cast<std::size_t>(province)].controller() : -1;
+  return _validProvince(state, province) ? state.provinces[static_cast<std::size_t>(province)].controller()
+                                         : -1;
 }
 
 std::int64_t _depot(const GameState& state, UnitType type) {
@@ -53,7 +53,9 @@ std::int64_t _salvoCount(const UnitMap& salvo, UnitType type) {
 
 }  // namespace
 
-std::int64_t strikeStep(UnitType type) { return type == UnitType::loiteringMunition ? 50 : 5; }
+std::int64_t strikeStep(UnitType type) {
+  return type == UnitType::loiteringMunition ? 50 : 5;
+}
 
 QString strikeTargetLabel(StrikeTarget kind) {
   switch (kind) {
@@ -100,7 +102,8 @@ std::int64_t salvoStepped(std::int64_t count, std::int64_t step, std::int64_t st
   return plus ? std::min(stock, count + step) : std::max<std::int64_t>(0, count - step);
 }
 
-StrikeSalvoRow salvoRow(const GameController& controller, const StrikeAim& place, UnitType type, std::int64_t count) {
+StrikeSalvoRow salvoRow(const GameController& controller, const StrikeAim& place, UnitType type,
+                        std::int64_t count) {
   const GameState& state = controller.state();
   const UnitDef& def = unitDef(type);
   const std::int64_t stock = _depot(state, type);
@@ -132,18 +135,23 @@ AimCard _aimCardOf(const GameController& controller, const StrikeAim& place) {
   QString info;
   const double km = strikes.distanceFrom(state.player, province);
   if (std::isfinite(km))
-    info += QStringLiteral("يبعد ") + Fmt::count(km) + QStringLiteral(" كم عن أقرب أراضينا") + QStringLiteral(" · ");
+    info += QStringLiteral("يبعد ") + Fmt::count(km) + QStringLiteral(" كم عن أقرب أراضينا") +
+            QStringLiteral(" · ");
   const auto [word, share] = strikes.defenseLevel(province);
-  info += qtext(word) + QStringLiteral(" (يعترض نحو ") + QString::number(std::lround(share * 100)) + QStringLiteral("%)");
+  info += qtext(word) + QStringLiteral(" (يعترض نحو ") + QString::number(std::lround(share * 100)) +
+          QStringLiteral("%)");
   // Online the holder's stock is hidden from us.
-  if (!controller.online().session() && holder >= 0 && static_cast<std::size_t>(holder) < state.countries.size()) {
-    const long long interceptors =
-        static_cast<long long>(state.countries[static_cast<std::size_t>(holder)].depotCount(UnitType::interceptor));
+  if (!controller.online().session() && holder >= 0 &&
+      static_cast<std::size_t>(holder) < state.countries.size()) {
+    const long long interceptors = static_cast<long long>(
+        state.countries[static_cast<std::size_t>(holder)].depotCount(UnitType::interceptor));
     info += interceptors > 0 ? QStringLiteral(" · لديهم ") + countedUnits(interceptors, UnitType::interceptor)
                              : QStringLiteral(" · ليس لديهم صواريخ اعتراضية");
   }
-  info += QStringLiteral(" · ") +
-          counted(static_cast<long long>(state.provinces[static_cast<std::size_t>(province)].buildings.size()), nouns::facility);
+  info +=
+      QStringLiteral(" · ") +
+      counted(static_cast<long long>(state.provinces[static_cast<std::size_t>(province)].buildings.size()),
+              nouns::facility);
   card.info = info;
   return card;
 }
@@ -166,9 +174,10 @@ StrikesView strikesView(const GameController& controller, const StrikesState& st
     const StrikeSystem& strikes = controller.sim().strikes();
     for (StrikeTarget kind : kKinds) {
       const int targets = strikes.targetsOfKind(province, kind);
-      view.kinds.push_back({kind, strikeTargetLabel(kind) + QStringLiteral(" (") + QString::number(targets) +
-                                      QStringLiteral(")"),
-                            kind == state.kind});
+      view.kinds.push_back(
+          {kind,
+           strikeTargetLabel(kind) + QStringLiteral(" (") + QString::number(targets) + QStringLiteral(")"),
+           kind == state.kind});
       if (kind == state.kind && targets == 0)
         view.noTargets = QStringLiteral("لا توجد أهداف من هذا النوع هنا، فالضربة ستضيع. اختر نوعاً آخر.");
     }
@@ -179,7 +188,8 @@ StrikesView strikesView(const GameController& controller, const StrikesState& st
       view.salvo.push_back(salvoRow(controller, place, type, _salvoCount(state.salvo, type)));
     }
     if (!anyStock)
-      view.noStock = QStringLiteral("لا تملك صواريخ أو مسيرات. صنّعها أو اشترها من تبويب \"الإنتاج والصفقات\".");
+      view.noStock =
+          QStringLiteral("لا تملك صواريخ أو مسيرات. صنّعها أو اشترها من تبويب \"الإنتاج والصفقات\".");
     view.launchLabel = QStringLiteral("إطلاق الضربة على ") + place.name;
     for (const auto& [type, count] : state.salvo)
       if (count > 0) view.launchEnabled = true;
@@ -189,8 +199,8 @@ StrikesView strikesView(const GameController& controller, const StrikesState& st
   for (const StrikeReport& r : world.strikeReports)
     if (r.attacker == world.player) ours.push_back(&r);
   for (auto it = ours.rbegin(); it != ours.rend() && view.recent.size() < kRecentShown; ++it)
-    view.recent.push_back(QStringLiteral("• ") + Fmt::date(dateOfDay(world.era, (*it)->day)) + QStringLiteral(": ") +
-                          qtext((*it)->text));
+    view.recent.push_back(QStringLiteral("• ") + Fmt::date(dateOfDay(world.era, (*it)->day)) +
+                          QStringLiteral(": ") + qtext((*it)->text));
   return view;
 }
 
@@ -200,8 +210,8 @@ UnitMap strikeWeapons(const GameController& controller, const StrikeAim& place, 
   UnitMap weapons;
   for (const auto& [type, count] : salvo) {
     if (count <= 0) continue;
-    const LaunchPoint from =
-        strikes.launchPoint(state.player, static_cast<int>(place.province), StrikeSystem::needsLaunchSite(type));
+    const LaunchPoint from = strikes.launchPoint(state.player, static_cast<int>(place.province),
+                                                 StrikeSystem::needsLaunchSite(type));
     if (from.province < 0) continue;
     if (from.km <= unitDef(type).range) weapons.insertOrAssign(type, count);
   }

@@ -10,10 +10,10 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/navy_air/air_command.h"
 #include "features/navy_air/formation_card_top.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_service.h"
@@ -110,10 +110,11 @@ FormationWingView formationWingView(const GameController& controller, const AirW
   view.aircraft = aircraftLine(wing.units);
   const QString id = QString::number(wing.id);
   for (AirMission m : {AirMission::support, AirMission::superiority, AirMission::defend, AirMission::idle})
-    view.missions.push_back({.mission = m,
-                             .key = QStringLiteral("formation-wing-") + id + QStringLiteral("-") + qtext(toName(m)),
-                             .label = airMissionLabel(m),
-                             .selected = wing.mission == m});
+    view.missions.push_back(
+        {.mission = m,
+         .key = QStringLiteral("formation-wing-") + id + QStringLiteral("-") + qtext(toName(m)),
+         .label = airMissionLabel(m),
+         .selected = wing.mission == m});
   view.raidSelected = wing.mission == AirMission::strike;
   const bool aimed = view.raidSelected && wing.target;
   view.raid = aimed ? QStringLiteral("غارات على ") + qtext(controller.sim().strikes().placeName(*wing.target))
@@ -132,11 +133,12 @@ std::vector<AirfieldRowView> airfieldRows(const GameController& controller, cons
     if (p == wing.base) continue;
     const int holder = _wingController(state, p);
     const bool own = holder == state.player;
-    rows.push_back({.province = p,
-                    .own = own,
-                    .name = _wingProvince(state, p),
-                    .line = own ? QStringLiteral("مطار لنا")
-                                : QStringLiteral("مطار ") + qtext(state.nameOf(holder)) + QStringLiteral(" (استضافة)")});
+    rows.push_back(
+        {.province = p,
+         .own = own,
+         .name = _wingProvince(state, p),
+         .line = own ? QStringLiteral("مطار لنا")
+                     : QStringLiteral("مطار ") + qtext(state.nameOf(holder)) + QStringLiteral(" (استضافة)")});
   }
   return rows;
 }
@@ -167,7 +169,8 @@ WingCard::WingCard(GameController& controller, const AirWing& wing, QWidget* par
                                  .onTap =
                                      [target, wingId, mission] {
                                        // Straight to the controller: the chip shows the world's mission.
-                                       if (target && !target->disposed()) target->act(GameCommand::wingMission(wingId, mission));
+                                       if (target && !target->disposed())
+                                         target->act(GameCommand::wingMission(wingId, mission));
                                      },
                                  .color = argb(Kit::sky)},
                                 chips);
@@ -206,50 +209,54 @@ WingCard::WingCard(GameController& controller, const AirWing& wing, QWidget* par
   column->addLayout(actions);
 }
 
-void WingCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
+void WingCard::paintEvent(QPaintEvent*) {
+  paintForcesCard(this);
+}
 
 void WingCard::pickTarget(QWidget* context) {
   if (!controller_) return;
   QPointer<WingCard> self(this);
   const QPointer<QWidget> from(context);
   const std::int64_t wingId = view_.wing;
-  navigate(context, controller_.data(),
-           PickStrikeTarget{.title = QStringLiteral("اختر هدف الغارات الجوية"), .fromProvince = view_.base},
-           whenShown(this, [self, from, wingId](std::optional<StrikeAim> aim) {
-             if (!aim || !self || !self->controller_) return;
-             GameController& controller = *self->controller_;
-             const GameState& state = controller.state();
-             const AirWing* wing = _wingOf(state, wingId);
-             if (!wing) return;
-             const double distance = state.atlasRef().distanceKm(wing->base, static_cast<int>(aim->province));
-             if (const std::optional<QString> refusal = raidRangeRefusal(*wing, distance, aim->name)) {
-               showToast(from ? from.data() : self.data(), *refusal, true);
-               return;
-             }
-             const QPointer<GameController> target(&controller);
-             const GameCommand command = GameCommand::wingMission(wingId, AirMission::strike, aim->province);
-             const QString success = QStringLiteral("بدأت الغارات على ") + aim->name;
-             auto send = [self, target, command, success] {
-               if (self && target) runAct(answerContext(self), *target, command, {.success = success});
-             };
-             QStringList unpermitted;
-             for (const AirCrossing& c :
-                  controller.sim().airspace().route(wing->owner, wing->base, static_cast<int>(aim->province)))
-               if (!c.permitted) unpermitted << qtext(state.nameOf(c.country));
-             if (unpermitted.isEmpty()) return send();
-             DialogService::current().confirm(
-                 self,
-                 {.title = QStringLiteral("عبور أجواء دون إذن"),
-                  .text = QStringLiteral("الطريق يعبر أجواء ") + unpermitted.join(QStringLiteral("، ")) +
-                          QStringLiteral(" دون إذن: قد يعترض دفاعها الجوي طائراتنا (الشبحية أصعب كشفاً)، وتغضب منا ويحق لها "
-                                         "الرد. لتجنب ذلك: اطلب حق العبور أو تحالف، أو انطلق من مطارات حليف أقرب."),
-                  .accept = QStringLiteral("انطلق رغم ذلك"),
-                  .cancel = QStringLiteral("تراجع"),
-                  .acceptColor = argb(Kit::red)},
-                 whenShown(self, [send](bool yes) {
-                   if (yes) send();
-                 }));
-           }));
+  navigate(
+      context, controller_.data(),
+      PickStrikeTarget{.title = QStringLiteral("اختر هدف الغارات الجوية"), .fromProvince = view_.base},
+      whenShown(this, [self, from, wingId](std::optional<StrikeAim> aim) {
+        if (!aim || !self || !self->controller_) return;
+        GameController& controller = *self->controller_;
+        const GameState& state = controller.state();
+        const AirWing* wing = _wingOf(state, wingId);
+        if (!wing) return;
+        const double distance = state.atlasRef().distanceKm(wing->base, static_cast<int>(aim->province));
+        if (const std::optional<QString> refusal = raidRangeRefusal(*wing, distance, aim->name)) {
+          showToast(from ? from.data() : self.data(), *refusal, true);
+          return;
+        }
+        const QPointer<GameController> target(&controller);
+        const GameCommand command = GameCommand::wingMission(wingId, AirMission::strike, aim->province);
+        const QString success = QStringLiteral("بدأت الغارات على ") + aim->name;
+        auto send = [self, target, command, success] {
+          if (self && target) runAct(answerContext(self), *target, command, {.success = success});
+        };
+        QStringList unpermitted;
+        for (const AirCrossing& c :
+             controller.sim().airspace().route(wing->owner, wing->base, static_cast<int>(aim->province)))
+          if (!c.permitted) unpermitted << qtext(state.nameOf(c.country));
+        if (unpermitted.isEmpty()) return send();
+        DialogService::current().confirm(
+            self,
+            {.title = QStringLiteral("عبور أجواء دون إذن"),
+             .text = QStringLiteral("الطريق يعبر أجواء ") + unpermitted.join(QStringLiteral("، ")) +
+                     QStringLiteral(
+                         " دون إذن: قد يعترض دفاعها الجوي طائراتنا (الشبحية أصعب كشفاً)، وتغضب منا ويحق لها "
+                         "الرد. لتجنب ذلك: اطلب حق العبور أو تحالف، أو انطلق من مطارات حليف أقرب."),
+             .accept = QStringLiteral("انطلق رغم ذلك"),
+             .cancel = QStringLiteral("تراجع"),
+             .acceptColor = argb(Kit::red)},
+            whenShown(self, [send](bool yes) {
+              if (yes) send();
+            }));
+      }));
 }
 
 void WingCard::pickNewBase(QWidget* context) {
@@ -258,7 +265,8 @@ void WingCard::pickNewBase(QWidget* context) {
   if (!wing) return;
   auto rows = std::make_shared<std::vector<AirfieldRowView>>(airfieldRows(*controller_, *wing));
   if (rows->empty()) {
-    showToast(context, QStringLiteral("لا مطار آخر فيه مكان للسرب. اطلب من حليف استضافة طيرانك من ملف دولته"), true);
+    showToast(context, QStringLiteral("لا مطار آخر فيه مكان للسرب. اطلب من حليف استضافة طيرانك من ملف دولته"),
+              true);
     return;
   }
   QPointer<WingCard> self(this);
@@ -274,11 +282,11 @@ void WingCard::pickNewBase(QWidget* context) {
         QPointer<SheetRoute> route(&sheet);
         for (const AirfieldRowView& row : *rows) {
           const int province = row.province;
-          QWidget* button = airPlaceButton(
-              body, QStringLiteral("airfield-") + QString::number(province), row.name, row.line,
-              row.own ? "flight_land" : "handshake", row.own ? Kit::sky : Kit::amber, [route, province] {
-                if (route) route->close(QVariant(province));
-              });
+          QWidget* button = airPlaceButton(body, QStringLiteral("airfield-") + QString::number(province),
+                                           row.name, row.line, row.own ? "flight_land" : "handshake",
+                                           row.own ? Kit::sky : Kit::amber, [route, province] {
+                                             if (route) route->close(QVariant(province));
+                                           });
           column->addWidget(button);
         }
         column->addStretch(1);

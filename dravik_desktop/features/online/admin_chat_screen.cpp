@@ -88,7 +88,8 @@ class AdminChatScreenPost : public QWidget {
 // Holds a press on a title: after a while it opens the administrators' entry instead of nothing.
 class TitleHold : public QObject {
  public:
-  explicit TitleHold(QWidget* title) : QObject(title), title_(title), timer_(UiClock::current().createTimer()) {
+  explicit TitleHold(QWidget* title)
+      : QObject(title), title_(title), timer_(UiClock::current().createTimer()) {
     timer_->onTimeout = [this] { navigate(title_, nullptr, ShowAdminChat{.forumOnly = false}); };
     title->installEventFilter(this);
   }
@@ -119,8 +120,12 @@ class TitleHold : public QObject {
 
 }  // namespace
 
-bool adminCodeRefused(const QString& code) { return _acRefused().contains(code); }
-void forgetRefusedAdminCodes() { _acRefused().clear(); }
+bool adminCodeRefused(const QString& code) {
+  return _acRefused().contains(code);
+}
+void forgetRefusedAdminCodes() {
+  _acRefused().clear();
+}
 
 void askAdminCode(QWidget* context, std::function<void(std::optional<QString>)> done) {
   auto answer = std::make_shared<std::optional<QString>>();
@@ -129,8 +134,9 @@ void askAdminCode(QWidget* context, std::function<void(std::optional<QString>)> 
   QWidget* box = route->box();
   QBoxLayout* content = route->content();
   content->addWidget(plainLabel(qtext("دخول الإدارة"), 17, 900, Qt::white, box));
-  content->addWidget(dialogText(qtext("اكتب رمز «حساب الإدارة في التطبيق» من لوحة الإدارة. حسابك كلاعب يبقى كما هو."),
-                                QStringLiteral("admin-code-text"), box));
+  content->addWidget(
+      dialogText(qtext("اكتب رمز «حساب الإدارة في التطبيق» من لوحة الإدارة. حسابك كلاعب يبقى كما هو."),
+                 QStringLiteral("admin-code-text"), box));
   content->addWidget(plainLabel(qtext("رمز الإدارة"), 12.5, 700, argb(0xFFCBD5E1), box));
   auto* field = new QLineEdit(box);
   field->setObjectName(QStringLiteral("admin-code-field"));
@@ -217,9 +223,13 @@ AdminChatScreen::AdminChatScreen(bool forumOnly, QWidget* parent)
 
 AdminChatScreen::~AdminChatScreen() = default;
 
-bool AdminChatScreen::polling() const { return poll_ && poll_->isActive(); }
+bool AdminChatScreen::polling() const {
+  return poll_ && poll_->isActive();
+}
 
-OnlineApi AdminChatScreen::api_() const { return OnlineApi::at(servers_[*chosen_].address); }
+OnlineApi AdminChatScreen::api_() const {
+  return OnlineApi::at(servers_[*chosen_].address);
+}
 
 void AdminChatScreen::askCode() {
   prefs_ = OnlinePrefs::load();
@@ -265,28 +275,26 @@ void AdminChatScreen::withCode_() {
 void AdminChatScreen::checkOwner_() {
   QPointer<AdminChatScreen> self = this;
   const QString code = code_;
-  api_().owner(code_, QStringLiteral("owner-summary"))
-      .then(this,
-            [self, code](QFuture<json::object> done) {
-              if (!self) return;
-              try {
-                done.waitForFinished();
-                auto* console = new OwnerHomeScreen(code, self->servers_);
-                Q_EMIT self->answered();
-                replacePage(self, console);
-                return;
-              } catch (const OnlineException& e) {
-                if (e.status == 403 || e.status == 404) {
-                  if (e.status == 403) _acRefused().insert(code);
-                  return self->startForum_();
-                }
-                self->error_ = e.message;
-              } catch (...) {
-                self->error_ = qtext(OnlineText::unclear);
-              }
-              self->rebuild_(false);
-              Q_EMIT self->answered();
-            });
+  api_().owner(code_, QStringLiteral("owner-summary")).then(this, [self, code](QFuture<json::object> done) {
+    if (!self) return;
+    try {
+      done.waitForFinished();
+      auto* console = new OwnerHomeScreen(code, self->servers_);
+      Q_EMIT self->answered();
+      replacePage(self, console);
+      return;
+    } catch (const OnlineException& e) {
+      if (e.status == 403 || e.status == 404) {
+        if (e.status == 403) _acRefused().insert(code);
+        return self->startForum_();
+      }
+      self->error_ = e.message;
+    } catch (...) {
+      self->error_ = qtext(OnlineText::unclear);
+    }
+    self->rebuild_(false);
+    Q_EMIT self->answered();
+  });
 }
 
 void AdminChatScreen::startForum_() {
@@ -414,7 +422,8 @@ void AdminChatScreen::rebuild_(bool toEnd) {
     fieldFocused_ = true;
     field_->setFocus();
   }
-  // Once the layout has taken the new cards: the end (kept there as the range grows), or where the reader was.
+  // Once the layout has taken the new cards: the end (kept there as the range grows), or where the reader
+  // was.
   endPending_ = toEnd;
   QPointer<QScrollBar> guard = bar;
   QMetaObject::invokeMethod(
@@ -426,15 +435,17 @@ void AdminChatScreen::rebuild_(bool toEnd) {
 }
 
 void holdTitleForAdminChat(OnlinePage* page) {
-  if (auto* title = page->findChild<QLabel*>(page->objectName() + QStringLiteral("-title"))) new TitleHold(title);
+  if (auto* title = page->findChild<QLabel*>(page->objectName() + QStringLiteral("-title")))
+    new TitleHold(title);
 }
 
 void registerAdminChat(Navigator& navigator) {
-  navigator.add<ShowAdminChat>([](const NavCall& call, const ShowAdminChat& entry, NavDone<ShowAdminChat> done) {
-    if (PageStack* stack = call.window ? call.window->findChild<PageStack*>() : nullptr)
-      stack->push(new AdminChatScreen(entry.forumOnly));
-    done();
-  });
+  navigator.add<ShowAdminChat>(
+      [](const NavCall& call, const ShowAdminChat& entry, NavDone<ShowAdminChat> done) {
+        if (PageStack* stack = call.window ? call.window->findChild<PageStack*>() : nullptr)
+          stack->push(new AdminChatScreen(entry.forumOnly));
+        done();
+      });
 }
 
 }  // namespace dravik

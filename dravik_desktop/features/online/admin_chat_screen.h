@@ -81,8 +81,9 @@ class AdminChatScreen : public OnlinePage {
   std::optional<QString> error_;
   bool sending_ = false;
   bool endPending_ = false;
-  bool fieldFocused_ = false;  // the field took the focus when it first opened  // the list follows its end until the reader moves it or the next rebuild
-  std::uint64_t serial_ = 0;  // which choice of server a reply belongs to
+  bool fieldFocused_ = false;  // the field took the focus when it first opened  // the list follows its end
+                               // until the reader moves it or the next rebuild
+  std::uint64_t serial_ = 0;   // which choice of server a reply belongs to
   std::unique_ptr<UiTimer> poll_;
   QWidget* composer_ = nullptr;
   QPlainTextEdit* field_ = nullptr;

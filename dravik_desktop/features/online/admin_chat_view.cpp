@@ -59,11 +59,13 @@ AdminForumView adminForumView(const std::optional<json::object>& view, bool hasE
       if (p.is_object()) f.posts.push_back(adminPostView(p.get_object()));
   if (f.posts.empty())
     f.empty = qtext(_acText(*view, "phase") == QLatin1String("registration") ? "الجولة لم تبدأ بعد"
-                                                                              : "لا رسائل في المنبر بعد");
+                                                                             : "لا رسائل في المنبر بعد");
   return f;
 }
 
-QString adminCodeOf(const QString& typed) { return typed.trimmed().toUpper(); }
+QString adminCodeOf(const QString& typed) {
+  return typed.trimmed().toUpper();
+}
 
 bool adminForumScrolls(const std::optional<json::object>& previous, const json::object& next) {
   return !previous || _acPostCount(*previous) != _acPostCount(next);

@@ -16,11 +16,11 @@ namespace dravik {
 
 /// One post as its card shows it.
 struct AdminPostView {
-  bool admin = false;           // tinted amber, with the verified mark and the badge
-  QString flag;                 // country id; empty: none
-  QString name;                 // followed by " · لاعب" for a player
+  bool admin = false;                // tinted amber, with the verified mark and the badge
+  QString flag;                      // country id; empty: none
+  QString name;                      // followed by " · لاعب" for a player
   std::optional<PlayerTitle> badge;  // administration posts: moderator or developer
-  QString title;                // other posts: the player's title text, may be empty
+  QString title;                     // other posts: the player's title text, may be empty
   QString text;
 };
 AdminPostView adminPostView(const json::object& post);

@@ -8,10 +8,10 @@
 #include <exception>
 #include <memory>
 
-#include "game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/menu/main_menu_model.h"
 #include "features/menu/waiting_dialog.h"
+#include "game/game_controller.h"
 #include "game/online/online_exception.h"
 #include "game/online/online_session.h"
 #include "ui/dialog_route.h"
@@ -42,7 +42,8 @@ QString _reason(QFuture<GameState>& future) {
 void enterOnlineGame(QWidget* context, const OnlineApi& api, GameAssetsPtr assets, ProfileService& profile,
                      QString token, QString label, std::function<void()> done) {
   QUrl link = api.wsUri();
-  QPointer<DialogRoute> dialog = showWaitingDialog(context, QStringLiteral("connecting-world"), QString::fromUtf8(kConnectingWorldText));
+  QPointer<DialogRoute> dialog =
+      showWaitingDialog(context, QStringLiteral("connecting-world"), QString::fromUtf8(kConnectingWorldText));
   QPointer<QWidget> caller = context;
   ProfileService* player = &profile;
   auto finish = std::make_shared<std::function<void()>>(std::move(done));

@@ -32,8 +32,8 @@ QString friendsAddressWithPort(const QString& typed) {
 }
 
 QString friendsDevice(const QString& device, const QString& address) {
-  const QByteArray mac =
-      QMessageAuthenticationCode::hash(address.trimmed().toUtf8(), device.toUtf8(), QCryptographicHash::Sha256);
+  const QByteArray mac = QMessageAuthenticationCode::hash(address.trimmed().toUtf8(), device.toUtf8(),
+                                                          QCryptographicHash::Sha256);
   return QString::fromLatin1(mac.toHex().left(40));
 }
 
@@ -53,8 +53,8 @@ HostAddressBox hostAddressBox(const QStringList& addresses, int port) {
 
 MatchCardView matchCardView(const RoundInfo& round, UtcTime now) {
   MatchCardView v;
-  v.players = qtext("اللاعبون (") + QString::number(round.players) + QLatin1Char('/') + QString::number(round.max) +
-              QLatin1Char(')');
+  v.players = qtext("اللاعبون (") + QString::number(round.players) + QLatin1Char('/') +
+              QString::number(round.max) + QLatin1Char(')');
   v.remaining = qtext("باقي ") + remainingText(round.remaining(now));
   const std::chrono::year_month_day date{eraEpoch() + std::chrono::days(round.day)};
   v.dayLine = qtext("يوم جديد كل ") + dayLengthText(round.mpd) + qtext(" · التاريخ ") + Fmt::date(date);
@@ -64,14 +64,16 @@ MatchCardView matchCardView(const RoundInfo& round, UtcTime now) {
   return v;
 }
 
-std::vector<PickerRow> pickerRows(const WorldAtlas& atlas, const QString& search, const std::vector<std::string>& taken) {
+std::vector<PickerRow> pickerRows(const WorldAtlas& atlas, const QString& search,
+                                  const std::vector<std::string>& taken) {
   const QString text = search.trimmed();
   std::vector<PickerRow> rows;
   if (text.isEmpty()) rows.push_back({QString(), qtext(FriendsText::randomCountry), QString(), true});
   std::vector<const CountryDef*> shown;
   for (const CountryDef& c : atlas.countries)
     if (c.pop > 1'000'000 && qtext(c.nameAr).contains(text)) shown.push_back(&c);
-  std::stable_sort(shown.begin(), shown.end(), [](const CountryDef* a, const CountryDef* b) { return a->pop > b->pop; });
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const CountryDef* a, const CountryDef* b) { return a->pop > b->pop; });
   for (const CountryDef* c : shown) {
     const bool isTaken = std::find(taken.begin(), taken.end(), c->id) != taken.end();
     rows.push_back({qtext(c->id), qtext(c->nameAr),

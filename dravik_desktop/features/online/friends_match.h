@@ -104,7 +104,8 @@ struct PickerRow {
 };
 /// The random row while the search is empty, then every country above 1,000,000 inhabitants whose
 /// Arabic name holds the trimmed search, most populous first; taken ones disabled.
-std::vector<PickerRow> pickerRows(const WorldAtlas& atlas, const QString& search, const std::vector<std::string>& taken);
+std::vector<PickerRow> pickerRows(const WorldAtlas& atlas, const QString& search,
+                                  const std::vector<std::string>& taken);
 
 /// The screen's state as far as the page depends on it.
 struct FriendsMatchState {

@@ -17,10 +17,10 @@
 #include "features/menu/when_done.h"
 #include "features/online/enter_online_game.h"
 #include "features/online/friends_match_screen_parts.h"
-#include "game/online/local_host.h"
 #include "features/online/online_mode.h"
 #include "features/online/online_prefs.h"
 #include "features/online/server_cards.h"
+#include "game/online/local_host.h"
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
@@ -53,8 +53,9 @@ QLineEdit* matchField(const QString& name, const QString& hint, QWidget* parent)
   field->setPlaceholderText(hint);
   field->setFont(kitFont(15, 600));
   field->setMinimumHeight(44);
-  field->setStyleSheet(QStringLiteral("QLineEdit { background: #111c30; color: white; border: 1px solid #334155;"
-                                      " border-radius: 12px; padding: 0 12px; }"));
+  field->setStyleSheet(
+      QStringLiteral("QLineEdit { background: #111c30; color: white; border: 1px solid #334155;"
+                     " border-radius: 12px; padding: 0 12px; }"));
   return field;
 }
 
@@ -104,7 +105,8 @@ class CountryPicker : public QWidget {
     column->setSpacing(2);
     for (const PickerRow& r : pickerRows(*atlas_, search_->text(), taken_)) {
       auto* row = new MainMenuTapRow(list_);
-      row->setObjectName(r.id.isEmpty() ? QStringLiteral("friends-pick-random") : QStringLiteral("friends-pick-") + r.id);
+      row->setObjectName(r.id.isEmpty() ? QStringLiteral("friends-pick-random")
+                                        : QStringLiteral("friends-pick-") + r.id);
       row->setEnabled(r.enabled);
       auto* h = new QHBoxLayout(row);
       h->setContentsMargins(8, 6, 8, 6);
@@ -209,7 +211,9 @@ void FriendsMatchScreen::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), onlineBackground());
 }
 
-bool FriendsMatchScreen::polling() const { return poll_ && poll_->isActive(); }
+bool FriendsMatchScreen::polling() const {
+  return poll_ && poll_->isActive();
+}
 
 void FriendsMatchScreen::setCountry(std::optional<std::string> country) {
   state_.country = std::move(country);
@@ -237,8 +241,8 @@ void FriendsMatchScreen::startHost() {
   state_.busy = true;
   state_.error.clear();
   rebuild_();
-  whenDone(LocalHost::start(kFriendsLengths[state_.length].minutes, kFriendsSpeeds[state_.speed].seconds), this,
-           [this](QFuture<std::shared_ptr<LocalHost>> done) {
+  whenDone(LocalHost::start(kFriendsLengths[state_.length].minutes, kFriendsSpeeds[state_.speed].seconds),
+           this, [this](QFuture<std::shared_ptr<LocalHost>> done) {
              try {
                connectHost_(done.result());
              } catch (const OnlineException& e) {

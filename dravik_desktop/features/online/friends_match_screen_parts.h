@@ -92,7 +92,9 @@ class Chip : public QAbstractButton {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
-  QSize sizeHint() const override { return {QFontMetrics(kitFont(14, 800)).horizontalAdvance(text()) + 28, 40}; }
+  QSize sizeHint() const override {
+    return {QFontMetrics(kitFont(14, 800)).horizontalAdvance(text()) + 28, 40};
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {

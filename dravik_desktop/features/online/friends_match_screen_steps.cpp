@@ -52,12 +52,12 @@ QWidget* FriendsMatchScreen::chooser_() {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  auto* host = new BigChoice("wifi_tethering", qtext("استضافة مباراة"), qtext("موبايلك يصير هو السيرفر، وصديقك يتصل فيه."),
-                              argb(Kit::amber), box);
+  auto* host = new BigChoice("wifi_tethering", qtext("استضافة مباراة"),
+                             qtext("موبايلك يصير هو السيرفر، وصديقك يتصل فيه."), argb(Kit::amber), box);
   host->setObjectName(QStringLiteral("friends-host"));
   connect(host, &QAbstractButton::clicked, this, [this] { setStep_(FriendsStep::host); });
   auto* join = new BigChoice("group_add", qtext("الانضمام لصديق"),
-                              qtext("صديقك استضاف مباراة؟ اكتب العنوان اللي ظاهر عنده."), argb(Kit::sky), box);
+                             qtext("صديقك استضاف مباراة؟ اكتب العنوان اللي ظاهر عنده."), argb(Kit::sky), box);
   join->setObjectName(QStringLiteral("friends-join"));
   connect(join, &QAbstractButton::clicked, this, [this] { setStep_(FriendsStep::join); });
   column->addWidget(host);
@@ -117,14 +117,16 @@ QWidget* FriendsMatchScreen::hostSetup_(const FriendsMatchView& v) {
   auto* estimate = matchText(v.estimate, 13, 700, argb(Kit::sky), box);
   estimate->setObjectName(QStringLiteral("friends-estimate"));
   column->addWidget(estimate);
-  auto* start = new PrimaryButton({.label = v.startLabel,
-                                   .action = v.startEnabled ? std::function<void()>([this] { startHost(); }) : nullptr,
-                                   .icon = iconNamed("play_arrow"),
-                                   .expand = true},
-                                  box);
+  auto* start =
+      new PrimaryButton({.label = v.startLabel,
+                         .action = v.startEnabled ? std::function<void()>([this] { startHost(); }) : nullptr,
+                         .icon = iconNamed("play_arrow"),
+                         .expand = true},
+                        box);
   start->setObjectName(QStringLiteral("friends-start"));
   column->addWidget(start);
-  auto* back = new TextButton({.label = qtext("رجوع"), .action = [this] { setStep_(FriendsStep::choose); }}, box);
+  auto* back =
+      new TextButton({.label = qtext("رجوع"), .action = [this] { setStep_(FriendsStep::choose); }}, box);
   back->setObjectName(QStringLiteral("friends-back"));
   column->addWidget(back, 0, Qt::AlignHCenter);
   return box;
@@ -172,7 +174,8 @@ QWidget* FriendsMatchScreen::hostRunning_(const FriendsMatchView& v) {
       inner->addWidget(others);
     }
   }
-  inner->addWidget(matchText(qtext("خلي الشاشة مفتوحة واللعبة شغالة: موبايلك هو السيرفر."), 12, 500, argb(Kit::grey), ready));
+  inner->addWidget(matchText(qtext("خلي الشاشة مفتوحة واللعبة شغالة: موبايلك هو السيرفر."), 12, 500,
+                             argb(Kit::grey), ready));
   column->addWidget(ready);
 
   matchAndPlay_(column, v, qtext("ادخل اللعبة"), box);
@@ -192,16 +195,18 @@ QWidget* FriendsMatchScreen::joinPanel_(const FriendsMatchView& v) {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  address_ = matchField(QStringLiteral("friends-address-field"), qtext("مثال: ") + QStringLiteral("192.168.1.5:8080"), box);
+  address_ = matchField(QStringLiteral("friends-address-field"),
+                        qtext("مثال: ") + QStringLiteral("192.168.1.5:8080"), box);
   address_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
   address_->setText(addressText_);
   connect(address_, &QLineEdit::returnPressed, this, [this] { find(); });
   column->addWidget(matchLabelled(qtext("عنوان صديقك"), iconNamed("wifi"), address_, box));
-  auto* search = new GhostButton({.label = v.searchLabel,
-                                  .action = v.searchEnabled ? std::function<void()>([this] { find(); }) : nullptr,
-                                  .icon = iconNamed("search"),
-                                  .expand = true},
-                                 box);
+  auto* search =
+      new GhostButton({.label = v.searchLabel,
+                       .action = v.searchEnabled ? std::function<void()>([this] { find(); }) : nullptr,
+                       .icon = iconNamed("search"),
+                       .expand = true},
+                      box);
   search->setObjectName(QStringLiteral("friends-search"));
   column->addWidget(search);
   if (v.matchFound) {
@@ -223,8 +228,8 @@ QWidget* FriendsMatchScreen::joinPanel_(const FriendsMatchView& v) {
 }
 
 // The match's card, the country tile and the play button, as the host and a joining friend both see them.
-void FriendsMatchScreen::matchAndPlay_(QVBoxLayout* column, const FriendsMatchView& v, const QString& playLabel,
-                                       QWidget* box) {
+void FriendsMatchScreen::matchAndPlay_(QVBoxLayout* column, const FriendsMatchView& v,
+                                       const QString& playLabel, QWidget* box) {
   if (v.card) column->addWidget(matchCard_(*v.card));
   column->addWidget(countryTile_(v));
   auto* play =

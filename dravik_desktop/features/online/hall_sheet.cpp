@@ -40,13 +40,16 @@ std::vector<HallCardView> hallView(const json::array& rounds) {
     const json::object& r = entry.get_object();
     HallCardView card;
     const QString ended = answerShown(r, "ended");
-    card.title = answerShown(r, "name", QStringLiteral("جولة")) + QStringLiteral(" · ") + ended.section(QLatin1Char('T'), 0, 0);
+    card.title = answerShown(r, "name", QStringLiteral("جولة")) + QStringLiteral(" · ") +
+                 ended.section(QLatin1Char('T'), 0, 0);
     if (const json::array* top = _hallList(r, "top")) {
       std::size_t j = 0;
       for (const json::value& t : *top) {
         if (!t.is_object()) continue;
         const json::object& p = t.get_object();
-        const QString medal = j == 0 ? QStringLiteral("🥇") : j == 1 ? QStringLiteral("🥈") : QStringLiteral("🥉");
+        const QString medal = j == 0   ? QStringLiteral("🥇")
+                              : j == 1 ? QStringLiteral("🥈")
+                                       : QStringLiteral("🥉");
         card.top.push_back(medal + QStringLiteral(" ") + answerShown(p, "name") + QStringLiteral(" (") +
                            answerShown(p, "countryAr") + QStringLiteral(") · ") + answerShown(p, "score") +
                            QStringLiteral(" نقطة"));
@@ -64,9 +67,9 @@ std::vector<HallCardView> hallView(const json::array& rounds) {
       for (const json::value& b : *battles) {
         if (!b.is_object()) continue;
         const json::object& o = b.get_object();
-        card.battles.push_back(QStringLiteral("⚔️ ") + answerShown(o, "a") + QStringLiteral(" ضد ") + answerShown(o, "d") +
-                               QStringLiteral(" في ") + answerShown(o, "place") + QStringLiteral(" (") +
-                               answerShown(o, "lost") + QStringLiteral(" قطعة سقطت)"));
+        card.battles.push_back(QStringLiteral("⚔️ ") + answerShown(o, "a") + QStringLiteral(" ضد ") +
+                               answerShown(o, "d") + QStringLiteral(" في ") + answerShown(o, "place") +
+                               QStringLiteral(" (") + answerShown(o, "lost") + QStringLiteral(" قطعة سقطت)"));
       }
     }
     cards.push_back(std::move(card));
@@ -97,7 +100,11 @@ HallSheet::HallSheet(std::optional<OnlineApi> api, QWidget* parent) : QWidget(pa
     pending_ = false;
     show_();
     QMetaObject::invokeMethod(
-        this, [self = QPointer<HallSheet>(this)] { if (self) Q_EMIT self->loaded(); }, Qt::QueuedConnection);
+        this,
+        [self = QPointer<HallSheet>(this)] {
+          if (self) Q_EMIT self->loaded();
+        },
+        Qt::QueuedConnection);
     return;
   }
   show_();
@@ -146,15 +153,19 @@ void HallSheet::show_() {
       auto* lines = new QVBoxLayout(inner);
       lines->setContentsMargins(0, 0, 0, 0);
       lines->setSpacing(4);
-      lines->addWidget(wrappedLabel(card.title, 14.5, 800, Kit::amber, QStringLiteral("hall-title-") + key, inner));
+      lines->addWidget(
+          wrappedLabel(card.title, 14.5, 800, Kit::amber, QStringLiteral("hall-title-") + key, inner));
       for (std::size_t j = 0; j < card.top.size(); ++j)
-        lines->addWidget(wrappedLabel(card.top[j], 13, 800, 0xFFFFFFFF,
-                                      QStringLiteral("hall-top-") + key + QStringLiteral("-") + QString::number(j), inner));
-      if (card.bloc) lines->addWidget(wrappedLabel(*card.bloc, 12.5, 700, 0xFFE2E8F0, QStringLiteral("hall-bloc-") + key, inner));
+        lines->addWidget(wrappedLabel(
+            card.top[j], 13, 800, 0xFFFFFFFF,
+            QStringLiteral("hall-top-") + key + QStringLiteral("-") + QString::number(j), inner));
+      if (card.bloc)
+        lines->addWidget(
+            wrappedLabel(*card.bloc, 12.5, 700, 0xFFE2E8F0, QStringLiteral("hall-bloc-") + key, inner));
       for (std::size_t j = 0; j < card.battles.size(); ++j)
-        lines->addWidget(wrappedLabel(card.battles[j], 11.5, 500, Kit::grey,
-                                      QStringLiteral("hall-battle-") + key + QStringLiteral("-") + QString::number(j),
-                                      inner));
+        lines->addWidget(wrappedLabel(
+            card.battles[j], 11.5, 500, Kit::grey,
+            QStringLiteral("hall-battle-") + key + QStringLiteral("-") + QString::number(j), inner));
       auto* panel = new GlassPanel(inner, {.padding = 12, .border = withAlpha(Kit::amber, 0.45)}, body);
       panel->setObjectName(QStringLiteral("hall-card-") + key);
       column->addWidget(panel);

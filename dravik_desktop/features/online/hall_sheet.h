@@ -21,7 +21,8 @@ namespace dravik {
 inline constexpr const char* kHallFailedText = "تعذّر تحميل قاعة المشاهير. تأكد من الإنترنت وحاول مجدداً";
 inline constexpr const char* kHallEmptyText = "لم تنتهِ أي جولة بعد. كن أول الأبطال!";
 inline constexpr const char* kHallNoServerText =
-    "قاعة المشاهير تأتي من خادم الجولات، ولم يُحدَّد خادم بعد. اكتب عنوانه من «لعب أونلاين» ثم «اكتب عنوان الخادم».";
+    "قاعة المشاهير تأتي من خادم الجولات، ولم يُحدَّد خادم بعد. اكتب عنوانه من «لعب أونلاين» ثم «اكتب عنوان "
+    "الخادم».";
 
 /// One round's card as shown.
 struct HallCardView {
@@ -65,7 +66,8 @@ class HallSheet : public QWidget {
 };
 
 /// Opens the sheet; it needs no session. `api` stands in for the official server (tests).
-void showHallOfFame(QWidget* context, std::function<void()> done = {}, std::optional<OnlineApi> api = std::nullopt);
+void showHallOfFame(QWidget* context, std::function<void()> done = {},
+                    std::optional<OnlineApi> api = std::nullopt);
 
 void registerHallSheet(Navigator& navigator);
 

@@ -137,9 +137,10 @@ RoundCardModel roundCardModel(const RoundInfo& round, UtcTime now) {
 }
 
 bool lobbyRoundMoved(const RoundInfo& shown, const RoundInfo& fresh) {
-  return shown.id != fresh.id || shown.reg != fresh.reg || shown.fin != fresh.fin || shown.start != fresh.start ||
-         shown.end != fresh.end || shown.regEnd != fresh.regEnd || shown.players != fresh.players ||
-         shown.regd != fresh.regd || shown.max != fresh.max || shown.mode != fresh.mode;
+  return shown.id != fresh.id || shown.reg != fresh.reg || shown.fin != fresh.fin ||
+         shown.start != fresh.start || shown.end != fresh.end || shown.regEnd != fresh.regEnd ||
+         shown.players != fresh.players || shown.regd != fresh.regd || shown.max != fresh.max ||
+         shown.mode != fresh.mode;
 }
 
 QString roundLengthText(std::chrono::microseconds length) {

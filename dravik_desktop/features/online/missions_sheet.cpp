@@ -15,11 +15,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/online/round_gold.h"
+#include "features/online/sheet_column.h"
 #include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/online/online_session.h"
-#include "features/online/round_gold.h"
-#include "features/online/sheet_column.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator_game_entry.h"
@@ -63,7 +63,8 @@ QString _missionGold(const json::object& o) {
   if (v->is_double()) {
     const double d = v->get_double();
     if (!std::isfinite(d)) return QStringLiteral("0");
-    return d == std::trunc(d) && std::abs(d) < 1e15 ? QString::number(static_cast<qint64>(d)) : QString::number(d);
+    return d == std::trunc(d) && std::abs(d) < 1e15 ? QString::number(static_cast<qint64>(d))
+                                                    : QString::number(d);
   }
   return QStringLiteral("0");
 }
@@ -71,9 +72,10 @@ QString _missionGold(const json::object& o) {
 QString _missionProgress(const QString& id, double progress, double target) {
   const qint64 whole = std::llround(target);
   if (id == QStringLiteral("growth"))
-    return QString::number(progress, 'f', 1) + QStringLiteral("% من ") + QString::number(whole) + QStringLiteral("%");
-  const qint64 reached = std::clamp<qint64>(static_cast<qint64>(std::floor(std::clamp(progress, -1e15, 1e15))), 0,
-                                            std::max<qint64>(whole, 0));
+    return QString::number(progress, 'f', 1) + QStringLiteral("% من ") + QString::number(whole) +
+           QStringLiteral("%");
+  const qint64 reached = std::clamp<qint64>(
+      static_cast<qint64>(std::floor(std::clamp(progress, -1e15, 1e15))), 0, std::max<qint64>(whole, 0));
   return QString::number(reached) + QStringLiteral(" من ") + QString::number(whole);
 }
 
@@ -102,7 +104,8 @@ std::vector<MissionRowView> _missionRows(const json::object& received, std::stri
     row.paid = _missionFlag(m, "paid");
     row.progress = _missionProgress(row.id, progress, target);
     if (!row.paid && row.done) {
-      row.claimLabel = inFlight == row.key ? QStringLiteral("…") : QStringLiteral("استلم ") + gold + QStringLiteral(" ذهب");
+      row.claimLabel = inFlight == row.key ? QStringLiteral("…")
+                                           : QStringLiteral("استلم ") + gold + QStringLiteral(" ذهب");
       row.claimEnabled = !inFlight;
     }
     row.highlighted = row.done && !row.paid;
@@ -154,8 +157,10 @@ MissionsView missionsView(const std::optional<json::object>& received, const std
   view.daily = _missionRows(*received, "daily", true, inFlight);
   view.weekly = _missionRows(*received, "list", false, inFlight);
   if (!view.daily.empty())
-    view.dailyTitle = QStringLiteral("مهام اليوم · تتجدد بعد ") + missionTimeLeft(_missionNumber(*received, "dailyHoursLeft"));
-  view.weeklyTitle = QStringLiteral("مهام الأسبوع · تتجدد بعد ") + missionTimeLeft(_missionNumber(*received, "hoursLeft"));
+    view.dailyTitle = QStringLiteral("مهام اليوم · تتجدد بعد ") +
+                      missionTimeLeft(_missionNumber(*received, "dailyHoursLeft"));
+  view.weeklyTitle =
+      QStringLiteral("مهام الأسبوع · تتجدد بعد ") + missionTimeLeft(_missionNumber(*received, "hoursLeft"));
   return view;
 }
 
@@ -213,7 +218,8 @@ QWidget* MissionsSheet::row_(const MissionRowView& row, QWidget* parent) {
   reward->setObjectName(QStringLiteral("mission-reward-") + row.key);
   head->addWidget(reward);
   column->addLayout(head);
-  column->addWidget(wrappedLabel(row.how, 12, 500, Kit::grey, QStringLiteral("mission-how-") + row.key, card));
+  column->addWidget(
+      wrappedLabel(row.how, 12, 500, Kit::grey, QStringLiteral("mission-how-") + row.key, card));
   auto* meter = new MeterBar(row.fill, argb(row.done ? Kit::green : Kit::amber), 7, card);
   meter->setObjectName(QStringLiteral("mission-meter-") + row.key);
   column->addWidget(meter);
@@ -252,8 +258,8 @@ void MissionsSheet::rebuild_() {
   QVBoxLayout* column = freshSheetColumn(content_, this, QStringLiteral("missions-list"));
   QWidget* body = column->parentWidget();
   column->addWidget(wrappedLabel(
-      QStringLiteral("مهمتان يومياً وثلاث مهام أسبوعياً، نفسها لكل اللاعبين. أنجزها واستلم جائزتها ذهباً."), 12.5, 500,
-      Kit::grey, QStringLiteral("missions-intro"), body));
+      QStringLiteral("مهمتان يومياً وثلاث مهام أسبوعياً، نفسها لكل اللاعبين. أنجزها واستلم جائزتها ذهباً."),
+      12.5, 500, Kit::grey, QStringLiteral("missions-intro"), body));
   if (shown_.error) {
     auto* hint = new EmptyHint(*shown_.error, iconNamed("cloud_off"), body);
     hint->setObjectName(QStringLiteral("missions-error"));
@@ -272,7 +278,8 @@ void MissionsSheet::rebuild_() {
       column->addWidget(title);
       for (const MissionRowView& row : shown_.daily) column->addWidget(row_(row, body));
     }
-    auto* title = new SectionTitle(shown_.weeklyTitle, iconNamed("date_range"), nullptr, argb(Kit::amber), body);
+    auto* title =
+        new SectionTitle(shown_.weeklyTitle, iconNamed("date_range"), nullptr, argb(Kit::amber), body);
     title->setObjectName(QStringLiteral("missions-weekly-title"));
     column->addWidget(title);
     for (const MissionRowView& row : shown_.weekly) column->addWidget(row_(row, body));
@@ -295,10 +302,11 @@ void showWeeklyMissions(QWidget* context, GameController& controller, std::funct
   showPanelSheet(
       context, controller, kMissionsHeight,
       [api](GameController& controller) -> QWidget* {
-        return namedGameSheet(QStringLiteral("missions-sheet"), {.title = QStringLiteral("المهام"),
-                                                                 .icon = iconNamed("task_alt"),
-                                                                 .iconColor = argb(Kit::amber),
-                                                                 .child = new MissionsSheet(controller, api)});
+        return namedGameSheet(QStringLiteral("missions-sheet"),
+                              {.title = QStringLiteral("المهام"),
+                               .icon = iconNamed("task_alt"),
+                               .iconColor = argb(Kit::amber),
+                               .child = new MissionsSheet(controller, api)});
       },
       std::move(over));
 }

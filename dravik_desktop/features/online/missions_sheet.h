@@ -35,7 +35,7 @@ struct MissionRowView {
   QString name;
   QString how;
   Icon icon;
-  QString reward;  // "+" + gold + " ذهب"
+  QString reward;   // "+" + gold + " ذهب"
   double fill = 0;  // 0 … 1
   bool done = false;
   bool paid = false;
@@ -47,8 +47,8 @@ struct MissionRowView {
 };
 
 struct MissionsView {
-  std::optional<QString> error;  // shown alone
-  bool waiting = false;          // nothing received yet
+  std::optional<QString> error;       // shown alone
+  bool waiting = false;               // nothing received yet
   std::optional<QString> dailyTitle;  // none without daily missions
   QString weeklyTitle;
   std::vector<MissionRowView> daily;
@@ -57,8 +57,8 @@ struct MissionsView {
 
 /// The sheet from the last view received, the error text and the request in flight (the empty text
 /// for a plain read, the claimed mission's key for a claim).
-MissionsView missionsView(const std::optional<boost::json::object>& received, const std::optional<QString>& error,
-                          const std::optional<QString>& inFlight);
+MissionsView missionsView(const std::optional<boost::json::object>& received,
+                          const std::optional<QString>& error, const std::optional<QString>& inFlight);
 
 struct MissionsState {
   std::optional<boost::json::object> view;

@@ -1,13 +1,13 @@
 #include "features/online/online_api.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QPromise>
 #include <QThread>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
-#include <QPointer>
-#include <QPromise>
 
 #include <boost/json.hpp>
 
@@ -20,7 +20,9 @@
 namespace dravik {
 namespace {
 
-[[noreturn]] void _apiUnclear() { throw OnlineException(qtext(OnlineText::unclear)); }
+[[noreturn]] void _apiUnclear() {
+  throw OnlineException(qtext(OnlineText::unclear));
+}
 
 const json::object& _apiObject(const json::value& v) {
   if (!v.is_object()) _apiUnclear();
@@ -32,7 +34,9 @@ json::array _apiList(const json::value& v) {
   return v.get_array();
 }
 
-QString _apiText8(const json::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString _apiText8(const json::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 /// A text the answer must hold.
 QString _apiText(const json::object& o, std::string_view key) {
@@ -58,7 +62,9 @@ RoundInfo _apiRound(const json::value& v) {
   }
 }
 
-json::string _apiJ(const QString& text) { return json::string(text.toStdString()); }
+json::string _apiJ(const QString& text) {
+  return json::string(text.toStdString());
+}
 
 template <class T>
 QFuture<T> _apiFailed(const OnlineException& e) {
@@ -100,10 +106,12 @@ class ApiCall : public QObject {
     timer_ = UiClock::current().createTimer();
     // Failing ends the timer; that happens after its callback, not inside it.
     timer_->onTimeout = [this] {
-      QMetaObject::invokeMethod(this, [this] { fail_(qtext(OnlineText::noAnswer)); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { fail_(qtext(OnlineText::noAnswer)); }, Qt::QueuedConnection);
     };
     timer_->start(sendMs_);
-    reply_ = body ? manager.sendCustomRequest(request, method, *body) : manager.sendCustomRequest(request, method);
+    reply_ =
+        body ? manager.sendCustomRequest(request, method, *body) : manager.sendCustomRequest(request, method);
     connect(reply_, &QNetworkReply::requestSent, this, [this] {
       if (!headSeen_ && timer_) timer_->start(OnlineApi::kHeadMs);
     });
@@ -117,7 +125,8 @@ class ApiCall : public QObject {
     if (headSeen_ || !reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
     headSeen_ = true;
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > OnlineApi::kMaxBody) return fail_(qtext(OnlineText::unclear));
+    if (length.isValid() && length.toLongLong() > OnlineApi::kMaxBody)
+      return fail_(qtext(OnlineText::unclear));
     timer_->start(OnlineApi::kBodyMs);
   }
 
@@ -140,7 +149,8 @@ class ApiCall : public QObject {
     }
     if (body_.size() > OnlineApi::kMaxBody) return fail_(qtext(OnlineText::unclear));
     boost::system::error_code ec;
-    json::value value = json::parse(std::string_view(body_.constData(), static_cast<std::size_t>(body_.size())), ec);
+    json::value value =
+        json::parse(std::string_view(body_.constData(), static_cast<std::size_t>(body_.size())), ec);
     if (ec) return fail_(qtext(OnlineText::unclear));
     const int code = status.toInt();
     if (code >= 400) {
@@ -205,7 +215,9 @@ QUrl OnlineApi::parseAddress(const QString& text) {
 
 OnlineApi::OnlineApi(QUrl base) : base_(std::move(base)) {}
 
-OnlineApi OnlineApi::at(const QString& address) { return OnlineApi(parseAddress(address)); }
+OnlineApi OnlineApi::at(const QString& address) {
+  return OnlineApi(parseAddress(address));
+}
 
 QUrl OnlineApi::wsUri() const {
   QUrl ws = base_;
@@ -217,7 +229,8 @@ QUrl OnlineApi::wsUri() const {
 bool OnlineApi::secure() const {
   if (base_.scheme() == QStringLiteral("https")) return true;
   const QString host = base_.host();
-  return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+  return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+         QHostAddress(host).isLoopback();
 }
 
 QFuture<json::value> OnlineApi::sendRequest(const QString& method, const QString& path,
@@ -319,7 +332,8 @@ QFuture<json::object> OnlineApi::me(const QString& token) const {
       sendRequest(QStringLiteral("POST"), QStringLiteral("/api/me"), json::object{{"token", _apiJ(token)}}));
 }
 
-QFuture<RecoverResult> OnlineApi::recover(const QString& device, const QString& phone, const QString& code) const {
+QFuture<RecoverResult> OnlineApi::recover(const QString& device, const QString& phone,
+                                          const QString& code) const {
   return secret_(QStringLiteral("POST"), QStringLiteral("/api/recover"),
                  json::object{{"device", _apiJ(device)}, {"phone", _apiJ(phone)}, {"code", _apiJ(code)}})
       .then([](const json::value& v) {
@@ -349,7 +363,8 @@ QFuture<AssistResult> OnlineApi::assist(const json::object& body) const {
       });
 }
 
-QFuture<json::object> OnlineApi::missions(const QString& token, const std::optional<QString>& claim, bool daily) const {
+QFuture<json::object> OnlineApi::missions(const QString& token, const std::optional<QString>& claim,
+                                          bool daily) const {
   json::object body{{"token", _apiJ(token)}};
   if (claim) body["claim"] = _apiJ(*claim);
   if (daily) body["daily"] = true;
@@ -361,7 +376,8 @@ QFuture<json::object> OnlineApi::team(const QString& token) const {
                                   json::object{{"token", _apiJ(token)}}));
 }
 
-QFuture<json::object> OnlineApi::teamAct(const QString& token, const QString& action, const std::optional<QString>& id,
+QFuture<json::object> OnlineApi::teamAct(const QString& token, const QString& action,
+                                         const std::optional<QString>& id,
                                          const std::optional<std::vector<QString>>& roles) const {
   json::object body{{"token", _apiJ(token)}, {"action", _apiJ(action)}};
   if (id) body["id"] = _apiJ(*id);
@@ -379,18 +395,19 @@ QFuture<json::object> OnlineApi::wallet(const QString& token) const {
 }
 
 QFuture<json::object> OnlineApi::adminChat(const QString& key) const {
-  return _apiObjectOf(secret_(QStringLiteral("POST"), QStringLiteral("/api/admin-chat"), json::object{{"key", _apiJ(key)}}));
+  return _apiObjectOf(
+      secret_(QStringLiteral("POST"), QStringLiteral("/api/admin-chat"), json::object{{"key", _apiJ(key)}}));
 }
 
 QFuture<json::object> OnlineApi::adminSend(const QString& key, const QString& text) const {
   return _apiObjectOf(secret_(QStringLiteral("POST"), QStringLiteral("/api/admin-chat/send"),
-                           json::object{{"key", _apiJ(key)}, {"text", _apiJ(text)}}));
+                              json::object{{"key", _apiJ(key)}, {"text", _apiJ(text)}}));
 }
 
 QFuture<json::object> OnlineApi::owner(const QString& key, const QString& path,
                                        const std::optional<json::object>& body) const {
-  return _apiObjectOf(secret_(body ? QStringLiteral("POST") : QStringLiteral("GET"), QStringLiteral("/admin/") + path, body,
-                           QStringLiteral("Owner ") + key));
+  return _apiObjectOf(secret_(body ? QStringLiteral("POST") : QStringLiteral("GET"),
+                              QStringLiteral("/admin/") + path, body, QStringLiteral("Owner ") + key));
 }
 
 OwnerCall OnlineApi::ownerCall() const {

@@ -111,10 +111,12 @@ class OnlineApi {
 
  private:
   /// `sendRequest` with its own time to reach the server and write the request.
-  QFuture<json::value> request_(const QString& method, const QString& path, const std::optional<json::object>& body,
+  QFuture<json::value> request_(const QString& method, const QString& path,
+                                const std::optional<json::object>& body,
                                 const std::optional<QString>& authorization, int sendMs) const;
   /// The request, or a failure without sending when the server is not secure.
-  QFuture<json::value> secret_(const QString& method, const QString& path, const std::optional<json::object>& body,
+  QFuture<json::value> secret_(const QString& method, const QString& path,
+                               const std::optional<json::object>& body,
                                const std::optional<QString>& authorization = std::nullopt) const;
 
   QUrl base_;

@@ -40,15 +40,18 @@ struct StartValue {
 
 // The option's value, else the variable's, skipping one that is not a whole address.
 std::optional<StartValue> _startValue(const std::vector<std::string>& arguments,
-                                       const std::function<QString(const char*)>& environment,
-                                       std::string_view option, const char* variable, QStringList* problems) {
-  const QString flag = QStringLiteral("--") + QString::fromLatin1(option.data(), static_cast<qsizetype>(option.size()));
+                                      const std::function<QString(const char*)>& environment,
+                                      std::string_view option, const char* variable, QStringList* problems) {
+  const QString flag =
+      QStringLiteral("--") + QString::fromLatin1(option.data(), static_cast<qsizetype>(option.size()));
   const std::optional<QString> given[] = {_option(arguments, option), environment(variable)};
   const QString sources[] = {flag, QString::fromLatin1(variable)};
   for (int i = 0; i < 2; ++i) {
     if (!given[i] || given[i]->trimmed().isEmpty()) continue;
-    if (const std::optional<QString> address = wholeServerAddress(*given[i])) return StartValue{*address, sources[i]};
-    if (problems) *problems << sources[i] + QStringLiteral(" is not a whole http:// or https:// address; ignored");
+    if (const std::optional<QString> address = wholeServerAddress(*given[i]))
+      return StartValue{*address, sources[i]};
+    if (problems)
+      *problems << sources[i] + QStringLiteral(" is not a whole http:// or https:// address; ignored");
   }
   return std::nullopt;
 }
@@ -61,7 +64,8 @@ std::optional<QString> wholeServerAddress(const QString& text) {
       !trimmed.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
     return std::nullopt;
   const QUrl url(trimmed, QUrl::StrictMode);
-  if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+  if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() ||
+      url.hasFragment())
     return std::nullopt;
   if (!url.path().isEmpty() && url.path() != QStringLiteral("/")) return std::nullopt;
   return url.adjusted(QUrl::StripTrailingSlash | QUrl::RemovePath).toString();
@@ -72,7 +76,8 @@ OnlineConfig OnlineConfig::fromBuild() {
   c.officialAddress = QStringLiteral(DRAVIK_OFFICIAL_SERVER);
   const QString alias = QStringLiteral(DRAVIK_LEGACY_ALIAS);
   if (!alias.isEmpty()) c.legacyAliases << alias;
-  c.prefsFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/online");
+  c.prefsFolder =
+      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/online");
   return c;
 }
 
@@ -80,7 +85,8 @@ OnlineConfig OnlineConfig::fromStart(const std::vector<std::string>& arguments,
                                      const std::function<QString(const char*)>& environment,
                                      QStringList* problems) {
   OnlineConfig c = fromBuild();
-  const std::optional<StartValue> address = _startValue(arguments, environment, "server", "DRAVIK_SERVER", problems);
+  const std::optional<StartValue> address =
+      _startValue(arguments, environment, "server", "DRAVIK_SERVER", problems);
   const std::optional<StartValue> alias =
       _startValue(arguments, environment, "server-alias", "DRAVIK_SERVER_ALIAS", problems);
   if (address) {
@@ -104,6 +110,8 @@ const OnlineConfig& OnlineConfig::current() {
   return started;
 }
 
-void OnlineConfig::install(const OnlineConfig* config) { gInstalled = config; }
+void OnlineConfig::install(const OnlineConfig* config) {
+  gInstalled = config;
+}
 
 }  // namespace dravik

@@ -116,7 +116,11 @@ void OnlineHubScreen::loadRounds(bool first) {
     loading_ = false;
     rebuild_();
     QMetaObject::invokeMethod(
-        this, [self = QPointer<OnlineHubScreen>(this)] { if (self) Q_EMIT self->loaded(); }, Qt::QueuedConnection);
+        this,
+        [self = QPointer<OnlineHubScreen>(this)] {
+          if (self) Q_EMIT self->loaded();
+        },
+        Qt::QueuedConnection);
     return;
   }
   QPointer<OnlineHubScreen> self = this;
@@ -251,7 +255,7 @@ void OnlineHubScreen::mineTiles_(QWidget* body, QVBoxLayout* column, const HubGr
         action = [this, server = listing.server] { openLobby(server); };
       }
       column->addWidget(new RoundTile(listing, now, tile.label, tile.icon, tile.color, std::move(action),
-                                       QStringLiteral("hub-mine-") + QString::number(n++), body));
+                                      QStringLiteral("hub-mine-") + QString::number(n++), body));
     }
   }
 }
@@ -272,8 +276,8 @@ void OnlineHubScreen::roundTiles_(QWidget* body, QVBoxLayout* column, const HubG
     std::function<void()> action;
     if (!loading_) action = [this, listing] { registerFor(listing); };
     column->addWidget(new RoundTile(listing, now, qtext("سجّل في هذه الجولة"), "how_to_reg", Kit::amber,
-                                     std::move(action),
-                                     QStringLiteral("hub-register-") + QString::number(n++), body));
+                                    std::move(action), QStringLiteral("hub-register-") + QString::number(n++),
+                                    body));
   }
   if (!groups.running.empty()) {
     column->addWidget(new SectionTitle(qtext("جولات جارية (التسجيل مغلق)"), iconNamed("lock_clock"), nullptr,
@@ -330,18 +334,21 @@ void OnlineHubScreen::addServerLink_(QVBoxLayout* column) {
   column->addWidget(link, 0, Qt::AlignHCenter);
 }
 
-// The first use of a build without an official server: where the rounds would be, the way to the address field.
+// The first use of a build without an official server: where the rounds would be, the way to the address
+// field.
 void OnlineHubScreen::askServerRows_(QWidget* body, QVBoxLayout* column) {
   column->addWidget(new IconView(iconNamed("dns"), 40, argb(Kit::sky), body), 0, Qt::AlignHCenter);
   QLabel* title = centredLabel(plainLabel(qtext(kAskServerTitle), 16, 800, Qt::white, body));
   title->setObjectName(QStringLiteral("hub-ask-server-title"));
   column->addWidget(title);
-  QLabel* text = wrappedLabel(qtext(kAskServerText), 13, 500, Kit::grey, QStringLiteral("hub-ask-server"), body);
+  QLabel* text =
+      wrappedLabel(qtext(kAskServerText), 13, 500, Kit::grey, QStringLiteral("hub-ask-server"), body);
   text->setAlignment(Qt::AlignHCenter);
   column->addWidget(text);
-  auto* set = new PrimaryButton(
-      {.label = qtext("اكتب عنوان الخادم"), .action = [this] { openServerSettings(); }, .icon = iconNamed("dns")},
-      body);
+  auto* set = new PrimaryButton({.label = qtext("اكتب عنوان الخادم"),
+                                 .action = [this] { openServerSettings(); },
+                                 .icon = iconNamed("dns")},
+                                body);
   set->setObjectName(QStringLiteral("hub-set-server"));
   column->addWidget(set, 0, Qt::AlignHCenter);
 }

@@ -43,7 +43,8 @@ class OnlineHubScreen : public OnlinePage {
   bool fromLobby() const { return fromLobby_; }
   bool loading() const { return loading_; }
   const std::optional<QString>& error() const { return error_; }
-  /// No server address is known yet (a build without an official server): the hub asks for one and calls nobody.
+  /// No server address is known yet (a build without an official server): the hub asks for one and calls
+  /// nobody.
   bool needsServer() const { return needsServer_; }
   const std::vector<RoundListing>& modeListings() const { return modeListings_; }
 

@@ -333,8 +333,7 @@ void OnlineLobbyScreen::nameField_(QWidget* body, QVBoxLayout* column) {
   name->setFont(kitFont(15, 700));
   name->setFrame(false);
   name->setText(leaderName_);
-  name->setStyleSheet(
-      QStringLiteral("background: transparent; border: none; color: white; padding: 6px 0;"));
+  name->setStyleSheet(QStringLiteral("background: transparent; border: none; color: white; padding: 6px 0;"));
   connect(name, &QLineEdit::textEdited, this, [this](const QString& text) { leaderName_ = text; });
   row->addWidget(name, 1);
   column->addWidget(box);
@@ -342,7 +341,8 @@ void OnlineLobbyScreen::nameField_(QWidget* body, QVBoxLayout* column) {
                                  500, Kit::grey, QStringLiteral("lobby-name-hint"), body));
 }
 
-// The round's action: the registered line, then the closed notice or the button that registers, plays or joins.
+// The round's action: the registered line, then the closed notice or the button that registers, plays or
+// joins.
 void OnlineLobbyScreen::actionRows_(QWidget* body, QVBoxLayout* column, const LobbyAction& a) {
   if (!a.registeredLine.isEmpty()) {
     auto* box = new LobbyCard(Kit::green, body);

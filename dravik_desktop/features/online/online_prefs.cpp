@@ -25,17 +25,21 @@ QString& _prefsAdminKey() {
   return key;
 }
 
-constexpr QFileDevice::Permissions kUserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kUserOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 json::object _prefsObject(const QString& text) {
   boost::system::error_code ec;
   const QByteArray bytes = text.toUtf8();
-  json::value v = json::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), ec);
+  json::value v =
+      json::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), ec);
   if (ec || !v.is_object()) return {};
   return std::move(v.get_object());
 }
 
-QString _prefsJson(const json::object& o) { return QString::fromStdString(json::serialize(o)); }
+QString _prefsJson(const json::object& o) {
+  return QString::fromStdString(json::serialize(o));
+}
 
 }  // namespace
 
@@ -76,14 +80,28 @@ QString OnlinePrefs::device() {
   return id;
 }
 
-QString OnlinePrefs::name() const { return store_->value(kName).toString(); }
-void OnlinePrefs::setName(const QString& name) { save_(kName, name); }
-QString OnlinePrefs::friendAddress() const { return store_->value(kFriend).toString(); }
-void OnlinePrefs::setFriendAddress(const QString& address) { save_(kFriend, address); }
-QString OnlinePrefs::adminKey() const { return _prefsAdminKey(); }
-void OnlinePrefs::setAdminKey(const QString& key) { _prefsAdminKey() = key; }
+QString OnlinePrefs::name() const {
+  return store_->value(kName).toString();
+}
+void OnlinePrefs::setName(const QString& name) {
+  save_(kName, name);
+}
+QString OnlinePrefs::friendAddress() const {
+  return store_->value(kFriend).toString();
+}
+void OnlinePrefs::setFriendAddress(const QString& address) {
+  save_(kFriend, address);
+}
+QString OnlinePrefs::adminKey() const {
+  return _prefsAdminKey();
+}
+void OnlinePrefs::setAdminKey(const QString& key) {
+  _prefsAdminKey() = key;
+}
 
-QString OnlinePrefs::savedServer() const { return store_->value(kServer).toString(); }
+QString OnlinePrefs::savedServer() const {
+  return store_->value(kServer).toString();
+}
 void OnlinePrefs::setSavedServer(const QString& address) {
   save_(kServer, address.isEmpty() ? QVariant() : QVariant(address));
 }
@@ -99,10 +117,15 @@ QStringList OnlinePrefs::legacyAliases() const {
   return officialAddress() == config.officialAddress ? config.legacyAliases : QStringList();
 }
 
-json::object OnlinePrefs::registration() const { return _prefsObject(store_->value(kRegistration).toString()); }
-void OnlinePrefs::setRegistration(const json::object& form) { save_(kRegistration, _prefsJson(form)); }
+json::object OnlinePrefs::registration() const {
+  return _prefsObject(store_->value(kRegistration).toString());
+}
+void OnlinePrefs::setRegistration(const json::object& form) {
+  save_(kRegistration, _prefsJson(form));
+}
 
-std::optional<QString> OnlinePrefs::lookUp_(const char* kind, const QString& server, std::int64_t round) const {
+std::optional<QString> OnlinePrefs::lookUp_(const char* kind, const QString& server,
+                                            std::int64_t round) const {
   const QVariant own = store_->value(onlineKey(kind, server, round));
   if (own.isValid()) return own.toString();
   if (server != officialAddress()) return std::nullopt;

@@ -23,13 +23,13 @@
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
 #include "ui/icons.h"
+#include "ui/kit_text.h"
 #include "ui/navigator.h"
 #include "ui/page_stack.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 #include "ui/ui_clock.h"
 #include "ui/underlined_tab.h"
-#include "ui/kit_text.h"
 #include "ui/widgets.h"
 
 namespace dravik {
@@ -37,7 +37,8 @@ namespace {
 
 // A number as JSON: whole amounts as integers, so the server reads what was typed.
 json::value _ocAmount(double millions) {
-  if (millions == std::floor(millions) && std::fabs(millions) < 9e15) return static_cast<std::int64_t>(millions);
+  if (millions == std::floor(millions) && std::fabs(millions) < 9e15)
+    return static_cast<std::int64_t>(millions);
   return millions;
 }
 
@@ -90,8 +91,8 @@ void OwnerBubble::paintEvent(QPaintEvent*) {
 
 // ---- OwnerThread --------------------------------------------------------------------------------
 
-OwnerThread::OwnerThread(const json::object& thread, std::function<QFuture<json::object>(const QString&)> send,
-                           QWidget* parent)
+OwnerThread::OwnerThread(const json::object& thread,
+                         std::function<QFuture<json::object>(const QString&)> send, QWidget* parent)
     : OnlinePage(QStringLiteral("owner-thread"), ownerThreadView(thread).title, parent),
       view_(ownerThreadView(thread)),
       send_(std::move(send)) {
@@ -183,12 +184,12 @@ OwnerHomeScreen::OwnerHomeScreen(QString key, std::vector<ServerEntry> servers, 
   auto* row = new QHBoxLayout(actions);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
-  auto* forum = new TextButton({.label = qtext("المنبر العالمي"),
-                                .action =
-                                    [this] { navigate(this, nullptr, ShowAdminChat{.forumOnly = true}); },
-                                .icon = iconNamed("forum"),
-                                .color = argb(kOcAccent),
-                                .compact = true});
+  auto* forum =
+      new TextButton({.label = qtext("المنبر العالمي"),
+                      .action = [this] { navigate(this, nullptr, ShowAdminChat{.forumOnly = true}); },
+                      .icon = iconNamed("forum"),
+                      .color = argb(kOcAccent),
+                      .compact = true});
   forum->setObjectName(QStringLiteral("owner-forum"));
   row->addWidget(forum);
   auto* refresh = new IconButton(iconNamed("refresh"), 22);
@@ -210,9 +211,12 @@ OwnerHomeScreen::OwnerHomeScreen(QString key, std::vector<ServerEntry> servers, 
 
 OwnerHomeScreen::~OwnerHomeScreen() = default;
 
-bool OwnerHomeScreen::reloading() const { return reload_ && reload_->isActive(); }
+bool OwnerHomeScreen::reloading() const {
+  return reload_ && reload_->isActive();
+}
 
-QFuture<json::object> OwnerHomeScreen::call_(const QString& path, const std::optional<json::object>& body) const {
+QFuture<json::object> OwnerHomeScreen::call_(const QString& path,
+                                             const std::optional<json::object>& body) const {
   return OnlineApi::at(servers_[current_].address).owner(key_, path, body);
 }
 
@@ -327,12 +331,14 @@ void OwnerHomeScreen::countryMenu(const OwnerCountryRow& row) {
         askOwnerLetter(self, row.label, [self, country](std::optional<QString> text) {
           if (self && text)
             self->act(QStringLiteral("country-message"),
-                       json::object{{"country", country}, {"text", text->toStdString()}}, qtext("وصلت الرسالة"));
+                      json::object{{"country", country}, {"text", text->toStdString()}},
+                      qtext("وصلت الرسالة"));
         });
         return;
       case 1:
         if (row.muted) {
-          self->act(QStringLiteral("forum-mute"), json::object{{"country", country}, {"hours", 0}}, qtext("رُفع المنع"));
+          self->act(QStringLiteral("forum-mute"), json::object{{"country", country}, {"hours", 0}},
+                    qtext("رُفع المنع"));
           return;
         }
         MuteDialog::open(self, row.label, [self, country](std::optional<MuteDialog::Answer> answer) {
@@ -345,8 +351,8 @@ void OwnerHomeScreen::countryMenu(const OwnerCountryRow& row) {
       case 2:
         MoneyDialog::open(self, row.label, [self, country](std::optional<double> gift) {
           if (self && gift)
-            self->act(QStringLiteral("country-money"), json::object{{"country", country}, {"amount", _ocAmount(*gift)}},
-                       qtext("وصلت الهدية"));
+            self->act(QStringLiteral("country-money"),
+                      json::object{{"country", country}, {"amount", _ocAmount(*gift)}}, qtext("وصلت الهدية"));
         });
         return;
       default:
@@ -383,7 +389,8 @@ void OwnerHomeScreen::rebuild_() {
   const QStringList labels = ownerTabLabels(summary_);
   static const char* const icons[] = {"mail", "groups", "flag", "history"};
   std::vector<TabSpec> specs;
-  for (int i = 0; i < 4; ++i) specs.push_back({icons[i], QStringLiteral("owner-tab-") + QString::number(i), labels[i]});
+  for (int i = 0; i < 4; ++i)
+    specs.push_back({icons[i], QStringLiteral("owner-tab-") + QString::number(i), labels[i]});
   const auto tabs = addUnderlinedTabs(bar, across, specs, kOcAccent, [this](int i) { showTab(i); });
   for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i]->setChecked(static_cast<int>(i) == tab_);
   across->addStretch(1);

@@ -60,7 +60,7 @@ class OwnerThread : public OnlinePage {
  public:
   /// `send` posts a reply and ends when the server took it.
   OwnerThread(const json::object& thread, std::function<QFuture<json::object>(const QString&)> send,
-               QWidget* parent = nullptr);
+              QWidget* parent = nullptr);
 
   const std::vector<OwnerBubbleView>& replies() const { return replies_; }
   void sendReply();
@@ -114,7 +114,8 @@ class OwnerHomeScreen : public OnlinePage {
   void blocsTab_(QVBoxLayout* column);
   void countriesTab_(QVBoxLayout* column);
   void logTab_(QVBoxLayout* column);
-  QFuture<json::object> call_(const QString& path, const std::optional<json::object>& body = std::nullopt) const;
+  QFuture<json::object> call_(const QString& path,
+                              const std::optional<json::object>& body = std::nullopt) const;
 
   QString key_;
   std::vector<ServerEntry> servers_;

@@ -74,17 +74,17 @@ void askOwnerLetter(QWidget* context, const QString& label,
 // ---- MuteDialog ---------------------------------------------------------------------------------
 
 MuteDialog::MuteDialog(const QString& label, std::function<void(std::optional<Answer>)> done,
-                         std::shared_ptr<std::optional<Answer>> answer)
-    : DialogRoute(true, [answer, done = std::move(done)](const QVariant&) { done(*answer); }), answer_(answer) {
+                       std::shared_ptr<std::optional<Answer>> answer)
+    : DialogRoute(true, [answer, done = std::move(done)](const QVariant&) { done(*answer); }),
+      answer_(answer) {
   setObjectName(QStringLiteral("owner-mute-dialog"));
   QWidget* box = this->box();
   content()->addWidget(plainLabel(qtext("منع ") + label + qtext(" من المنبر"), 16, 900, Qt::white, box));
   auto* chips = new ChipWrap(6, box);
   for (const MuteChoice& c : muteChoices()) {
-    auto* chip = new ChoiceChip({.label = c.label, .selected = c.hours == hours_, .onTap = [this, h = c.hours] {
-                                   choose_(h);
-                                 }},
-                                chips);
+    auto* chip = new ChoiceChip(
+        {.label = c.label, .selected = c.hours == hours_, .onTap = [this, h = c.hours] { choose_(h); }},
+        chips);
     chip->setObjectName(QStringLiteral("owner-mute-") + QString::number(c.hours));
     chip->setProperty("hours", c.hours);
     chips_.push_back(chip);
@@ -101,18 +101,21 @@ MuteDialog::MuteDialog(const QString& label, std::function<void(std::optional<An
 
 void MuteDialog::choose_(int hours) {
   hours_ = hours;
-  for (QWidget* chip : chips_) static_cast<ChoiceChip*>(chip)->setSelected(chip->property("hours").toInt() == hours);
+  for (QWidget* chip : chips_)
+    static_cast<ChoiceChip*>(chip)->setSelected(chip->property("hours").toInt() == hours);
 }
 
-void MuteDialog::open(QWidget* context, const QString& label, std::function<void(std::optional<Answer>)> done) {
+void MuteDialog::open(QWidget* context, const QString& label,
+                      std::function<void(std::optional<Answer>)> done) {
   _ocShow(context, new MuteDialog(label, std::move(done)));
 }
 
 // ---- MoneyDialog --------------------------------------------------------------------------------
 
 MoneyDialog::MoneyDialog(const QString& label, std::function<void(std::optional<double>)> done,
-                           std::shared_ptr<std::optional<double>> answer)
-    : DialogRoute(true, [answer, done = std::move(done)](const QVariant&) { done(*answer); }), answer_(answer) {
+                         std::shared_ptr<std::optional<double>> answer)
+    : DialogRoute(true, [answer, done = std::move(done)](const QVariant&) { done(*answer); }),
+      answer_(answer) {
   setObjectName(QStringLiteral("owner-money-dialog"));
   QWidget* box = this->box();
   content()->addWidget(plainLabel(qtext("هدية لخزينة ") + label, 16, 900, Qt::white, box));
@@ -138,7 +141,8 @@ MoneyDialog::MoneyDialog(const QString& label, std::function<void(std::optional<
   });
 }
 
-void MoneyDialog::open(QWidget* context, const QString& label, std::function<void(std::optional<double>)> done) {
+void MoneyDialog::open(QWidget* context, const QString& label,
+                       std::function<void(std::optional<double>)> done) {
   _ocShow(context, new MoneyDialog(label, std::move(done)));
 }
 

@@ -33,7 +33,7 @@ class MuteDialog : public DialogRoute {
 
  private:
   MuteDialog(const QString& label, std::function<void(std::optional<Answer>)> done,
-              std::shared_ptr<std::optional<Answer>> answer = std::make_shared<std::optional<Answer>>());
+             std::shared_ptr<std::optional<Answer>> answer = std::make_shared<std::optional<Answer>>());
   void choose_(int hours);
 
   int hours_ = kMuteFirstHours;
@@ -52,7 +52,7 @@ class MoneyDialog : public DialogRoute {
 
  private:
   MoneyDialog(const QString& label, std::function<void(std::optional<double>)> done,
-               std::shared_ptr<std::optional<double>> answer = std::make_shared<std::optional<double>>());
+              std::shared_ptr<std::optional<double>> answer = std::make_shared<std::optional<double>>());
 
   QLineEdit* amount_ = nullptr;
   QComboBox* unit_ = nullptr;

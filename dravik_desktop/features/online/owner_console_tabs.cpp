@@ -29,7 +29,8 @@ QLabel* _ocHint(const char* text, const QString& name, QWidget* parent) {
 void OwnerHomeScreen::messagesTab_(QVBoxLayout* column) {
   QWidget* body = this->body();
   if (threads_.empty()) {
-    column->addWidget(_ocHint("لا رسائل من اللاعبين في هذه الجولة بعد", QStringLiteral("owner-no-threads"), body));
+    column->addWidget(
+        _ocHint("لا رسائل من اللاعبين في هذه الجولة بعد", QStringLiteral("owner-no-threads"), body));
     return;
   }
   for (const json::value& t : threads_) {
@@ -58,7 +59,8 @@ void OwnerHomeScreen::messagesTab_(QVBoxLayout* column) {
       badge->setObjectName(QStringLiteral("thread-unread"));
       badge->setAlignment(Qt::AlignCenter);
       badge->setMinimumWidth(22);
-      badge->setStyleSheet(QStringLiteral("QLabel { background: #ef4444; border-radius: 10px; padding: 1px 6px; }"));
+      badge->setStyleSheet(
+          QStringLiteral("QLabel { background: #ef4444; border-radius: 10px; padding: 1px 6px; }"));
       row->addWidget(badge, 0, Qt::AlignVCenter);
     }
     column->addWidget(card);
@@ -124,11 +126,12 @@ void OwnerHomeScreen::countriesTab_(QVBoxLayout* column) {
        .action =
            [self] {
              if (!self) return;
-             ConfirmAsk ask{.title = qtext("عفو عن العقوبات"),
-                            .text = qtext("تُرفع كل العقوبات عن الدول التي يقودها لاعبون، إلا من عليه عقوبات بسبب "
-                                          "النووي فتبقى كل عقوباته."),
-                            .accept = qtext("نفّذ"),
-                            .cancel = qtext("تراجع")};
+             ConfirmAsk ask{
+                 .title = qtext("عفو عن العقوبات"),
+                 .text = qtext("تُرفع كل العقوبات عن الدول التي يقودها لاعبون، إلا من عليه عقوبات بسبب "
+                               "النووي فتبقى كل عقوباته."),
+                 .accept = qtext("نفّذ"),
+                 .cancel = qtext("تراجع")};
              DialogService::current().confirm(self, ask, [self](bool yes) {
                if (self && yes) self->act(QStringLiteral("sanctions/pardon"), {}, qtext("تم العفو"));
              });

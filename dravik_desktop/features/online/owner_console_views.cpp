@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "core/qt_text.h"
-#include "features/online/owner_console_views.h"
 #include "features/online/owner_console_parts.h"
+#include "features/online/owner_console_views.h"
 #include "ui/counted.h"
 #include "ui/number_input.h"
 
@@ -153,8 +153,9 @@ std::vector<OwnerBlocView> ownerBlocs(const json::array& blocs) {
     v.name = consoleText(bloc, "name");
     const json::array& messages = consoleList(bloc, "messages");
     const auto members = static_cast<long long>(consoleList(bloc, "members").size());
-    v.subtitle = qtext("القائد ") + consoleText(bloc, "leader") + qtext(" · ") + dravik::counted(members, nouns::member) +
-                 qtext(" · ") + dravik::counted(static_cast<long long>(messages.size()), kOcMessage);
+    v.subtitle = qtext("القائد ") + consoleText(bloc, "leader") + qtext(" · ") +
+                 dravik::counted(members, nouns::member) + qtext(" · ") +
+                 dravik::counted(static_cast<long long>(messages.size()), kOcMessage);
     for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
       if (!it->is_object()) continue;
       const json::object& m = it->get_object();
@@ -165,7 +166,8 @@ std::vector<OwnerBlocView> ownerBlocs(const json::array& blocs) {
     }
     counted.emplace_back(messages.size(), std::move(v));
   }
-  std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(counted.begin(), counted.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<OwnerBlocView> out;
   for (auto& [count, v] : counted) out.push_back(std::move(v));
   return out;
@@ -177,9 +179,12 @@ std::vector<OwnerBubbleView> ownerLog(const json::array& entries) {
     if (!e.is_object()) continue;
     const json::object& entry = e.get_object();
     const json::value* round = entry.if_contains("round");
-    const QString number = round && round->is_string() ? consoleText(entry, "round")
-                                                       : QString::number(static_cast<std::int64_t>(consoleNumber(entry, "round")));
-    out.push_back({.title = qtext("الجولة ") + number, .text = consoleText(entry, "what"), .at = consoleText(entry, "at")});
+    const QString number = round && round->is_string()
+                               ? consoleText(entry, "round")
+                               : QString::number(static_cast<std::int64_t>(consoleNumber(entry, "round")));
+    out.push_back({.title = qtext("الجولة ") + number,
+                   .text = consoleText(entry, "what"),
+                   .at = consoleText(entry, "at")});
   }
   return out;
 }

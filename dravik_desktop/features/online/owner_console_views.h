@@ -29,9 +29,9 @@ struct OwnerCountryRow {
   QString id;
   QString ar;
   QString player;
-  QString title;    // "{ar} · {player}"
-  QString label;    // "{ar} ({player})", the dialogs' name for it
-  QString muteLine; // the red line of a muted country; empty otherwise
+  QString title;     // "{ar} · {player}"
+  QString label;     // "{ar} ({player})", the dialogs' name for it
+  QString muteLine;  // the red line of a muted country; empty otherwise
   bool muted = false;
 };
 /// The summary's countries that a player leads, in its order.

@@ -17,9 +17,9 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/online/round_gold.h"
 #include "game/game_controller.h"
 #include "game/online/online_session.h"
-#include "features/online/round_gold.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/haptics.h"
@@ -41,8 +41,9 @@ constexpr int kPostLinesMost = 5;
 const PaidPost& councilComplaintPost() {
   static const PaidPost post{
       .title = QStringLiteral("شكوى على مجلس الأمن"),
-      .explanation = QStringLiteral("إن كان المجلس يتخذ قرارات لمصلحته أو لمصلحة تكتلاته ويظلم اللاعبين، اشرح ما حصل: من، "
-                                    "ومتى، وأي قرار. تصل شكواك إلى إدارة اللعبة مع حال المجلس الآن لتراجعها وتقرر."),
+      .explanation = QStringLiteral(
+          "إن كان المجلس يتخذ قرارات لمصلحته أو لمصلحة تكتلاته ويظلم اللاعبين، اشرح ما حصل: من، "
+          "ومتى، وأي قرار. تصل شكواك إلى إدارة اللعبة مع حال المجلس الآن لتراجعها وتقرر."),
       .hint = QStringLiteral("ماذا حصل؟"),
       .confirm = QStringLiteral("أرسل الشكوى"),
       .item = QStringLiteral("complaint"),
@@ -54,8 +55,9 @@ const PaidPost& councilComplaintPost() {
 const PaidPost& announcementPost() {
   static const PaidPost post{
       .title = QStringLiteral("إعلان منبثق لكل اللاعبين"),
-      .explanation = QStringLiteral("يظهر إعلانك في نافذة منبثقة لكل لاعبي الجولة، باسم دولتك واسمك، مقابل 100 ذهب. إعلان "
-                                    "واحد كل ساعة، و200 حرف كحد أقصى."),
+      .explanation = QStringLiteral(
+          "يظهر إعلانك في نافذة منبثقة لكل لاعبي الجولة، باسم دولتك واسمك، مقابل 100 ذهب. إعلان "
+          "واحد كل ساعة، و200 حرف كحد أقصى."),
       .hint = QStringLiteral("نص الإعلان"),
       .confirm = QStringLiteral("انشر بـ100 ذهب"),
       .item = QStringLiteral("announce"),
@@ -125,7 +127,8 @@ void sendPaidPost(QWidget* context, GameController& controller, const PaidPost& 
           if (stillShown(caller)) {
             if (result.ok) haptic(Haptic::medium);
             QString message = qtext(result.msg.value_or(std::string()));
-            if (message.isEmpty()) message = result.ok ? QStringLiteral("تم") : QStringLiteral("تعذر الإرسال");
+            if (message.isEmpty())
+              message = result.ok ? QStringLiteral("تم") : QStringLiteral("تعذر الإرسال");
             showToast(caller, message, !result.ok);
           }
           end();
@@ -144,13 +147,16 @@ void sendPaidPost(QWidget* context, GameController& controller, const PaidPost& 
   title->setObjectName(QStringLiteral("post-title"));
   title->setWordWrap(true);
   column->addWidget(title);
-  column->addWidget(wrappedLabel(post.explanation, 12, 500, Kit::grey, QStringLiteral("post-explanation"), form));
+  column->addWidget(
+      wrappedLabel(post.explanation, 12, 500, Kit::grey, QStringLiteral("post-explanation"), form));
   QPlainTextEdit* field = paidPostField(post, form);
   column->addWidget(field);
-  QLabel* count = plainLabel(QStringLiteral("0/") + QString::number(post.maxLength), 11.5, 600, argb(Kit::grey), form);
+  QLabel* count =
+      plainLabel(QStringLiteral("0/") + QString::number(post.maxLength), 11.5, 600, argb(Kit::grey), form);
   count->setObjectName(QStringLiteral("post-count"));
   QObject::connect(field, &QPlainTextEdit::textChanged, count, [field, count, limit = post.maxLength] {
-    count->setText(QString::number(field->toPlainText().size()) + QStringLiteral("/") + QString::number(limit));
+    count->setText(QString::number(field->toPlainText().size()) + QStringLiteral("/") +
+                   QString::number(limit));
   });
   column->addWidget(count);
   const PostFormView view = postFormView(post, session->gold());
@@ -162,13 +168,13 @@ void sendPaidPost(QWidget* context, GameController& controller, const PaidPost& 
   }
   content->addWidget(form);
   content->addSpacing(16);
-  PrimaryButton* send = addDialogActions(
-      route, {.cancelName = QStringLiteral("post-cancel"),
-              .confirm = {.label = post.confirm,
-                          .action = [route, field] { route->close(field->toPlainText()); },
-                          .icon = iconNamed("send"),
-                          .color = argb(Kit::amber)},
-              .confirmName = QStringLiteral("post-send")});
+  PrimaryButton* send =
+      addDialogActions(route, {.cancelName = QStringLiteral("post-cancel"),
+                               .confirm = {.label = post.confirm,
+                                           .action = [route, field] { route->close(field->toPlainText()); },
+                                           .icon = iconNamed("send"),
+                                           .color = argb(Kit::amber)},
+                               .confirmName = QStringLiteral("post-send")});
   send->setEnabled(view.confirmEnabled);
   // Gold that arrives while the form is open (a gift, the owner's grant) counts at once.
   if (gold) {

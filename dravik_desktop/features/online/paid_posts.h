@@ -34,8 +34,8 @@ const PaidPost& announcementPost();
 
 /// What the form shows for the gold held when it opens.
 struct PostFormView {
-  bool goldLine = false;  // only for a paid post
-  QString goldText;       // "رصيدك " + gold + " ذهب"
+  bool goldLine = false;   // only for a paid post
+  QString goldText;        // "رصيدك " + gold + " ذهب"
   bool goldShort = false;  // the gold is below the price: the line is red
   bool confirmEnabled = true;
 };
@@ -46,7 +46,8 @@ QPlainTextEdit* paidPostField(const PaidPost& post, QWidget* parent);
 
 /// Opens the form of `post`; once it closes with a text the text goes to the server and its answer is
 /// toasted. Without a session nothing happens; a paid post in a round without gold only toasts why.
-void sendPaidPost(QWidget* context, GameController& controller, const PaidPost& post, std::function<void()> done = {});
+void sendPaidPost(QWidget* context, GameController& controller, const PaidPost& post,
+                  std::function<void()> done = {});
 
 void showCouncilComplaint(QWidget* context, GameController& controller, std::function<void()> done = {});
 void showAnnounceDialog(QWidget* context, GameController& controller, std::function<void()> done = {});

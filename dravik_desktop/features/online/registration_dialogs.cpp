@@ -73,7 +73,7 @@ void RecoveryCodeBox::paintEvent(QPaintEvent*) {
 // ---- The residence picker and the success dialogs ----------------------------------------------
 
 void pickResidence(QWidget* context, std::shared_ptr<const WorldAtlas> atlas,
-                    std::function<void(std::optional<QString>)> done) {
+                   std::function<void(std::optional<QString>)> done) {
   if (!atlas) return done(std::nullopt);
   const SheetBuilder build = [atlas](SheetRoute& route) -> QWidget* {
     auto* body = new QWidget;

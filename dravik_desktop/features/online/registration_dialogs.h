@@ -31,7 +31,7 @@ class RecoveryCodeBox : public QWidget {
 
 /// The sheet of countries of residence; `done` gets the chosen id, or none.
 void pickResidence(QWidget* context, std::shared_ptr<const WorldAtlas> atlas,
-                    std::function<void(std::optional<QString>)> done);
+                   std::function<void(std::optional<QString>)> done);
 
 /// One success dialog, with the recovery card under its text when a code came; `closed` runs once it is
 /// closed.

@@ -208,7 +208,8 @@ std::vector<ServerEntry> RoundDirectory::builtInServers(const OnlinePrefs& prefs
   return {ServerEntry{qtext("جولة 1"), address}};
 }
 
-RoundDirectory::RoundDirectory(std::shared_ptr<OnlinePrefs> prefs) : RoundDirectory(prefs, builtInServers(*prefs)) {}
+RoundDirectory::RoundDirectory(std::shared_ptr<OnlinePrefs> prefs)
+    : RoundDirectory(prefs, builtInServers(*prefs)) {}
 
 RoundDirectory::RoundDirectory(std::shared_ptr<OnlinePrefs> prefs, std::vector<ServerEntry> builtIn)
     : prefs_(std::move(prefs)), builtIn_(std::move(builtIn)) {}
@@ -253,7 +254,8 @@ QFuture<std::vector<RoundListing>> RoundDirectory::load() const {
   return out;
 }
 
-void RoundDirectory::list_(const std::shared_ptr<DirLoad>& state, std::size_t slot, const ServerEntry& entry) const {
+void RoundDirectory::list_(const std::shared_ptr<DirLoad>& state, std::size_t slot,
+                           const ServerEntry& entry) const {
   std::optional<OnlineApi> api;
   try {
     api = OnlineApi::at(entry.address);

@@ -47,7 +47,8 @@ class RoundDirectory {
   /// The servers asked for their round at once; each further one when one is done.
   static constexpr std::size_t kAskedAtOnce = 4;
 
-  /// The official server of this run (OnlinePrefs::officialAddress) alone, named "جولة 1"; none without an address.
+  /// The official server of this run (OnlinePrefs::officialAddress) alone, named "جولة 1"; none without an
+  /// address.
   static std::vector<ServerEntry> builtInServers(const OnlinePrefs& prefs);
 
   explicit RoundDirectory(std::shared_ptr<OnlinePrefs> prefs);

@@ -15,7 +15,8 @@
 namespace dravik {
 
 RoundTile::RoundTile(const RoundListing& listing, UtcTime now, const QString& label, const char* icon,
-                     unsigned int color, std::function<void()> action, const QString& buttonName, QWidget* parent)
+                     unsigned int color, std::function<void()> action, const QString& buttonName,
+                     QWidget* parent)
     : QWidget(parent), color_(color) {
   setObjectName(QStringLiteral("round-tile"));
   const RoundTileModel m = roundTileModel(listing, now);

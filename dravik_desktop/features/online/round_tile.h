@@ -15,7 +15,7 @@ struct RoundListing;
 class RoundTile : public QWidget {
  public:
   RoundTile(const RoundListing& listing, UtcTime now, const QString& label, const char* icon,
-             unsigned int color, std::function<void()> action, const QString& buttonName, QWidget* parent);
+            unsigned int color, std::function<void()> action, const QString& buttonName, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent*) override;

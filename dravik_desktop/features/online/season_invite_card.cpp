@@ -7,8 +7,8 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/menu/when_done.h"
+#include "game/game_controller.h"
 #include "game/online/online_session.h"
 #include "ui/icons.h"
 #include "ui/share_card.h"
@@ -16,8 +16,8 @@
 
 namespace dravik {
 
-
-InviteCard::InviteCard(GameController& controller, std::optional<OnlineApi> api, QWidget* parent) : QWidget(parent) {
+InviteCard::InviteCard(GameController& controller, std::optional<OnlineApi> api, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(QStringLiteral("season-invite"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -61,7 +61,8 @@ void InviteCard::build_() {
   code->setTextInteractionFlags(Qt::TextSelectableByMouse);
   code->setAlignment(Qt::AlignCenter);
   column->addWidget(code);
-  column->addWidget(wrappedLabel(view_->text, 12, 500, Kit::grey, QStringLiteral("season-invite-text"), body));
+  column->addWidget(
+      wrappedLabel(view_->text, 12, 500, Kit::grey, QStringLiteral("season-invite-text"), body));
   const QString text = view_->shareText;
   auto* send = new GhostButton({.label = QStringLiteral("أرسل الدعوة"),
                                 .action = [text] { shareText(text); },

@@ -12,15 +12,15 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/menu/when_done.h"
-#include "game/game_sheet_panel.h"
-#include "game/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "features/online/season_invite_card.h"
 #include "features/online/season_sheet_parts.h"
 #include "features/online/server_cards.h"
+#include "game/act.h"
+#include "game/game_controller.h"
+#include "game/game_sheet_panel.h"
+#include "game/online/online_session.h"
 #include "ui/counted.h"
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
@@ -106,7 +106,8 @@ class GuideSheetLine : public QWidget {
     texts->addWidget(plainLabel(line.detail, 11.5, 500, argb(Kit::grey), this));
     row->addLayout(texts, 1);
     // A left-to-right mark keeps the sign before the figure inside the right-to-left line.
-    QLabel* points = plainLabel(QChar(0x200E) + line.points, 14, 800, argb(line.positive ? Kit::green : Kit::red), this);
+    QLabel* points =
+        plainLabel(QChar(0x200E) + line.points, 14, 800, argb(line.positive ? Kit::green : Kit::red), this);
     points->setObjectName(QStringLiteral("season-line-points-") + QString::number(index));
     row->addWidget(points);
   }
@@ -125,14 +126,15 @@ class HowPoints : public QWidget {
       auto* row = new QHBoxLayout;
       row->setSpacing(8);
       row->addWidget(new IconView(iconNamed(line.icon), 16, argb(Kit::teal), this), 0, Qt::AlignTop);
-      row->addWidget(wrappedLabel(line.text, 12.5, 600, 0xFFE2E8F0, QStringLiteral("season-how-") + QString::number(i++),
-                                  this),
+      row->addWidget(wrappedLabel(line.text, 12.5, 600, 0xFFE2E8F0,
+                                  QStringLiteral("season-how-") + QString::number(i++), this),
                      1);
       column->addLayout(row);
     }
     column->addWidget(wrappedLabel(
-        QStringLiteral("النقاط تُحسب من نقطة بدايتك أنت، والكل يبدأ بنفس الاقتصاد والسكان، وخزينة 1 تريليون دولار بلا "
-                       "ديون، ونفس البحث والجيش والمنشآت: لا أحد يبدأ أقوى من غيره مهما كانت دولته كبيرة أو صغيرة."),
+        QStringLiteral(
+            "النقاط تُحسب من نقطة بدايتك أنت، والكل يبدأ بنفس الاقتصاد والسكان، وخزينة 1 تريليون دولار بلا "
+            "ديون، ونفس البحث والجيش والمنشآت: لا أحد يبدأ أقوى من غيره مهما كانت دولته كبيرة أو صغيرة."),
         12, 700, Kit::amber, QStringLiteral("season-how-fair"), this));
   }
 };
@@ -204,10 +206,12 @@ QWidget* SeasonSheet::rankRow_(const SeasonRankRow& row, QWidget* parent) {
     badge->setObjectName(QStringLiteral("season-rank-supporter-") + key);
     line->addWidget(badge);
   }
-  QLabel* name = plainLabel(row.name + QStringLiteral(" · "), 13, 700, row.supporter ? argb(Kit::amber) : Qt::white, card);
+  QLabel* name = plainLabel(row.name + QStringLiteral(" · "), 13, 700,
+                            row.supporter ? argb(Kit::amber) : Qt::white, card);
   name->setObjectName(QStringLiteral("season-rank-name-") + key);
   line->addWidget(name);
-  line->addWidget(flagged(row.country, row.countryAr + (row.own ? QStringLiteral(" (أنت)") : QString()), 13, card));
+  line->addWidget(
+      flagged(row.country, row.countryAr + (row.own ? QStringLiteral(" (أنت)") : QString()), 13, card));
   if (row.title) line->addWidget(new TitleBadge(*row.title, 10, card));
   line->addStretch(1);
   if (row.prize) {
@@ -246,7 +250,8 @@ QWidget* SeasonSheet::blocRow_(const SeasonBlocRow& row, QWidget* parent) {
   texts->addWidget(name);
   auto* members = new QHBoxLayout;
   members->setSpacing(2);
-  for (const QString& id : row.flags) members->addWidget(new CountryFlag(id, 13, argb(Kit::grey), std::nullopt, card));
+  for (const QString& id : row.flags)
+    members->addWidget(new CountryFlag(id, 13, argb(Kit::grey), std::nullopt, card));
   if (row.more) members->addWidget(plainLabel(*row.more, 11, 700, argb(Kit::grey), card));
   QLabel* count = plainLabel(QStringLiteral(" ") + row.count, 11, 600, argb(Kit::grey), card);
   count->setObjectName(QStringLiteral("season-bloc-count-") + key);
@@ -290,7 +295,8 @@ void SeasonSheet::pointsCard_(QWidget* body, QVBoxLayout* column) {
   headRow->addWidget(points);
   headColumn->addLayout(headRow);
   if (shown_.notEligible)
-    headColumn->addWidget(wrappedLabel(*shown_.notEligible, 12, 700, Kit::red, QStringLiteral("season-not-eligible"), head));
+    headColumn->addWidget(
+        wrappedLabel(*shown_.notEligible, 12, 700, Kit::red, QStringLiteral("season-not-eligible"), head));
   column->addWidget(new GlassPanel(head, {.padding = 14, .border = withAlpha(Kit::amber, 0.35)}, body));
 }
 
@@ -332,12 +338,14 @@ void SeasonSheet::actions_(QWidget* body, QVBoxLayout* column) {
   if (shown_.protection) {
     auto* row = new QHBoxLayout;
     row->addWidget(new IconView(iconNamed("shield"), 18, argb(Kit::sky), body), 0, Qt::AlignTop);
-    row->addWidget(wrappedLabel(*shown_.protection, 12.5, 600, Kit::sky, QStringLiteral("season-protection"), body), 1);
+    row->addWidget(
+        wrappedLabel(*shown_.protection, 12.5, 600, Kit::sky, QStringLiteral("season-protection"), body), 1);
     column->addLayout(row);
     auto* drop = new GhostButton({.label = QStringLiteral("إزالة الحماية نهائياً"),
                                   .action =
                                       [self] {
-                                        if (self && self->controller_) dropProtection(self, *self->controller_);
+                                        if (self && self->controller_)
+                                          dropProtection(self, *self->controller_);
                                       },
                                   .icon = iconNamed("shield"),
                                   .color = argb(Kit::red)},
@@ -350,7 +358,8 @@ void SeasonSheet::actions_(QWidget* body, QVBoxLayout* column) {
 // Where the points came from, the strategic sites, and how points are earned.
 void SeasonSheet::earnings_(QWidget* body, QVBoxLayout* column) {
   // 6. Where the points came from.
-  column->addWidget(new SectionTitle(QStringLiteral("من أين جاءت نقاطك"), iconNamed("insights"), nullptr, {}, body));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("من أين جاءت نقاطك"), iconNamed("insights"), nullptr, {}, body));
   for (std::size_t i = 0; i < shown_.lines.size(); ++i)
     column->addWidget(new GuideSheetLine(shown_.lines[i], static_cast<int>(i), body));
 
@@ -358,7 +367,8 @@ void SeasonSheet::earnings_(QWidget* body, QVBoxLayout* column) {
   auto* sitesTitle = new SectionTitle(shown_.sitesTitle, iconNamed("place"), nullptr, argb(Kit::amber), body);
   sitesTitle->setObjectName(QStringLiteral("season-sites-title"));
   column->addWidget(sitesTitle);
-  column->addWidget(wrappedLabel(shown_.sitesNote, 12, 500, Kit::grey, QStringLiteral("season-sites-note"), body));
+  column->addWidget(
+      wrappedLabel(shown_.sitesNote, 12, 500, Kit::grey, QStringLiteral("season-sites-note"), body));
   for (std::size_t i = 0; i < shown_.sites.size(); ++i) {
     const SeasonSiteView& site = shown_.sites[i];
     column->addWidget(wrappedLabel(site.text, 12.5, site.own ? 800 : 500, site.own ? Kit::amber : 0xFFE2E8F0,
@@ -366,7 +376,8 @@ void SeasonSheet::earnings_(QWidget* body, QVBoxLayout* column) {
   }
 
   // 8. How points are earned.
-  column->addWidget(new SectionTitle(QStringLiteral("كيف تكسب نقاطاً"), iconNamed("help_outline"), nullptr, {}, body));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("كيف تكسب نقاطاً"), iconNamed("help_outline"), nullptr, {}, body));
   column->addWidget(new HowPoints(body));
 }
 
@@ -384,9 +395,10 @@ void SeasonSheet::ranking_(QWidget* body, QVBoxLayout* column) {
       new SectionTitle(shown_.rankingTitle, iconNamed("leaderboard"), nullptr, argb(Kit::amber), body);
   rankingTitle->setObjectName(QStringLiteral("season-ranking-title"));
   column->addWidget(rankingTitle);
-  column->addWidget(wrappedLabel(QStringLiteral("الأوائل العشرة من المنافسين على الجوائز يربحون في نهاية الجولة. ومن "
-                                                "خسر كل أراضيه أو خرج من الجولة يُمسح من الترتيب."),
-                                 12, 500, Kit::grey, QStringLiteral("season-ranking-note"), body));
+  column->addWidget(
+      wrappedLabel(QStringLiteral("الأوائل العشرة من المنافسين على الجوائز يربحون في نهاية الجولة. ومن "
+                                  "خسر كل أراضيه أو خرج من الجولة يُمسح من الترتيب."),
+                   12, 500, Kit::grey, QStringLiteral("season-ranking-note"), body));
   for (const SeasonRankRow& row : shown_.ranking) column->addWidget(rankRow_(row, body));
 }
 
@@ -394,25 +406,29 @@ void SeasonSheet::ranking_(QWidget* body, QVBoxLayout* column) {
 QWidget* SeasonSheet::blocTable_(QWidget* body, QVBoxLayout* column) {
   // 11. and 12. The blocs.
   if (shown_.blocsMode)
-    column->addWidget(wrappedLabel(QStringLiteral("جولة تكتلات: جدول التكتلات هنا هو الذي يحدد الفائزين، وأعضاء أول 3 "
-                                                  "تكتلات ينالون أوسمتها."),
-                                   12.5, 700, Kit::teal, QStringLiteral("season-blocs-note"), body));
+    column->addWidget(
+        wrappedLabel(QStringLiteral("جولة تكتلات: جدول التكتلات هنا هو الذي يحدد الفائزين، وأعضاء أول 3 "
+                                    "تكتلات ينالون أوسمتها."),
+                     12.5, 700, Kit::teal, QStringLiteral("season-blocs-note"), body));
   auto* blocTable = new QWidget(body);
   blocTable->setObjectName(QStringLiteral("season-bloc-table"));
   auto* blocColumn = new QVBoxLayout(blocTable);
   blocColumn->setContentsMargins(0, 0, 0, 0);
   blocColumn->setSpacing(8);
-  auto* blocsTitle = new SectionTitle(shown_.blocsTitle, iconNamed("hub"), nullptr, argb(Kit::violet), blocTable);
+  auto* blocsTitle =
+      new SectionTitle(shown_.blocsTitle, iconNamed("hub"), nullptr, argb(Kit::violet), blocTable);
   blocsTitle->setObjectName(QStringLiteral("season-blocs-title"));
   blocColumn->addWidget(blocsTitle);
-  blocColumn->addWidget(wrappedLabel(QStringLiteral("أقوى تكتل في نهاية الجولة يربح جائزة التكتلات. تُجمع نقاط أفضل ") +
-                                         QString::number(seasonScoring::kBlocCounted) + QStringLiteral(" لاعبين في التكتل مع ") +
-                                         seasonWhole(seasonScoring::kBlocPerMember) +
-                                         QStringLiteral(" نقطة لكل لاعب منهم، فلا يفوز تكتل بكثرة أعضائه وحدها."),
-                                     12, 500, Kit::grey, QStringLiteral("season-blocs-explain"), blocTable));
+  blocColumn->addWidget(
+      wrappedLabel(QStringLiteral("أقوى تكتل في نهاية الجولة يربح جائزة التكتلات. تُجمع نقاط أفضل ") +
+                       QString::number(seasonScoring::kBlocCounted) +
+                       QStringLiteral(" لاعبين في التكتل مع ") + seasonWhole(seasonScoring::kBlocPerMember) +
+                       QStringLiteral(" نقطة لكل لاعب منهم، فلا يفوز تكتل بكثرة أعضائه وحدها."),
+                   12, 500, Kit::grey, QStringLiteral("season-blocs-explain"), blocTable));
   if (shown_.blocs.empty()) {
-    auto* hint = new EmptyHint(QStringLiteral("لا تكتلات للاعبين بعد. أسس تكتلاً من الدبلوماسية وادعُ اللاعبين إليه."),
-                               iconNamed("hub"), blocTable);
+    auto* hint =
+        new EmptyHint(QStringLiteral("لا تكتلات للاعبين بعد. أسس تكتلاً من الدبلوماسية وادعُ اللاعبين إليه."),
+                      iconNamed("hub"), blocTable);
     hint->setObjectName(QStringLiteral("season-blocs-empty"));
     blocColumn->addWidget(hint);
   }
@@ -420,7 +436,8 @@ QWidget* SeasonSheet::blocTable_(QWidget* body, QVBoxLayout* column) {
   return blocTable;
 }
 
-void showSeason(QWidget* context, GameController& controller, std::function<void()> done, std::optional<OnlineApi> api) {
+void showSeason(QWidget* context, GameController& controller, std::function<void()> done,
+                std::optional<OnlineApi> api) {
   if (OnlineSession* session = controller.online().session(); session && !api) api = sessionApi(*session);
   showPanelSheet(
       context, controller, kSeasonHeight,

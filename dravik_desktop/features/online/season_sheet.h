@@ -73,7 +73,7 @@ class SeasonSheet : public QWidget {
   std::optional<OnlineApi> api_;
   SeasonState state_;
   SeasonView shown_;
-  LivePage* list_ = nullptr;  // one scroll for the sheet's life: a day's rebuild keeps the reader's place
+  LivePage* list_ = nullptr;      // one scroll for the sheet's life: a day's rebuild keeps the reader's place
   InviteCard* invite_ = nullptr;  // kept across rebuilds: its record is read once
   int readsDone_ = 0;
 };

@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "core/qt_text.h"
-#include "game/game_controller.h"
 #include "features/online/online_answer_fields.h"
-#include "game/online/online_session.h"
 #include "features/online/round_gold.h"
-#include "features/online/season_sheet_view.h"
 #include "features/online/season_sheet_parts.h"
+#include "features/online/season_sheet_view.h"
+#include "game/game_controller.h"
+#include "game/online/online_session.h"
 #include "ui/counted.h"
 #include "ui/format.h"
 
@@ -76,26 +76,30 @@ void _siteLines(SeasonView& view, const Sim& sim, int player, bool hasCountry) {
     const bool known = holder >= 0 && static_cast<std::size_t>(holder) < atlas.countries.size();
     const bool own = hasCountry && holder == player;
     held += own;
-    view.sites.push_back(
-        {.text = _siteLabel(site) + QStringLiteral(" · ") +
-                 seasonWhole(site.points) + QStringLiteral(" نقطة يومياً · ") +
-                 (known ? qtext(atlas.countries[static_cast<std::size_t>(holder)].nameAr) : QStringLiteral("لا أحد")),
-         .own = own});
+    view.sites.push_back({.text = _siteLabel(site) + QStringLiteral(" · ") + seasonWhole(site.points) +
+                                  QStringLiteral(" نقطة يومياً · ") +
+                                  (known ? qtext(atlas.countries[static_cast<std::size_t>(holder)].nameAr)
+                                         : QStringLiteral("لا أحد")),
+                          .own = own});
   }
-  view.sitesTitle = QStringLiteral("المواقع الاستراتيجية (") + QString::number(held) + QStringLiteral(" بيدك)");
+  view.sitesTitle =
+      QStringLiteral("المواقع الاستراتيجية (") + QString::number(held) + QStringLiteral(" بيدك)");
   view.sitesNote = QStringLiteral("من يمسك مضيقاً (") + seasonWhole(seasonScoring::kStraitPoints) +
                    QStringLiteral(" نقطة) أو عاصمة تاريخية (") + seasonWhole(seasonScoring::kCapitalPoints) +
                    QStringLiteral(") أو منجماً نادراً (") + seasonWhole(seasonScoring::kMinePoints) +
-                   QStringLiteral(") ينال نقاطها كل يوم حقيقي ما دام يمسكها. تظهر على الخريطة بنجمة ذهبية للعواصم "
-                                  "وجوهرة بنفسجية للمناجم.");
+                   QStringLiteral(
+                       ") ينال نقاطها كل يوم حقيقي ما دام يمسكها. تظهر على الخريطة بنجمة ذهبية للعواصم "
+                       "وجوهرة بنفسجية للمناجم.");
 }
 
 // The ranking: the full board once read, else the session's; where the player stands in it, if there.
 std::optional<std::size_t> _rankRows(SeasonView& view, const Sim& sim, const OnlineSession* session,
-                                     const std::optional<std::vector<LeaderEntry>>& fullBoard, bool hasCountry) {
+                                     const std::optional<std::vector<LeaderEntry>>& fullBoard,
+                                     bool hasCountry) {
   const WorldAtlas& atlas = sim.atlas();
   const std::optional<RoundInfo> round = session ? session->round() : std::nullopt;
-  const std::vector<LeaderEntry> sessionBoard = !fullBoard && round ? round->board : std::vector<LeaderEntry>{};
+  const std::vector<LeaderEntry> sessionBoard =
+      !fullBoard && round ? round->board : std::vector<LeaderEntry>{};
   const std::vector<LeaderEntry>& board = fullBoard ? *fullBoard : sessionBoard;
   view.players = std::max(static_cast<int>(board.size()), round ? round->players : 0);
   view.rankingTitle = QStringLiteral("الترتيب (") + counted(view.players, nouns::player) + u')';
@@ -128,7 +132,8 @@ std::optional<std::size_t> _rankRows(SeasonView& view, const Sim& sim, const Onl
 void _blocRows(SeasonView& view, const Sim& sim, int player, bool hasCountry) {
   const WorldAtlas& atlas = sim.atlas();
   const std::vector<BlocStanding> standings = BlocBoard(sim).standings();
-  view.blocsTitle = QStringLiteral("ترتيب التكتلات (") + QString::number(standings.size()) + QStringLiteral(")");
+  view.blocsTitle =
+      QStringLiteral("ترتيب التكتلات (") + QString::number(standings.size()) + QStringLiteral(")");
   for (const BlocStanding& standing : standings) {
     const Bloc& bloc = *standing.bloc;
     SeasonBlocRow row;
@@ -146,7 +151,8 @@ void _blocRows(SeasonView& view, const Sim& sim, int player, bool hasCountry) {
       row.more = QStringLiteral("+") + QString::number(standing.members.size() - kBlocFlags);
     row.count = counted(static_cast<long long>(standing.members.size()), nouns::player);
     if (bloc.members.size() > standing.members.size())
-      row.count += QStringLiteral(" · ") + otherCountries(static_cast<long long>(bloc.members.size() - standing.members.size()));
+      row.count += QStringLiteral(" · ") +
+                   otherCountries(static_cast<long long>(bloc.members.size() - standing.members.size()));
     row.score = Fmt::count(standing.score);
     view.blocs.push_back(std::move(row));
   }
@@ -154,11 +160,14 @@ void _blocRows(SeasonView& view, const Sim& sim, int player, bool hasCountry) {
 
 }  // namespace
 
-QString seasonWhole(double x) { return QString::number(std::isfinite(x) ? std::llround(x) : 0); }
+QString seasonWhole(double x) {
+  return QString::number(std::isfinite(x) ? std::llround(x) : 0);
+}
 
 // ---- The view -----------------------------------------------------------------------------------
 
-SeasonView seasonView(const Sim& sim, const OnlineSession* session, const std::optional<std::vector<LeaderEntry>>& fullBoard) {
+SeasonView seasonView(const Sim& sim, const OnlineSession* session,
+                      const std::optional<std::vector<LeaderEntry>>& fullBoard) {
   SeasonView view;
   const GameState& state = sim.state;
   const WorldAtlas& atlas = sim.atlas();
@@ -190,16 +199,17 @@ SeasonView seasonView(const Sim& sim, const OnlineSession* session, const std::o
   if (hasCountry && season.protectionLeft(player) >= 1) {
     view.protection = QStringLiteral("حماية البداية: متبقٍ ") + qtext(season.protectionText(player)) +
                       (season.realTime() ? QStringLiteral(" بالوقت الحقيقي") : QString()) +
-                      QStringLiteral(". خلالها لا يستطيع أحد مهاجمتك، ولا تستطيع إعلان الحرب على أي دولة. "
-                                     "استغلها للبناء والاستعداد.");
+                      QStringLiteral(
+                          ". خلالها لا يستطيع أحد مهاجمتك، ولا تستطيع إعلان الحرب على أي دولة. "
+                          "استغلها للبناء والاستعداد.");
   }
 
   _siteLines(view, sim, player, hasCountry);
   const std::optional<std::size_t> ownAt = _rankRows(view, sim, session, fullBoard, hasCountry);
 
   // The share card.
-  view.shareHeadline = ownAt ? QStringLiteral("المركز ") + QString::number(*ownAt + 1) + QStringLiteral(" من ") +
-                                   counted(view.players, nouns::player)
+  view.shareHeadline = ownAt ? QStringLiteral("المركز ") + QString::number(*ownAt + 1) +
+                                   QStringLiteral(" من ") + counted(view.players, nouns::player)
                              : QStringLiteral("أنافس على صدارة الجولة");
   view.shareFigures = {
       {QStringLiteral("النقاط"), view.points},
@@ -221,9 +231,11 @@ std::optional<InviteView> inviteView(const std::optional<json::object>& invite) 
   const QString days = QString::number(_inviteWhole(o, "days", 3));
   view.text = QStringLiteral("يكتب صديقك رمزك عند التسجيل في هذه الجولة، وبعد ") + days +
               QStringLiteral(" أيام لعب يربح كل واحد منكما ") + gold + QStringLiteral(" ذهب. دعوت ") +
-              answerShown(o, "invited", QStringLiteral("0")) + QStringLiteral(" · استلمت جائزة ") + answerShown(o, "paid", QStringLiteral("0"));
-  view.shareText = QStringLiteral("العب معي «زنتار»: قُد دولة، ابنِ اقتصادها وجيشها وتحالفاتها، ونافس على جوائز "
-                                  "حقيقية. سجّل في الجولة بالرمز ") +
+              answerShown(o, "invited", QStringLiteral("0")) + QStringLiteral(" · استلمت جائزة ") +
+              answerShown(o, "paid", QStringLiteral("0"));
+  view.shareText = QStringLiteral(
+                       "العب معي «زنتار»: قُد دولة، ابنِ اقتصادها وجيشها وتحالفاتها، ونافس على جوائز "
+                       "حقيقية. سجّل في الجولة بالرمز ") +
                    view.code + QStringLiteral(" لنربح معاً ") + gold + QStringLiteral(" ذهب.");
   return view;
 }
@@ -237,23 +249,30 @@ std::vector<HowPointsLine> howPointsLines() {
   using namespace seasonScoring;
   const auto n = [](double x) { return seasonWhole(x); };
   return {
-      {"trending_up", QStringLiteral("كل 1% نمو في ناتجك المحلي منذ بدايتك: ") + n(kPerGrowthPercent) + QStringLiteral(" نقاط")},
+      {"trending_up", QStringLiteral("كل 1% نمو في ناتجك المحلي منذ بدايتك: ") + n(kPerGrowthPercent) +
+                          QStringLiteral(" نقاط")},
       {"map", QStringLiteral("كل إقليم تكسبه: ") + n(kPerProvinceWon) + QStringLiteral(" نقطة (وتخسر ") +
                   n(kPerProvinceLost) + QStringLiteral(" لكل إقليم تفقده)")},
-      {"local_fire_department", QStringLiteral("كل معركة تربحها: ") + n(kPerBattle) + QStringLiteral(" نقطة")},
-      {"military_tech", QStringLiteral("كل عملية عسكرية ناجحة: ") + n(kPerOperation) + QStringLiteral(" نقطة")},
+      {"local_fire_department",
+       QStringLiteral("كل معركة تربحها: ") + n(kPerBattle) + QStringLiteral(" نقطة")},
+      {"military_tech",
+       QStringLiteral("كل عملية عسكرية ناجحة: ") + n(kPerOperation) + QStringLiteral(" نقطة")},
       {"handshake", QStringLiteral("كل معاهدة: ") + n(kPerTreaty) + QStringLiteral(" (حتى ") + n(kTreatyCap) +
                         QStringLiteral(")، وكل قرار تقترحه ويُقر في المجلس: ") + n(kPerResolution)},
       {"science", QStringLiteral("كل مستوى بحث جديد: ") + n(kPerResearchLevel) + QStringLiteral(" نقطة")},
-      {"sentiment_satisfied", QStringLiteral("كل يوم يكون فيه شعبك راضياً (60%+) ومستقراً (55+): نقطة لكل 10 أيام")},
-      {"account_balance", QStringLiteral("كل عاصمة دولة أخرى بيدك: ") + n(kPerForeignCapital) + QStringLiteral(" نقطة ما دامت لك")},
-      {"diamond", QStringLiteral("كل كنز من كنوز الأحداث العالمية تأخذه أولاً: ") + n(kPerTreasure) + QStringLiteral(" نقطة")},
+      {"sentiment_satisfied",
+       QStringLiteral("كل يوم يكون فيه شعبك راضياً (60%+) ومستقراً (55+): نقطة لكل 10 أيام")},
+      {"account_balance", QStringLiteral("كل عاصمة دولة أخرى بيدك: ") + n(kPerForeignCapital) +
+                              QStringLiteral(" نقطة ما دامت لك")},
+      {"diamond", QStringLiteral("كل كنز من كنوز الأحداث العالمية تأخذه أولاً: ") + n(kPerTreasure) +
+                      QStringLiteral(" نقطة")},
       {"warning", QStringLiteral("احتلال عاصمتك يخصم نصف نقطة كل يوم")},
   };
 }
 
 QStringList dropProtectionPoints() {
-  return {QStringLiteral("بمجرد إزالة الحماية لا تعود إليك أبداً، حتى لو أعادت الإدارة الحماية للجميع أو بقي منها وقت."),
+  return {QStringLiteral(
+              "بمجرد إزالة الحماية لا تعود إليك أبداً، حتى لو أعادت الإدارة الحماية للجميع أو بقي منها وقت."),
           QStringLiteral("يصبح بإمكان أي لاعب ليس عليه حماية أن يعلن الحرب عليك ويهاجمك فوراً."),
           QStringLiteral("وتستطيع أنت أيضاً إعلان الحرب على أي لاعب ليس عليه حماية."),
           QStringLiteral("اللاعبون الذين ما زالوا تحت الحماية لا تستطيع مهاجمتهم ولا يستطيعون مهاجمتك.")};

@@ -23,7 +23,7 @@ class Sim;
 struct SeasonLineView {
   QString label;
   QString detail;
-  QString points;  // "+" in front from 0 up
+  QString points;        // "+" in front from 0 up
   bool positive = true;  // green from 0 up, red below
 };
 
@@ -50,7 +50,7 @@ struct SeasonBlocRow {
   unsigned int color = 0;  // ARGB
   QString name;            // with " (تكتلك)" for the player's own
   bool own = false;
-  std::vector<QString> flags;  // atlas ids of the first player members
+  std::vector<QString> flags;   // atlas ids of the first player members
   std::optional<QString> more;  // "+" and the members past the flags
   QString count;                // player members, and the other countries
   QString score;

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "core/qt_text.h"
-#include "core/theme/accent_colors.h"
 #include "core/server_text.h"
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/online/web_link.h"
 #include "ui/format.h"
@@ -76,24 +76,29 @@ constexpr double kStandardProtectionHours = 48;
 const std::vector<RuleLine>& _steadyRuleLines() {
   static const std::vector<RuleLine> lines = {
       {"calendar_month", qtext("كل جولة تدوم 30 يوماً حقيقياً في عالم واحد مشترك بين كل اللاعبين.")},
-      {"casino",
-       qtext("عند الانضمام تحصل على دولة عشوائية، والكل يبدأ بنفس الشروط تماماً: نفس الاقتصاد والسكان، خزينة 1 تريليون "
-             "دولار بلا ديون ودخل موجب، ونفس البحث والجيش والمنشآت.")},
-      {"stars",
-       qtext("الترتيب بنقاط الموسم: نمو اقتصادك من نقطة بدايتك، الأراضي، المعارك، العمليات، المعاهدات، العلوم ورفاه "
-             "شعبك.")},
+      {"casino", qtext("عند الانضمام تحصل على دولة عشوائية، والكل يبدأ بنفس الشروط تماماً: نفس الاقتصاد "
+                       "والسكان، خزينة 1 تريليون "
+                       "دولار بلا ديون ودخل موجب، ونفس البحث والجيش والمنشآت.")},
+      {"stars", qtext("الترتيب بنقاط الموسم: نمو اقتصادك من نقطة بدايتك، الأراضي، المعارك، العمليات، "
+                      "المعاهدات، العلوم ورفاه "
+                      "شعبك.")},
       {"shield_moon", qtext("حماية البداية: يومان حقيقيان لا يهاجمك فيهما أحد.")},
-      {"schedule", qtext("الزمن يمشي على الخادم حتى وأنت خارج اللعبة. إن غبت 3 أيام تدير الحكومة دولتك مؤقتاً.")},
-      {"handshake", qtext("تحالف مع اللاعبين أو حاربهم: المعاهدات والسلام بين البشر تحتاج موافقة الطرف الآخر.")},
+      {"schedule",
+       qtext("الزمن يمشي على الخادم حتى وأنت خارج اللعبة. إن غبت 3 أيام تدير الحكومة دولتك مؤقتاً.")},
+      {"handshake",
+       qtext("تحالف مع اللاعبين أو حاربهم: المعاهدات والسلام بين البشر تحتاج موافقة الطرف الآخر.")},
       {"emoji_events",
-       qtext("في النهاية يفوز أصحاب أعلى نقاط الموسم: الأوائل العشرة بالجوائز، مع ألقاب وأوسمة تبقى في ملفك.")},
+       qtext(
+           "في النهاية يفوز أصحاب أعلى نقاط الموسم: الأوائل العشرة بالجوائز، مع ألقاب وأوسمة تبقى في ملفك.")},
   };
   return lines;
 }
 
 }  // namespace
 
-UtcTime utcNow() { return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()); }
+UtcTime utcNow() {
+  return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+}
 
 GateKind gateKind(const json::object& version) {
   const json::value* maintenance = version.if_contains("maintenance");
@@ -122,11 +127,14 @@ QWidget* gateOf(const json::object& version, QWidget* parent) {
   return nullptr;
 }
 
-bool showsUpdate(const json::object& version) { return _cardNumber(version, "build") > kClientBuild; }
+bool showsUpdate(const json::object& version) {
+  return _cardNumber(version, "build") > kClientBuild;
+}
 
 bool showsAnnouncement(const json::object& announcement) {
   const json::value* prizes = announcement.if_contains("prizes");
-  return !_cardText(announcement, "title").isEmpty() || (prizes && prizes->is_array() && !prizes->get_array().empty());
+  return !_cardText(announcement, "title").isEmpty() ||
+         (prizes && prizes->is_array() && !prizes->get_array().empty());
 }
 
 MaintenanceModel maintenanceModel(const json::object& maintenance, UtcTime now) {
@@ -149,7 +157,8 @@ UpdateModel updateModel(const json::object& version) {
                        : qtext("تحديث جديد متاح: النسخة ") + name;
   m.notes = _cardText(version, "notes");
   // A server without a certificate offers its download over http.
-  if (const std::optional<QUrl> url = webLink(_cardText(version, "url"), WebSchemes::httpOrHttps)) m.url = *url;
+  if (const std::optional<QUrl> url = webLink(_cardText(version, "url"), WebSchemes::httpOrHttps))
+    m.url = *url;
   return m;
 }
 
@@ -204,13 +213,15 @@ RoundFigures roundFigures(const std::vector<const RoundInfo*>& rounds) {
 std::vector<RuleLine> howRoundsWorkLines(const RoundRoads& roads, const RoundFigures& figures) {
   std::vector<RuleLine> lines;
   if (roads.registration)
-    lines.push_back({"how_to_reg",
-                     qtext("يُفتح التسجيل قبل بدء الجولة بـ48 ساعة. سجّل ببياناتك الحقيقية فتبدأ الجولة لكل المسجلين في "
-                           "اللحظة نفسها عند الموعد المحدد.")});
+    lines.push_back(
+        {"how_to_reg",
+         qtext("يُفتح التسجيل قبل بدء الجولة بـ48 ساعة. سجّل ببياناتك الحقيقية فتبدأ الجولة لكل المسجلين في "
+               "اللحظة نفسها عند الموعد المحدد.")});
   if (roads.late)
-    lines.push_back({"lock_clock",
-                     qtext("بعد انطلاق الجولة يبقى التسجيل مفتوحاً 24 ساعة فقط، وتبدأ اللعب فوراً. بعدها تُغلق الجولة "
-                           "وتنتظر الجولة القادمة.")});
+    lines.push_back(
+        {"lock_clock",
+         qtext("بعد انطلاق الجولة يبقى التسجيل مفتوحاً 24 ساعة فقط، وتبدأ اللعب فوراً. بعدها تُغلق الجولة "
+               "وتنتظر الجولة القادمة.")});
   if (roads.running && !roads.registration && !roads.late)
     lines.push_back({"login", qtext(kJoinRunningRuleText)});
   const std::size_t steady = lines.size();
@@ -222,7 +233,8 @@ std::vector<RuleLine> howRoundsWorkLines(const RoundRoads& roads, const RoundFig
     if (icon == "calendar_month" && figures.length && *figures.length != kStandardLength) {
       line.text = qtext("تدوم الجولة ") + remainingText(*figures.length) +
                   qtext(" من الزمن الحقيقي في عالم واحد مشترك بين كل اللاعبين.");
-    } else if (icon == "shield_moon" && figures.protectionHours && *figures.protectionHours != kStandardProtectionHours) {
+    } else if (icon == "shield_moon" && figures.protectionHours &&
+               *figures.protectionHours != kStandardProtectionHours) {
       const double hours = *figures.protectionHours;
       line.text = hours > 0 ? qtext("حماية البداية: ") +
                                   remainingText(std::chrono::microseconds(std::llround(hours * 3.6e9))) +
@@ -235,7 +247,8 @@ std::vector<RuleLine> howRoundsWorkLines(const RoundRoads& roads, const RoundFig
 
 // ---- MaintenanceCard
 
-MaintenanceCard::MaintenanceCard(const json::object& maintenance, UtcTime now, QWidget* parent) : QWidget(parent) {
+MaintenanceCard::MaintenanceCard(const json::object& maintenance, UtcTime now, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(QStringLiteral("maintenance-card"));
   const MaintenanceModel m = maintenanceModel(maintenance, now);
   QVBoxLayout* column = _cardColumn(this, 10);
@@ -243,26 +256,33 @@ MaintenanceCard::MaintenanceCard(const json::object& maintenance, UtcTime now, Q
   auto* icon = new IconView(iconNamed("engineering"), 56, argb(Kit::amber), this);
   icon->setObjectName(QStringLiteral("maintenance-icon"));
   column->addWidget(icon, 0, Qt::AlignHCenter);
+  column->addWidget(centredLabel(wrappedLabel(qtext("اللعبة في صيانة حالياً"), 18, 900, 0xFFFFFFFF,
+                                              QStringLiteral("maintenance-title"), this)));
+  column->addWidget(
+      centredLabel(wrappedLabel(m.message, 14, 500, kCardText, QStringLiteral("maintenance-message"), this)));
+  column->addWidget(
+      centredLabel(wrappedLabel(m.back, 14, 800, Kit::amber, QStringLiteral("maintenance-back"), this)));
   column->addWidget(centredLabel(
-      wrappedLabel(qtext("اللعبة في صيانة حالياً"), 18, 900, 0xFFFFFFFF, QStringLiteral("maintenance-title"), this)));
-  column->addWidget(centredLabel(wrappedLabel(m.message, 14, 500, kCardText, QStringLiteral("maintenance-message"), this)));
-  column->addWidget(centredLabel(wrappedLabel(m.back, 14, 800, Kit::amber, QStringLiteral("maintenance-back"), this)));
-  column->addWidget(centredLabel(wrappedLabel(
-      qtext("زمن الجولة متوقف أثناء الصيانة، فلن يخسر أحد شيئاً. اسحب الشاشة للأسفل للتحديث."), 12.5, 500, Kit::grey,
-      QStringLiteral("maintenance-note"), this)));
+      wrappedLabel(qtext("زمن الجولة متوقف أثناء الصيانة، فلن يخسر أحد شيئاً. اسحب الشاشة للأسفل للتحديث."),
+                   12.5, 500, Kit::grey, QStringLiteral("maintenance-note"), this)));
 }
 
-void MaintenanceCard::paintEvent(QPaintEvent*) { _cardFrame(this, eraCardColor(), withAlpha(Kit::amber, 0.55)); }
+void MaintenanceCard::paintEvent(QPaintEvent*) {
+  _cardFrame(this, eraCardColor(), withAlpha(Kit::amber, 0.55));
+}
 
 // ---- UpdateBanner
 
-bool UpdateBanner::openExternally(const QUrl& url) { return openWebLink(url); }
+bool UpdateBanner::openExternally(const QUrl& url) {
+  return openWebLink(url);
+}
 
 UpdateBanner::UpdateBanner(const json::object& version, QWidget* parent, Opener opener)
     : QWidget(parent), model_(updateModel(version)), opener_(std::move(opener)) {
   setObjectName(QStringLiteral("update-banner"));
   QVBoxLayout* column = _cardColumn(this, 8);
-  column->addWidget(wrappedLabel(model_.title, 14.5, 800, model_.color, QStringLiteral("update-title"), this));
+  column->addWidget(
+      wrappedLabel(model_.title, 14.5, 800, model_.color, QStringLiteral("update-title"), this));
   if (!model_.notes.isEmpty())
     column->addWidget(wrappedLabel(model_.notes, 12.5, 500, kCardText, QStringLiteral("update-notes"), this));
   if (!model_.url.isEmpty()) {
@@ -296,22 +316,26 @@ AnnouncementCard::AnnouncementCard(const json::object& announcement, QWidget* pa
   const AnnouncementModel m = announcementModel(announcement);
   QVBoxLayout* column = _cardColumn(this, 8);
   auto* title = wrappedLabel(m.title, 15, 900, Kit::amber, QStringLiteral("announcement-title"), nullptr);
-  column->addWidget(_cardIconRow(this, iconNamed("campaign"), 22, Kit::amber, title,
-                                 QStringLiteral("announcement-icon")));
+  column->addWidget(
+      _cardIconRow(this, iconNamed("campaign"), 22, Kit::amber, title, QStringLiteral("announcement-icon")));
   if (!m.body.isEmpty())
     column->addWidget(wrappedLabel(m.body, 13, 500, kCardText, QStringLiteral("announcement-body"), this));
   if (m.prizes.empty()) return;
   column->addSpacing(2);
-  column->addWidget(wrappedLabel(qtext("الجوائز"), 13, 800, 0xFFFFFFFF, QStringLiteral("announcement-prizes"), this));
+  column->addWidget(
+      wrappedLabel(qtext("الجوائز"), 13, 800, 0xFFFFFFFF, QStringLiteral("announcement-prizes"), this));
   for (std::size_t i = 0; i < m.prizes.size(); ++i) {
     const QString n = QString::number(i);
-    auto* text = wrappedLabel(m.prizes[i].text, 13, 600, kCardText, QStringLiteral("announcement-prize-") + n, nullptr);
+    auto* text = wrappedLabel(m.prizes[i].text, 13, 600, kCardText, QStringLiteral("announcement-prize-") + n,
+                              nullptr);
     column->addWidget(_cardIconRow(this, iconNamed("emoji_events"), 18, m.prizes[i].trophy, text,
                                    QStringLiteral("announcement-trophy-") + n));
   }
 }
 
-void AnnouncementCard::paintEvent(QPaintEvent*) { _cardFrame(this, eraCardColor(), withAlpha(Kit::amber, 0.45)); }
+void AnnouncementCard::paintEvent(QPaintEvent*) {
+  _cardFrame(this, eraCardColor(), withAlpha(Kit::amber, 0.45));
+}
 
 // ---- HowRoundsWork
 
@@ -319,16 +343,20 @@ HowRoundsWork::HowRoundsWork(const RoundRoads& roads, QWidget* parent, const Rou
     : QWidget(parent) {
   setObjectName(QStringLiteral("rules-card"));
   QVBoxLayout* column = _cardColumn(this, 9);
-  column->addWidget(wrappedLabel(qtext("كيف تعمل الجولات؟"), 15, 900, 0xFFFFFFFF, QStringLiteral("rules-title"), this));
+  column->addWidget(
+      wrappedLabel(qtext("كيف تعمل الجولات؟"), 15, 900, 0xFFFFFFFF, QStringLiteral("rules-title"), this));
   const std::vector<RuleLine> lines = howRoundsWorkLines(roads, figures);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const QString n = QString::number(i);
-    auto* text = wrappedLabel(lines[i].text, 12.5, 500, kCardText, QStringLiteral("rules-line-") + n, nullptr);
+    auto* text =
+        wrappedLabel(lines[i].text, 12.5, 500, kCardText, QStringLiteral("rules-line-") + n, nullptr);
     column->addWidget(
         _cardIconRow(this, iconNamed(lines[i].icon), 16, kCardBlue, text, QStringLiteral("rules-icon-") + n));
   }
 }
 
-void HowRoundsWork::paintEvent(QPaintEvent*) { paintThemeCard(this); }
+void HowRoundsWork::paintEvent(QPaintEvent*) {
+  paintThemeCard(this);
+}
 
 }  // namespace dravik

@@ -62,7 +62,8 @@ struct AnnouncementModel {
 AnnouncementModel announcementModel(const json::object& announcement);
 
 inline constexpr const char* kJoinRunningRuleText =
-    "الجولة الجارية بلا تسجيل مسبق: افتحها وانضم من صفحتها ما دام الانضمام مفتوحاً، فتبدأ اللعب فوراً بدولة عشوائية.";
+    "الجولة الجارية بلا تسجيل مسبق: افتحها وانضم من صفحتها ما دام الانضمام مفتوحاً، فتبدأ اللعب فوراً بدولة "
+    "عشوائية.";
 
 /// The ways into the listed rounds just now; the cards tell only of these.
 struct RoundRoads {
@@ -89,7 +90,8 @@ struct RuleLine {
 /// The rules card's lines, in order: the registration phase's line only with `roads.registration`, the
 /// late window's only with `roads.late`, and the lobby's join line for a running round without either.
 /// The length and protection lines tell `figures` where they differ from the standard round's.
-std::vector<RuleLine> howRoundsWorkLines(const RoundRoads& roads = kEveryRoad, const RoundFigures& figures = {});
+std::vector<RuleLine> howRoundsWorkLines(const RoundRoads& roads = kEveryRoad,
+                                         const RoundFigures& figures = {});
 
 /// The current UTC moment, as the cards count from it.
 UtcTime utcNow();
@@ -98,7 +100,8 @@ class MaintenanceCard : public QWidget {
   Q_OBJECT
 
  public:
-  explicit MaintenanceCard(const json::object& maintenance, UtcTime now = utcNow(), QWidget* parent = nullptr);
+  explicit MaintenanceCard(const json::object& maintenance, UtcTime now = utcNow(),
+                           QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -113,7 +116,8 @@ class UpdateBanner : public QWidget {
   /// The system's browser.
   static bool openExternally(const QUrl& url);
 
-  explicit UpdateBanner(const json::object& version, QWidget* parent = nullptr, Opener opener = openExternally);
+  explicit UpdateBanner(const json::object& version, QWidget* parent = nullptr,
+                        Opener opener = openExternally);
 
   /// The download button's press: the address opened, else copied with a toast while the banner is shown.
   void openDownload();

@@ -6,7 +6,9 @@
 
 namespace dravik {
 
-QString ltrIsolate(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+QString ltrIsolate(const QString& text) {
+  return QChar(0x2066) + text + QChar(0x2069);
+}
 
 ServerFieldCheck checkServerField(const QString& typed) {
   if (typed.trimmed().isEmpty()) return {QString(), {}};

@@ -20,7 +20,8 @@ inline constexpr const char* kServerSavedText = "حُفظ عنوان الخاد�
 inline constexpr const char* kAskServerTitle = "على أي خادم تلعب؟";
 inline constexpr const char* kAskServerText =
     "هذه النسخة من اللعبة بلا خادم رسمي. اكتب عنوان خادم الجولات الذي تلعب عليه كما يعطيك إياه صاحبه، مثل "
-    "\u2066http://192.168.1.5:8080\u2069 أو \u2066https://play.example.com\u2069، ولا تتصل اللعبة بأحد قبل ذلك.";
+    "\u2066http://192.168.1.5:8080\u2069 أو \u2066https://play.example.com\u2069، ولا تتصل اللعبة بأحد قبل "
+    "ذلك.";
 inline constexpr const char* kNoServerYetText = "لم يُحدَّد خادم بعد";
 inline constexpr const char* kServerResetText = "عدت إلى الخادم الرسمي";
 
@@ -36,11 +37,11 @@ struct ServerFieldCheck {
 ServerFieldCheck checkServerField(const QString& typed);
 
 struct ServerSettingsView {
-  QString current;      // the address the hub asks now
-  QString field;        // the saved address, "" when none
-  QString placeholder;  // the server an empty field leaves, or an example when there is none
-  QString startNote;    // why the saved address is not used this run; "" when it is
-  QString hint;         // what the field is for
+  QString current;       // the address the hub asks now
+  QString field;         // the saved address, "" when none
+  QString placeholder;   // the server an empty field leaves, or an example when there is none
+  QString startNote;     // why the saved address is not used this run; "" when it is
+  QString hint;          // what the field is for
   bool official = true;  // the build names a server an empty field goes back to
 };
 ServerSettingsView serverSettingsView(const OnlineConfig& config, const OnlinePrefs& prefs);

@@ -17,10 +17,10 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/online/round_gold.h"
 #include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/online/online_session.h"
-#include "features/online/round_gold.h"
 #include "game/services/audio_service.h"
 #include "ui/animation.h"
 #include "ui/format.h"
@@ -95,7 +95,8 @@ class ItemCard : public QWidget {
     QLabel* name = plainLabel(view.name, 14.5, 800, Qt::white, this);
     name->setObjectName(QStringLiteral("store-name-") + view.id);
     texts->addWidget(name);
-    texts->addWidget(wrappedLabel(view.desc, 12, 500, Kit::grey, QStringLiteral("store-desc-") + view.id, this));
+    texts->addWidget(
+        wrappedLabel(view.desc, 12, 500, Kit::grey, QStringLiteral("store-desc-") + view.id, this));
     if (view.usesLine) {
       QLabel* left = plainLabel(*view.usesLine, 12, 700, argb(view.spent ? Kit::red : kStoreBlue), this);
       left->setObjectName(QStringLiteral("store-left-") + view.id);
@@ -131,8 +132,9 @@ class ItemCard : public QWidget {
 }  // namespace
 
 Icon storeIcon(std::string_view key) {
-  static constexpr std::string_view kKnown[] = {"payments",  "construction",      "groups",   "visibility",
-                                                "campaign",  "record_voice_over", "handyman", "workspace_premium"};
+  static constexpr std::string_view kKnown[] = {"payments",   "construction",     "groups",
+                                                "visibility", "campaign",         "record_voice_over",
+                                                "handyman",   "workspace_premium"};
   if (key == "shield_person") return iconNamed("admin_panel_settings");
   for (std::string_view known : kKnown)
     if (key == known) return iconNamed(key);
@@ -172,7 +174,8 @@ StoreView storeView(const std::optional<json::object>& info, const std::optional
     if (perDay != 0) {
       left = perDay - used;
       v.spent = *left < 1;
-      v.usesLine = v.spent ? QStringLiteral("انتهى حد اليوم، عُد غداً") : QStringLiteral("متبقٍ اليوم: ") + QString::number(*left);
+      v.usesLine = v.spent ? QStringLiteral("انتهى حد اليوم، عُد غداً")
+                           : QStringLiteral("متبقٍ اليوم: ") + QString::number(*left);
     }
     v.usable = !busy && !v.owned && gold >= v.price && (!left || *left > 0);
     v.buttonLabel = v.owned ? QStringLiteral("لديك") : QString::number(v.price);
@@ -206,7 +209,8 @@ Wallet::Wallet(QWidget* parent) : QWidget(parent), run_(new AnimationController(
   supporter_->hide();
   row->addWidget(supporter_, 0, Qt::AlignVCenter);
   connect(run_, &AnimationController::valueChanged, this, [this](double t) {
-    show_(from_ + static_cast<std::int64_t>(std::llround(static_cast<double>(to_ - from_) * easeOutCurve().valueForProgress(t))));
+    show_(from_ + static_cast<std::int64_t>(
+                      std::llround(static_cast<double>(to_ - from_) * easeOutCurve().valueForProgress(t))));
   });
 }
 
@@ -238,7 +242,11 @@ void Wallet::paintEvent(QPaintEvent*) {
 // ---- The sheet --------------------------------------------------------------------------------------
 
 StoreSheet::StoreSheet(GameController& controller, OnlineSession& session, OnlineApi api, QWidget* parent)
-    : QWidget(parent), controller_(&controller), session_(&session), api_(std::move(api)), wallet_(new Wallet(this)) {
+    : QWidget(parent),
+      controller_(&controller),
+      session_(&session),
+      api_(std::move(api)),
+      wallet_(new Wallet(this)) {
   setObjectName(QStringLiteral("store"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -254,7 +262,9 @@ StoreSheet::StoreSheet(GameController& controller, OnlineSession& session, Onlin
   loadStore();
 }
 
-StoreSheet::~StoreSheet() { disconnect(qApp, nullptr, this, nullptr); }
+StoreSheet::~StoreSheet() {
+  disconnect(qApp, nullptr, this, nullptr);
+}
 
 void StoreSheet::applicationState_(Qt::ApplicationState state) {
   if (state != Qt::ApplicationActive) {
@@ -290,29 +300,29 @@ void StoreSheet::loadStore() {
     }
     if (!self) return;
     const std::uint64_t told = self->session_ ? self->session_->goldTold() : 0;
-    self->api_.wallet(token).then(self.data(), [self, serial, told, info = std::move(info), failed,
-                                                ended](QFuture<json::object> mine) {
-      json::object wallet;
-      try {
-        wallet = mine.result();
-      } catch (const OnlineException& e) {
-        return failed(e.message);
-      }
-      const bool shown = ended();
-      if (!self || self->state_.loads != serial) return;
-      // The wallet's count is the latest the server told, for every view of the session's gold;
-      // the link's pushes follow it. A push that came while the read was on its way may be the
-      // newer word (the link and the read travel apart), so then the read's count gives way.
-      if (self->session_) {
-        if (self->session_->goldTold() == told) self->session_->setGold(_storeInt(wallet, "gold"));
-        self->state_.gold = self->session_->gold();
-      }
-      if (!shown) return;
-      self->state_.info = info;
-      self->state_.wallet = std::move(wallet);
-      self->state_.error.reset();
-      self->rebuild_();
-    });
+    self->api_.wallet(token).then(
+        self.data(), [self, serial, told, info = std::move(info), failed, ended](QFuture<json::object> mine) {
+          json::object wallet;
+          try {
+            wallet = mine.result();
+          } catch (const OnlineException& e) {
+            return failed(e.message);
+          }
+          const bool shown = ended();
+          if (!self || self->state_.loads != serial) return;
+          // The wallet's count is the latest the server told, for every view of the session's gold;
+          // the link's pushes follow it. A push that came while the read was on its way may be the
+          // newer word (the link and the read travel apart), so then the read's count gives way.
+          if (self->session_) {
+            if (self->session_->goldTold() == told) self->session_->setGold(_storeInt(wallet, "gold"));
+            self->state_.gold = self->session_->gold();
+          }
+          if (!shown) return;
+          self->state_.info = info;
+          self->state_.wallet = std::move(wallet);
+          self->state_.error.reset();
+          self->rebuild_();
+        });
   });
 }
 
@@ -386,8 +396,9 @@ void StoreSheet::rebuild_() {
   wallet_->set(view_.gold, view_.supporter);
   wallet_->show();
   column->addWidget(wallet_);
-  column->addWidget(wrappedLabel(QStringLiteral("العناصر تساعدك دون أن تحسم الجولة: لكل عنصر حد يومي حتى تبقى المنافسة عادلة."),
-                                 11.5, 500, Kit::grey, QStringLiteral("store-hint"), body));
+  column->addWidget(wrappedLabel(
+      QStringLiteral("العناصر تساعدك دون أن تحسم الجولة: لكل عنصر حد يومي حتى تبقى المنافسة عادلة."), 11.5,
+      500, Kit::grey, QStringLiteral("store-hint"), body));
   column->addWidget(new SectionTitle(QStringLiteral("عناصر تساعدك"), iconNamed("bolt"), nullptr, {}, body));
   const QPointer<StoreSheet> self(this);
   for (const StoreItemView& item : view_.items) {
@@ -404,7 +415,8 @@ void StoreSheet::rebuild_() {
   layout()->addWidget(scroll);
 }
 
-void showStore(QWidget* context, GameController& controller, std::function<void()> done, std::optional<OnlineApi> api) {
+void showStore(QWidget* context, GameController& controller, std::function<void()> done,
+               std::optional<OnlineApi> api) {
   auto over = [done = std::move(done)] {
     if (done) done();
   };
@@ -424,10 +436,11 @@ void showStore(QWidget* context, GameController& controller, std::function<void(
       context,
       [target, link, server](SheetRoute&) -> QWidget* {
         if (!target || !link) return new QWidget;
-        return namedGameSheet(QStringLiteral("store-sheet"), {.title = QStringLiteral("متجر الزنتار"),
-                                                              .icon = iconNamed("storefront"),
-                                                              .iconColor = argb(Kit::amber),
-                                                              .child = new StoreSheet(*target, *link, server)});
+        return namedGameSheet(QStringLiteral("store-sheet"),
+                              {.title = QStringLiteral("متجر الزنتار"),
+                               .icon = iconNamed("storefront"),
+                               .iconColor = argb(Kit::amber),
+                               .child = new StoreSheet(*target, *link, server)});
       },
       kStoreHeight, std::move(over));
 }

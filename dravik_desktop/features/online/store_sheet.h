@@ -45,8 +45,8 @@ struct StoreItemView {
   bool owned = false;
   /// Today's uses: none without a daily limit, else "متبقٍ اليوم: n" or the spent line.
   std::optional<QString> usesLine;
-  bool spent = false;     // the limit is reached: the line is red
-  QString buttonLabel;    // the price, or "لديك"
+  bool spent = false;   // the limit is reached: the line is red
+  QString buttonLabel;  // the price, or "لديك"
   bool usable = false;
   boost::json::object item;  // as the server sent it, for the use
 };
@@ -61,8 +61,9 @@ struct StoreView {
 
 /// The sheet from the store's items and the wallet (each none until read), the gold held and whether a
 /// use is on its way.
-StoreView storeView(const std::optional<boost::json::object>& info, const std::optional<boost::json::object>& wallet,
-                    const std::optional<QString>& error, std::int64_t gold, bool busy);
+StoreView storeView(const std::optional<boost::json::object>& info,
+                    const std::optional<boost::json::object>& wallet, const std::optional<QString>& error,
+                    std::int64_t gold, bool busy);
 
 /// The gold card: the count runs to each new value over 600 ms, from 0 when first shown.
 class Wallet : public QWidget {

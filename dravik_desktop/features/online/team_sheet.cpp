@@ -14,13 +14,13 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/menu/when_done.h"
-#include "game/game_sheet_panel.h"
-#include "game/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "features/online/sheet_column.h"
 #include "features/online/team_sheet_view.h"
+#include "game/game_controller.h"
+#include "game/game_sheet_panel.h"
+#include "game/online/online_session.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
@@ -43,7 +43,8 @@ constexpr double kTeamHeight = 0.9;
 
 // ---- The sheet ----------------------------------------------------------------------------------
 
-TeamSheet::TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker, LeaveToFirst leave, QWidget* parent)
+TeamSheet::TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker, LeaveToFirst leave,
+                     QWidget* parent)
     : QWidget(parent),
       session_(&session),
       api_(std::move(api)),
@@ -87,41 +88,43 @@ void TeamSheet::loadTeam() {
   });
 }
 
-void TeamSheet::act(const QString& action, const std::optional<QString>& done, const std::optional<QString>& id,
-                      const std::optional<std::vector<QString>>& roles) {
+void TeamSheet::act(const QString& action, const std::optional<QString>& done,
+                    const std::optional<QString>& id, const std::optional<std::vector<QString>>& roles) {
   if (!session_ || state_.busy) return;
   state_.busy = true;
   rebuild_();
   const QPointer<TeamSheet> self(this);
-  whenDone(api_.teamAct(session_->token(), action, id, roles), this, [self, done](QFuture<json::object> answer) {
-    if (!self) return;
-    try {
-      json::object reply = answer.result();
-      const json::value* left = reply.if_contains("left");
-      if (left && left->is_bool() && left->get_bool())
-        self->state_.team.reset();
-      else
-        self->state_.team = std::move(reply);
-      self->state_.error.reset();
-      if (done) showToast(self, *done);
-    } catch (const OnlineException& e) {
-      showToast(self, e.message, true);
-    } catch (...) {
-    }
-    self->state_.busy = false;
-    self->rebuild_();
-    Q_EMIT self->answered();
-  });
+  whenDone(api_.teamAct(session_->token(), action, id, roles), this,
+           [self, done](QFuture<json::object> answer) {
+             if (!self) return;
+             try {
+               json::object reply = answer.result();
+               const json::value* left = reply.if_contains("left");
+               if (left && left->is_bool() && left->get_bool())
+                 self->state_.team.reset();
+               else
+                 self->state_.team = std::move(reply);
+               self->state_.error.reset();
+               if (done) showToast(self, *done);
+             } catch (const OnlineException& e) {
+               showToast(self, e.message, true);
+             } catch (...) {
+             }
+             self->state_.busy = false;
+             self->rebuild_();
+             Q_EMIT self->answered();
+           });
 }
 
 void TeamSheet::confirmAction(const QString& title, const QString& text, const QString& accept,
                               std::function<void(bool)> then) {
-  DialogService::current().confirm(this, {.title = title, .text = text, .accept = accept, .cancel = QStringLiteral("تراجع")},
-                                   std::move(then));
+  DialogService::current().confirm(
+      this, {.title = title, .text = text, .accept = accept, .cancel = QStringLiteral("تراجع")},
+      std::move(then));
 }
 
 void TeamSheet::pickRoles(const QString& name, const std::vector<QString>& current,
-                            std::function<void(std::optional<std::vector<QString>>)> then) {
+                          std::function<void(std::optional<std::vector<QString>>)> then) {
   if (picker_) picker_(this, name, current, std::move(then));
 }
 
@@ -146,14 +149,16 @@ void TeamSheet::leave_() {
 void TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
   const TeamSheetView& v = shown_;
   column->addWidget(wrappedLabel(
-      QStringLiteral("أضف حتى 4 أصدقاء ليس لديهم دولة في هذه الجولة، يساعدونك في إدارة دولتك بالصلاحيات التي تحددها، "
-                     "ويشاركونك الجائزة إن فزتم. وجود أي عضو متصل يبقي دولتك تحت إدارتكم بدل الذكاء الاصطناعي."),
+      QStringLiteral(
+          "أضف حتى 4 أصدقاء ليس لديهم دولة في هذه الجولة، يساعدونك في إدارة دولتك بالصلاحيات التي تحددها، "
+          "ويشاركونك الجائزة إن فزتم. وجود أي عضو متصل يبقي دولتك تحت إدارتكم بدل الذكاء الاصطناعي."),
       12, 500, Kit::grey, QStringLiteral("team-owner-intro"), body));
 
   inviteCode_(body, column);
 
   if (v.requestsTitle) {
-    column->addWidget(new SectionTitle(*v.requestsTitle, iconNamed("mark_email_unread"), nullptr, argb(Kit::sky), body));
+    column->addWidget(
+        new SectionTitle(*v.requestsTitle, iconNamed("mark_email_unread"), nullptr, argb(Kit::sky), body));
     for (const TeamRequestView& r : v.requests) requestCard_(body, column, r);
   }
 
@@ -161,7 +166,8 @@ void TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
   membersTitle->setObjectName(QStringLiteral("team-members-title"));
   column->addWidget(membersTitle);
   if (v.members.empty())
-    column->addWidget(wrappedLabel(QStringLiteral("لا مساعدين بعد."), 12.5, 500, Kit::grey, QStringLiteral("team-no-members"), body));
+    column->addWidget(wrappedLabel(QStringLiteral("لا مساعدين بعد."), 12.5, 500, Kit::grey,
+                                   QStringLiteral("team-no-members"), body));
   for (const TeamMemberView& m : v.members) memberCard_(body, column, m);
 }
 
@@ -169,7 +175,8 @@ void TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
 void TeamSheet::inviteCode_(QWidget* body, QVBoxLayout* column) {
   const TeamSheetView& v = shown_;
   const QPointer<TeamSheet> self(this);
-  column->addWidget(new SectionTitle(QStringLiteral("رمز الدعوة"), iconNamed("key"), nullptr, argb(Kit::amber), body));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("رمز الدعوة"), iconNamed("key"), nullptr, argb(Kit::amber), body));
   auto* codeBox = new QWidget(body);
   auto* codeColumn = new QVBoxLayout(codeBox);
   codeColumn->setContentsMargins(0, 0, 0, 0);
@@ -182,8 +189,9 @@ void TeamSheet::inviteCode_(QWidget* body, QVBoxLayout* column) {
   code->setAlignment(Qt::AlignCenter);
   codeColumn->addWidget(code);
   codeColumn->addWidget(centredLabel(wrappedLabel(
-      QStringLiteral("أرسله لصديقك: يفتح «لعب أونلاين» ← «المحاكاة» ← «انضم كمساعد» ويكتبه مع بياناته، ثم تقبله هنا."), 11.5,
-      500, Kit::grey, QStringLiteral("team-code-how"), codeBox)));
+      QStringLiteral(
+          "أرسله لصديقك: يفتح «لعب أونلاين» ← «المحاكاة» ← «انضم كمساعد» ويكتبه مع بياناته، ثم تقبله هنا."),
+      11.5, 500, Kit::grey, QStringLiteral("team-code-how"), codeBox)));
   auto* codeButtons = new QHBoxLayout;
   const QString codeText = v.code;
   auto* copy = new GhostButton({.label = QStringLiteral("نسخ الرمز"),
@@ -196,17 +204,17 @@ void TeamSheet::inviteCode_(QWidget* body, QVBoxLayout* column) {
                                 .compact = true},
                                codeBox);
   copy->setObjectName(QStringLiteral("team-copy"));
-  auto* renew = new GhostButton({.label = QStringLiteral("رمز جديد"),
-                                 .action =
-                                     [self] {
-                                       if (self)
-                                         self->act(QStringLiteral("renew"),
-                                                    QStringLiteral("صار للدعوة رمز جديد، والقديم لم يعد يعمل"));
-                                     },
-                                 .icon = iconNamed("autorenew"),
-                                 .color = argb(Kit::grey),
-                                 .compact = true},
-                                codeBox);
+  auto* renew = new GhostButton(
+      {.label = QStringLiteral("رمز جديد"),
+       .action =
+           [self] {
+             if (self)
+               self->act(QStringLiteral("renew"), QStringLiteral("صار للدعوة رمز جديد، والقديم لم يعد يعمل"));
+           },
+       .icon = iconNamed("autorenew"),
+       .color = argb(Kit::grey),
+       .compact = true},
+      codeBox);
   renew->setObjectName(QStringLiteral("team-renew"));
   renew->setEnabled(!v.busy);
   codeButtons->addWidget(copy);
@@ -238,7 +246,8 @@ void TeamSheet::requestCard_(QWidget* body, QVBoxLayout* column, const TeamReque
     if (!self) return;
     self->pickRoles(who, {}, [self, id, who](std::optional<std::vector<QString>> roles) {
       if (self && roles)
-        self->act(QStringLiteral("accept"), QStringLiteral("انضم ") + who + QStringLiteral(" إلى فريقك"), id, roles);
+        self->act(QStringLiteral("accept"), QStringLiteral("انضم ") + who + QStringLiteral(" إلى فريقك"), id,
+                  roles);
     });
   });
   row->addWidget(accept);
@@ -268,23 +277,25 @@ void TeamSheet::memberCard_(QWidget* body, QVBoxLayout* column, const TeamMember
   name->setObjectName(QStringLiteral("team-member-name-") + m.id);
   head->addWidget(name, 1);
   lines->addLayout(head);
-  lines->addWidget(wrappedLabel(m.rolesLine, 12, 500, 0xFFE2E8F0, QStringLiteral("team-member-roles-") + m.id, card));
+  lines->addWidget(
+      wrappedLabel(m.rolesLine, 12, 500, 0xFFE2E8F0, QStringLiteral("team-member-roles-") + m.id, card));
   auto* buttons = new QHBoxLayout;
   const QString id = m.id;
   const QString who = m.name;
   const std::vector<QString> roles = m.roles;
-  auto* edit = new GhostButton({.label = QStringLiteral("تعديل الصلاحيات"),
-                                .action =
-                                    [self, id, who, roles] {
-                                      if (!self) return;
-                                      self->pickRoles(who, roles, [self, id](std::optional<std::vector<QString>> chosen) {
-                                        if (self && chosen)
-                                          self->act(QStringLiteral("roles"), QStringLiteral("حُفظت الصلاحيات"), id, chosen);
-                                      });
-                                    },
-                                .icon = iconNamed("tune"),
-                                .compact = true},
-                               card);
+  auto* edit = new GhostButton(
+      {.label = QStringLiteral("تعديل الصلاحيات"),
+       .action =
+           [self, id, who, roles] {
+             if (!self) return;
+             self->pickRoles(who, roles, [self, id](std::optional<std::vector<QString>> chosen) {
+               if (self && chosen)
+                 self->act(QStringLiteral("roles"), QStringLiteral("حُفظت الصلاحيات"), id, chosen);
+             });
+           },
+       .icon = iconNamed("tune"),
+       .compact = true},
+      card);
   edit->setObjectName(QStringLiteral("team-edit-") + m.id);
   edit->setEnabled(!v.busy);
   auto* remove = new GhostButton(
@@ -316,9 +327,12 @@ void TeamSheet::memberCard_(QWidget* body, QVBoxLayout* column, const TeamMember
 
 void TeamSheet::assistantView_(QWidget* body, QVBoxLayout* column) {
   const TeamSheetView& v = shown_;
-  column->addWidget(wrappedLabel(v.headline, 15, 800, 0xFFFFFFFF, QStringLiteral("team-assistant-headline"), body));
-  column->addWidget(wrappedLabel(v.ownerLine, 12.5, 500, Kit::grey, QStringLiteral("team-assistant-owner"), body));
-  column->addWidget(new SectionTitle(QStringLiteral("صلاحياتك"), iconNamed("shield"), nullptr, argb(Kit::teal), body));
+  column->addWidget(
+      wrappedLabel(v.headline, 15, 800, 0xFFFFFFFF, QStringLiteral("team-assistant-headline"), body));
+  column->addWidget(
+      wrappedLabel(v.ownerLine, 12.5, 500, Kit::grey, QStringLiteral("team-assistant-owner"), body));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("صلاحياتك"), iconNamed("shield"), nullptr, argb(Kit::teal), body));
   for (std::size_t i = 0; i < v.roles.size(); ++i) {
     auto* row = new QHBoxLayout;
     row->addWidget(new IconView(iconNamed("check_circle"), 18, argb(Kit::green), body), 0, Qt::AlignTop);
@@ -334,9 +348,11 @@ void TeamSheet::assistantView_(QWidget* body, QVBoxLayout* column) {
   }
   column->addWidget(wrappedLabel(v.note, 12, 500, Kit::grey, QStringLiteral("team-assistant-note"), body));
   if (!v.others.empty()) {
-    column->addWidget(new SectionTitle(QStringLiteral("بقية الفريق"), iconNamed("groups"), nullptr, {}, body));
+    column->addWidget(
+        new SectionTitle(QStringLiteral("بقية الفريق"), iconNamed("groups"), nullptr, {}, body));
     for (std::size_t i = 0; i < v.others.size(); ++i)
-      column->addWidget(wrappedLabel(v.others[i], 12.5, 500, 0xFFE2E8F0, QStringLiteral("team-other-") + QString::number(i), body));
+      column->addWidget(wrappedLabel(v.others[i], 12.5, 500, 0xFFE2E8F0,
+                                     QStringLiteral("team-other-") + QString::number(i), body));
   }
   const QPointer<TeamSheet> self(this);
   auto* leave = new GhostButton({.label = QStringLiteral("مغادرة الفريق"),
@@ -370,7 +386,8 @@ void TeamSheet::rebuild_() {
     }
     case TeamSheetView::Kind::error:
       column->addStretch(1);
-      column->addWidget(centredLabel(wrappedLabel(shown_.error, 13.5, 600, Kit::grey, QStringLiteral("team-error"), body)));
+      column->addWidget(
+          centredLabel(wrappedLabel(shown_.error, 13.5, 600, Kit::grey, QStringLiteral("team-error"), body)));
       break;
     case TeamSheetView::Kind::owner:
       ownerView_(body, column);
@@ -379,7 +396,8 @@ void TeamSheet::rebuild_() {
       assistantView_(body, column);
       break;
     case TeamSheetView::Kind::pending:
-      column->addWidget(wrappedLabel(shown_.pendingLine, 14, 700, 0xFFFFFFFF, QStringLiteral("team-pending"), body));
+      column->addWidget(
+          wrappedLabel(shown_.pendingLine, 14, 700, 0xFFFFFFFF, QStringLiteral("team-pending"), body));
       break;
   }
   column->addStretch(1);
@@ -407,7 +425,8 @@ void showTeamSheet(QWidget* context, GameController& controller, std::function<v
                                                              .child = team,
                                                              .actions = {team->refreshButton()}});
       },
-      kTeamHeight, [done = std::move(done)] {
+      kTeamHeight,
+      [done = std::move(done)] {
         if (done) done();
       });
 }

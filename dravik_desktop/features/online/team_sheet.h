@@ -44,7 +44,7 @@ class TeamSheet : public QWidget {
 
  public:
   TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker = standardRolePicker(),
-             LeaveToFirst leave = {}, QWidget* parent = nullptr);
+            LeaveToFirst leave = {}, QWidget* parent = nullptr);
 
   const TeamSheetView& view() const { return shown_; }
   const TeamSheetState& state() const { return state_; }
@@ -53,12 +53,13 @@ class TeamSheet : public QWidget {
 
   void loadTeam();
   /// One action; `done` is the toast on success.
-  void act(const QString& action, const std::optional<QString>& done, const std::optional<QString>& id = std::nullopt,
-            const std::optional<std::vector<QString>>& roles = std::nullopt);
+  void act(const QString& action, const std::optional<QString>& done,
+           const std::optional<QString>& id = std::nullopt,
+           const std::optional<std::vector<QString>>& roles = std::nullopt);
   void confirmAction(const QString& title, const QString& text, const QString& accept,
                      std::function<void(bool)> then);
   void pickRoles(const QString& name, const std::vector<QString>& current,
-                  std::function<void(std::optional<std::vector<QString>>)> then);
+                 std::function<void(std::optional<std::vector<QString>>)> then);
 
  Q_SIGNALS:
   /// A read or an action has been answered.

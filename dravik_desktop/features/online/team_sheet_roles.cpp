@@ -46,7 +46,7 @@ void RoleSelection::toggle(const QString& name) {
 // ---- The role dialog ----------------------------------------------------------------------------
 
 RoleDialog::RoleDialog(const QString& name, const std::vector<QString>& current,
-                         std::function<void(std::optional<std::vector<QString>>)> done, QWidget* parent)
+                       std::function<void(std::optional<std::vector<QString>>)> done, QWidget* parent)
     : QWidget(parent), selection_(current) {
   setObjectName(QStringLiteral("team-roles-dialog"));
   setFixedWidth(kRoleDialogWidth);
@@ -54,8 +54,9 @@ RoleDialog::RoleDialog(const QString& name, const std::vector<QString>& current,
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   column->addWidget(plainLabel(QStringLiteral("صلاحيات ") + name, 16, 800, Qt::white, this));
-  column->addWidget(wrappedLabel(QStringLiteral("اختر ما يستطيع فعله. قرارات الحرب الكبرى والمال تبقى لك ما لم تمنحها له."),
-                                 12, 500, Kit::grey, QStringLiteral("team-roles-hint"), this));
+  column->addWidget(
+      wrappedLabel(QStringLiteral("اختر ما يستطيع فعله. قرارات الحرب الكبرى والمال تبقى لك ما لم تمنحها له."),
+                   12, 500, Kit::grey, QStringLiteral("team-roles-hint"), this));
   auto answer = std::make_shared<std::function<void(std::optional<std::vector<QString>>)>>(std::move(done));
   for (TeamRole role : allValues<TeamRole>()) {
     const QString id = qtext(toName(role));
@@ -78,15 +79,17 @@ RoleDialog::RoleDialog(const QString& name, const std::vector<QString>& current,
   }
   auto* buttons = new QHBoxLayout;
   auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"),
-                                  .action = [answer] {
-                                    if (*answer) std::exchange(*answer, {})(std::nullopt);
-                                  }},
+                                  .action =
+                                      [answer] {
+                                        if (*answer) std::exchange(*answer, {})(std::nullopt);
+                                      }},
                                  this);
   cancel->setObjectName(QStringLiteral("team-roles-cancel"));
   save_ = new PrimaryButton({.label = QStringLiteral("حفظ"),
                              .action =
                                  [this, answer] {
-                                   if (selection_.canSave() && *answer) std::exchange(*answer, {})(selection_.names());
+                                   if (selection_.canSave() && *answer)
+                                     std::exchange(*answer, {})(selection_.names());
                                  },
                              .icon = iconNamed("check")},
                             this);

@@ -33,7 +33,7 @@ class RoleDialog : public QWidget {
 
  public:
   RoleDialog(const QString& name, const std::vector<QString>& current,
-              std::function<void(std::optional<std::vector<QString>>)> done, QWidget* parent = nullptr);
+             std::function<void(std::optional<std::vector<QString>>)> done, QWidget* parent = nullptr);
   const RoleSelection& selection() const { return selection_; }
 
  private:
@@ -42,8 +42,9 @@ class RoleDialog : public QWidget {
 };
 
 /// Answers the chosen roles, or none when cancelled.
-using RolePicker = std::function<void(QWidget* context, const QString& name, const std::vector<QString>& current,
-                                      std::function<void(std::optional<std::vector<QString>>)> done)>;
+using RolePicker =
+    std::function<void(QWidget* context, const QString& name, const std::vector<QString>& current,
+                       std::function<void(std::optional<std::vector<QString>>)> done)>;
 /// The dialog on the context's overlay.
 RolePicker standardRolePicker();
 

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "core/qt_text.h"
-#include "game/game_controller.h"
 #include "features/game/dashboard.h"  // rolesText, shared with the dashboard's assistant card
 #include "features/online/online_answer_fields.h"
-#include "game/online/online_session.h"
 #include "features/online/round_gold.h"
+#include "game/game_controller.h"
+#include "game/online/online_session.h"
 #include "ui/dialog_service.h"
 #include "ui/sheet_body.h"
 #include "ui/toast.h"
@@ -63,7 +63,8 @@ std::vector<TeamMemberView> _teamMembers(const json::object& team) {
 
 }  // namespace
 
-TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::optional<QString>& error, bool busy) {
+TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::optional<QString>& error,
+                            bool busy) {
   TeamSheetView view;
   view.busy = busy;
   if (!team) {
@@ -89,21 +90,24 @@ TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::
                                .acceptEnabled = !busy && room,
                                .refuseEnabled = !busy});
     if (!view.requests.empty())
-      view.requestsTitle = QStringLiteral("طلبات الانضمام (") + QString::number(view.requests.size()) + QStringLiteral(")");
-    view.membersTitle =
-        QStringLiteral("الفريق (") + QString::number(view.members.size()) + QStringLiteral(" من ") + maxText + QStringLiteral(")");
+      view.requestsTitle =
+          QStringLiteral("طلبات الانضمام (") + QString::number(view.requests.size()) + QStringLiteral(")");
+    view.membersTitle = QStringLiteral("الفريق (") + QString::number(view.members.size()) +
+                        QStringLiteral(" من ") + maxText + QStringLiteral(")");
   } else if (role == QStringLiteral("assistant")) {
     view.kind = TeamSheetView::Kind::assistant;
     view.headline = QStringLiteral("أنت مساعد في حكم ") + view.countryAr;
     view.ownerLine = QStringLiteral("صاحب الدولة: ") + answerShown(t, "ownerName");
     for (TeamRole r : _teamRoles(_teamNames(t, "roles")))
-      view.roles.push_back({qtext(teamRoleNames()[enumIndex(r)]), qtext(teamRoleDescriptions()[enumIndex(r)])});
+      view.roles.push_back(
+          {qtext(teamRoleNames()[enumIndex(r)]), qtext(teamRoleDescriptions()[enumIndex(r)])});
     view.note = QStringLiteral("ما سوى ذلك يرفضه الخادم برسالة ") + QStringLiteral("\"ليس من صلاحياتك\"") +
                 QStringLiteral(". اطلب من صاحب الدولة صلاحيات أكثر إن احتجت.");
     view.members = _teamMembers(t);
     for (const TeamMemberView& m : view.members)
       view.others.push_back(QStringLiteral("• ") + m.name + QStringLiteral(": ") + rolesText(m.roles));
-    view.leaveText = QStringLiteral("لن تستطيع إدارة ") + view.countryAr + QStringLiteral(" بعد المغادرة إلا إن دعاك صاحبها من جديد.");
+    view.leaveText = QStringLiteral("لن تستطيع إدارة ") + view.countryAr +
+                     QStringLiteral(" بعد المغادرة إلا إن دعاك صاحبها من جديد.");
   } else {
     view.kind = TeamSheetView::Kind::pending;
     view.pendingLine = QStringLiteral("طلبك لفريق ") + view.countryAr + QStringLiteral(" بانتظار الموافقة");

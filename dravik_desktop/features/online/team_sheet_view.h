@@ -56,7 +56,7 @@ struct TeamSheetView {
 };
 
 /// The sheet from the team view (none until read or after leaving), the read's error and the busy flag.
-TeamSheetView teamSheetView(const std::optional<boost::json::object>& team, const std::optional<QString>& error,
-                            bool busy);
+TeamSheetView teamSheetView(const std::optional<boost::json::object>& team,
+                            const std::optional<QString>& error, bool busy);
 
 }  // namespace dravik

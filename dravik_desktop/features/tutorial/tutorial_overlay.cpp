@@ -20,8 +20,8 @@
 #include <utility>
 
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/tutorial/tutorial_targets.h"
+#include "game/game_controller.h"
 #include "ui/animation.h"
 #include "ui/counted.h"
 #include "ui/ui_clock.h"
@@ -138,7 +138,8 @@ TutorialLayout tutorialLayout(const QSizeF& size, const std::optional<QRectF>& r
     layout.arrow = QPointF(rect->center().x() - kArrowSize / 2.0, rect->top() - 32);
   }
   // At home when the target stands clear of it, the gap kept on the arrow's side.
-  const bool clear = layout.upper ? rect->bottom() + kTutorialGap <= foot - cardHeight : rect->top() - kTutorialGap >= foot;
+  const bool clear =
+      layout.upper ? rect->bottom() + kTutorialGap <= foot - cardHeight : rect->top() - kTutorialGap >= foot;
   if (homeFits && clear) {
     layout.card = QRectF(x, foot - cardHeight, width, cardHeight);
   } else if (layout.upper) {
@@ -372,8 +373,8 @@ QRegion TutorialOverlay::ringRegion_() const {
   // The ring grows by 2 to 5 around the hole with a pen of 2.5; its rounded corners reach a few
   // pixels inside the hole's corners.
   const QRect outer = rect_->adjusted(-8, -8, 8, 8).toAlignedRect();
-  const QRectF inner = rect_->adjusted(Spotlight::kRadius / 2, Spotlight::kRadius / 2, -Spotlight::kRadius / 2,
-                                       -Spotlight::kRadius / 2);
+  const QRectF inner = rect_->adjusted(Spotlight::kRadius / 2, Spotlight::kRadius / 2,
+                                       -Spotlight::kRadius / 2, -Spotlight::kRadius / 2);
   QRegion region(outer);
   if (inner.width() > 0 && inner.height() > 0) region -= QRegion(inner.toRect());
   return region;

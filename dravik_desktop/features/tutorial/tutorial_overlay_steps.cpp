@@ -5,8 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "game/game_controller.h"
 #include "features/tutorial/tutorial_targets.h"
+#include "game/game_controller.h"
 #include "ui/counted.h"
 
 #include "data/world_atlas.h"
@@ -33,12 +33,14 @@ std::vector<TutorialOverlayStep> TutorialOverlay::stepsFor(const GameController&
   // A member of a ruler's team helps the leader: the country is not his to head.
   const OnlineSession* session = controller.online().session();
   const bool helper = session && session->teamRoles();
-  steps.push_back({iconNamed("flag"),
-                   helper ? QStringLiteral("مرحباً بك في فريق الحكم") : QStringLiteral("مرحباً بك، أيها القائد"),
-                   (helper ? QStringLiteral("أنت الآن في فريق قائد ") : QStringLiteral("أنت الآن على رأس ")) +
-                       _tutorialCountryName(state) + QStringLiteral(". العالم يتحرك حولك: ") + counted(living, nouns::country) +
-                       QStringLiteral(" لكل منها اقتصادها وجيشها وطموحها. سأريك أهم الأزرار في دقيقة."),
-                   nullptr});
+  steps.push_back(
+      {iconNamed("flag"),
+       helper ? QStringLiteral("مرحباً بك في فريق الحكم") : QStringLiteral("مرحباً بك، أيها القائد"),
+       (helper ? QStringLiteral("أنت الآن في فريق قائد ") : QStringLiteral("أنت الآن على رأس ")) +
+           _tutorialCountryName(state) + QStringLiteral(". العالم يتحرك حولك: ") +
+           counted(living, nouns::country) +
+           QStringLiteral(" لكل منها اقتصادها وجيشها وطموحها. سأريك أهم الأزرار في دقيقة."),
+       nullptr});
   steps.push_back({iconNamed("trending_up"), QStringLiteral("مؤشرات دولتك"),
                    QStringLiteral("الخزينة والنمو والرضا والاستقرار والنفوذ والبحث. اضغط على أي مؤشر لتفتح "
                                   "تفاصيله، أو اضغط مطولاً لتعرف معناه."),

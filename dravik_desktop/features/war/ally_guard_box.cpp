@@ -7,9 +7,9 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/war/supply_box.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/supply_box.h"
 #include "ui/answer_context.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"
@@ -33,7 +33,8 @@ QStringList allyNames(const GameState& state) {
 
 QString alliesLine(const QStringList& names) {
   if (names.isEmpty())
-    return QStringLiteral("ليس لنا حلفاء الآن: الحليف دولة بيننا وبينها معاهدة دفاع مشترك أو تكتل عسكري واحد.");
+    return QStringLiteral(
+        "ليس لنا حلفاء الآن: الحليف دولة بيننا وبينها معاهدة دفاع مشترك أو تكتل عسكري واحد.");
   QString line = QStringLiteral("حلفاؤنا الآن: ") + names.mid(0, kAlliesNamed).join(QStringLiteral("، "));
   if (names.size() > kAlliesNamed)
     line += QStringLiteral(" و") + QString::number(names.size() - kAlliesNamed) + QStringLiteral(" غيرهم");
@@ -43,8 +44,9 @@ QString alliesLine(const QStringList& names) {
 AllyGuardView allyGuardView(const GameController& controller, const Army& army) {
   AllyGuardView view;
   view.on = army.allyGuard;
-  view.subtitle = view.on ? QStringLiteral("جاهز: إن هوجم حليف وأنت غير متصل يتحرك هذا الجيش وحده للدفاع عنه")
-                          : QStringLiteral("فعّله ليخرج هذا الجيش للدفاع عن حليف يُهاجَم، فقط حين تكون غير متصل");
+  view.subtitle = view.on
+                      ? QStringLiteral("جاهز: إن هوجم حليف وأنت غير متصل يتحرك هذا الجيش وحده للدفاع عنه")
+                      : QStringLiteral("فعّله ليخرج هذا الجيش للدفاع عن حليف يُهاجَم، فقط حين تكون غير متصل");
   view.allies = alliesLine(allyNames(controller.state()));
   view.toggle = GameCommand::allyGuard(army.id, !view.on);
   return view;
@@ -59,21 +61,25 @@ AllyGuardBox::AllyGuardBox(GameController& controller, const Army& army, QWidget
   QPointer<GameController> target(&controller);
   QPointer<QWidget> self(this);
   const std::int64_t id = army.id;
-  auto* guard = flagSwitch({.title = QStringLiteral("مساندة الحلفاء أثناء غيابي"),
-                            .subtitle = view_.subtitle,
-                            .on = view_.on,
-                            .color = argb(Kit::sky)},
-                           [self, target, id](bool on) {
-                             if (self && target) runAct(answerContext(self), *target, GameCommand::allyGuard(id, on));
-                           },
-                           this);
+  auto* guard = flagSwitch(
+      {.title = QStringLiteral("مساندة الحلفاء أثناء غيابي"),
+       .subtitle = view_.subtitle,
+       .on = view_.on,
+       .color = argb(Kit::sky)},
+      [self, target, id](bool on) {
+        if (self && target) runAct(answerContext(self), *target, GameCommand::allyGuard(id, on));
+      },
+      this);
   guard->setObjectName(QStringLiteral("ally-guard-switch"));
   column->addWidget(guard);
-  column->addWidget(wrappedLabel(view_.allies, 11.5, 500, Kit::grey, QStringLiteral("ally-guard-allies"), this));
+  column->addWidget(
+      wrappedLabel(view_.allies, 11.5, 500, Kit::grey, QStringLiteral("ally-guard-allies"), this));
   auto* help = new TextButton({.label = QStringLiteral("كيف يعمل هذا الخيار؟"),
                                .action =
                                    [self, target] {
-                                     if (self) navigate(self, target.data(), ShowHelpSheet{.topic = QStringLiteral("allyGuard")});
+                                     if (self)
+                                       navigate(self, target.data(),
+                                                ShowHelpSheet{.topic = QStringLiteral("allyGuard")});
                                    },
                                .icon = iconNamed("help_outline"),
                                .color = argb(Kit::sky),

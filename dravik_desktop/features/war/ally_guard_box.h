@@ -24,7 +24,8 @@ struct AllyGuardView {
   GameCommand toggle;  // switches the flag to the other value
 };
 AllyGuardView allyGuardView(const GameController& controller, const Army& army);
-/// The allies of the player's country: alive, bound by a defence pact or a shared military bloc, in list order.
+/// The allies of the player's country: alive, bound by a defence pact or a shared military bloc, in list
+/// order.
 QStringList allyNames(const GameState& state);
 /// "حلفاؤنا الآن: …" with at most six names, or the line for a country without allies.
 QString alliesLine(const QStringList& names);

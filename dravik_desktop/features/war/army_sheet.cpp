@@ -12,10 +12,10 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/war/ally_guard_box.h"
 #include "features/war/supply_box.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
@@ -48,7 +48,8 @@ class ArmySheetScroll : public QScrollArea {
   using QScrollArea::QScrollArea;
   QSize sizeHint() const override {
     const QWidget* page = widget();
-    return {QScrollArea::sizeHint().width(), page ? page->sizeHint().height() + 2 : QScrollArea::sizeHint().height()};
+    return {QScrollArea::sizeHint().width(),
+            page ? page->sizeHint().height() + 2 : QScrollArea::sizeHint().height()};
   }
 };
 
@@ -61,7 +62,9 @@ ArmySheetState::ArmySheetState(GameController& controller, QWidget* sheet, std::
   subscription_ = connect(&controller, &GameController::changed, this, &ArmySheetState::u);
 }
 
-ArmySheetState::~ArmySheetState() { disconnect(subscription_); }
+ArmySheetState::~ArmySheetState() {
+  disconnect(subscription_);
+}
 
 void ArmySheetState::u() {
   if (!controller_ || controller_->disposed() || !stillShown(sheet_)) return;
@@ -71,7 +74,10 @@ void ArmySheetState::u() {
 // ---- The sheet ----------------------------------------------------------------------------------
 
 ArmySheet::ArmySheet(GameController& controller, std::int64_t army, QWidget* parent)
-    : QWidget(parent), controller_(&controller), army_(army), state_(controller, this, [this] { rebuild(); }) {
+    : QWidget(parent),
+      controller_(&controller),
+      army_(army),
+      state_(controller, this, [this] { rebuild(); }) {
   setObjectName(QStringLiteral("army-sheet"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -108,7 +114,8 @@ void ArmySheet::rebuild() {
     map->setObjectName(QStringLiteral("army-sheet-map"));
     map->setToolTip(QStringLiteral("أرني الجيش على الخريطة"));
     connect(map, &QAbstractButton::clicked, this, [self] {
-      if (self && self->controller_) navigate(self, self->controller_.data(), ShowArmyOnMap{.army = self->army_});
+      if (self && self->controller_)
+        navigate(self, self->controller_.data(), ShowArmyOnMap{.army = self->army_});
     });
     actions = {rename, map};
     scroll_ = new ArmySheetScroll;
@@ -140,12 +147,17 @@ QWidget* ArmySheet::body_(QWidget* parent) {
   column->setContentsMargins(14, 6, 14, 18);
   column->setSpacing(10);
 
-  column->addWidget(wrappedLabel(view_.position, 13, 600, Kit::grey, QStringLiteral("army-sheet-position"), page));
+  column->addWidget(
+      wrappedLabel(view_.position, 13, 600, Kit::grey, QStringLiteral("army-sheet-position"), page));
 
-  auto* power = new StatTile({.label = QStringLiteral("القوة القتالية"), .value = view_.power, .icon = iconNamed("bolt"),
+  auto* power = new StatTile({.label = QStringLiteral("القوة القتالية"),
+                              .value = view_.power,
+                              .icon = iconNamed("bolt"),
                               .color = argb(Kit::red)});
   power->setObjectName(QStringLiteral("army-sheet-power"));
-  auto* soldiers = new StatTile({.label = QStringLiteral("الجنود"), .value = view_.soldiers, .icon = iconNamed("groups"),
+  auto* soldiers = new StatTile({.label = QStringLiteral("الجنود"),
+                                 .value = view_.soldiers,
+                                 .icon = iconNamed("groups"),
                                  .color = argb(Kit::sky)});
   soldiers->setObjectName(QStringLiteral("army-sheet-soldiers"));
   column->addWidget(new StatGrid({power, soldiers}, 150, page));
@@ -184,12 +196,14 @@ void ArmySheet::addMeters_(QVBoxLayout* column, QWidget* page) {
     column->addWidget(row);
   }
   if (!view_.supplyWarning.isEmpty())
-    column->addWidget(wrappedLabel(view_.supplyWarning, 12.5, 700, Kit::amber, QStringLiteral("army-sheet-supply-warning"), page));
+    column->addWidget(wrappedLabel(view_.supplyWarning, 12.5, 700, Kit::amber,
+                                   QStringLiteral("army-sheet-supply-warning"), page));
 }
 
 /// What the army is made of: its combat classes, then a row for each unit type.
 void ArmySheet::addComposition_(QVBoxLayout* column, QWidget* page) {
-  column->addWidget(new SectionTitle(QStringLiteral("التكوين"), iconNamed("groups"), nullptr, argb(Kit::sky), page));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("التكوين"), iconNamed("groups"), nullptr, argb(Kit::sky), page));
   auto* chips = new ChipWrap(6, page);
   chips->setObjectName(QStringLiteral("army-sheet-classes"));
   for (const ArmyClassChip& chip : view_.classes) {
@@ -226,9 +240,12 @@ void ArmySheet::addBalance_(QVBoxLayout* column, QWidget* page) {
   head->addWidget(effect);
   inner->addLayout(head);
   inner->addWidget(new MeterBar(view_.balance.balance, tint, 7, card));
-  inner->addWidget(wrappedLabel(view_.balance.line, 12, 500, Kit::grey, QStringLiteral("army-sheet-balance-line"), card));
-  auto* balance = new GlassPanel(card, {.padding = 12, .radius = 12, .color = withOpacity(tint, 0.10),
-                                        .border = withOpacity(tint, 0.45)}, page);
+  inner->addWidget(
+      wrappedLabel(view_.balance.line, 12, 500, Kit::grey, QStringLiteral("army-sheet-balance-line"), card));
+  auto* balance = new GlassPanel(
+      card,
+      {.padding = 12, .radius = 12, .color = withOpacity(tint, 0.10), .border = withOpacity(tint, 0.45)},
+      page);
   balance->setObjectName(QStringLiteral("army-sheet-balance"));
   column->addWidget(balance);
 }
@@ -236,7 +253,8 @@ void ArmySheet::addBalance_(QVBoxLayout* column, QWidget* page) {
 /// The stance chips; the one the army holds is chosen.
 void ArmySheet::addStances_(QVBoxLayout* column, QWidget* page) {
   QPointer<ArmySheet> self(this);
-  column->addWidget(new SectionTitle(QStringLiteral("الوضع القتالي"), iconNamed("shield"), nullptr, argb(Kit::red), page));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("الوضع القتالي"), iconNamed("shield"), nullptr, argb(Kit::red), page));
   auto* stances = new QHBoxLayout;
   stances->setSpacing(6);
   for (const ArmyStanceSegment& segment : view_.stances) {
@@ -256,14 +274,16 @@ void ArmySheet::addStances_(QVBoxLayout* column, QWidget* page) {
     stances->addWidget(chip, 1);
   }
   column->addLayout(stances);
-  column->addWidget(wrappedLabel(QStringLiteral("الدفاعي: +20% دفاع و-15% هجوم · الهجومي: +15% هجوم و-10% دفاع."), 11.5, 500,
-                                 Kit::grey, QStringLiteral("army-sheet-stance-note"), page));
+  column->addWidget(
+      wrappedLabel(QStringLiteral("الدفاعي: +20% دفاع و-15% هجوم · الهجومي: +15% هجوم و-10% دفاع."), 11.5,
+                   500, Kit::grey, QStringLiteral("army-sheet-stance-note"), page));
 }
 
 /// The orders, and the tip on a balanced army.
 void ArmySheet::addOrders_(QVBoxLayout* column, QWidget* page) {
   QPointer<ArmySheet> self(this);
-  column->addWidget(new SectionTitle(QStringLiteral("الأوامر"), iconNamed("military_tech"), nullptr, argb(Kit::amber), page));
+  column->addWidget(new SectionTitle(QStringLiteral("الأوامر"), iconNamed("military_tech"), nullptr,
+                                     argb(Kit::amber), page));
   auto* orders = new ChipWrap(6, page);
   orders->setObjectName(QStringLiteral("army-sheet-orders"));
   for (const ArmyButtonView& button : view_.buttons) {
@@ -279,16 +299,18 @@ void ArmySheet::addOrders_(QVBoxLayout* column, QWidget* page) {
     made->setObjectName(button.key);
   }
   column->addWidget(orders);
-  column->addWidget(wrappedLabel(QStringLiteral("نصيحة: الجيش المتوازن (مشاة + مدرعات + مدفعية + دفاع جوي) يصمد أكثر. "
-                                                "الدبابات وحدها تُسحق بالمروحيات والمسيرات."),
-                                 11.5, 500, Kit::grey, QStringLiteral("army-sheet-tip"), page));
+  column->addWidget(
+      wrappedLabel(QStringLiteral("نصيحة: الجيش المتوازن (مشاة + مدرعات + مدفعية + دفاع جوي) يصمد أكثر. "
+                                  "الدبابات وحدها تُسحق بالمروحيات والمسيرات."),
+                   11.5, 500, Kit::grey, QStringLiteral("army-sheet-tip"), page));
 }
 
 void ArmySheet::press_(const ArmyButtonView& button) {
   if (!controller_) return;
   switch (button.kind) {
     case ArmyButtonKind::command:
-      if (button.command) runAct(answerContext(this), *controller_, *button.command, {.success = button.success});
+      if (button.command)
+        runAct(answerContext(this), *controller_, *button.command, {.success = button.success});
       return;
     case ArmyButtonKind::move:
       navigate(this, controller_.data(), ShowDeploySheet{.army = army_});
@@ -316,11 +338,12 @@ void ArmySheet::disband_() {
   if (!controller_ || view_.gone) return;
   QPointer<ArmySheet> self(this);
   const std::int64_t id = army_;
-  const ConfirmAsk ask{.title = QStringLiteral("تسريح ") + view_.title + QStringLiteral("؟"),
-                       .text = QStringLiteral("يعود الجنود إلى بيوتهم، وتعود معدات الجيش كلها (الدبابات والمدرعات والمدفعية "
-                                              "وغيرها) إلى المستودعات لتشكّل بها جيشاً جديداً متى شئت."),
-                       .accept = QStringLiteral("سرّح"),
-                       .cancel = QStringLiteral("إلغاء")};
+  const ConfirmAsk ask{
+      .title = QStringLiteral("تسريح ") + view_.title + QStringLiteral("؟"),
+      .text = QStringLiteral("يعود الجنود إلى بيوتهم، وتعود معدات الجيش كلها (الدبابات والمدرعات والمدفعية "
+                             "وغيرها) إلى المستودعات لتشكّل بها جيشاً جديداً متى شئت."),
+      .accept = QStringLiteral("سرّح"),
+      .cancel = QStringLiteral("إلغاء")};
   DialogService::current().confirm(this, ask, [self, id](bool yes) {
     if (!yes || !stillShown(self.data()) || !self->controller_) return;
     runAct(answerContext(self), *self->controller_, GameCommand::disband(id))
@@ -333,7 +356,8 @@ void ArmySheet::disband_() {
 
 // ---- Opening ------------------------------------------------------------------------------------
 
-void showArmySheet(QWidget* context, GameController& controller, std::int64_t army, std::function<void()> done) {
+void showArmySheet(QWidget* context, GameController& controller, std::int64_t army,
+                   std::function<void()> done) {
   controller.guide().visit(QStringLiteral("army"));
   showPanelSheet(
       context, controller, 0.85,

@@ -82,7 +82,7 @@ struct ArmySheetView {
   QString moraleText;
   QString supplyText;
   QString experienceText;
-  QString supplyWarning;  // empty at 0.5 and above
+  QString supplyWarning;    // empty at 0.5 and above
   bool provisions = false;  // the player's army
   bool allyGuard = false;   // the player's army in an online round
   std::vector<ArmyClassChip> classes;
@@ -90,7 +90,7 @@ struct ArmySheetView {
   ArmyBalanceView balance;
   std::vector<ArmyStanceSegment> stances;
   std::vector<ArmyButtonView> buttons;
-  UnitCounts offer;           // the depot's reinforcements, in the era's order
+  UnitCounts offer;            // the depot's reinforcements, in the era's order
   bool reinforceable = false;  // on land the player controls and not at sea
 };
 
@@ -164,7 +164,8 @@ void pickReinforcements(QWidget* context, const QString& armyName, const UnitCou
 void askArmyName(QWidget* context, const QString& current, std::function<void(std::optional<QString>)> done);
 
 /// Records the visit "army" and opens the sheet at 0.85 of the window; `done` when it closes.
-void showArmySheet(QWidget* context, GameController& controller, std::int64_t army, std::function<void()> done = {});
+void showArmySheet(QWidget* context, GameController& controller, std::int64_t army,
+                   std::function<void()> done = {});
 
 void registerArmySheet(Navigator& navigator);
 

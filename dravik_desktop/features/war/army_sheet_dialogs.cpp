@@ -15,11 +15,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/war/ally_guard_box.h"
 #include "features/war/army_sheet_parts.h"
 #include "features/war/supply_box.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
@@ -62,7 +62,8 @@ void ArmySheetState::reinforceArmy(QWidget* sheet, GameController& controller, s
   if (!army) return;
   const GameState& state = controller.state();
   if (army->seaTarget >= 0 || provinceController(state, army->province) != state.player) {
-    showToast(sheet, QStringLiteral("التعزيز ممكن فقط والجيش داخل أراضينا. أعده إلى محافظة نسيطر عليها أولاً"), true);
+    showToast(sheet, QStringLiteral("التعزيز ممكن فقط والجيش داخل أراضينا. أعده إلى محافظة نسيطر عليها أولاً"),
+              true);
     return;
   }
   QPointer<QWidget> self(sheet);

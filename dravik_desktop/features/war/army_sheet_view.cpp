@@ -11,11 +11,11 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/war/ally_guard_box.h"
 #include "features/war/army_sheet_parts.h"
 #include "features/war/supply_box.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "ui/count_slider.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
@@ -62,7 +62,9 @@ QString _sheetClassName(CombatClass c, bool medieval) {
   return medieval ? QStringLiteral("—") : QStringLiteral("دفاع جوي");
 }
 
-QString _sheetPercent(double share) { return QString::number(std::lround(share * 100)) + QStringLiteral("%"); }
+QString _sheetPercent(double share) {
+  return QString::number(std::lround(share * 100)) + QStringLiteral("%");
+}
 
 struct StanceLook {
   ArmyStance stance;
@@ -94,13 +96,26 @@ QString balanceEffect(double balance) {
 
 const std::vector<UnitType>& reinforcementTypes(bool medieval) {
   using U = UnitType;
-  static const std::vector<UnitType> modern = {
-      U::infantry,          U::specialForces,        U::apc,           U::ifv,
-      U::tankGen3,          U::tankGen4,             U::selfPropelledGun, U::rocketLauncher,
-      U::shortRangeAirDefense, U::longRangeAirDefense, U::missileDefense, U::electronicWarfare,
-      U::engineers,         U::logistics,            U::manpadsInfantry, U::aaVehicle};
-  static const std::vector<UnitType> old = {U::infantry, U::ifv,      U::apc,       U::specialForces,  U::tankGen3,
-                                            U::tankGen4, U::selfPropelledGun, U::engineers, U::rocketLauncher, U::logistics};
+  static const std::vector<UnitType> modern = {U::infantry,
+                                               U::specialForces,
+                                               U::apc,
+                                               U::ifv,
+                                               U::tankGen3,
+                                               U::tankGen4,
+                                               U::selfPropelledGun,
+                                               U::rocketLauncher,
+                                               U::shortRangeAirDefense,
+                                               U::longRangeAirDefense,
+                                               U::missileDefense,
+                                               U::electronicWarfare,
+                                               U::engineers,
+                                               U::logistics,
+                                               U::manpadsInfantry,
+                                               U::aaVehicle};
+  static const std::vector<UnitType> old = {U::infantry,         U::ifv,       U::apc,
+                                            U::specialForces,    U::tankGen3,  U::tankGen4,
+                                            U::selfPropelledGun, U::engineers, U::rocketLauncher,
+                                            U::logistics};
   return medieval ? old : modern;
 }
 
@@ -118,8 +133,8 @@ namespace {
 /// Where the army stands or sails, and where it marches to.
 QString _armyPosition(const GameState& state, const Army& army) {
   if (army.seaTarget >= 0)
-    return QStringLiteral("في البحر نحو ") + _sheetProvince(state, army.seaTarget) + QStringLiteral(" — يصل خلال ") +
-           Fmt::days(army.seaDaysLeft);
+    return QStringLiteral("في البحر نحو ") + _sheetProvince(state, army.seaTarget) +
+           QStringLiteral(" — يصل خلال ") + Fmt::days(army.seaDaysLeft);
   QString position = _sheetProvince(state, army.province);
   if (!army.path.empty())
     position += QStringLiteral(" ← ") + _sheetProvince(state, army.path.back()) + QStringLiteral(" (") +
@@ -140,7 +155,7 @@ ArmyBalanceView _armyBalance(const MilitarySystem& military, const Army& army) {
     QStringList names;
     for (const std::string& m : missing) names << qtext(m);
     out.line = QStringLiteral("ينقصه: ") + names.join(QStringLiteral("، ")) +
-                        QStringLiteral(". أضفها من \"تعزيز\" ليرتفع أداؤه في المعارك.");
+               QStringLiteral(". أضفها من \"تعزيز\" ليرتفع أداؤه في المعارك.");
   }
   return out;
 }
@@ -235,7 +250,8 @@ ArmySheetView armySheetView(const GameController& controller, std::int64_t armyI
   for (const auto& [type, count] : army.units) {
     const UnitDef& def = unitDef(type);
     classes.insertOrAssign(def.combatClass, classes.valueOr(def.combatClass, 0) + count);
-    view.units.push_back({.type = type, .name = qtext(def.name), .count = Fmt::count(static_cast<double>(count))});
+    view.units.push_back(
+        {.type = type, .name = qtext(def.name), .count = Fmt::count(static_cast<double>(count))});
   }
   for (const auto& [combatClass, total] : classes)
     view.classes.push_back({.combatClass = combatClass,

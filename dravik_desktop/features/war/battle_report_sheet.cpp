@@ -53,10 +53,14 @@ std::vector<SideRow> sideRows(const UnitMap& engaged, const UnitMap& lost) {
   std::vector<SideRow> rows;
   for (const auto& [type, count] : engaged) {
     const std::int64_t gone = lost.valueOr(type, 0);
-    rows.push_back({.type = type, .name = _reportName(type), .engaged = count, .lost = gone,
+    rows.push_back({.type = type,
+                    .name = _reportName(type),
+                    .engaged = count,
+                    .lost = gone,
                     .left = std::max<std::int64_t>(0, count - gone)});
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const SideRow& a, const SideRow& b) { return a.engaged > b.engaged; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const SideRow& a, const SideRow& b) { return a.engaged > b.engaged; });
   return rows;
 }
 
@@ -91,7 +95,8 @@ BattleReportView battleReportView(const GameState& state, const BattleRecord& r)
 
 // ---- One side -----------------------------------------------------------------------------------
 
-BattleReportSheetSide::BattleReportSheetSide(const UnitMap& engaged, const UnitMap& lost, QWidget* parent) : QWidget(parent) {
+BattleReportSheetSide::BattleReportSheetSide(const UnitMap& engaged, const UnitMap& lost, QWidget* parent)
+    : QWidget(parent) {
   const std::vector<SideRow> rows = sideRows(engaged, lost);
   if (rows.empty()) {
     auto* column = new QVBoxLayout(this);
@@ -123,7 +128,8 @@ BattleReportSheetSide::BattleReportSheetSide(const UnitMap& engaged, const UnitM
     head->addWidget(new IconView(unitIcon(row.type), 18, argb(Kit::sky), name));
     head->addWidget(new LineText(row.name, kitFont(13, 700), Qt::white, name), 1);
     grid->addWidget(name, line, 0);
-    QLabel* engagedLabel = _reportCell(Fmt::count(static_cast<double>(row.engaged)), 13, 600, 0xFFFFFFFF, this);
+    QLabel* engagedLabel =
+        _reportCell(Fmt::count(static_cast<double>(row.engaged)), 13, 600, 0xFFFFFFFF, this);
     engagedLabel->setObjectName(key + QStringLiteral("-engaged"));
     grid->addWidget(engagedLabel, line, 1);
     QLabel* lostLabel = _reportCell(Fmt::count(static_cast<double>(row.lost)), 13, 800, Kit::red, this);
@@ -151,29 +157,38 @@ BattleReport::BattleReport(GameController& controller, BattleRecord record, QWid
   column->addWidget(wrappedLabel(view_.outcome, 14.5, 800, view_.victory ? Kit::green : Kit::red,
                                  QStringLiteral("battle-outcome"), body));
 
-  auto* ours = new StatTile({.label = QStringLiteral("خسائرنا"), .value = view_.ourSoldiers, .icon = iconNamed("shield"),
-                             .color = argb(Kit::red), .sub = view_.ourEquipment});
+  auto* ours = new StatTile({.label = QStringLiteral("خسائرنا"),
+                             .value = view_.ourSoldiers,
+                             .icon = iconNamed("shield"),
+                             .color = argb(Kit::red),
+                             .sub = view_.ourEquipment});
   ours->setObjectName(QStringLiteral("battle-ours"));
-  auto* theirs = new StatTile({.label = QStringLiteral("خسائر العدو"), .value = view_.enemySoldiers,
-                               .icon = iconNamed("gps_fixed"), .color = argb(Kit::green), .sub = view_.enemyEquipment});
+  auto* theirs = new StatTile({.label = QStringLiteral("خسائر العدو"),
+                               .value = view_.enemySoldiers,
+                               .icon = iconNamed("gps_fixed"),
+                               .color = argb(Kit::green),
+                               .sub = view_.enemyEquipment});
   theirs->setObjectName(QStringLiteral("battle-enemy"));
   // Always two columns, however narrow the sheet.
   column->addWidget(new StatGrid({ours, theirs}, 100000, body));
 
   if (view_.detailed) {
-    column->addWidget(new SectionTitle(QStringLiteral("قواتنا"), iconNamed("flag"), nullptr, argb(Kit::sky), body));
+    column->addWidget(
+        new SectionTitle(QStringLiteral("قواتنا"), iconNamed("flag"), nullptr, argb(Kit::sky), body));
     auto* ourSide = new BattleReportSheetSide(view_.ourEngaged, view_.ourLost, body);
     ourSide->setObjectName(QStringLiteral("battle-side-ours"));
     column->addWidget(ourSide);
-    auto* enemyTitle = new SectionTitle(view_.enemyTitle, iconNamed("outlined_flag"), nullptr, argb(Kit::red), body);
+    auto* enemyTitle =
+        new SectionTitle(view_.enemyTitle, iconNamed("outlined_flag"), nullptr, argb(Kit::red), body);
     enemyTitle->setObjectName(QStringLiteral("battle-enemy-title"));
     column->addWidget(enemyTitle);
     auto* enemySide = new BattleReportSheetSide(view_.enemyEngaged, view_.enemyLost, body);
     enemySide->setObjectName(QStringLiteral("battle-side-enemy"));
     column->addWidget(enemySide);
   } else {
-    column->addWidget(wrappedLabel(QStringLiteral("هذه معركة من قبل التقارير المفصّلة: فيها الخسائر الإجمالية فقط."), 12.5,
-                                   500, Kit::grey, QStringLiteral("battle-old-note"), body));
+    column->addWidget(
+        wrappedLabel(QStringLiteral("هذه معركة من قبل التقارير المفصّلة: فيها الخسائر الإجمالية فقط."), 12.5,
+                     500, Kit::grey, QStringLiteral("battle-old-note"), body));
   }
 
   QPointer<GameController> target(&controller);
@@ -182,7 +197,8 @@ BattleReport::BattleReport(GameController& controller, BattleRecord record, QWid
   auto* map = new GhostButton({.label = QStringLiteral("مكان المعركة على الخريطة"),
                                .action =
                                    [self, target, province] {
-                                     if (self && target) navigate(self, target.data(), OpenMap{.province = province});
+                                     if (self && target)
+                                       navigate(self, target.data(), OpenMap{.province = province});
                                    },
                                .icon = iconNamed("map"),
                                .expand = true},

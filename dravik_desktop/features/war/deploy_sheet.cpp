@@ -13,12 +13,12 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/assessment_box.h"
-#include "game/game_controller.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "features/war/deploy_sheet_view.h"
 #include "features/war/deploy_step_bar.h"
+#include "game/act.h"
+#include "game/assessment_box.h"
+#include "game/game_controller.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
@@ -38,15 +38,20 @@
 namespace dravik {
 namespace {
 
-QString _deployCountryName(const GameState& state, int country) { return qtext(state.nameOf(country)); }
+QString _deployCountryName(const GameState& state, int country) {
+  return qtext(state.nameOf(country));
+}
 
 Icon _deployModeIcon(DeployMode mode) {
   // 1200 marches on foot and sails; it has no air way.
   if (isMedieval()) return iconNamed(mode == DeployMode::sea ? "sailing" : "directions_walk");
   switch (mode) {
-    case DeployMode::land: return iconNamed("directions_car");
-    case DeployMode::sea: return iconNamed("directions_boat");
-    case DeployMode::air: return iconNamed("flight");
+    case DeployMode::land:
+      return iconNamed("directions_car");
+    case DeployMode::sea:
+      return iconNamed("directions_boat");
+    case DeployMode::air:
+      return iconNamed("flight");
   }
   return iconNamed("directions_car");
 }
@@ -54,7 +59,8 @@ Icon _deployModeIcon(DeployMode mode) {
 /// A rounded card in the plan's colour; the fastest one has the thicker border.
 class DeployPlanFrame : public QWidget {
  public:
-  DeployPlanFrame(QColor color, bool strong, QWidget* parent) : QWidget(parent), color_(color), strong_(strong) {}
+  DeployPlanFrame(QColor color, bool strong, QWidget* parent)
+      : QWidget(parent), color_(color), strong_(strong) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -80,7 +86,8 @@ QWidget* _deployPlanCard(const PlanCard& card, std::function<void()> go, QWidget
   row->setSpacing(12);
   auto* tile = new QLabel(frame);
   tile->setFixedSize(40, 40);
-  tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(withOpacity(card.color, 0.18).name(QColor::HexArgb)));
+  tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;")
+                          .arg(withOpacity(card.color, 0.18).name(QColor::HexArgb)));
   auto* tileRow = new QHBoxLayout(tile);
   tileRow->setContentsMargins(0, 0, 0, 0);
   tileRow->addWidget(new IconView(_deployModeIcon(card.plan.mode), 24, card.color, tile), 0, Qt::AlignCenter);
@@ -112,7 +119,8 @@ QWidget* _deployPlanCard(const PlanCard& card, std::function<void()> go, QWidget
 
   if (card.feasible()) {
     auto* button = new PrimaryButton(
-        {.label = QStringLiteral("انطلق"), .action = std::move(go), .color = card.color, .compact = true}, frame);
+        {.label = QStringLiteral("انطلق"), .action = std::move(go), .color = card.color, .compact = true},
+        frame);
     button->setObjectName(QStringLiteral("deploy-go-") + qtext(toName(card.plan.mode)));
     row->addWidget(button, 0, Qt::AlignVCenter);
   }
@@ -121,25 +129,32 @@ QWidget* _deployPlanCard(const PlanCard& card, std::function<void()> go, QWidget
 
 Icon _deployPlaceIcon(DeployPlaceRow::Icon icon) {
   switch (icon) {
-    case DeployPlaceRow::Icon::base: return iconNamed("flag");
-    case DeployPlaceRow::Icon::capital: return iconNamed("account_balance");
-    case DeployPlaceRow::Icon::city: return iconNamed("location_city");
+    case DeployPlaceRow::Icon::base:
+      return iconNamed("flag");
+    case DeployPlaceRow::Icon::capital:
+      return iconNamed("account_balance");
+    case DeployPlaceRow::Icon::city:
+      return iconNamed("location_city");
   }
   return iconNamed("location_city");
 }
 
 QColor _deployPlaceColor(DeployPlaceRow::Icon icon) {
   switch (icon) {
-    case DeployPlaceRow::Icon::base: return argb(Kit::teal);
-    case DeployPlaceRow::Icon::capital: return argb(Kit::amber);
-    case DeployPlaceRow::Icon::city: return argb(Kit::sky);
+    case DeployPlaceRow::Icon::base:
+      return argb(Kit::teal);
+    case DeployPlaceRow::Icon::capital:
+      return argb(Kit::amber);
+    case DeployPlaceRow::Icon::city:
+      return argb(Kit::sky);
   }
   return argb(Kit::sky);
 }
 
 /// A tappable card row: a leading view, a bold name over a small line, an optional trailing icon.
-EraCardButton* _deployRow(QWidget* lead, const QString& name, const QString& line, std::optional<std::pair<Icon, QColor>> trail,
-                        std::function<void()> choose, QWidget* parent) {
+EraCardButton* _deployRow(QWidget* lead, const QString& name, const QString& line,
+                          std::optional<std::pair<Icon, QColor>> trail, std::function<void()> choose,
+                          QWidget* parent) {
   auto* card = new EraCardButton(std::move(choose), parent);
   card->setText(name);
   card->setCursor(Qt::PointingHandCursor);
@@ -182,7 +197,9 @@ DeployState::DeployState(Deploy deploy, SheetRoute* route, QWidget* parent)
   rebuild();
 }
 
-int DeployState::step() const { return destination_ ? 2 : country_ >= 0 ? 1 : 0; }
+int DeployState::step() const {
+  return destination_ ? 2 : country_ >= 0 ? 1 : 0;
+}
 
 const Army* DeployState::liveArmy() const {
   return deploy_.controller ? deploy_.controller->sim().index.armyById(deploy_.army) : nullptr;
@@ -214,7 +231,9 @@ void DeployState::setSearch(const QString& text) {
     rebuild();
 }
 
-QSize DeployState::sizeHint() const { return {QWidget::sizeHint().width(), 4000}; }
+QSize DeployState::sizeHint() const {
+  return {QWidget::sizeHint().width(), 4000};
+}
 
 void DeployState::rebuild() {
   if (!deploy_.controller) return;
@@ -244,10 +263,12 @@ void DeployState::rebuild() {
     where->addWidget(whereLine, 1);
     column->addLayout(where);
     QPointer<DeployState> self(this);
-    column->addWidget(deployStepBar({.current = step(), .back = [self](int s) {
-                                  if (self) self->back(s);
-                                }},
-                               body));
+    column->addWidget(deployStepBar({.current = step(),
+                                     .back =
+                                         [self](int s) {
+                                           if (self) self->back(s);
+                                         }},
+                                    body));
     QWidget* page = step() == 2 ? _options(*army) : step() == 1 ? _cities(*army) : _countries(*army);
     page->setParent(body);
     column->addWidget(page, 1);
@@ -271,8 +292,8 @@ QWidget* DeployState::_countries(const Army& army) {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  QLineEdit* field = addSearchBox(column, page, QStringLiteral("deploy-search-box"), QStringLiteral("deploy-search"),
-                                  QStringLiteral("ابحث عن دولة"));
+  QLineEdit* field = addSearchBox(column, page, QStringLiteral("deploy-search-box"),
+                                  QStringLiteral("deploy-search"), QStringLiteral("ابحث عن دولة"));
   field->setText(search_);
   QPointer<DeployState> self(this);
   connect(field, &QLineEdit::textChanged, this, [self](const QString& text) {
@@ -308,12 +329,13 @@ void DeployState::_fillCountries(const Army& army) {
     }
     const int country = row.country;
     const bool locked = row.group == DeployGroup::other;
-    EraCardButton* card = _deployRow(new CountryFlag(row.id, 20, argb(Kit::grey)), row.name, row.subtitle,
-                                   std::pair{iconNamed(locked ? "lock" : "chevron_left"), deployGroupColor(row.group)},
-                                   [self, country] {
-                                     if (self) self->chooseCountry(country);
-                                   },
-                                   inner);
+    EraCardButton* card = _deployRow(
+        new CountryFlag(row.id, 20, argb(Kit::grey)), row.name, row.subtitle,
+        std::pair{iconNamed(locked ? "lock" : "chevron_left"), deployGroupColor(row.group)},
+        [self, country] {
+          if (self) self->chooseCountry(country);
+        },
+        inner);
     card->setObjectName(QStringLiteral("deploy-country-") + row.id);
     list->addWidget(card);
   }
@@ -328,14 +350,16 @@ QWidget* DeployState::_cities(const Army& army) {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  QLabel* title = plainLabel(QStringLiteral("اختر المدينة في ") + _deployCountryName(state, country), 15, 800, Qt::white, page);
+  QLabel* title = plainLabel(QStringLiteral("اختر المدينة في ") + _deployCountryName(state, country), 15, 800,
+                             Qt::white, page);
   title->setObjectName(QStringLiteral("deploy-places-title"));
   column->addWidget(title);
   QPointer<DeployState> self(this);
   auto* fromMap = new GhostButton({.label = QStringLiteral("اختر من الخريطة"),
-                                   .action = [self, country] {
-                                     if (self) self->_pickOnMap(country);
-                                   },
+                                   .action =
+                                       [self, country] {
+                                         if (self) self->_pickOnMap(country);
+                                       },
                                    .icon = iconNamed("map"),
                                    .compact = true},
                                   page);
@@ -348,12 +372,13 @@ QWidget* DeployState::_cities(const Army& army) {
   QWidget* inner = list->parentWidget();
   for (const DeployPlaceRow& row : deployPlaceRows(*deploy_.controller, army, country)) {
     const int province = row.province;
-    EraCardButton* card = _deployRow(new IconView(_deployPlaceIcon(row.icon), 22, _deployPlaceColor(row.icon)), row.name,
-                                   row.subtitle, std::nullopt,
-                                   [self, province] {
-                                     if (self) self->chooseDestination(province);
-                                   },
-                                   inner);
+    EraCardButton* card = _deployRow(
+        new IconView(_deployPlaceIcon(row.icon), 22, _deployPlaceColor(row.icon)), row.name, row.subtitle,
+        std::nullopt,
+        [self, province] {
+          if (self) self->chooseDestination(province);
+        },
+        inner);
     card->setObjectName(QStringLiteral("deploy-place-") + QString::number(province));
     list->addWidget(card);
   }
@@ -374,38 +399,42 @@ QWidget* DeployState::_options(const Army& army) {
   line->setWordWrap(true);
   line->setObjectName(QStringLiteral("deploy-destination"));
   column->addWidget(line);
-  if (ways.assessStrength) column->addWidget(new AssessmentBox(*deploy_.controller, destination, *ways.assessStrength, inner));
+  if (ways.assessStrength)
+    column->addWidget(new AssessmentBox(*deploy_.controller, destination, *ways.assessStrength, inner));
   QPointer<DeployState> self(this);
   const std::int64_t armyId = army.id;
   for (const PlanCard& card : ways.cards) {
     const DeployMode mode = card.plan.mode;
-    column->addWidget(_deployPlanCard(card,
-                                    [self, armyId, destination, mode] {
-                                      if (!self) return;
-                                      if (const Army* a = self->liveArmy(); a && a->id == armyId)
-                                        self->_go(*a, destination, mode);
-                                    },
-                                    inner));
+    column->addWidget(_deployPlanCard(
+        card,
+        [self, armyId, destination, mode] {
+          if (!self) return;
+          if (const Army* a = self->liveArmy(); a && a->id == armyId) self->_go(*a, destination, mode);
+        },
+        inner));
   }
   if (!ways.access.empty()) {
-    auto* title = new SectionTitle(QStringLiteral("افتح الطريق"), iconNamed("lock_open"), nullptr, argb(Kit::violet), inner);
+    auto* title = new SectionTitle(QStringLiteral("افتح الطريق"), iconNamed("lock_open"), nullptr,
+                                   argb(Kit::violet), inner);
     title->setObjectName(QStringLiteral("deploy-open-way"));
     column->addWidget(title);
     column->addWidget(wrappedLabel(
         isMedieval() ? QStringLiteral("اتفاق المرور العسكري يسمح لجيوشك بعبور أرض الدولة.")
-                     : QStringLiteral("اتفاق المرور العسكري يسمح لجيوشك بعبور أرض الدولة والهبوط فيها جواً."), 12, 500, Kit::grey,
-        QStringLiteral("deploy-open-way-text"), inner));
+                     : QStringLiteral("اتفاق المرور العسكري يسمح لجيوشك بعبور أرض الدولة والهبوط فيها جواً."),
+        12, 500, Kit::grey, QStringLiteral("deploy-open-way-text"), inner));
     const GameState& state = deploy_.controller->state();
     for (const DeployAccessRow& row : ways.access) {
       const int country = row.country;
       auto* ask = new GhostButton({.label = row.label,
-                                   .action = [self, country] {
-                                     if (self) self->_ask(country);
-                                   },
+                                   .action =
+                                       [self, country] {
+                                         if (self) self->_ask(country);
+                                       },
                                    .icon = iconNamed("handshake"),
                                    .color = argb(Kit::violet)},
                                   inner);
-      const bool known = country >= 0 && static_cast<std::size_t>(country) < state.atlasRef().countries.size();
+      const bool known =
+          country >= 0 && static_cast<std::size_t>(country) < state.atlasRef().countries.size();
       ask->setObjectName(QStringLiteral("deploy-access-") +
                          (known ? qtext(state.atlasRef().countries[static_cast<std::size_t>(country)].id)
                                 : QString::number(country)));
@@ -456,7 +485,8 @@ void DeployState::_pickOnMap(int country) {
   QPointer<DeployState> self(this);
   if (route) route->hide();
   QWidget* from = deploy_.context ? deploy_.context.data() : this;
-  navigate(from, deploy_.controller.data(), OpenMap{.province = def.capitalProvince, .zoom = 3, .pick = std::move(pick)},
+  navigate(from, deploy_.controller.data(),
+           OpenMap{.province = def.capitalProvince, .zoom = 3, .pick = std::move(pick)},
            [route, self](std::optional<std::int64_t> province) {
              if (!route || !self) return;
              route->show();
@@ -465,12 +495,12 @@ void DeployState::_pickOnMap(int country) {
            });
 }
 
-void showDeploySheet(QWidget* context, GameController& controller, std::int64_t army, std::optional<std::int64_t> dest,
-                     std::function<void()> done) {
+void showDeploySheet(QWidget* context, GameController& controller, std::int64_t army,
+                     std::optional<std::int64_t> dest, std::function<void()> done) {
   Deploy deploy{.controller = &controller,
-                 .army = army,
-                 .dest = dest ? std::optional<int>(static_cast<int>(*dest)) : std::nullopt,
-                 .context = context};
+                .army = army,
+                .dest = dest ? std::optional<int>(static_cast<int>(*dest)) : std::nullopt,
+                .context = context};
   showGameSheetThen(
       context, [deploy](SheetRoute& sheet) -> QWidget* { return new DeployState(deploy, &sheet); }, 0.92,
       std::move(done));

@@ -8,10 +8,10 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
+#include "features/navy_air/strike_target_sheet.h"
 #include "features/war/deploy_sheet.h"
 #include "features/war/deploy_sheet_view.h"
-#include "features/navy_air/strike_target_sheet.h"
+#include "game/game_controller.h"
 #include "ui/format.h"
 
 #include "data/world_atlas.h"
@@ -29,12 +29,14 @@ bool _deployValid(const GameState& state, int province) {
 }
 
 QString _deployProvinceName(const GameState& state, int province) {
-  return _deployValid(state, province) ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr)
-                                         : QString();
+  return _deployValid(state, province)
+             ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr)
+             : QString();
 }
 
 int _deployHolder(const GameState& state, int province) {
-  return _deployValid(state, province) ? state.provinces[static_cast<std::size_t>(province)].controller() : -1;
+  return _deployValid(state, province) ? state.provinces[static_cast<std::size_t>(province)].controller()
+                                       : -1;
 }
 
 /// Great-circle km between two provinces' centres; infinite when either is unknown.
@@ -52,9 +54,12 @@ const ForeignBase* _deployBase(const GameState& state, int host, int province) {
 
 QString _deployModeLabel(DeployMode mode) {
   switch (mode) {
-    case DeployMode::land: return QStringLiteral("برّاً");
-    case DeployMode::sea: return QStringLiteral("بحراً");
-    case DeployMode::air: return QStringLiteral("جوّاً");
+    case DeployMode::land:
+      return QStringLiteral("برّاً");
+    case DeployMode::sea:
+      return QStringLiteral("بحراً");
+    case DeployMode::air:
+      return QStringLiteral("جوّاً");
   }
   return {};
 }
@@ -66,9 +71,9 @@ DeployHeader deployHeader(const GameController& controller, const Army* army) {
   const GameState& state = controller.state();
   return {.gone = false,
           .title = QStringLiteral("إلى أين يتجه ") + qtext(army->name) + QStringLiteral("؟"),
-          .whereLine = QStringLiteral("الآن في ") + _deployProvinceName(state, army->province) + QStringLiteral(" (") +
-                       qtext(state.nameOf(_deployHolder(state, army->province))) + QStringLiteral(") · ") +
-                       countedSoldiers(army->soldiers())};
+          .whereLine = QStringLiteral("الآن في ") + _deployProvinceName(state, army->province) +
+                       QStringLiteral(" (") + qtext(state.nameOf(_deployHolder(state, army->province))) +
+                       QStringLiteral(") · ") + countedSoldiers(army->soldiers())};
 }
 
 DeployGroup deployGroup(const GameState& state, int country) {
@@ -82,22 +87,32 @@ DeployGroup deployGroup(const GameState& state, int country) {
 
 QString deployGroupHeader(DeployGroup group) {
   switch (group) {
-    case DeployGroup::own: return QStringLiteral("دولتنا");
-    case DeployGroup::ourBase: return QStringLiteral("دول فيها قواعدنا");
-    case DeployGroup::atWar: return QStringLiteral("في حرب معها");
-    case DeployGroup::mayEnter: return QStringLiteral("مسموح لنا بالدخول (حلفاء أو اتفاق مرور)");
-    case DeployGroup::other: return QStringLiteral("دول أخرى (تحتاج إذناً للبر والجو)");
+    case DeployGroup::own:
+      return QStringLiteral("دولتنا");
+    case DeployGroup::ourBase:
+      return QStringLiteral("دول فيها قواعدنا");
+    case DeployGroup::atWar:
+      return QStringLiteral("في حرب معها");
+    case DeployGroup::mayEnter:
+      return QStringLiteral("مسموح لنا بالدخول (حلفاء أو اتفاق مرور)");
+    case DeployGroup::other:
+      return QStringLiteral("دول أخرى (تحتاج إذناً للبر والجو)");
   }
   return {};
 }
 
 QColor deployGroupColor(DeployGroup group) {
   switch (group) {
-    case DeployGroup::own: return argb(Kit::amber);
-    case DeployGroup::ourBase: return argb(Kit::teal);
-    case DeployGroup::atWar: return argb(Kit::red);
-    case DeployGroup::mayEnter: return argb(Kit::green);
-    case DeployGroup::other: return argb(Kit::grey);
+    case DeployGroup::own:
+      return argb(Kit::amber);
+    case DeployGroup::ourBase:
+      return argb(Kit::teal);
+    case DeployGroup::atWar:
+      return argb(Kit::red);
+    case DeployGroup::mayEnter:
+      return argb(Kit::green);
+    case DeployGroup::other:
+      return argb(Kit::grey);
   }
   return argb(Kit::grey);
 }
@@ -115,7 +130,8 @@ std::vector<DeployCountryRow> deployCountryRows(const GameController& controller
   std::vector<Found> found;
   const int n = std::min(static_cast<int>(state.countries.size()), static_cast<int>(atlas.countries.size()));
   for (int c = 0; c < n; ++c) {
-    if (!state.countries[static_cast<std::size_t>(c)].alive || controller.sim().index.controlled(c).empty()) continue;
+    if (!state.countries[static_cast<std::size_t>(c)].alive || controller.sim().index.controlled(c).empty())
+      continue;
     const CountryDef& def = atlas.countries[static_cast<std::size_t>(c)];
     if (!needle.isEmpty() && !qtext(def.nameAr).contains(needle)) continue;
     found.push_back({deployGroup(state, c), _deployKm(state, army.province, def.capitalProvince), c});
@@ -128,7 +144,8 @@ std::vector<DeployCountryRow> deployCountryRows(const GameController& controller
   rows.reserve(found.size() + 5);
   std::optional<DeployGroup> last;
   for (const Found& f : found) {
-    if (needle.isEmpty() && f.group != last) rows.push_back({.header = deployGroupHeader(f.group), .group = f.group});
+    if (needle.isEmpty() && f.group != last)
+      rows.push_back({.header = deployGroupHeader(f.group), .group = f.group});
     last = f.group;
     const CountryDef& def = atlas.countries[static_cast<std::size_t>(f.country)];
     rows.push_back({.header = std::nullopt,
@@ -161,7 +178,7 @@ std::vector<DeployPlaceRow> deployPlaceRows(const GameController& controller, co
     rows.push_back({.province = p,
                     .name = aim.name,
                     .subtitle = parts.join(QStringLiteral(" · ")),
-                    .icon = base           ? DeployPlaceRow::Icon::base
+                    .icon = base          ? DeployPlaceRow::Icon::base
                             : aim.capital ? DeployPlaceRow::Icon::capital
                                           : DeployPlaceRow::Icon::city});
   }
@@ -175,8 +192,8 @@ std::optional<std::size_t> fastestPlan(const std::vector<DeployPlan>& plans) {
   return fastest;
 }
 
-PlanCard deployPlanCard(const GameController& controller, const Army& army, int destination, const DeployPlan& plan,
-                         bool fastest) {
+PlanCard deployPlanCard(const GameController& controller, const Army& army, int destination,
+                        const DeployPlan& plan, bool fastest) {
   const DeploySystem& deploy = controller.sim().deploy();
   PlanCard card;
   card.plan = plan;
@@ -188,17 +205,20 @@ PlanCard deployPlanCard(const GameController& controller, const Army& army, int 
     return card;
   }
   card.line = QStringLiteral("يصل خلال ") + Fmt::days(plan.days) +
-              (plan.cost > 0 ? QStringLiteral(" · التكلفة ") + Fmt::money(plan.cost) : QStringLiteral(" · بلا تكلفة"));
+              (plan.cost > 0 ? QStringLiteral(" · التكلفة ") + Fmt::money(plan.cost)
+                             : QStringLiteral(" · بلا تكلفة"));
   card.color = argb(card.fastest ? Kit::amber : Kit::sky);
   if (plan.trips > 1)
     card.tripsLine = QStringLiteral("قافلة بحرية: السفن لا تكفي لنقله دفعة واحدة، فتنقله على ") +
-                     (plan.trips == 2 ? QStringLiteral("رحلتين") : QString::number(plan.trips) + QStringLiteral(" رحلات")) +
+                     (plan.trips == 2 ? QStringLiteral("رحلتين")
+                                      : QString::number(plan.trips) + QStringLiteral(" رحلات")) +
                      QStringLiteral(" ويصل كاملاً في آخرها");
   card.supplies = deploy.supplies(army, destination, plan.mode, plan.days);
   if (!card.supplies.empty()) {
     card.suppliesLine = QStringLiteral("يستهلك: ") + qtext(deploy.suppliesText(card.supplies));
     const double bill = deploy.supplyBill(controller.state().player, card.supplies);
-    if (bill > 0) card.shortLine = QStringLiteral("ينقص مخزوننا: نشتري من السوق العالمي بـ") + Fmt::money(bill);
+    if (bill > 0)
+      card.shortLine = QStringLiteral("ينقص مخزوننا: نشتري من السوق العالمي بـ") + Fmt::money(bill);
   }
   return card;
 }
@@ -217,8 +237,8 @@ DeployWays deployWays(const GameController& controller, const Army& army, int de
         break;
       }
   if (place.isEmpty()) place = QStringLiteral("إقليم ") + _deployProvinceName(state, destination);
-  ways.destinationLine =
-      QStringLiteral("الوجهة: ") + place + QStringLiteral(" (") + qtext(state.nameOf(holder)) + QStringLiteral(")");
+  ways.destinationLine = QStringLiteral("الوجهة: ") + place + QStringLiteral(" (") +
+                         qtext(state.nameOf(holder)) + QStringLiteral(")");
   if (holder >= 0 && state.atWar(state.player, holder)) ways.assessStrength = sim.military().armyPower(army);
 
   const std::vector<DeployPlan> plans = sim.deploy().plans(army, destination);
@@ -231,11 +251,13 @@ DeployWays deployWays(const GameController& controller, const Army& army, int de
     for (int c : plan.needAccess)
       if (std::find(barring.begin(), barring.end(), c) == barring.end()) barring.push_back(c);
   const QString cost =
-      QString::number(std::lround(DiplomacySystem::influenceCost(TreatyType::militaryAccess))) + QStringLiteral(" نفوذ)");
+      QString::number(std::lround(DiplomacySystem::influenceCost(TreatyType::militaryAccess))) +
+      QStringLiteral(" نفوذ)");
   for (int c : barring)
     ways.access.push_back({.country = c,
-                           .label = QStringLiteral("اطلب مروراً عسكرياً من ") + qtext(state.nameOf(c)) + QStringLiteral(" (") +
-                                    accessChance(controller, c) + QStringLiteral(" · ") + cost});
+                           .label = QStringLiteral("اطلب مروراً عسكرياً من ") + qtext(state.nameOf(c)) +
+                                    QStringLiteral(" (") + accessChance(controller, c) +
+                                    QStringLiteral(" · ") + cost});
   return ways;
 }
 

@@ -74,8 +74,8 @@ struct PlanCard {
 /// The plan with the fewest days among those without a blocker; on equal days the earlier one.
 std::optional<std::size_t> fastestPlan(const std::vector<DeployPlan>& plans);
 /// The card of one plan of the army to the destination.
-PlanCard deployPlanCard(const GameController& controller, const Army& army, int destination, const DeployPlan& plan,
-                         bool fastest);
+PlanCard deployPlanCard(const GameController& controller, const Army& army, int destination,
+                        const DeployPlan& plan, bool fastest);
 
 /// A request button of "افتح الطريق".
 struct DeployAccessRow {
@@ -87,7 +87,7 @@ struct DeployAccessRow {
 struct DeployWays {
   QString destinationLine;
   std::optional<double> assessStrength;  // set: at war with the holder, the AssessmentBox with this strength
-  std::vector<PlanCard> cards;          // land, sea, air
+  std::vector<PlanCard> cards;           // land, sea, air
   std::vector<DeployAccessRow> access;   // each barring country once, in the order first met
 };
 DeployWays deployWays(const GameController& controller, const Army& army, int destination);

@@ -16,10 +16,12 @@
 namespace dravik {
 namespace {
 
-/// One box of the step bar: the current one in amber, a done one with a check and tappable, a later one dimmed.
+/// One box of the step bar: the current one in amber, a done one with a check and tappable, a later one
+/// dimmed.
 class DeployStepBox : public QAbstractButton {
  public:
-  DeployStepBox(int step, int current, QWidget* parent) : QAbstractButton(parent), step_(step), current_(current) {
+  DeployStepBox(int step, int current, QWidget* parent)
+      : QAbstractButton(parent), step_(step), current_(current) {
     static const char* const kLabels[] = {"الدولة", "المدينة", "الطريقة"};
     setText(QString::number(step + 1) + QStringLiteral(". ") + QString::fromUtf8(kLabels[step]));
     setObjectName(QStringLiteral("deploy-step-") + QString::number(step));
@@ -52,7 +54,8 @@ class DeployStepBox : public QAbstractButton {
       return dir == Qt::RightToLeft ? QRectF(width() - r.right(), r.top(), r.width(), r.height()) : r;
     };
     if (done)
-      paintIcon(p, visual(QRectF(start, box.center().y() - 8, 16, 16)), iconNamed("check"), 16, argb(Kit::green));
+      paintIcon(p, visual(QRectF(start, box.center().y() - 8, 16, 16)), iconNamed("check"), 16,
+                argb(Kit::green));
     p.setFont(font);
     p.setPen(now || done ? QColor(Qt::white) : argb(Kit::grey));
     QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);

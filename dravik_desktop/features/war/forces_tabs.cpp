@@ -9,8 +9,8 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/war/formations_tab.h"
+#include "game/game_controller.h"
 #include "game/rush.h"
 #include "ui/counted_units.h"
 #include "ui/era_card.h"
@@ -43,21 +43,36 @@ struct ForcesTabsGroup {
 
 const std::vector<ForcesTabsGroup>& _groups() {
   static const std::vector<ForcesTabsGroup> groups = {
-      {"land", "القوات البرية", "الجيوش البرية", "shield", formationLandTypes(false), formationLandTypes(true)},
-      {"air", "القوات الجوية", nullptr, "flight",
+      {"land", "القوات البرية", "الجيوش البرية", "shield", formationLandTypes(false),
+       formationLandTypes(true)},
+      {"air",
+       "القوات الجوية",
+       nullptr,
+       "flight",
        {U::fighterGen4, U::fighterGen45, U::fighterGen5, U::groundAttack, U::bomber, U::awacs, U::tanker,
         U::transportAircraft, U::attackHelicopter, U::transportHelicopter, U::reconDrone, U::combatDrone,
         U::loiteringMunition},
        {}},
-      {"navy", "القوات البحرية", "الأساطيل", "sailing",
+      {"navy",
+       "القوات البحرية",
+       "الأساطيل",
+       "sailing",
        {U::patrolBoat, U::corvette, U::frigate, U::destroyer, U::submarine, U::nuclearSubmarine, U::carrier,
         U::amphibiousShip, U::minesweeper, U::supplyShip},
        {U::patrolBoat, U::corvette, U::frigate, U::destroyer, U::amphibiousShip, U::supplyShip}},
-      {"missiles", "الصواريخ", nullptr, "rocket_launch",
-       {U::shortRangeBallistic, U::mediumRangeBallistic, U::cruiseMissile, U::hypersonicMissile, U::antiShipMissile,
-        U::interceptor, U::abmInterceptor, U::icbm},
+      {"missiles",
+       "الصواريخ",
+       nullptr,
+       "rocket_launch",
+       {U::shortRangeBallistic, U::mediumRangeBallistic, U::cruiseMissile, U::hypersonicMissile,
+        U::antiShipMissile, U::interceptor, U::abmInterceptor, U::icbm},
        {}},
-      {"space", "الفضاء", nullptr, "satellite_alt", {U::spySatellite, U::commsSatellite, U::navSatellite}, {}},
+      {"space",
+       "الفضاء",
+       nullptr,
+       "satellite_alt",
+       {U::spySatellite, U::commsSatellite, U::navSatellite},
+       {}},
   };
   return groups;
 }
@@ -95,9 +110,11 @@ ForcesView forcesView(const GameController& controller) {
 
   QString readinessSub;
   if (state.settings.readinessFloor > 0)
-    readinessSub = QStringLiteral("لا تنزل تحت ") + QString::number(std::lround(state.settings.readinessFloor)) + QStringLiteral("%");
+    readinessSub = QStringLiteral("لا تنزل تحت ") +
+                   QString::number(std::lround(state.settings.readinessFloor)) + QStringLiteral("%");
   else
-    readinessSub = state.settings.treasuryUpkeep ? QStringLiteral("الدفاع ثم الخزينة") : QStringLiteral("تعتمد على ميزانية الدفاع");
+    readinessSub = state.settings.treasuryUpkeep ? QStringLiteral("الدفاع ثم الخزينة")
+                                                 : QStringLiteral("تعتمد على ميزانية الدفاع");
 
   QString soldiersSub;
   if (byMoney) {
@@ -107,7 +124,8 @@ ForcesView forcesView(const GameController& controller) {
     if (const LawDef* law = findLaw("conscription"); law && !law->options.empty()) {
       // A country that never chose names the law's second option.
       const std::int64_t chosen = own.laws.valueOr(std::string("conscription"), 1);
-      const auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(chosen, 0, static_cast<std::int64_t>(law->options.size()) - 1));
+      const auto at = static_cast<std::size_t>(
+          std::clamp<std::int64_t>(chosen, 0, static_cast<std::int64_t>(law->options.size()) - 1));
       soldiersSub += QStringLiteral(" (") + qtext(law->options[at].name) + QStringLiteral(")");
     }
   }
@@ -116,16 +134,29 @@ ForcesView forcesView(const GameController& controller) {
   // «صيانة 0م/يوم» then, so the line waits for a day that counted it.
   const double* upkeep = own.ledger.get("militaryUpkeep");
   view.tiles = {
-      {.key = QStringLiteral("forces-power"), .label = QStringLiteral("القوة الوطنية"),
-       .value = Fmt::count(military.nationalPower(player)), .sub = QString(), .color = Kit::red, .icon = "military_tech"},
-      {.key = QStringLiteral("forces-readiness"), .label = QStringLiteral("الجاهزية"),
-       .value = QString::number(std::lround(own.readiness)) + QStringLiteral("%"), .sub = readinessSub,
-       .color = own.readiness > 70 ? Kit::green : Kit::amber, .icon = "speed"},
-      {.key = QStringLiteral("forces-soldiers"), .label = QStringLiteral("الجنود"), .value = Fmt::people(soldiers),
-       .sub = soldiersSub, .color = Kit::sky, .icon = "groups"},
-      {.key = QStringLiteral("forces-budget"), .label = QStringLiteral("ميزانية الدفاع"),
+      {.key = QStringLiteral("forces-power"),
+       .label = QStringLiteral("القوة الوطنية"),
+       .value = Fmt::count(military.nationalPower(player)),
+       .sub = QString(),
+       .color = Kit::red,
+       .icon = "military_tech"},
+      {.key = QStringLiteral("forces-readiness"),
+       .label = QStringLiteral("الجاهزية"),
+       .value = QString::number(std::lround(own.readiness)) + QStringLiteral("%"),
+       .sub = readinessSub,
+       .color = own.readiness > 70 ? Kit::green : Kit::amber,
+       .icon = "speed"},
+      {.key = QStringLiteral("forces-soldiers"),
+       .label = QStringLiteral("الجنود"),
+       .value = Fmt::people(soldiers),
+       .sub = soldiersSub,
+       .color = Kit::sky,
+       .icon = "groups"},
+      {.key = QStringLiteral("forces-budget"),
+       .label = QStringLiteral("ميزانية الدفاع"),
        .value = QString::number(defense * 100, 'f', 1) + QStringLiteral("%"),
-       .sub = upkeep ? QStringLiteral("صيانة ") + Fmt::moneyShort(-*upkeep) + QStringLiteral("/يوم") : QString(),
+       .sub =
+           upkeep ? QStringLiteral("صيانة ") + Fmt::moneyShort(-*upkeep) + QStringLiteral("/يوم") : QString(),
        .color = Kit::amber,
        .icon = "account_balance"},
   };
@@ -144,11 +175,14 @@ ForcesView forcesView(const GameController& controller) {
       view.blockerAt = static_cast<int>(view.groups.size());
     }
     ForcesGroupView g{.key = QStringLiteral("forces-group-") + QString::fromUtf8(group.key),
-                      .title = QString::fromUtf8(medieval ? group.medieval : group.modern), .icon = group.icon, .rows = {}};
+                      .title = QString::fromUtf8(medieval ? group.medieval : group.modern),
+                      .icon = group.icon,
+                      .rows = {}};
     for (UnitType type : medieval ? group.medievalTypes : group.modernTypes) {
       const std::int64_t n = military.totalUnits(player, type);
       if (n < 1) continue;
-      g.rows.push_back({.type = type, .name = qtext(unitDef(type).name), .count = Fmt::count(static_cast<double>(n))});
+      g.rows.push_back(
+          {.type = type, .name = qtext(unitDef(type).name), .count = Fmt::count(static_cast<double>(n))});
     }
     if (!g.rows.empty()) view.groups.push_back(std::move(g));
   }
@@ -157,7 +191,8 @@ ForcesView forcesView(const GameController& controller) {
     const ArmsDelivery& d = own.deliveries[i];
     const QString seller = d.seller < 0 ? QStringLiteral("السوق العالمي") : qtext(state.nameOf(d.seller));
     view.deliveries.push_back({.text = countedUnits(d.count, d.unit) + QStringLiteral(" من ") + seller +
-                                       QStringLiteral(" — بعد ") + Fmt::days(static_cast<double>(d.arrivalDay - state.day)),
+                                       QStringLiteral(" — بعد ") +
+                                       Fmt::days(static_cast<double>(d.arrivalDay - state.day)),
                                .rushKey = QStringLiteral("rush:delivery:") + QString::number(i)});
   }
   return view;
@@ -167,11 +202,13 @@ DevelopmentView developmentView(const GameController& controller) {
   const GameState& state = controller.state();
   const CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
   DevelopmentView view;
-  view.speed = QStringLiteral("سرعة المصانع العسكرية الآن ×") + QString::number(MilitarySystem::budgetFactor(own), 'f', 2) +
+  view.speed = QStringLiteral("سرعة المصانع العسكرية الآن ×") +
+               QString::number(MilitarySystem::budgetFactor(own), 'f', 2) +
                QStringLiteral(": ميزانية الدفاع ") +
                QString::number(own.budget.valueOr(BudgetLine::defense, 0) * 100, 'f', 1) +
                QStringLiteral("% من الناتج، والجاهزية ") + QString::number(std::lround(own.readiness)) +
-               QStringLiteral("%، والخزينة ") + (own.treasury >= 0 ? QStringLiteral("بفائض") : QStringLiteral("بعجز")) +
+               QStringLiteral("%، والخزينة ") +
+               (own.treasury >= 0 ? QStringLiteral("بفائض") : QStringLiteral("بعجز")) +
                QStringLiteral(". ارفع ميزانية الدفاع (فوق 2%) والجاهزية لتسرّع بناء الجيش، والعجز يبطئه.");
   // Only the branches the era researches: 1200 has no air, drones or missiles to start.
   const std::vector<TechBranch>& era = eraTechBranches();
@@ -184,7 +221,8 @@ DevelopmentView developmentView(const GameController& controller) {
 
 // ---- The tabs -----------------------------------------------------------------------------------
 
-ForcesTabs::ForcesTabs(GameController& controller, QWidget* parent) : QWidget(parent), view_(forcesView(controller)) {
+ForcesTabs::ForcesTabs(GameController& controller, QWidget* parent)
+    : QWidget(parent), view_(forcesView(controller)) {
   setObjectName(QStringLiteral("military-forces"));
   LivePage* scroll = nullptr;
   QWidget* page = nullptr;
@@ -192,8 +230,12 @@ ForcesTabs::ForcesTabs(GameController& controller, QWidget* parent) : QWidget(pa
 
   std::vector<QWidget*> tiles;
   for (const ForcesTileView& t : view_.tiles) {
-    auto* tile = new StatTile({.label = t.label, .value = t.value, .icon = iconNamed(t.icon), .color = argb(t.color),
-                               .sub = t.sub, .onTap = {}},
+    auto* tile = new StatTile({.label = t.label,
+                               .value = t.value,
+                               .icon = iconNamed(t.icon),
+                               .color = argb(t.color),
+                               .sub = t.sub,
+                               .onTap = {}},
                               page);
     tile->setObjectName(t.key);
     tile->setAccessibleName(t.value);
@@ -201,15 +243,16 @@ ForcesTabs::ForcesTabs(GameController& controller, QWidget* parent) : QWidget(pa
   }
   column->addWidget(new StatGrid(tiles, 150, page));
   if (view_.meter) {
-    auto* meter = new MeterRow(QStringLiteral("استخدام القوى البشرية"), view_.meterValue, view_.meterText, argb(Kit::sky),
-                               iconNamed("groups"), page);
+    auto* meter = new MeterRow(QStringLiteral("استخدام القوى البشرية"), view_.meterValue, view_.meterText,
+                               argb(Kit::sky), iconNamed("groups"), page);
     meter->setObjectName(QStringLiteral("forces-manpower"));
     meter->setAccessibleName(view_.meterText);
     column->addWidget(meter);
   }
 
   auto blockerLine = [&] {
-    column->addWidget(wrappedLabel(view_.navyBlocker, 12.5, 700, Kit::amber, QStringLiteral("forces-navy-blocker"), page));
+    column->addWidget(
+        wrappedLabel(view_.navyBlocker, 12.5, 700, Kit::amber, QStringLiteral("forces-navy-blocker"), page));
   };
   for (std::size_t g = 0; g < view_.groups.size(); ++g) {
     if (!view_.navyBlocker.isEmpty() && view_.blockerAt == static_cast<int>(g)) blockerLine();
@@ -234,7 +277,8 @@ ForcesTabs::ForcesTabs(GameController& controller, QWidget* parent) : QWidget(pa
   if (!view_.navyBlocker.isEmpty() && view_.blockerAt >= static_cast<int>(view_.groups.size())) blockerLine();
 
   if (!view_.deliveries.empty()) {
-    auto* title = new SectionTitle(QStringLiteral("صفقات قيد التسليم"), iconNamed("local_shipping"), nullptr, argb(Kit::sky), page);
+    auto* title = new SectionTitle(QStringLiteral("صفقات قيد التسليم"), iconNamed("local_shipping"), nullptr,
+                                   argb(Kit::sky), page);
     title->setObjectName(QStringLiteral("forces-deliveries"));
     column->addWidget(title);
     for (std::size_t i = 0; i < view_.deliveries.size(); ++i) {
@@ -243,7 +287,9 @@ ForcesTabs::ForcesTabs(GameController& controller, QWidget* parent) : QWidget(pa
       auto* line = new QHBoxLayout(row);
       line->setContentsMargins(12, 7, 12, 7);
       line->setSpacing(10);
-      line->addWidget(wrappedLabel(view_.deliveries[i].text, 12.5, 600, 0xFFFFFFFF, row->objectName() + QStringLiteral("-text"), row), 1);
+      line->addWidget(wrappedLabel(view_.deliveries[i].text, 12.5, 600, 0xFFFFFFFF,
+                                   row->objectName() + QStringLiteral("-text"), row),
+                      1);
       line->addWidget(new RushButton(controller, view_.deliveries[i].rushKey, row));
       column->addWidget(row);
     }
@@ -264,7 +310,8 @@ Development::Development(GameController& controller, QWidget* parent)
   inner->setContentsMargins(14, 12, 14, 12);
   inner->addWidget(wrappedLabel(view_.speed, 12.5, 600, Kit::grey, QStringLiteral("develop-speed"), box));
   column->addWidget(box);
-  auto* title = new SectionTitle(QStringLiteral("بنود التطوير"), iconNamed("science"), nullptr, argb(Kit::violet), page);
+  auto* title = new SectionTitle(QStringLiteral("بنود التطوير"), iconNamed("science"), nullptr,
+                                 argb(Kit::violet), page);
   title->setObjectName(QStringLiteral("develop-branches-title"));
   column->addWidget(title);
   for (const ResearchBranchView& branch : view_.branches)

@@ -11,10 +11,10 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/navy_air/fleet_card.h"
 #include "features/navy_air/wing_card.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_tap.h"
@@ -53,14 +53,19 @@ QString _formProvince(const GameState& state, int province) {
   return qtext(state.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr);
 }
 
-QLabel* _formLine(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent) {
+QLabel* _formLine(const QString& text, double size, int weight, unsigned int color, const QString& name,
+                  QWidget* parent) {
   return wrappedLabel(text, size, weight, color, name, parent);
 }
 
 GhostButton* _formGhost(QWidget* page, const QString& label, std::function<void()> action, const char* icon,
                         unsigned int color, const char* name) {
-  auto* button = new GhostButton(
-      {.label = label, .action = std::move(action), .icon = iconNamed(icon), .color = argb(color), .expand = true}, page);
+  auto* button = new GhostButton({.label = label,
+                                  .action = std::move(action),
+                                  .icon = iconNamed(icon),
+                                  .color = argb(color),
+                                  .expand = true},
+                                 page);
   button->setObjectName(QString::fromUtf8(name));
   return button;
 }
@@ -68,12 +73,25 @@ GhostButton* _formGhost(QWidget* page, const QString& label, std::function<void(
 }  // namespace
 
 const std::vector<UnitType>& formationLandTypes(bool medieval) {
-  static const std::vector<UnitType> modern = {
-      FU::infantry, FU::specialForces, FU::apc, FU::ifv, FU::tankGen3, FU::tankGen4, FU::selfPropelledGun,
-      FU::rocketLauncher, FU::shortRangeAirDefense, FU::longRangeAirDefense, FU::missileDefense,
-      FU::electronicWarfare, FU::engineers, FU::logistics, FU::manpadsInfantry, FU::aaVehicle};
-  static const std::vector<UnitType> old = {FU::infantry, FU::ifv, FU::apc, FU::specialForces, FU::tankGen3,
-                                            FU::tankGen4, FU::selfPropelledGun, FU::engineers, FU::rocketLauncher,
+  static const std::vector<UnitType> modern = {FU::infantry,
+                                               FU::specialForces,
+                                               FU::apc,
+                                               FU::ifv,
+                                               FU::tankGen3,
+                                               FU::tankGen4,
+                                               FU::selfPropelledGun,
+                                               FU::rocketLauncher,
+                                               FU::shortRangeAirDefense,
+                                               FU::longRangeAirDefense,
+                                               FU::missileDefense,
+                                               FU::electronicWarfare,
+                                               FU::engineers,
+                                               FU::logistics,
+                                               FU::manpadsInfantry,
+                                               FU::aaVehicle};
+  static const std::vector<UnitType> old = {FU::infantry,         FU::ifv,       FU::apc,
+                                            FU::specialForces,    FU::tankGen3,  FU::tankGen4,
+                                            FU::selfPropelledGun, FU::engineers, FU::rocketLauncher,
                                             FU::logistics};
   return medieval ? old : modern;
 }
@@ -91,11 +109,14 @@ FormationsView formationsView(const GameController& controller) {
     if (army.owner != player || DefenseCommand::isSite(army)) continue;
     QString line = _formProvince(state, army.province);
     if (!army.path.empty() || army.seaTarget >= 0) line += QStringLiteral(" ← في الطريق");
-    line += QStringLiteral(" · ") + countedSoldiers(army.count(UnitType::infantry)) + QStringLiteral(" · تنظيم ") + QString::number(std::lround(army.organization * 100)) +
-            QStringLiteral("% · إمداد ") + QString::number(std::lround(army.supply * 100)) + QStringLiteral("%");
+    line += QStringLiteral(" · ") + countedSoldiers(army.count(UnitType::infantry)) +
+            QStringLiteral(" · تنظيم ") + QString::number(std::lround(army.organization * 100)) +
+            QStringLiteral("% · إمداد ") + QString::number(std::lround(army.supply * 100)) +
+            QStringLiteral("%");
     view.armies.push_back({.army = army.id, .name = qtext(army.name), .line = std::move(line)});
   }
-  view.armiesTitle = QStringLiteral("الجيوش البرية (") + QString::number(view.armies.size()) + QStringLiteral(")");
+  view.armiesTitle =
+      QStringLiteral("الجيوش البرية (") + QString::number(view.armies.size()) + QStringLiteral(")");
   view.sites = static_cast<int>(sim.defense().sites(player).size());
   if (view.sites > 0)
     view.sitesLabel = QStringLiteral("مواقع الدفاع الجوي والصاروخي (") + QString::number(view.sites) +
@@ -109,8 +130,9 @@ FormationsView formationsView(const GameController& controller) {
   }
   if (!munitions.empty())
     view.munitions = QStringLiteral("ذخائر في المستودعات: ") + unitEntriesLine(munitions) +
-                     QStringLiteral(". المسيّرات الانتحارية تُطلق تلقائياً في كل معركة يخوضها جيشك، والصواريخ تُستعمل في "
-                                    "الضربات من «غرفة الحرب».");
+                     QStringLiteral(
+                         ". المسيّرات الانتحارية تُطلق تلقائياً في كل معركة يخوضها جيشك، والصواريخ تُستعمل في "
+                         "الضربات من «غرفة الحرب».");
 
   for (UnitType type : formationLandTypes(state.medieval())) {
     const std::int64_t n = own.depotCount(type);
@@ -120,7 +142,8 @@ FormationsView formationsView(const GameController& controller) {
 
   for (const AirWing& wing : state.airWings)
     if (wing.owner == player) view.wings.push_back(wing.id);
-  view.wingsTitle = QStringLiteral("الأسراب الجوية (") + QString::number(view.wings.size()) + QStringLiteral(")");
+  view.wingsTitle =
+      QStringLiteral("الأسراب الجوية (") + QString::number(view.wings.size()) + QStringLiteral(")");
   for (const Fleet& fleet : state.fleets)
     if (fleet.owner == player) view.fleets.push_back(fleet.id);
   view.fleetsTitle = QStringLiteral("الأساطيل (") + QString::number(view.fleets.size()) + QStringLiteral(")");
@@ -194,10 +217,11 @@ UnitMap FormArmyDialogState::result() const {
 }
 
 FormArmyDialog::FormArmyDialog(const UnitMap& reserves, std::function<void(std::optional<UnitMap>)> done,
-                                 QWidget* parent)
+                               QWidget* parent)
     : QWidget(parent), state_(FormArmyDialogState::of(reserves)) {
   setObjectName(QStringLiteral("form-army-dialog"));
-  QVBoxLayout* column = dialogColumn(this, QStringLiteral("تشكيل جيش جديد"), QStringLiteral("form-army-title"));
+  QVBoxLayout* column =
+      dialogColumn(this, QStringLiteral("تشكيل جيش جديد"), QStringLiteral("form-army-title"));
   column->addWidget(_formLine(QStringLiteral("في الاحتياط ") + Fmt::people(static_cast<double>(state_.maxN)) +
                                   QStringLiteral(": اكتب العدد الذي تريده كله دفعة واحدة"),
                               12.5, 500, Kit::grey, QStringLiteral("form-army-line"), this));
@@ -217,8 +241,10 @@ FormArmyDialog::FormArmyDialog(const UnitMap& reserves, std::function<void(std::
     int i = 0;
     for (const auto& [label, fraction] : fractions) {
       const auto value = static_cast<std::int64_t>(std::floor(static_cast<double>(state_.maxN) * fraction));
-      auto* chip = new ChoiceChip(
-          {.label = QString::fromUtf8(label), .onTap = [this, value] { set(value); }, .color = argb(Kit::green)}, chips);
+      auto* chip = new ChoiceChip({.label = QString::fromUtf8(label),
+                                   .onTap = [this, value] { set(value); },
+                                   .color = argb(Kit::green)},
+                                  chips);
       chip->setObjectName(QStringLiteral("form-army-chip-") + QString::number(i++));
     }
     column->addWidget(chips);
@@ -241,8 +267,8 @@ FormArmyDialog::FormArmyDialog(const UnitMap& reserves, std::function<void(std::
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
   actions->addStretch(1);
-  auto* cancel =
-      new GhostButton({.label = QStringLiteral("إلغاء"), .action = [done] { done(std::nullopt); }, .compact = true}, this);
+  auto* cancel = new GhostButton(
+      {.label = QStringLiteral("إلغاء"), .action = [done] { done(std::nullopt); }, .compact = true}, this);
   cancel->setObjectName(QStringLiteral("form-army-cancel"));
   form_ = new PrimaryButton({.label = QStringLiteral("شكّل الجيش"),
                              .action =
@@ -269,20 +295,24 @@ void FormArmyDialog::set(std::int64_t value) {
   show_();
 }
 
-void FormArmyDialog::show_() { form_->setEnabled(!state_.result().empty()); }
+void FormArmyDialog::show_() {
+  form_->setEnabled(!state_.result().empty());
+}
 
-void showFormArmyDialog(QWidget* context, const UnitMap& reserves, std::function<void(std::optional<UnitMap>)> done) {
+void showFormArmyDialog(QWidget* context, const UnitMap& reserves,
+                        std::function<void(std::optional<UnitMap>)> done) {
   auto chosen = std::make_shared<std::optional<UnitMap>>();
   auto* route = new DialogRoute(true, [chosen, done](const QVariant&) {
     if (done) done(*chosen);
   });
   const QPointer<DialogRoute> guard(route);
-  auto* dialog = new FormArmyDialog(reserves,
-                                     [guard, chosen](std::optional<UnitMap> units) {
-                                       *chosen = std::move(units);
-                                       if (guard) guard->close(QVariant(chosen->has_value()));
-                                     },
-                                     route->box());
+  auto* dialog = new FormArmyDialog(
+      reserves,
+      [guard, chosen](std::optional<UnitMap> units) {
+        *chosen = std::move(units);
+        if (guard) guard->close(QVariant(chosen->has_value()));
+      },
+      route->box());
   route->content()->addWidget(dialog);
   if (!showDialogRoute(context, route)) {
     if (done) done(std::nullopt);
@@ -293,7 +323,8 @@ void showFormArmyDialog(QWidget* context, const UnitMap& reserves, std::function
 
 // ---- The tab ------------------------------------------------------------------------------------
 
-Formations::Formations(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+Formations::Formations(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("military-formations"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -328,21 +359,23 @@ QWidget* Formations::build_() {
 
   // 1–3. Orders for every army, the armies and the air-defence sites.
   column->addWidget(_formGhost(page, QStringLiteral("أوامر لكل الجيوش: الحدود، التجميع، العاصمة"),
-                               go_(ShowWarRoom{.tab = 0}), "military_tech", Kit::red, "formations-all-orders"));
+                               go_(ShowWarRoom{.tab = 0}), "military_tech", Kit::red,
+                               "formations-all-orders"));
   auto* armiesTitle = new SectionTitle(view_.armiesTitle, iconNamed("shield"), nullptr, argb(Kit::red), page);
   armiesTitle->setObjectName(QStringLiteral("formations-armies-title"));
   armiesTitle->setAccessibleName(view_.armiesTitle);
   column->addWidget(armiesTitle);
   if (!view_.sitesLabel.isEmpty())
-    column->addWidget(
-        _formGhost(page, view_.sitesLabel, go_(ShowWarRoom{.tab = 2}), "radar", Kit::sky, "formations-sites"));
+    column->addWidget(_formGhost(page, view_.sitesLabel, go_(ShowWarRoom{.tab = 2}), "radar", Kit::sky,
+                                 "formations-sites"));
 
   // 4. One card per army.
   for (const FormationArmyView& army : view_.armies) column->addWidget(armyCard_(army, page));
 
   // 5. The expendable weapons in the depot.
   if (!view_.munitions.isEmpty()) {
-    auto* text = _formLine(view_.munitions, 12.5, 500, Kit::grey, QStringLiteral("formations-munitions-text"), nullptr);
+    auto* text = _formLine(view_.munitions, 12.5, 500, Kit::grey, QStringLiteral("formations-munitions-text"),
+                           nullptr);
     auto* panel = new GlassPanel(text, page);
     panel->setObjectName(QStringLiteral("formations-munitions"));
     column->addWidget(panel);
@@ -352,8 +385,8 @@ QWidget* Formations::build_() {
   addReserves_(column, page);
 
   // 7. The bases.
-  column->addWidget(_formGhost(page, QStringLiteral("قواعدنا العسكرية في الداخل والخارج"), go_(ShowBasesSheet{}),
-                               "fort", Kit::amber, "formations-bases"));
+  column->addWidget(_formGhost(page, QStringLiteral("قواعدنا العسكرية في الداخل والخارج"),
+                               go_(ShowBasesSheet{}), "fort", Kit::amber, "formations-bases"));
 
   // 8. The air wings; 1200 has none.
   addWings_(column, page);
@@ -374,7 +407,8 @@ void Formations::addReserves_(QVBoxLayout* column, QWidget* page) {
     box->setSpacing(8);
     box->addWidget(_formLine(QStringLiteral("الاحتياط في المستودعات"), 14, 800, 0xFFFFFFFF,
                              QStringLiteral("formations-reserve-title"), inner));
-    box->addWidget(_formLine(view_.reserveLine, 12.5, 500, Kit::grey, QStringLiteral("formations-reserve-line"), inner));
+    box->addWidget(
+        _formLine(view_.reserveLine, 12.5, 500, Kit::grey, QStringLiteral("formations-reserve-line"), inner));
     const UnitMap reserves = view_.reserves;
     auto* form = new PrimaryButton(
         {.label = QStringLiteral("تشكيل جيش جديد في العاصمة"),
@@ -407,10 +441,11 @@ void Formations::addWings_(QVBoxLayout* column, QWidget* page) {
     wingsTitle->setAccessibleName(view_.wingsTitle);
     column->addWidget(wingsTitle);
     if (view_.wings.empty())
-      column->addWidget(_formLine(QStringLiteral("لا توجد قواعد جوية. ابنِ قاعدة جوية لتشغيل الطائرات."), 12.5, 500, Kit::grey,
-                                  QStringLiteral("formations-wings-empty"), page));
+      column->addWidget(_formLine(QStringLiteral("لا توجد قواعد جوية. ابنِ قاعدة جوية لتشغيل الطائرات."), 12.5,
+                                  500, Kit::grey, QStringLiteral("formations-wings-empty"), page));
     for (std::int64_t id : view_.wings) {
-      auto it = std::find_if(state.airWings.begin(), state.airWings.end(), [id](const AirWing& w) { return w.id == id; });
+      auto it = std::find_if(state.airWings.begin(), state.airWings.end(),
+                             [id](const AirWing& w) { return w.id == id; });
       if (it != state.airWings.end()) column->addWidget(new WingCard(controller, *it, page));
     }
   }
@@ -419,7 +454,8 @@ void Formations::addWings_(QVBoxLayout* column, QWidget* page) {
 void Formations::addFleets_(QVBoxLayout* column, QWidget* page) {
   GameController& controller = *controller_;
   const GameState& state = controller.state();
-  auto* fleetsTitle = new SectionTitle(view_.fleetsTitle, iconNamed("sailing"), nullptr, argb(Kit::teal), page);
+  auto* fleetsTitle =
+      new SectionTitle(view_.fleetsTitle, iconNamed("sailing"), nullptr, argb(Kit::teal), page);
   fleetsTitle->setObjectName(QStringLiteral("formations-fleets-title"));
   fleetsTitle->setAccessibleName(view_.fleetsTitle);
   column->addWidget(fleetsTitle);
@@ -427,13 +463,14 @@ void Formations::addFleets_(QVBoxLayout* column, QWidget* page) {
     column->addWidget(_formLine(view_.navyLine, 12.5, 600, view_.navyStranded ? Kit::amber : Kit::grey,
                                 QStringLiteral("formations-navy-line"), page));
   if (!view_.fleets.empty()) {
-    column->addWidget(_formGhost(page,
-                                 isMedieval() ? QStringLiteral("إبحار وتشكيل الأساطيل: قيادة الجيوش")
-                                              : QStringLiteral("إبحار وتشكيل الأساطيل والحاملات والغواصات: قيادة الجيوش"),
-                                 go_(ShowWarRoom{.section = WarTab::sea}), "directions_boat", Kit::teal,
-                                 "formations-sea"));
+    column->addWidget(
+        _formGhost(page,
+                   isMedieval() ? QStringLiteral("إبحار وتشكيل الأساطيل: قيادة الجيوش")
+                                : QStringLiteral("إبحار وتشكيل الأساطيل والحاملات والغواصات: قيادة الجيوش"),
+                   go_(ShowWarRoom{.section = WarTab::sea}), "directions_boat", Kit::teal, "formations-sea"));
     for (std::int64_t id : view_.fleets) {
-      auto it = std::find_if(state.fleets.begin(), state.fleets.end(), [id](const Fleet& f) { return f.id == id; });
+      auto it =
+          std::find_if(state.fleets.begin(), state.fleets.end(), [id](const Fleet& f) { return f.id == id; });
       if (it != state.fleets.end()) column->addWidget(new FleetCard(controller, *it, page));
     }
   }

@@ -38,15 +38,15 @@ struct FormationsView {
   std::vector<FormationArmyView> armies;  // the player's armies that are not air-defence sites
   int sites = 0;
   QString armiesTitle;
-  QString sitesLabel;    // empty without a site
-  QString munitions;     // the depot's expendable weapons; empty without one
-  UnitMap reserves;      // the era's land units in the depot, in list order
-  QString reserveLine;   // empty without reserves
+  QString sitesLabel;   // empty without a site
+  QString munitions;    // the depot's expendable weapons; empty without one
+  UnitMap reserves;     // the era's land units in the depot, in list order
+  QString reserveLine;  // empty without reserves
   std::vector<std::int64_t> wings;
   QString wingsTitle;
   std::vector<std::int64_t> fleets;
   QString fleetsTitle;
-  QString navyLine;   // the stranded fleets' or the navy blocker's sentence; empty otherwise
+  QString navyLine;           // the stranded fleets' or the navy blocker's sentence; empty otherwise
   bool navyStranded = false;  // the line is the stranded fleets' (amber)
 };
 FormationsView formationsView(const GameController& controller);
@@ -78,7 +78,8 @@ class FormArmyDialog : public QWidget {
   Q_OBJECT
 
  public:
-  FormArmyDialog(const UnitMap& reserves, std::function<void(std::optional<UnitMap>)> done, QWidget* parent = nullptr);
+  FormArmyDialog(const UnitMap& reserves, std::function<void(std::optional<UnitMap>)> done,
+                 QWidget* parent = nullptr);
 
   const FormArmyDialogState& state() const { return state_; }
   void set(std::int64_t value);
@@ -92,7 +93,8 @@ class FormArmyDialog : public QWidget {
 };
 
 /// Opens the forming dialog over `context`; `done` gets the chosen units, or none.
-void showFormArmyDialog(QWidget* context, const UnitMap& reserves, std::function<void(std::optional<UnitMap>)> done);
+void showFormArmyDialog(QWidget* context, const UnitMap& reserves,
+                        std::function<void(std::optional<UnitMap>)> done);
 
 /// Forms an army of `units` where `formingProvince` says, or toasts why it cannot.
 void formArmy(QWidget* context, GameController& controller, const UnitMap& units);

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "core/qt_text.h"
+#include "features/war/deploy_sheet.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/deploy_sheet.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 
@@ -24,7 +24,9 @@ namespace {
 
 constexpr int kAccessYears = 5;
 
-TreatyDraft _accessDraft() { return TreatyDraft{.type = TreatyType::militaryAccess, .years = kAccessYears, .terms = {}}; }
+TreatyDraft _accessDraft() {
+  return TreatyDraft{.type = TreatyType::militaryAccess, .years = kAccessYears, .terms = {}};
+}
 
 /// A person answers for the country, later: there is no chance to show, only a request to send.
 bool _accessByPerson(const GameController& controller, int country) {

@@ -6,14 +6,14 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
+#include "features/navy_air/strikes_panel.h"
 #include "features/war/forces_tabs.h"
 #include "features/war/formations_tab.h"
 #include "features/war/train_dialog.h"
 #include "features/war/unit_order_card.h"
 #include "features/war/war_sheet.h"
-#include "features/navy_air/strikes_panel.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/rush.h"
 #include "ui/chip_wrap.h"
@@ -38,7 +38,9 @@ namespace {
 
 // ---- The frame ----------------------------------------------------------------------------------
 
-bool militaryTabShown(int tab) { return tab != kMilitaryTabStrikes || !isMedieval(); }
+bool militaryTabShown(int tab) {
+  return tab != kMilitaryTabStrikes || !isMedieval();
+}
 
 const std::array<MilitaryTabView, kMilitaryTabCount>& militaryTabs() {
   static const std::array<MilitaryTabView, kMilitaryTabCount> tabs = {{
@@ -65,7 +67,8 @@ MilitarySheet::MilitarySheet(GameController& controller, int firstTab, QWidget* 
   for (const MilitaryTabView& tab : militaryTabs()) specs.push_back({tab.icon, tab.key, tab.label});
   const auto buttons = addUnderlinedTabs(bar, row, specs, Kit::red, [this](int i) { switchTo(i); });
   std::copy(buttons.begin(), buttons.end(), buttons_.begin());
-  for (int i = 0; i < kMilitaryTabCount; ++i) buttons_[static_cast<std::size_t>(i)]->setVisible(militaryTabShown(i));
+  for (int i = 0; i < kMilitaryTabCount; ++i)
+    buttons_[static_cast<std::size_t>(i)]->setVisible(militaryTabShown(i));
   int first = std::clamp(firstTab, 0, kMilitaryTabCount - 1);
   if (!militaryTabShown(first)) first = kMilitaryTabForces;
   addSidewaysTabBar(tabBar, column);
@@ -146,7 +149,8 @@ void showMilitarySheet(QWidget* context, GameController& controller, int tab, st
         auto* room = new TextButton({.label = QStringLiteral("غرفة الحرب"),
                                      .action =
                                          [self, target] {
-                                           if (self && target) showWarRoom(self, *target, std::nullopt, std::nullopt);
+                                           if (self && target)
+                                             showWarRoom(self, *target, std::nullopt, std::nullopt);
                                          },
                                      .icon = iconNamed("military_tech"),
                                      .color = argb(Kit::red),

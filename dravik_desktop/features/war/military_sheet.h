@@ -163,7 +163,8 @@ class MilitarySheet : public QWidget {
 };
 
 /// Records the visit "military" and opens the sheet at 0.94 of the window on `tab`; `done` when it closes.
-void showMilitarySheet(QWidget* context, GameController& controller, int tab = 0, std::function<void()> done = {});
+void showMilitarySheet(QWidget* context, GameController& controller, int tab = 0,
+                       std::function<void()> done = {});
 
 void registerMilitarySheet(Navigator& navigator);
 

@@ -12,14 +12,14 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
+#include "features/navy_air/strikes_panel.h"
 #include "features/war/forces_tabs.h"
 #include "features/war/formations_tab.h"
 #include "features/war/train_dialog.h"
 #include "features/war/unit_order_card.h"
 #include "features/war/war_sheet.h"
-#include "features/navy_air/strikes_panel.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/rush.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
@@ -92,7 +92,8 @@ constexpr BranchLook kBranches[] = {
 };
 
 /// One row of the queues: the icon, the texts, a thin bar, the rush button below it and a close icon.
-QWidget* _queueRow(const QueueRowView& row, GameController& controller, std::function<void()> cancel, QWidget* parent) {
+QWidget* _queueRow(const QueueRowView& row, GameController& controller, std::function<void()> cancel,
+                   QWidget* parent) {
   auto* box = new ProdBox(parent);
   box->setObjectName(row.key);
   auto* line = new QHBoxLayout(box);
@@ -107,10 +108,14 @@ QWidget* _queueRow(const QueueRowView& row, GameController& controller, std::fun
   auto* bar = new MeterBar(row.progress, argb(Kit::red), 4, box);
   bar->setObjectName(row.key + QStringLiteral("-bar"));
   texts->addWidget(bar);
-  if (!row.rushKey.isEmpty()) texts->addWidget(new RushButton(controller, row.rushKey, box), 0, Qt::AlignLeading);
+  if (!row.rushKey.isEmpty())
+    texts->addWidget(new RushButton(controller, row.rushKey, box), 0, Qt::AlignLeading);
   line->addLayout(texts, 1);
-  auto* close = new TextButton({.label = QString(), .action = std::move(cancel), .icon = iconNamed("close"),
-                                .color = argb(Kit::grey), .compact = true},
+  auto* close = new TextButton({.label = QString(),
+                                .action = std::move(cancel),
+                                .icon = iconNamed("close"),
+                                .color = argb(Kit::grey),
+                                .compact = true},
                                box);
   close->setObjectName(row.key + QStringLiteral("-cancel"));
   close->setToolTip(QStringLiteral("إلغاء"));
@@ -143,8 +148,10 @@ QString ProductionState::etaSubtitle(const GameController& controller, UnitType 
   const double capacity = controller.sim().military().factoryCapacity(state.player).valueOr(def.factory, 0);
   if (capacity <= 0) return QStringLiteral("متوقف: لا توجد مصانع");
   const double days = (static_cast<double>(remaining) * def.buildDays - progress) / capacity;
-  return QStringLiteral("الانتهاء خلال ") + durations::playTime(state.settings, days) + QStringLiteral(" تقريباً · ") +
-         Fmt::moneyShort(controller.sim().military().unitCost(state.player, type)) + QStringLiteral(" للوحدة");
+  return QStringLiteral("الانتهاء خلال ") + durations::playTime(state.settings, days) +
+         QStringLiteral(" تقريباً · ") +
+         Fmt::moneyShort(controller.sim().military().unitCost(state.player, type)) +
+         QStringLiteral(" للوحدة");
 }
 
 namespace {
@@ -158,7 +165,8 @@ ArmsIndustryView _armsIndustryView(const GameController& controller) {
   const GeographySystem& geo = sim.geo();
   const int level = geo.armsLevel(player);
   ArmsIndustryView industry;
-  industry.level = QStringLiteral("الصناعة العسكرية الوطنية: المستوى ") + QString::number(level) + QStringLiteral(" من 3");
+  industry.level =
+      QStringLiteral("الصناعة العسكرية الوطنية: المستوى ") + QString::number(level) + QStringLiteral(" من 3");
   industry.description = QString::fromUtf8(GeographySystem::levelText(level));
   if (own.armsProgramDays >= 0) {
     industry.running = QStringLiteral("برنامج التصنيع العسكري قيد التنفيذ: يكتمل خلال ") +
@@ -166,7 +174,8 @@ ArmsIndustryView _armsIndustryView(const GameController& controller) {
   } else if (level < 3) {
     industry.button = true;
     industry.buttonLabel = QStringLiteral("برنامج تصنيع عسكري وطني: ") + Fmt::money(geo.programCost(player)) +
-                           QStringLiteral(" · ") + durations::playTime(state.settings, geo.programDays(player));
+                           QStringLiteral(" · ") +
+                           durations::playTime(state.settings, geo.programDays(player));
     const std::optional<std::string> blocker = geo.programBlocker(player);
     industry.buttonEnabled = !blocker;
     if (blocker) industry.blocker = qtext(*blocker);
@@ -188,12 +197,12 @@ std::vector<QueueRowView> _productionQueue(const GameController& controller) {
     const TrainingBatch& batch = own.training[i];
     const int index = static_cast<int>(i);
     rows.push_back({.key = QStringLiteral("queue-train-") + QString::number(index),
-                          .icon = iconNamed("groups"),
-                          .title = QStringLiteral("تدريب ") + countedSoldiers(batch.soldiers),
-                          .subtitle = QStringLiteral("متبقٍ ") + durations::playTime(state.settings, batch.days),
-                          .progress = std::clamp(1 - batch.days / std::max(batch.days, batchDays), 0.0, 1.0),
-                          .cancel = GameCommand::cancelTraining(index),
-                          .rushKey = online ? QStringLiteral("rush:train:") + QString::number(index) : QString()});
+                    .icon = iconNamed("groups"),
+                    .title = QStringLiteral("تدريب ") + countedSoldiers(batch.soldiers),
+                    .subtitle = QStringLiteral("متبقٍ ") + durations::playTime(state.settings, batch.days),
+                    .progress = std::clamp(1 - batch.days / std::max(batch.days, batchDays), 0.0, 1.0),
+                    .cancel = GameCommand::cancelTraining(index),
+                    .rushKey = online ? QStringLiteral("rush:train:") + QString::number(index) : QString()});
   }
   for (const ProductionOrder& order : own.production) {
     const UnitDef& def = unitDef(order.unit);
@@ -222,8 +231,8 @@ QString _recruitLine(const GameController& controller) {
   const QString cost = medieval ? Fmt::money(unitDef(UnitType::infantry).cost) : QStringLiteral("10 آلاف $");
   // The country's own training time: training camps shorten it, and the batch then counted 42 days on the
   // day it started under a line that promised 60.
-  const QString days =
-      QStringLiteral(" للجندي · ") + counted(std::lround(military.trainingDays(player)), nouns::day, CountCase::after);
+  const QString days = QStringLiteral(" للجندي · ") +
+                       counted(std::lround(military.trainingDays(player)), nouns::day, CountCase::after);
   if (military.manpowerByMoney(player))
     return QStringLiteral("التجنيد بلا حد سكاني: يحدّه المال فقط · التكلفة ") + cost + days;
   const double free = std::max(0.0, military.manpowerCap(own) - military.soldiersInService(player));
@@ -247,7 +256,8 @@ ProductionView productionView(const GameController& controller, ArmyBranch chose
     // Their lines are already counted in the armour and aircraft factories.
     if (type == BuildingType::artilleryFactory || type == BuildingType::helicopterFactory) continue;
     view.capacity.push_back(
-        {.type = type, .label = qtext(buildingDef(type).name) + QStringLiteral(": ") + QString::number(points, 'f', 2)});
+        {.type = type,
+         .label = qtext(buildingDef(type).name) + QStringLiteral(": ") + QString::number(points, 'f', 2)});
   }
 
   view.queue = _productionQueue(controller);
@@ -279,7 +289,8 @@ ProductionView productionView(const GameController& controller, ArmyBranch chose
 
 // ---- The production tab ------------------------------------------------------------------------
 
-MilitarySheetProduction::MilitarySheetProduction(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+MilitarySheetProduction::MilitarySheetProduction(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("military-production"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -306,7 +317,8 @@ void MilitarySheetProduction::choose(ArmyBranch branch) {
 std::function<void()> MilitarySheetProduction::send_(GameCommand command, std::optional<QString> success) {
   QPointer<MilitarySheetProduction> self(this);
   return [self, command = std::move(command), success] {
-    if (self && self->controller_) runAct(answerContext(self), *self->controller_, command, {.success = success});
+    if (self && self->controller_)
+      runAct(answerContext(self), *self->controller_, command, {.success = success});
   };
 }
 
@@ -323,11 +335,12 @@ QWidget* MilitarySheetProduction::build_() {
   addIndustry_(column, page);
 
   // 2. Factory capacity.
-  column->addWidget(new SectionTitle(QStringLiteral("طاقة المصانع العسكرية (نقاط إنتاج/يوم)"), iconNamed("factory"),
-                                     nullptr, argb(Kit::sky), page));
+  column->addWidget(new SectionTitle(QStringLiteral("طاقة المصانع العسكرية (نقاط إنتاج/يوم)"),
+                                     iconNamed("factory"), nullptr, argb(Kit::sky), page));
   if (view_.noFactories)
-    column->addWidget(wrappedLabel(QStringLiteral("لا تملك مصانع عسكرية. ابنِ مصانع أو اشترِ السلاح من الدول الصديقة."), 12.5,
-                                   500, Kit::grey, QStringLiteral("capacity-none"), page));
+    column->addWidget(
+        wrappedLabel(QStringLiteral("لا تملك مصانع عسكرية. ابنِ مصانع أو اشترِ السلاح من الدول الصديقة."), 12.5,
+                     500, Kit::grey, QStringLiteral("capacity-none"), page));
   if (!view_.capacity.empty()) {
     auto* chips = new ChipWrap(6, page);
     chips->setObjectName(QStringLiteral("capacity-chips"));
@@ -337,10 +350,12 @@ QWidget* MilitarySheetProduction::build_() {
 
   // 3. The queues.
   if (!view_.queue.empty()) {
-    auto* title = new SectionTitle(QStringLiteral("طوابير الإنتاج"), iconNamed("list_alt"), nullptr, argb(Kit::red), page);
+    auto* title = new SectionTitle(QStringLiteral("طوابير الإنتاج"), iconNamed("list_alt"), nullptr,
+                                   argb(Kit::red), page);
     title->setObjectName(QStringLiteral("queue-title"));
     column->addWidget(title);
-    for (const QueueRowView& row : view_.queue) column->addWidget(_queueRow(row, controller, send_(row.cancel), page));
+    for (const QueueRowView& row : view_.queue)
+      column->addWidget(_queueRow(row, controller, send_(row.cancel), page));
   }
 
   // 4–5. Recruitment.
@@ -362,23 +377,27 @@ void MilitarySheetProduction::addIndustry_(QVBoxLayout* column, QWidget* page) {
     inner->setContentsMargins(14, 12, 14, 12);
     inner->setSpacing(6);
     inner->addWidget(wrappedLabel(industry.level, 14.5, 800, 0xFFFFFFFF, QStringLiteral("arms-level"), box));
-    inner->addWidget(wrappedLabel(industry.description, 12.5, 600, Kit::grey, QStringLiteral("arms-level-text"), box));
-    inner->addWidget(wrappedLabel(QStringLiteral("ما لا تصنعه صناعتنا نشتريه من الدول المصنّعة أو من سوق الدول."), 12, 500,
-                                  Kit::grey, QStringLiteral("arms-buy-note"), box));
+    inner->addWidget(
+        wrappedLabel(industry.description, 12.5, 600, Kit::grey, QStringLiteral("arms-level-text"), box));
+    inner->addWidget(
+        wrappedLabel(QStringLiteral("ما لا تصنعه صناعتنا نشتريه من الدول المصنّعة أو من سوق الدول."), 12, 500,
+                     Kit::grey, QStringLiteral("arms-buy-note"), box));
     if (!industry.running.isEmpty())
-      inner->addWidget(wrappedLabel(industry.running, 12.5, 700, Kit::amber, QStringLiteral("arms-program-running"), box));
+      inner->addWidget(
+          wrappedLabel(industry.running, 12.5, 700, Kit::amber, QStringLiteral("arms-program-running"), box));
     if (industry.button) {
-      auto* program = new GhostButton({.label = industry.buttonLabel,
-                                       .action = industry.buttonEnabled ? send_(GameCommand::armsProgram)
-                                                                        : std::function<void()>(),
-                                       .icon = iconNamed("factory"),
-                                       .color = argb(Kit::amber),
-                                       .expand = true},
-                                      box);
+      auto* program = new GhostButton(
+          {.label = industry.buttonLabel,
+           .action = industry.buttonEnabled ? send_(GameCommand::armsProgram) : std::function<void()>(),
+           .icon = iconNamed("factory"),
+           .color = argb(Kit::amber),
+           .expand = true},
+          box);
       program->setObjectName(QStringLiteral("arms-program"));
       inner->addWidget(program);
       if (!industry.blocker.isEmpty())
-        inner->addWidget(wrappedLabel(industry.blocker, 12, 600, Kit::amber, QStringLiteral("arms-program-blocker"), box));
+        inner->addWidget(
+            wrappedLabel(industry.blocker, 12, 600, Kit::amber, QStringLiteral("arms-program-blocker"), box));
     }
     column->addWidget(box);
   }
@@ -387,8 +406,10 @@ void MilitarySheetProduction::addIndustry_(QVBoxLayout* column, QWidget* page) {
 /// Recruitment: a button for each preset count, and one for another count.
 void MilitarySheetProduction::addRecruits_(QVBoxLayout* column, QWidget* page) {
   QPointer<MilitarySheetProduction> self(this);
-  column->addWidget(new SectionTitle(QStringLiteral("تدريب الجنود"), iconNamed("groups"), nullptr, argb(Kit::green), page));
-  column->addWidget(wrappedLabel(view_.recruitLine, 12.5, 500, Kit::grey, QStringLiteral("recruit-line"), page));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("تدريب الجنود"), iconNamed("groups"), nullptr, argb(Kit::green), page));
+  column->addWidget(
+      wrappedLabel(view_.recruitLine, 12.5, 500, Kit::grey, QStringLiteral("recruit-line"), page));
   auto* presets = new ChipWrap(6, page);
   presets->setObjectName(QStringLiteral("train-presets"));
   for (const PresetView& preset : view_.presets) {
@@ -417,8 +438,8 @@ void MilitarySheetProduction::addRecruits_(QVBoxLayout* column, QWidget* page) {
 void MilitarySheetProduction::addEquipment_(QVBoxLayout* column, QWidget* page) {
   QPointer<MilitarySheetProduction> self(this);
   GameController& controller = *controller_;
-  column->addWidget(new SectionTitle(QStringLiteral("إنتاج وشراء المعدات"), iconNamed("precision_manufacturing"), nullptr,
-                                     argb(Kit::red), page));
+  column->addWidget(new SectionTitle(QStringLiteral("إنتاج وشراء المعدات"),
+                                     iconNamed("precision_manufacturing"), nullptr, argb(Kit::red), page));
   auto* branches = new ChipWrap(6, page);
   branches->setObjectName(QStringLiteral("branch-chips"));
   for (const BranchChipView& chip : view_.branches) {
@@ -436,12 +457,12 @@ void MilitarySheetProduction::addEquipment_(QVBoxLayout* column, QWidget* page) 
   column->addWidget(branches);
   for (UnitType type : view_.cards) {
     const auto kept = counts_.find(type);
-    column->addWidget(new UnitOrderCard(controller, type,
-                                         kept == counts_.end() ? std::nullopt : std::optional<std::int64_t>(kept->second),
-                                         [self, type](std::int64_t count) {
-                                           if (self) self->counts_[type] = count;
-                                         },
-                                         page));
+    column->addWidget(new UnitOrderCard(
+        controller, type, kept == counts_.end() ? std::nullopt : std::optional<std::int64_t>(kept->second),
+        [self, type](std::int64_t count) {
+          if (self) self->counts_[type] = count;
+        },
+        page));
   }
 }
 

@@ -34,8 +34,8 @@ QString _name(const GameState& state, int province) {
 }
 
 /// A card that opens the province's sheet when tapped anywhere but its button.
-EraCardButton* _card(QWidget* context, GameController& controller, int province, const char* icon, unsigned int tone,
-                     const QString& name, const QString& line, QWidget* parent) {
+EraCardButton* _card(QWidget* context, GameController& controller, int province, const char* icon,
+                     unsigned int tone, const QString& name, const QString& line, QWidget* parent) {
   QPointer<QWidget> self(context);
   QPointer<GameController> target(&controller);
   auto* card = new EraCardButton(
@@ -85,8 +85,10 @@ OccupiedView occupiedView(const GameController& controller) {
                          .line = QStringLiteral("تحتلها ") + qtext(state.nameOf(site.occupier)) +
                                  QStringLiteral(": اتفق معها لتعيدها إليك من صفحتها هذه")});
   }
-  view.heldTitle = QStringLiteral("أقاليم لغيرنا بيدنا (") + QString::number(view.held.size()) + QStringLiteral(")");
-  view.lostTitle = QStringLiteral("أقاليمنا بيد غيرنا (") + QString::number(view.ours.size()) + QStringLiteral(")");
+  view.heldTitle =
+      QStringLiteral("أقاليم لغيرنا بيدنا (") + QString::number(view.held.size()) + QStringLiteral(")");
+  view.lostTitle =
+      QStringLiteral("أقاليمنا بيد غيرنا (") + QString::number(view.ours.size()) + QStringLiteral(")");
   return view;
 }
 
@@ -112,8 +114,10 @@ void OccupiedSheet::rebuild() {
   QScrollArea* scroll = nullptr;
   QVBoxLayout* column = introColumn(
       this, scroll, 10,
-      QStringLiteral("هنا الأقاليم التي تحتلها أو ضممتها من دولة ما زالت قائمة. تستطيع إعادة أي منها لصاحبه، فتتفقون بينكم "
-                     "وتُرجعون الأرض. المحتل يعود فوراً لسيطرة صاحبه، والمضموم يعود ملكاً للدولة التي أُخذ منها."),
+      QStringLiteral(
+          "هنا الأقاليم التي تحتلها أو ضممتها من دولة ما زالت قائمة. تستطيع إعادة أي منها لصاحبه، فتتفقون "
+          "بينكم "
+          "وتُرجعون الأرض. المحتل يعود فوراً لسيطرة صاحبه، والمضموم يعود ملكاً للدولة التي أُخذ منها."),
       QStringLiteral("occupied-intro"));
   content_ = scroll;
   QWidget* body = column->parentWidget();
@@ -137,7 +141,8 @@ void OccupiedSheet::rebuild() {
     column->addWidget(hint);
   }
   for (const LostProvinceRow& row : view_.ours) {
-    EraCardButton* card = _card(this, *controller_, row.province, "warning", Kit::red, row.name, row.line, body);
+    EraCardButton* card =
+        _card(this, *controller_, row.province, "warning", Kit::red, row.name, row.line, body);
     card->setObjectName(QStringLiteral("occupied-lost-") + QString::number(row.province));
     column->addWidget(card);
   }
@@ -153,9 +158,10 @@ QWidget* OccupiedSheet::_row(const HeldProvinceRow& row, QWidget* parent) {
   const int province = row.province;
   const int rightful = row.rightful;
   auto* give = new TextButton({.label = QStringLiteral("أعدها"),
-                               .action = [self, province, rightful] {
-                                 if (self) self->_give(province, rightful);
-                               },
+                               .action =
+                                   [self, province, rightful] {
+                                     if (self) self->_give(province, rightful);
+                                   },
                                .color = argb(Kit::amber),
                                .compact = true},
                               card);

@@ -85,7 +85,8 @@ std::vector<PhaseChipView> phaseChips(const std::vector<PhaseDef>& phases, int c
     const PhaseLook look = _phaseLook(phases[i].phase);
     PhaseChipView chip;
     chip.text = qtext(look.label);
-    if (phases[i].days >= 1) chip.text += QStringLiteral(" ") + QString::number(phases[i].days) + QStringLiteral(" ي");
+    if (phases[i].days >= 1)
+      chip.text += QStringLiteral(" ") + QString::number(phases[i].days) + QStringLiteral(" ي");
     chip.icon = look.icon;
     const int at = static_cast<int>(i);
     chip.done = current >= 0 && at < current;
@@ -96,7 +97,8 @@ std::vector<PhaseChipView> phaseChips(const std::vector<PhaseDef>& phases, int c
   return chips;
 }
 
-PhaseTimeline::PhaseTimeline(const std::vector<PhaseDef>& phases, int current, QWidget* parent, const QString& name)
+PhaseTimeline::PhaseTimeline(const std::vector<PhaseDef>& phases, int current, QWidget* parent,
+                             const QString& name)
     : QWidget(parent), chips_(phaseChips(phases, current)) {
   setObjectName(name);
   auto* frame = new QVBoxLayout(this);

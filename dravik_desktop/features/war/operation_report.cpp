@@ -6,9 +6,9 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/war/operation_phases.h"
 #include "features/war/operation_sheet_parts.h"
+#include "game/game_controller.h"
 #include "ui/counted.h"
 #include "ui/dialog_route.h"
 #include "ui/filled_button.h"
@@ -54,8 +54,8 @@ OperationReportView operationReportView(const GameController& controller, const 
   view.icon = op.status == OpStatus::success ? "emoji_events" : "flag";
   view.title = qtext(op.name) + QStringLiteral(": ") + word;
   const int last = op.endDay ? *op.endDay : static_cast<int>(state.day);
-  view.line = qtext(def.name) + QStringLiteral(" على ") + opPlaceOf(controller, op.target) + QStringLiteral(" · ") +
-              counted(last - op.startDay + 1, nouns::day);
+  view.line = qtext(def.name) + QStringLiteral(" على ") + opPlaceOf(controller, op.target) +
+              QStringLiteral(" · ") + counted(last - op.startDay + 1, nouns::day);
   view.phases = def.phases;
   view.current = op.status == OpStatus::success ? static_cast<int>(def.phases.size()) : op.phase;
   if (isMedieval()) {
@@ -66,8 +66,8 @@ OperationReportView operationReportView(const GameController& controller, const 
   } else {
     view.stats = {
         {QStringLiteral("طلعة جوية"), Fmt::count(op.sorties), "flight"},
-        {QStringLiteral("صاروخ أصاب"), QString::number(op.missilesHit) + QStringLiteral("/") + QString::number(op.missilesFired),
-         "rocket"},
+        {QStringLiteral("صاروخ أصاب"),
+         QString::number(op.missilesHit) + QStringLiteral("/") + QString::number(op.missilesFired), "rocket"},
         {QStringLiteral("طائرة مفقودة"), QString::number(op.planesLost), "airplanemode_inactive"},
         {QStringLiteral("تمهيد المعركة"), opPercentOf(op.prep()), "trending_up"},
     };
@@ -91,9 +91,11 @@ void showOperationReport(QWidget* context, GameController& controller, const Mil
   auto* icon = new IconView(iconNamed(view.icon), 46, argb(view.color), box);
   icon->setObjectName(QStringLiteral("op-report-icon"));
   content->addWidget(icon, 0, Qt::AlignHCenter);
-  QLabel* title = centredLabel(wrappedLabel(view.title, 17, 900, 0xFFFFFFFF, QStringLiteral("op-report-title"), box));
+  QLabel* title =
+      centredLabel(wrappedLabel(view.title, 17, 900, 0xFFFFFFFF, QStringLiteral("op-report-title"), box));
   content->addWidget(title);
-  content->addWidget(centredLabel(wrappedLabel(view.line, 12, 500, Kit::grey, QStringLiteral("op-report-line"), box)));
+  content->addWidget(
+      centredLabel(wrappedLabel(view.line, 12, 500, Kit::grey, QStringLiteral("op-report-line"), box)));
   content->addWidget(new PhaseTimeline(view.phases, view.current, box, QStringLiteral("op-report-timeline")));
   auto* stats = new QHBoxLayout;
   stats->setSpacing(6);
@@ -116,9 +118,10 @@ void showOperationReport(QWidget* context, GameController& controller, const Mil
   content->addSpacing(6);
   const QPointer<DialogRoute> shown(route);
   auto* ok = new FilledButton({.label = QStringLiteral("حسناً"),
-                               .action = [shown] {
-                                 if (shown) shown->close();
-                               },
+                               .action =
+                                   [shown] {
+                                     if (shown) shown->close();
+                                   },
                                .expand = true},
                               box);
   ok->setObjectName(QStringLiteral("op-report-ok"));

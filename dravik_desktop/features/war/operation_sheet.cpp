@@ -10,16 +10,16 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
 #include "features/war/operation_phases.h"
 #include "features/war/operation_report.h"
 #include "features/war/operation_sheet_parts.h"
 #include "features/war/operation_sheet_planner.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "ui/answer_context.h"
-#include "ui/counted.h"
 #include "ui/chip_wrap.h"
+#include "ui/counted.h"
 #include "ui/dialog_route.h"
 #include "ui/filled_button.h"
 #include "ui/game_sheet.h"
@@ -77,30 +77,35 @@ QWidget* _opMeterRow(const OpMeterView& m, const QString& name, QWidget* parent)
 }
 
 /// An operation's orders: to the map, on to the next phase now, or cancel.
-QWidget* _opButtons(GameController& controller, const OperationCardView& view, const QString& key, QWidget* card) {
+QWidget* _opButtons(GameController& controller, const OperationCardView& view, const QString& key,
+                    QWidget* card) {
   auto* buttons = new ChipWrap(6, card);
   const QPointer<GameController> target(&controller);
   const QPointer<QWidget> self(card);
   const std::int64_t id = view.id;
   if (view.mapButton) {
     const int province = view.target;
-    auto* map = new GhostButton({.label = QStringLiteral("على الخريطة"),
-                                 .action = [self, target, province] {
-                                   if (self && target)
-                                     navigate(self, target.data(),
-                                              OpenMap{.province = province, .zoom = static_cast<double>(kOpMapZoom)});
-                                 },
-                                 .icon = iconNamed("map"),
-                                 .color = argb(Kit::sky),
-                                 .compact = true},
-                                buttons);
+    auto* map = new GhostButton(
+        {.label = QStringLiteral("على الخريطة"),
+         .action =
+             [self, target, province] {
+               if (self && target)
+                 navigate(self, target.data(),
+                          OpenMap{.province = province, .zoom = static_cast<double>(kOpMapZoom)});
+             },
+         .icon = iconNamed("map"),
+         .color = argb(Kit::sky),
+         .compact = true},
+        buttons);
     map->setObjectName(key + QStringLiteral("-map"));
   }
   if (view.nextButton) {
     auto* next = new GhostButton({.label = QStringLiteral("المرحلة التالية الآن"),
-                                  .action = [self, target, id] {
-                                    if (self && target) runAct(answerContext(self), *target, GameCommand::opNext(id));
-                                  },
+                                  .action =
+                                      [self, target, id] {
+                                        if (self && target)
+                                          runAct(answerContext(self), *target, GameCommand::opNext(id));
+                                      },
                                   .icon = iconNamed("skip_next"),
                                   .color = argb(Kit::amber),
                                   .compact = true},
@@ -109,10 +114,11 @@ QWidget* _opButtons(GameController& controller, const OperationCardView& view, c
   }
   if (view.cancelButton) {
     auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"),
-                                    .action = [self, target, id] {
-                                      if (self && target)
-                                        runAct(answerContext(self), *target, GameCommand::opCancel(id));
-                                    },
+                                    .action =
+                                        [self, target, id] {
+                                          if (self && target)
+                                            runAct(answerContext(self), *target, GameCommand::opCancel(id));
+                                        },
                                     .icon = iconNamed("cancel"),
                                     .color = argb(Kit::red),
                                     .compact = true},
@@ -124,7 +130,9 @@ QWidget* _opButtons(GameController& controller, const OperationCardView& view, c
 
 }  // namespace
 
-QString opPercentOf(double share) { return QString::number(std::lround(share * 100)) + QStringLiteral("%"); }
+QString opPercentOf(double share) {
+  return QString::number(std::lround(share * 100)) + QStringLiteral("%");
+}
 
 QStringList opNewestLog(const std::vector<std::string>& log, std::size_t limit) {
   QStringList out;
@@ -135,7 +143,8 @@ QStringList opNewestLog(const std::vector<std::string>& log, std::size_t limit) 
 
 QString opPlaceOf(const GameController& controller, int province) {
   const GameState& state = controller.state();
-  if (province < 0 || static_cast<std::size_t>(province) >= state.provinces.size()) return qtext(state.nameOf(-1));
+  if (province < 0 || static_cast<std::size_t>(province) >= state.provinces.size())
+    return qtext(state.nameOf(-1));
   return qtext(controller.sim().strikes().placeName(province));
 }
 
@@ -147,8 +156,8 @@ QLabel* opLogLine(const QString& line, const QString& name, QWidget* parent) {
 
 // ---- One operation --------------------------------------------------------------------------------
 
-OperationCardView operationCardView(const GameController& controller, const MilitaryOperation& op, bool hostile,
-                                    bool detailed, bool compact) {
+OperationCardView operationCardView(const GameController& controller, const MilitaryOperation& op,
+                                    bool hostile, bool detailed, bool compact) {
   const GameState& state = controller.state();
   const DoctrineDef& def = op.def();
   OperationCardView view;
@@ -207,8 +216,8 @@ OperationCardView operationCardView(const GameController& controller, const Mili
   return view;
 }
 
-OperationCard::OperationCard(GameController& controller, const MilitaryOperation& op, bool hostile, bool detailed,
-                             bool compact, QWidget* parent)
+OperationCard::OperationCard(GameController& controller, const MilitaryOperation& op, bool hostile,
+                             bool detailed, bool compact, QWidget* parent)
     : QWidget(parent), view_(operationCardView(controller, op, hostile, detailed, compact)) {
   const QString key = QStringLiteral("op-") + QString::number(view_.id);
   setObjectName(key);
@@ -238,7 +247,8 @@ OperationCard::OperationCard(GameController& controller, const MilitaryOperation
   column->addWidget(new PhaseTimeline(view_.phases, view_.current, this, key + QStringLiteral("-timeline")));
 
   for (std::size_t i = 0; i < view_.meters.size(); ++i)
-    column->addWidget(_opMeterRow(view_.meters[i], key + QStringLiteral("-meter-") + QString::number(i), this));
+    column->addWidget(
+        _opMeterRow(view_.meters[i], key + QStringLiteral("-meter-") + QString::number(i), this));
   if (!view_.losses.isEmpty()) {
     auto* losses = new LineText(view_.losses, kitFont(11, 500), argb(Kit::grey), this);
     losses->setObjectName(key + QStringLiteral("-losses"));
@@ -275,7 +285,8 @@ OperationsSheetView operationsSheetView(const GameController& controller) {
   return view;
 }
 
-OperationSheetOperations::OperationSheetOperations(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+OperationSheetOperations::OperationSheetOperations(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("operations"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -303,9 +314,11 @@ QWidget* OperationSheetOperations::build_() {
   const QPointer<GameController> target(&controller);
   if (view.atWar) {
     auto* plan = new PrimaryButton({.label = QStringLiteral("خطة هجوم جديدة"),
-                                    .action = [self, target] {
-                                      if (self && target) navigate(self, target.data(), ShowOperationPlanner{});
-                                    },
+                                    .action =
+                                        [self, target] {
+                                          if (self && target)
+                                            navigate(self, target.data(), ShowOperationPlanner{});
+                                        },
                                     .icon = iconNamed("add"),
                                     .color = argb(Kit::red),
                                     .expand = true},
@@ -317,18 +330,21 @@ QWidget* OperationSheetOperations::build_() {
                                    QStringLiteral("ops-peace"), page));
   }
   if (!view.hostile.empty()) {
-    auto* title = new SectionTitle(QStringLiteral("عمليات معادية ضدنا"), iconNamed("warning"), nullptr, argb(Kit::red), page);
+    auto* title = new SectionTitle(QStringLiteral("عمليات معادية ضدنا"), iconNamed("warning"), nullptr,
+                                   argb(Kit::red), page);
     title->setObjectName(QStringLiteral("ops-hostile-title"));
     column->addWidget(title);
     for (const MilitaryOperation* op : view.hostile)
       column->addWidget(new OperationCard(controller, *op, true, false, false, page));
   }
-  auto* own = new SectionTitle(QStringLiteral("عملياتنا"), iconNamed("flag"), nullptr, argb(Kit::amber), page);
+  auto* own =
+      new SectionTitle(QStringLiteral("عملياتنا"), iconNamed("flag"), nullptr, argb(Kit::amber), page);
   own->setObjectName(QStringLiteral("ops-own-title"));
   column->addWidget(own);
   if (view.own.empty()) {
-    const QString text = isMedieval() ? QStringLiteral("لا عمليات بعد. خطّط هجوماً متكاملاً: الأسطول ثم الجيوش.")
-                                      : QStringLiteral("لا عمليات بعد. خطّط هجوماً متكاملاً: طيران ثم صواريخ ثم بحر ثم مشاة.");
+    const QString text =
+        isMedieval() ? QStringLiteral("لا عمليات بعد. خطّط هجوماً متكاملاً: الأسطول ثم الجيوش.")
+                     : QStringLiteral("لا عمليات بعد. خطّط هجوماً متكاملاً: طيران ثم صواريخ ثم بحر ثم مشاة.");
     auto* hint = new EmptyHint(text, iconNamed("military_tech"), page);
     hint->setObjectName(QStringLiteral("ops-empty"));
     hint->setAccessibleName(text);

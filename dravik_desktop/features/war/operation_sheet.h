@@ -58,16 +58,16 @@ struct OperationCardView {
   bool cancelButton = false;
   int target = -1;
 };
-OperationCardView operationCardView(const GameController& controller, const MilitaryOperation& op, bool hostile,
-                                    bool detailed, bool compact);
+OperationCardView operationCardView(const GameController& controller, const MilitaryOperation& op,
+                                    bool hostile, bool detailed, bool compact);
 
 /// The card of one operation, named "op-<id>"; callers that list operations otherwise rename it.
 class OperationCard : public QWidget {
   Q_OBJECT
 
  public:
-  OperationCard(GameController& controller, const MilitaryOperation& op, bool hostile, bool detailed, bool compact,
-                QWidget* parent = nullptr);
+  OperationCard(GameController& controller, const MilitaryOperation& op, bool hostile, bool detailed,
+                bool compact, QWidget* parent = nullptr);
 
   const OperationCardView& view() const { return view_; }
 
@@ -81,7 +81,7 @@ class OperationCard : public QWidget {
 // ---- The operations sheet -------------------------------------------------------------------------
 
 struct OperationsSheetView {
-  bool atWar = false;  // the new-plan button, else the peace hint
+  bool atWar = false;                             // the new-plan button, else the peace hint
   std::vector<const MilitaryOperation*> hostile;  // list order
   std::vector<const MilitaryOperation*> own;      // latest launched first
 };

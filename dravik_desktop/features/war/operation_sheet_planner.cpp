@@ -14,13 +14,13 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
-#include "game/game_controller.h"
-#include "features/war/operation_sheet.h"
 #include "features/war/operation_phases.h"
+#include "features/war/operation_sheet.h"
 #include "features/war/operation_sheet_planner.h"
 #include "features/war/operation_sheet_planner_parts.h"
 #include "features/war/war_army_rows.h"
+#include "game/act.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/answer_context.h"
@@ -63,7 +63,8 @@ class RingGauge : public QWidget {
   RingGauge(std::optional<double> value, unsigned int color, QString label, QWidget* parent)
       : QWidget(parent), value_(value), color_(color), label_(std::move(label)) {
     setFixedSize(72, 46 + 18);
-    setAccessibleName(value_ ? QString::number(std::lround(*value_ * 100)) + QStringLiteral("%") : QStringLiteral("سري"));
+    setAccessibleName(value_ ? QString::number(std::lround(*value_ * 100)) + QStringLiteral("%")
+                             : QStringLiteral("سري"));
   }
 
  protected:
@@ -95,7 +96,9 @@ class RingGauge : public QWidget {
 /// The section's number in a small red circle.
 class SectionNumber : public QWidget {
  public:
-  SectionNumber(QString number, QWidget* parent) : QWidget(parent), number_(std::move(number)) { setFixedSize(22, 22); }
+  SectionNumber(QString number, QWidget* parent) : QWidget(parent), number_(std::move(number)) {
+    setFixedSize(22, 22);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -158,8 +161,10 @@ class DoctrineCard : public QAbstractButton {
     column->addLayout(head);
     column->addWidget(new PhaseTimeline(view.phases, -1, this, objectName() + QStringLiteral("-phases")));
     if (view.chosen) {
-      column->addWidget(wrappedLabel(view.description, 12, 500, 0xFFCBD5E1, objectName() + QStringLiteral("-text"), this));
-      column->addWidget(wrappedLabel(view.bestFor, 12, 700, Kit::amber, objectName() + QStringLiteral("-best"), this));
+      column->addWidget(
+          wrappedLabel(view.description, 12, 500, 0xFFCBD5E1, objectName() + QStringLiteral("-text"), this));
+      column->addWidget(
+          wrappedLabel(view.bestFor, 12, 700, Kit::amber, objectName() + QStringLiteral("-best"), this));
     }
     if (view.dimmed) {
       column->addWidget(wrappedLabel(QStringLiteral("تحتاج هدفاً ساحلياً"), 12, 700, Kit::red,
@@ -280,9 +285,10 @@ void Planner::rebuild() {
   column->addWidget(_sectionMarker(QStringLiteral("1"), QStringLiteral("الهدف"), body));
   if (!view.hasTarget) {
     auto* pick = new PrimaryButton({.label = QStringLiteral("اختر الدولة ثم المدينة"),
-                                    .action = [self] {
-                                      if (self) self->pickTarget();
-                                    },
+                                    .action =
+                                        [self] {
+                                          if (self) self->pickTarget();
+                                        },
                                     .icon = iconNamed("gps_fixed"),
                                     .color = argb(Kit::red),
                                     .expand = true},
@@ -297,20 +303,24 @@ void Planner::rebuild() {
     line->addWidget(new IconView(iconNamed("gps_fixed"), 30, argb(Kit::red), inside));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(wrappedLabel(view.targetName, 17, 900, 0xFFFFFFFF, QStringLiteral("planner-target-name"), inside));
-    texts->addWidget(wrappedLabel(view.targetLine, 12, 500, Kit::grey, QStringLiteral("planner-target-line"), inside));
+    texts->addWidget(
+        wrappedLabel(view.targetName, 17, 900, 0xFFFFFFFF, QStringLiteral("planner-target-name"), inside));
+    texts->addWidget(
+        wrappedLabel(view.targetLine, 12, 500, Kit::grey, QStringLiteral("planner-target-line"), inside));
     line->addLayout(texts, 1);
     auto* change = new TextButton({.label = QStringLiteral("تغيير"),
-                                   .action = [self] {
-                                     if (self) self->pickTarget();
-                                   },
+                                   .action =
+                                       [self] {
+                                         if (self) self->pickTarget();
+                                       },
                                    .color = argb(Kit::red),
                                    .compact = true},
                                   inside);
     change->setObjectName(QStringLiteral("planner-target-change"));
     line->addWidget(change);
     auto* card = new GlassPanel(inside,
-                                {.padding = 12, .color = mixColor(eraCardColor(), argb(Kit::red), 0.12),
+                                {.padding = 12,
+                                 .color = mixColor(eraCardColor(), argb(Kit::red), 0.12),
                                  .border = withAlpha(Kit::red, 0.45)},
                                 body);
     card->setObjectName(QStringLiteral("planner-target"));
@@ -341,12 +351,14 @@ void Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerView
     column->addWidget(wrappedLabel(text, 12.5, 500, Kit::grey, QString::fromUtf8(name), body));
   };
   if (view.armiesBlock) {
-    column->addWidget(_subHeading(QStringLiteral("الجيوش للهجوم البري"), "shield", QStringLiteral("planner-armies"), body));
-    if (view.armies.empty()) empty(QStringLiteral("لا جيوش متاحة. شكّل جيشاً من شاشة الجيش."), "planner-no-armies");
+    column->addWidget(
+        _subHeading(QStringLiteral("الجيوش للهجوم البري"), "shield", QStringLiteral("planner-armies"), body));
+    if (view.armies.empty())
+      empty(QStringLiteral("لا جيوش متاحة. شكّل جيشاً من شاشة الجيش."), "planner-no-armies");
     for (const ArmyTileView& tile : view.armies) column->addWidget(armyTile_(tile, body));
   }
-  auto forceTiles = [&](const std::vector<ForceTileView>& tiles, std::vector<std::int64_t> PlannerState::*picked,
-                        const char* prefix) {
+  auto forceTiles = [&](const std::vector<ForceTileView>& tiles,
+                        std::vector<std::int64_t> PlannerState::*picked, const char* prefix) {
     for (const ForceTileView& tile : tiles) {
       const std::int64_t id = tile.id;
       auto* check = new CheckRow({.title = tile.title,
@@ -354,9 +366,10 @@ void Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerView
                                   .subtitleColor = argb(tile.subColor),
                                   .checked = tile.checked,
                                   .enabled = tile.enabled,
-                                  .onChanged = [self, id, picked](bool on) {
-                                    if (self) self->toggle_(self->plan_.*picked, id, on);
-                                  },
+                                  .onChanged =
+                                      [self, id, picked](bool on) {
+                                        if (self) self->toggle_(self->plan_.*picked, id, on);
+                                      },
                                   .color = argb(Kit::red)},
                                  body);
       check->setObjectName(QString::fromUtf8(prefix) + QString::number(id));
@@ -364,17 +377,20 @@ void Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerView
     }
   };
   if (view.wingsBlock) {
-    column->addWidget(_subHeading(QStringLiteral("الأسراب الجوية"), "flight", QStringLiteral("planner-wings"), body));
+    column->addWidget(
+        _subHeading(QStringLiteral("الأسراب الجوية"), "flight", QStringLiteral("planner-wings"), body));
     if (view.wings.empty()) empty(QStringLiteral("لا أسراب جوية."), "planner-no-wings");
     forceTiles(view.wings, &PlannerState::pickedWings, "plan-wing-");
   }
   if (view.fleetsBlock) {
-    column->addWidget(_subHeading(QStringLiteral("الأساطيل"), "directions_boat", QStringLiteral("planner-fleets"), body));
+    column->addWidget(
+        _subHeading(QStringLiteral("الأساطيل"), "directions_boat", QStringLiteral("planner-fleets"), body));
     if (view.fleets.empty()) empty(QStringLiteral("لا أساطيل."), "planner-no-fleets");
     forceTiles(view.fleets, &PlannerState::pickedFleets, "plan-fleet-");
   }
   if (view.missilesBlock) {
-    column->addWidget(_subHeading(QStringLiteral("الصواريخ المخصصة"), "rocket", QStringLiteral("planner-missiles"), body));
+    column->addWidget(
+        _subHeading(QStringLiteral("الصواريخ المخصصة"), "rocket", QStringLiteral("planner-missiles"), body));
     for (const MissileRowView& row : view.missiles) column->addWidget(missileRow_(row, body));
   }
 }
@@ -392,9 +408,10 @@ QWidget* Planner::armyTile_(const ArmyTileView& tile, QWidget* body) {
   auto* check = new CheckRow({.title = tile.title,
                               .subtitle = tile.sub,
                               .checked = tile.checked,
-                              .onChanged = [self, id](bool on) {
-                                if (self) self->toggle_(self->plan_.pickedArmies, id, on);
-                              },
+                              .onChanged =
+                                  [self, id](bool on) {
+                                    if (self) self->toggle_(self->plan_.pickedArmies, id, on);
+                                  },
                               .color = argb(Kit::red)},
                              box);
   check->setObjectName(key);
@@ -434,35 +451,38 @@ QWidget* Planner::missileRow_(const MissileRowView& row, QWidget* body) {
   const std::int64_t chosen = row.chosen;
   const std::int64_t step = row.step;
   const std::int64_t stock = row.stock;
-  auto* minus = new GhostButton({.label = QString(),
-                                 .action = row.minusEnabled ? std::function<void()>([self, type, chosen, step] {
-                                   if (self) self->setMissiles_(type, std::max<std::int64_t>(chosen - step, 0));
-                                 })
-                                                            : std::function<void()>(),
-                                 .icon = iconNamed("remove"),
-                                 .color = argb(Kit::red),
-                                 .compact = true},
-                                line);
+  auto* minus =
+      new GhostButton({.label = QString(),
+                       .action = row.minusEnabled ? std::function<void()>([self, type, chosen, step] {
+                         if (self) self->setMissiles_(type, std::max<std::int64_t>(chosen - step, 0));
+                       })
+                                                  : std::function<void()>(),
+                       .icon = iconNamed("remove"),
+                       .color = argb(Kit::red),
+                       .compact = true},
+                      line);
   minus->setObjectName(key + QStringLiteral("-minus"));
   cells->addWidget(minus);
   auto* count = new CountTap({.value = chosen,
                               .maximum = row.maximum,
                               .dialogTitle = row.dialogTitle,
-                              .onChanged = [self, type](qint64 value) {
-                                if (self) self->setMissiles_(type, value);
-                              }},
+                              .onChanged =
+                                  [self, type](qint64 value) {
+                                    if (self) self->setMissiles_(type, value);
+                                  }},
                              line);
   count->setObjectName(key + QStringLiteral("-count"));
   cells->addWidget(count);
-  auto* plus = new GhostButton({.label = QString(),
-                                .action = row.plusEnabled ? std::function<void()>([self, type, chosen, step, stock] {
-                                  if (self) self->setMissiles_(type, std::min(chosen + step, stock));
-                                })
-                                                          : std::function<void()>(),
-                                .icon = iconNamed("add"),
-                                .color = argb(Kit::red),
-                                .compact = true},
-                               line);
+  auto* plus =
+      new GhostButton({.label = QString(),
+                       .action = row.plusEnabled ? std::function<void()>([self, type, chosen, step, stock] {
+                         if (self) self->setMissiles_(type, std::min(chosen + step, stock));
+                       })
+                                                 : std::function<void()>(),
+                       .icon = iconNamed("add"),
+                       .color = argb(Kit::red),
+                       .compact = true},
+                      line);
   plus->setObjectName(key + QStringLiteral("-plus"));
   cells->addWidget(plus);
   _fade(line, row.opacity);
@@ -494,7 +514,8 @@ QWidget* Planner::estimateBar_(const EstimateBarView& view) {
   gauges->addLayout(duration, 1);
   column->addLayout(gauges);
   if (!view.warnings.isEmpty())
-    column->addWidget(wrappedLabel(view.warnings, 11, 600, Kit::amber, QStringLiteral("planner-warnings"), bar));
+    column->addWidget(
+        wrappedLabel(view.warnings, 11, 600, Kit::amber, QStringLiteral("planner-warnings"), bar));
   const QPointer<Planner> self(this);
   auto* launch = new PrimaryButton({.label = QStringLiteral("ابدأ العملية"),
                                     .action =

@@ -7,13 +7,13 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
+#include "features/war/operation_phases.h"
+#include "features/war/operation_sheet.h"
+#include "features/war/operation_sheet_planner.h"
+#include "features/war/operation_sheet_planner_parts.h"
+#include "features/war/operation_sheet_planner_view.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/operation_sheet.h"
-#include "features/war/operation_phases.h"
-#include "features/war/operation_sheet_planner.h"
-#include "features/war/operation_sheet_planner_view.h"
-#include "features/war/operation_sheet_planner_parts.h"
 #include "ui/count_tap.h"
 #include "ui/counted_units.h"
 #include "ui/format.h"
@@ -52,7 +52,8 @@ constexpr const char* kSecrecyWarning = "قوات العدو وعتاده سري
 constexpr const char* kDefendersWord = "المدافعين";
 
 QString _plannerProvince(const GameState& state, int province) {
-  if (province < 0 || static_cast<std::size_t>(province) >= state.provinces.size()) return qtext(state.nameOf(-1));
+  if (province < 0 || static_cast<std::size_t>(province) >= state.provinces.size())
+    return qtext(state.nameOf(-1));
   return qtext(state.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr);
 }
 
@@ -100,7 +101,8 @@ std::vector<const Army*> Planner::myArmies(const GameController& controller, con
     keyed.reserve(armies.size());
     for (const Army* army : armies) keyed.emplace_back(atlas.distanceKm(army->province, target), army);
     // Armies at the same distance keep the world's order.
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i) armies[i] = keyed[i].second;
   }
   return armies;
@@ -138,20 +140,24 @@ void Planner::suggest(const GameController& controller, PlannerState& plan) {
   plan.pickedMissiles.clear();
   if (def.hasGround()) {
     const std::vector<const Army*> armies = myArmies(controller, plan);
-    for (std::size_t i = 0; i < armies.size() && i < kArmiesProposed; ++i) plan.pickedArmies.push_back(armies[i]->id);
+    for (std::size_t i = 0; i < armies.size() && i < kArmiesProposed; ++i)
+      plan.pickedArmies.push_back(armies[i]->id);
   }
   if (def.needs(OpPhase::air))
     for (const AirWing* wing : myWings(controller))
       if (wingInRange(controller, plan, *wing)) plan.pickedWings.push_back(wing->id);
   if (def.needs(OpPhase::naval) && _coastal(state, target))
     for (const Fleet* fleet : myFleets(controller))
-      if (state.atlasRef().distanceKm(fleet->base, target) < kFleetReachKm) plan.pickedFleets.push_back(fleet->id);
+      if (state.atlasRef().distanceKm(fleet->base, target) < kFleetReachKm)
+        plan.pickedFleets.push_back(fleet->id);
   if (def.needs(OpPhase::missiles)) {
     const CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
     const StrikeSystem& strikes = controller.sim().strikes();
     for (UnitType type : kPlannerMissiles) {
-      const auto half = static_cast<std::int64_t>(std::floor(static_cast<double>(own.depotCount(type)) * 0.5));
-      if (half > 0 && strikes.inRange(state.player, target, type)) plan.pickedMissiles.insertOrAssign(type, half);
+      const auto half =
+          static_cast<std::int64_t>(std::floor(static_cast<double>(own.depotCount(type)) * 0.5));
+      if (half > 0 && strikes.inRange(state.player, target, type))
+        plan.pickedMissiles.insertOrAssign(type, half);
     }
   }
 }
@@ -186,8 +192,9 @@ std::optional<EraDoctrineText> _medievalDoctrine(Doctrine doctrine) {
       return EraDoctrineText{"حصار بحري يخنق العدو ويقطع تجارته، ثم هجوم بري على مدينة منهارة.",
                              "حرب طويلة ضد عدو اقتصاده ضعيف"};
     case Doctrine::amphibious:
-      return EraDoctrineText{"الأسطول يفرض سيطرته ويقصف الساحل، ثم تنزل القوات من البحر مباشرة على المدينة الساحلية.",
-                             "هدف ساحلي يفصلك عنه البحر"};
+      return EraDoctrineText{
+          "الأسطول يفرض سيطرته ويقصف الساحل، ثم تنزل القوات من البحر مباشرة على المدينة الساحلية.",
+          "هدف ساحلي يفصلك عنه البحر"};
     case Doctrine::surgical:
       break;
   }
@@ -207,7 +214,8 @@ std::vector<DoctrineCardView> _doctrineCards(const op_planner::PlannerState& pla
     card.dimmed = def.fromSea && !coastal;
     if (card.chosen) {
       card.description = medieval ? QString::fromUtf8(medieval->description) : qtext(def.description);
-      card.bestFor = QStringLiteral("تناسب: ") + (medieval ? QString::fromUtf8(medieval->bestFor) : qtext(def.bestFor));
+      card.bestFor =
+          QStringLiteral("تناسب: ") + (medieval ? QString::fromUtf8(medieval->bestFor) : qtext(def.bestFor));
     }
     card.phases = def.phases;
     cards.push_back(std::move(card));
@@ -229,7 +237,8 @@ QString _targetLine(const GameController& controller, int target) {
     std::int64_t soldiers = 0;
     for (const Army& army : state.armies)
       if (holder >= 0 && army.owner == holder && army.province == target) soldiers += army.soldiers();
-    defenders = soldiers < 1 ? QStringLiteral("لا جيوش ظاهرة") : countedGrouped(soldiers, nouns::defendingSoldier);
+    defenders =
+        soldiers < 1 ? QStringLiteral("لا جيوش ظاهرة") : countedGrouped(soldiers, nouns::defendingSoldier);
   }
   return qtext(state.nameOf(holder)) + QStringLiteral(" · ") + qtext(levelWord) + QStringLiteral(" (") +
          QString::number(std::lround(levelShare * 100)) + QStringLiteral("%) · ") + defenders;
@@ -268,7 +277,8 @@ std::vector<ArmyTileView> _armyTiles(const GameController& controller, const op_
   return tiles;
 }
 
-std::vector<ForceTileView> _wingTiles(const GameController& controller, const op_planner::PlannerState& plan) {
+std::vector<ForceTileView> _wingTiles(const GameController& controller,
+                                      const op_planner::PlannerState& plan) {
   using op_planner::Planner;
   const GameState& state = controller.state();
   std::vector<ForceTileView> tiles;
@@ -281,7 +291,8 @@ std::vector<ForceTileView> _wingTiles(const GameController& controller, const op
     tile.title = QStringLiteral("سرب ") + _plannerProvince(state, wing->base) + QStringLiteral(" · ") +
                  counted(aircraft, nouns::aircraft);
     tile.enabled = Planner::wingInRange(controller, plan, *wing);
-    tile.sub = tile.enabled ? QStringLiteral("جاهزية ") + QString::number(std::lround(wing->readiness * 100)) + QStringLiteral("%")
+    tile.sub = tile.enabled ? QStringLiteral("جاهزية ") +
+                                  QString::number(std::lround(wing->readiness * 100)) + QStringLiteral("%")
                             : QStringLiteral("الهدف خارج المدى");
     tile.subColor = tile.enabled ? Kit::grey : Kit::red;
     tile.checked = _has(plan.pickedWings, wing->id);
@@ -309,8 +320,8 @@ std::vector<ForceTileView> _fleetTiles(const GameController& controller, const o
   return tiles;
 }
 
-std::vector<MissileRowView> _missileRows(const GameController& controller, const op_planner::PlannerState& plan,
-                                         int target) {
+std::vector<MissileRowView> _missileRows(const GameController& controller,
+                                         const op_planner::PlannerState& plan, int target) {
   const GameState& state = controller.state();
   const Sim& sim = controller.sim();
   const int player = state.player;
@@ -337,7 +348,8 @@ std::vector<MissileRowView> _missileRows(const GameController& controller, const
 }
 
 /// The engine's running estimate of the plan; in an online round the odds stay secret.
-EstimateBarView _estimateBar(const GameController& controller, const op_planner::PlannerState& plan, int target) {
+EstimateBarView _estimateBar(const GameController& controller, const op_planner::PlannerState& plan,
+                             int target) {
   const GameState& state = controller.state();
   const Sim& sim = controller.sim();
   const int player = state.player;

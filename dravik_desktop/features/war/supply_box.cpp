@@ -82,8 +82,9 @@ ProvisionsView provisionsView(const GameController& controller, const Army& army
   if (left > 0) {
     view.color = view.filled >= kLowShare ? Kit::green : Kit::amber;
     view.left = QStringLiteral("تكفي ") + durations::provisionsTime(settings, left);
-    view.explanation = QStringLiteral("كل جيش خارج حدودنا يحمل مؤونة ") + durations::provisionsTime(settings, period) +
-                       QStringLiteral(" من الغذاء والوقود والذخيرة. أرسل قافلة إمداد قبل أن تنفد، أو فعّل الإمداد التلقائي.");
+    view.explanation =
+        QStringLiteral("كل جيش خارج حدودنا يحمل مؤونة ") + durations::provisionsTime(settings, period) +
+        QStringLiteral(" من الغذاء والوقود والذخيرة. أرسل قافلة إمداد قبل أن تنفد، أو فعّل الإمداد التلقائي.");
   } else {
     view.color = Kit::red;
     view.left = QStringLiteral("نفدت!");
@@ -98,12 +99,14 @@ ProvisionsView provisionsView(const GameController& controller, const Army& army
   if (view.convoy) {
     const SupplyRoute route = supply.route(army);
     const double extra = sim.deploy().supplyBill(army.owner, need) + supply.transportCost(need, route);
-    view.convoyLine = QStringLiteral("القافلة: ") + qtext(sim.deploy().suppliesText(need)) + QStringLiteral(" · ") +
-                      _routeLabel(route) + QStringLiteral(" · ") +
-                      (extra > 0 ? QStringLiteral("تكلفة إضافية ") + Fmt::money(extra) : QStringLiteral("من المخزون"));
-    view.surchargeLine = QStringLiteral("ما ينقص المخزون يُشترى من السوق بزيادة ") + QString::number(kMarketSurchargePct) +
-                         QStringLiteral("%، والنقل البحري +") + QString::number(kSeaSurchargePct) +
-                         QStringLiteral("% والجسر الجوي +") + QString::number(kAirSurchargePct) + QStringLiteral("%.");
+    view.convoyLine =
+        QStringLiteral("القافلة: ") + qtext(sim.deploy().suppliesText(need)) + QStringLiteral(" · ") +
+        _routeLabel(route) + QStringLiteral(" · ") +
+        (extra > 0 ? QStringLiteral("تكلفة إضافية ") + Fmt::money(extra) : QStringLiteral("من المخزون"));
+    view.surchargeLine = QStringLiteral("ما ينقص المخزون يُشترى من السوق بزيادة ") +
+                         QString::number(kMarketSurchargePct) + QStringLiteral("%، والنقل البحري +") +
+                         QString::number(kSeaSurchargePct) + QStringLiteral("% والجسر الجوي +") +
+                         QString::number(kAirSurchargePct) + QStringLiteral("%.");
   }
   return view;
 }
@@ -114,7 +117,8 @@ ProvisionsBox::ProvisionsBox(GameController& controller, const Army& army, QWidg
   auto* column = new QVBoxLayout(this);
   if (!view_.abroad) {
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(wrappedLabel(view_.homeNote, 12.5, 500, Kit::grey, QStringLiteral("provisions-home"), this));
+    column->addWidget(
+        wrappedLabel(view_.homeNote, 12.5, 500, Kit::grey, QStringLiteral("provisions-home"), this));
     return;
   }
   column->setContentsMargins(12, 10, 12, 12);
@@ -124,7 +128,8 @@ ProvisionsBox::ProvisionsBox(GameController& controller, const Army& army, QWidg
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
   head->addWidget(new IconView(iconNamed("inventory_2"), 20, color, this));
-  head->addWidget(new LineText(QStringLiteral("مؤونة الجيش خارج الدولة"), kitFont(14, 800), Qt::white, this), 1);
+  head->addWidget(new LineText(QStringLiteral("مؤونة الجيش خارج الدولة"), kitFont(14, 800), Qt::white, this),
+                  1);
   QLabel* left = plainLabel(view_.left, 13, 800, color, this);
   left->setObjectName(QStringLiteral("provisions-left"));
   head->addWidget(left);
@@ -133,10 +138,13 @@ ProvisionsBox::ProvisionsBox(GameController& controller, const Army& army, QWidg
   auto* bar = new MeterBar(view_.filled, color, 7, this);
   bar->setObjectName(QStringLiteral("provisions-bar"));
   column->addWidget(bar);
-  column->addWidget(wrappedLabel(view_.explanation, 12, 500, Kit::grey, QStringLiteral("provisions-text"), this));
+  column->addWidget(
+      wrappedLabel(view_.explanation, 12, 500, Kit::grey, QStringLiteral("provisions-text"), this));
   if (view_.convoy) {
-    column->addWidget(wrappedLabel(view_.convoyLine, 11.5, 600, Kit::grey, QStringLiteral("provisions-convoy"), this));
-    column->addWidget(wrappedLabel(view_.surchargeLine, 10.5, 500, Kit::grey, QStringLiteral("provisions-surcharge"), this));
+    column->addWidget(
+        wrappedLabel(view_.convoyLine, 11.5, 600, Kit::grey, QStringLiteral("provisions-convoy"), this));
+    column->addWidget(wrappedLabel(view_.surchargeLine, 10.5, 500, Kit::grey,
+                                   QStringLiteral("provisions-surcharge"), this));
   }
 
   QPointer<GameController> target(&controller);
@@ -156,14 +164,15 @@ ProvisionsBox::ProvisionsBox(GameController& controller, const Army& army, QWidg
   column->addWidget(button);
 
   const std::int64_t id = army.id;
-  auto* automatic = flagSwitch({.title = QStringLiteral("إمداد تلقائي حين تقل المؤونة عن الربع"),
-                                .on = view_.autoOn,
-                                .color = argb(Kit::green)},
-                               [self, target, id](bool on) {
-                                 if (self && target)
-                                   runAct(answerContext(self), *target, GameCommand::autoSupply(id, on), {.quiet = true});
-                               },
-                               this);
+  auto* automatic = flagSwitch(
+      {.title = QStringLiteral("إمداد تلقائي حين تقل المؤونة عن الربع"),
+       .on = view_.autoOn,
+       .color = argb(Kit::green)},
+      [self, target, id](bool on) {
+        if (self && target)
+          runAct(answerContext(self), *target, GameCommand::autoSupply(id, on), {.quiet = true});
+      },
+      this);
   automatic->setObjectName(QStringLiteral("provisions-auto"));
   column->addWidget(automatic);
 }

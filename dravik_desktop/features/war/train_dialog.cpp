@@ -12,9 +12,9 @@
 #include "game/act.h"
 #include "game/game_controller.h"
 #include "ui/answer_context.h"
-#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_tap.h"
+#include "ui/counted.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
@@ -49,8 +49,8 @@ std::int64_t _whole(double x) {
 
 // ---- The figures --------------------------------------------------------------------------------
 
-TrainDialogState TrainDialogState::make(double perSoldier, double freeManpower, double treasury, double trainingEffect,
-                                          bool byMoney) {
+TrainDialogState TrainDialogState::make(double perSoldier, double freeManpower, double treasury,
+                                        double trainingEffect, bool byMoney) {
   TrainDialogState s;
   s.perSoldier = perSoldier;
   s.byMoney = byMoney;
@@ -69,8 +69,9 @@ TrainDialogState TrainDialogState::of(const GameController& controller) {
   const int player = state.player;
   const CountryState& own = state.countries[static_cast<std::size_t>(player)];
   const MilitarySystem& military = sim.military();
-  return make(unitDef(UnitType::infantry).cost, military.manpowerCap(own) - military.soldiersInService(player),
-              own.treasury, sim.economy().countryEffect(player, "training"), military.manpowerByMoney(player));
+  return make(unitDef(UnitType::infantry).cost,
+              military.manpowerCap(own) - military.soldiersInService(player), own.treasury,
+              sim.economy().countryEffect(player, "training"), military.manpowerByMoney(player));
 }
 
 void TrainDialogState::set(double value) {
@@ -110,10 +111,13 @@ std::vector<std::pair<QString, std::int64_t>> TrainDialogState::chips() const {
 QString TrainDialogState::line() const {
   const QString money = QStringLiteral("تكفي الخزينة لـ ") + Fmt::people(static_cast<double>(affordable));
   if (byMoney) return QStringLiteral("بلا حد سكاني · ") + money;
-  return QStringLiteral("المتاح للتجنيد ") + Fmt::people(static_cast<double>(manpower)) + QStringLiteral(" · ") + money;
+  return QStringLiteral("المتاح للتجنيد ") + Fmt::people(static_cast<double>(manpower)) +
+         QStringLiteral(" · ") + money;
 }
 
-int TrainDialogState::days() const { return static_cast<int>(std::lround(speed * kTrainDialogDays)); }
+int TrainDialogState::days() const {
+  return static_cast<int>(std::lround(speed * kTrainDialogDays));
+}
 
 QString TrainDialogState::summary() const {
   return countedSoldiers(count) + QStringLiteral(" · التكلفة ") +
@@ -154,7 +158,8 @@ TrainDialog::TrainDialog(TrainDialogState state, std::function<void(std::int64_t
   int i = 0;
   for (const auto& [label, n] : state_.chips()) {
     const std::int64_t value = n;
-    auto* chip = new ChoiceChip({.label = label, .onTap = [this, value] { set(static_cast<double>(value)); },
+    auto* chip = new ChoiceChip({.label = label,
+                                 .onTap = [this, value] { set(static_cast<double>(value)); },
                                  .color = argb(Kit::green)},
                                 chips);
     chip->setObjectName(QStringLiteral("train-chip-") + QString::number(i++));
@@ -166,18 +171,21 @@ TrainDialog::TrainDialog(TrainDialogState state, std::function<void(std::int64_t
   summary_->setWordWrap(true);
   column->addWidget(summary_);
   if (state_.maxN <= 0)
-    column->addWidget(wrappedLabel(QStringLiteral("لا مجال للتجنيد الآن: غيّر قانون التجنيد أو انتظر نمو الخزينة."), 12.5, 700,
-                                   Kit::red, QStringLiteral("train-none"), this));
+    column->addWidget(
+        wrappedLabel(QStringLiteral("لا مجال للتجنيد الآن: غيّر قانون التجنيد أو انتظر نمو الخزينة."), 12.5,
+                     700, Kit::red, QStringLiteral("train-none"), this));
 
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
   actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [train] { train(0); }, .compact = true}, this);
+  auto* cancel = new GhostButton(
+      {.label = QStringLiteral("إلغاء"), .action = [train] { train(0); }, .compact = true}, this);
   cancel->setObjectName(QStringLiteral("train-cancel"));
   train_ = new PrimaryButton({.label = QStringLiteral("درّب"),
-                              .action = [this, train] {
-                                if (state_.canTrain()) train(state_.count);
-                              },
+                              .action =
+                                  [this, train] {
+                                    if (state_.canTrain()) train(state_.count);
+                                  },
                               .color = argb(Kit::green),
                               .compact = true},
                              this);
@@ -215,11 +223,12 @@ void trainCustom(QWidget* context, GameController& controller) {
                                          {.success = QStringLiteral("بدأ تدريب ") + countedSoldiers(n)});
                                 }));
   const QPointer<DialogRoute> guard(route);
-  auto* dialog = new TrainDialog(TrainDialogState::of(controller),
-                                  [guard](std::int64_t n) {
-                                    if (guard) guard->close(n > 0 ? QVariant::fromValue(static_cast<qint64>(n)) : QVariant());
-                                  },
-                                  route->box());
+  auto* dialog = new TrainDialog(
+      TrainDialogState::of(controller),
+      [guard](std::int64_t n) {
+        if (guard) guard->close(n > 0 ? QVariant::fromValue(static_cast<qint64>(n)) : QVariant());
+      },
+      route->box());
   route->content()->addWidget(dialog);
   if (!showDialogRoute(context, route)) return;
   if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("train-amount"))) field->setFocus();

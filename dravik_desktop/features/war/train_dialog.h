@@ -28,14 +28,14 @@ struct TrainDialogState {
   std::int64_t manpower = 0;
   std::int64_t affordable = 0;
   std::int64_t maxN = 0;
-  double speed = 1;  // of the 60-day training time
+  double speed = 1;      // of the 60-day training time
   bool byMoney = false;  // manpower is bought with money alone
   QString fieldText;
   std::int64_t count = 0;
 
   /// The figures for a country; the count starts at min(maxN, 200,000).
   static TrainDialogState make(double perSoldier, double freeManpower, double treasury, double trainingEffect,
-                                bool byMoney);
+                               bool byMoney);
   static TrainDialogState of(const GameController& controller);
 
   /// The count clamped to 0 … maxN, its digits in the field.

@@ -50,7 +50,9 @@ UnitCounts unitPickResult(const UnitCounts& available, const UnitCounts& choice)
 
 namespace {
 
-QString _unitPickKey(UnitType type) { return QString::fromUtf8(toName(type).data(), static_cast<qsizetype>(toName(type).size())); }
+QString _unitPickKey(UnitType type) {
+  return QString::fromUtf8(toName(type).data(), static_cast<qsizetype>(toName(type).size()));
+}
 
 /// The open dialog's choice and the controls it redraws after every change.
 struct UnitPickState {
@@ -80,7 +82,8 @@ struct UnitPickState {
   }
 };
 
-QWidget* _unitPickBlock(const UnitPickRow& row, const std::shared_ptr<UnitPickState>& state, QWidget* parent) {
+QWidget* _unitPickBlock(const UnitPickRow& row, const std::shared_ptr<UnitPickState>& state,
+                        QWidget* parent) {
   const QString key = _unitPickKey(row.type);
   auto* block = new QWidget(parent);
   block->setObjectName(QStringLiteral("units-row-") + key);
@@ -99,9 +102,10 @@ QWidget* _unitPickBlock(const UnitPickRow& row, const std::shared_ptr<UnitPickSt
   auto* count = new CountSlider({.value = row.value,
                                  .maximum = row.maximum,
                                  .dialogTitle = row.countTitle,
-                                 .onChanged = [weak, type](qint64 v) {
-                                   if (auto s = weak.lock()) s->set(type, v);
-                                 },
+                                 .onChanged =
+                                     [weak, type](qint64 v) {
+                                       if (auto s = weak.lock()) s->set(type, v);
+                                     },
                                  .detached = true},
                                 block);
   count->setObjectName(QStringLiteral("units-count-") + key);
@@ -129,8 +133,9 @@ QWidget* _unitPickBlock(const UnitPickRow& row, const std::shared_ptr<UnitPickSt
 
 }  // namespace
 
-void pickUnits(QWidget* context, const UnitCounts& available, const QString& confirmLabel, const QString& hint,
-               const QString& title, std::function<void(std::optional<UnitCounts>)> done) {
+void pickUnits(QWidget* context, const UnitCounts& available, const QString& confirmLabel,
+               const QString& hint, const QString& title,
+               std::function<void(std::optional<UnitCounts>)> done) {
   auto state = std::make_shared<UnitPickState>();
   state->available = available;
   for (const auto& [type, offered] : available) state->choice.insertOrAssign(type, 0);
@@ -159,7 +164,8 @@ void pickUnits(QWidget* context, const UnitCounts& available, const QString& con
   auto* column = new QVBoxLayout(rows);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  for (const UnitPickRow& row : unitPickView(available, state->choice).rows) column->addWidget(_unitPickBlock(row, state, rows));
+  for (const UnitPickRow& row : unitPickView(available, state->choice).rows)
+    column->addWidget(_unitPickBlock(row, state, rows));
   scroll->setWidget(rows);
   scroll->setMinimumHeight(std::min(rows->sizeHint().height(), 380));
   route->content()->addWidget(scroll, 1);

@@ -40,8 +40,9 @@ UnitCounts unitPickResult(const UnitCounts& available, const UnitCounts& choice)
 
 /// Opens the dialog; `done` gets the chosen counts on the confirm button, none on "إلغاء", a tap
 /// outside or Escape, and at once when `context` has no window to open it on.
-void pickUnits(QWidget* context, const UnitCounts& available, const QString& confirmLabel, const QString& hint,
-               const QString& title, std::function<void(std::optional<UnitCounts>)> done);
+void pickUnits(QWidget* context, const UnitCounts& available, const QString& confirmLabel,
+               const QString& hint, const QString& title,
+               std::function<void(std::optional<UnitCounts>)> done);
 
 void registerUnitCountPicker(Navigator& navigator);
 

@@ -104,7 +104,8 @@ UnitOrderCardView unitOrderCardView(const GameController& controller, UnitType t
     if (facility) {
       view.blocker = qtext(*facility);
     } else if (researched) {
-      view.blocker = QStringLiteral("تحتاج ") + qtext(buildingDef(def.factory).name) + QStringLiteral(" للتصنيع محلياً");
+      view.blocker =
+          QStringLiteral("تحتاج ") + qtext(buildingDef(def.factory).name) + QStringLiteral(" للتصنيع محلياً");
     } else if (const std::optional<std::string> industry = sim.geo().industryBlocker(player, type)) {
       view.blocker = qtext(*industry);
     } else {
@@ -164,8 +165,11 @@ std::vector<ArmsOfferView> armsOffers(const GameController& controller, UnitType
 // ---- The card -----------------------------------------------------------------------------------
 
 UnitOrderCard::UnitOrderCard(GameController& controller, UnitType type, std::optional<std::int64_t> count,
-                               std::function<void(std::int64_t)> keep, QWidget* parent)
-    : QWidget(parent), controller_(&controller), view_(unitOrderCardView(controller, type)), keep_(std::move(keep)) {
+                             std::function<void(std::int64_t)> keep, QWidget* parent)
+    : QWidget(parent),
+      controller_(&controller),
+      view_(unitOrderCardView(controller, type)),
+      keep_(std::move(keep)) {
   count_ = count && *count >= 1 ? *count : UnitOrderCardState::defaultCount(unitDef(type).cost);
   setObjectName(QStringLiteral("order-card-") + view_.key);
   auto* frame = new QVBoxLayout(this);
@@ -185,10 +189,13 @@ UnitOrderCard::UnitOrderCard(GameController& controller, UnitType type, std::opt
   head->addWidget(price);
   column->addLayout(head);
   if (!view_.description.isEmpty())
-    column->addWidget(wrappedLabel(view_.description, 12, 500, Kit::grey, objectName() + QStringLiteral("-desc"), box));
-  column->addWidget(wrappedLabel(view_.figures, 12, 600, 0xFFCBD5E1, objectName() + QStringLiteral("-figures"), box));
+    column->addWidget(
+        wrappedLabel(view_.description, 12, 500, Kit::grey, objectName() + QStringLiteral("-desc"), box));
+  column->addWidget(
+      wrappedLabel(view_.figures, 12, 600, 0xFFCBD5E1, objectName() + QStringLiteral("-figures"), box));
   if (!view_.materials.isEmpty())
-    column->addWidget(wrappedLabel(view_.materials, 12, 500, Kit::grey, objectName() + QStringLiteral("-materials"), box));
+    column->addWidget(
+        wrappedLabel(view_.materials, 12, 500, Kit::grey, objectName() + QStringLiteral("-materials"), box));
 
   auto* row = new QHBoxLayout;
   row->setSpacing(4);
@@ -199,7 +206,8 @@ UnitOrderCard::UnitOrderCard(GameController& controller, UnitType type, std::opt
   addOrders_(row, box);
   column->addLayout(row);
   if (!view_.canMake)
-    column->addWidget(wrappedLabel(view_.blocker, 12, 700, Kit::amber, objectName() + QStringLiteral("-blocker"), box));
+    column->addWidget(
+        wrappedLabel(view_.blocker, 12, 700, Kit::amber, objectName() + QStringLiteral("-blocker"), box));
   showCount_();
 }
 
@@ -288,14 +296,16 @@ void UnitOrderCard::showCount_() {
 
 void UnitOrderCard::typeCount() {
   QPointer<UnitOrderCard> self(this);
-  auto* route = new DialogRoute(true, whenShown(this, [self](const QVariant& value) {
-                                  if (!self || !value.isValid()) return;
-                                  if (const std::optional<std::int64_t> n = UnitOrderCardState::typed(value.toString()))
-                                    self->setCount(*n);
-                                }));
+  auto* route =
+      new DialogRoute(true, whenShown(this, [self](const QVariant& value) {
+                        if (!self || !value.isValid()) return;
+                        if (const std::optional<std::int64_t> n = UnitOrderCardState::typed(value.toString()))
+                          self->setCount(*n);
+                      }));
   QWidget* box = route->box();
   QBoxLayout* content = route->content();
-  QLabel* title = plainLabel(QStringLiteral("كم ") + view_.plural + QStringLiteral("؟"), 17, 900, Qt::white, box);
+  QLabel* title =
+      plainLabel(QStringLiteral("كم ") + view_.plural + QStringLiteral("؟"), 17, 900, Qt::white, box);
   title->setObjectName(QStringLiteral("type-count-title"));
   content->addWidget(title);
   content->addSpacing(12);
@@ -338,9 +348,10 @@ void UnitOrderCard::openPurchase() {
           hint->setObjectName(QStringLiteral("arms-offers-none"));
           column->addWidget(hint);
         } else {
-          column->addWidget(wrappedLabel(QStringLiteral("سعر الدول التي يقودها لاعبون: سعر المصنع +25%، ودول الكمبيوتر أغلى بكثير في "
-                                                        "الأونلاين. تعتمد قطع الغيار على علاقتك بالمورد."),
-                                         12, 500, Kit::grey, QStringLiteral("arms-offers-note"), body));
+          column->addWidget(wrappedLabel(
+              QStringLiteral("سعر الدول التي يقودها لاعبون: سعر المصنع +25%، ودول الكمبيوتر أغلى بكثير في "
+                             "الأونلاين. تعتمد قطع الغيار على علاقتك بالمورد."),
+              12, 500, Kit::grey, QStringLiteral("arms-offers-note"), body));
         }
         const QPointer<SheetRoute> sheet(&route);
         for (const ArmsOfferView& offer : offers) {
@@ -353,26 +364,27 @@ void UnitOrderCard::openPurchase() {
           auto* texts = new QVBoxLayout;
           texts->setSpacing(2);
           texts->addWidget(new LineText(offer.name, kitFont(14, 800), Qt::white, row));
-          texts->addWidget(wrappedLabel(offer.line, 12, 500, Kit::grey, row->objectName() + QStringLiteral("-line"), row));
+          texts->addWidget(
+              wrappedLabel(offer.line, 12, 500, Kit::grey, row->objectName() + QStringLiteral("-line"), row));
           line->addLayout(texts, 1);
           const int seller = offer.seller;
           const std::optional<QString> success = offer.success;
           QPointer<QWidget> rowGuard(row);
-          auto* buy = new PrimaryButton(
-              {.label = offer.button,
-               .action =
-                   [target, sheet, rowGuard, seller, type, count, success] {
-                     if (!target || !rowGuard) return;
-                     runAct(answerContext(rowGuard), *target, GameCommand::buyArms(seller, type, count),
-                            {.success = success})
-                         .then(QCoreApplication::instance(), [sheet](bool ok) {
-                           if (ok && sheet) sheet->close();
-                         });
-                   },
-               .icon = iconNamed(offer.player ? "mail" : "handshake"),
-               .color = argb(Kit::green),
-               .compact = true},
-              row);
+          auto* buy =
+              new PrimaryButton({.label = offer.button,
+                                 .action =
+                                     [target, sheet, rowGuard, seller, type, count, success] {
+                                       if (!target || !rowGuard) return;
+                                       runAct(answerContext(rowGuard), *target,
+                                              GameCommand::buyArms(seller, type, count), {.success = success})
+                                           .then(QCoreApplication::instance(), [sheet](bool ok) {
+                                             if (ok && sheet) sheet->close();
+                                           });
+                                     },
+                                 .icon = iconNamed(offer.player ? "mail" : "handshake"),
+                                 .color = argb(Kit::green),
+                                 .compact = true},
+                                row);
           buy->setObjectName(row->objectName() + QStringLiteral("-buy"));
           line->addWidget(buy);
           column->addWidget(row);

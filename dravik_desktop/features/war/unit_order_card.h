@@ -71,7 +71,7 @@ class UnitOrderCard : public QWidget {
  public:
   /// `count` is the one kept from an earlier build, else the default; `keep` hears every change.
   UnitOrderCard(GameController& controller, UnitType type, std::optional<std::int64_t> count,
-                 std::function<void(std::int64_t)> keep, QWidget* parent = nullptr);
+                std::function<void(std::int64_t)> keep, QWidget* parent = nullptr);
 
   const UnitOrderCardView& view() const { return view_; }
   std::int64_t count() const { return count_; }

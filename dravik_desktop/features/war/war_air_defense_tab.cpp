@@ -11,8 +11,8 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
 #include "features/war/war_air_defense_tab_parts.h"
+#include "game/act.h"
 #include "game/game_controller.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
@@ -38,17 +38,21 @@
 namespace dravik {
 namespace {
 
-QString _adKey(UnitType type) { return qtext(toName(type)); }
+QString _adKey(UnitType type) {
+  return qtext(toName(type));
+}
 
 /// A small label: a tick and the colour when on, a cross in grey when off.
 QWidget* _tag(const QString& text, bool on, unsigned int color, const QString& name, QWidget* parent) {
   const QColor tint = on ? argb(color) : argb(Kit::grey);
-  QLabel* label = plainLabel((on ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + text, 11.5, 700, tint, parent);
+  QLabel* label =
+      plainLabel((on ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + text, 11.5, 700, tint, parent);
   label->setObjectName(name);
   label->setAccessibleName(on ? QStringLiteral("on") : QStringLiteral("off"));
   label->setContentsMargins(8, 3, 8, 3);
   const QColor fill = withOpacity(tint, on ? 0.16 : 0.08);
-  label->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 8px; }").arg(fill.name(QColor::HexArgb)));
+  label->setStyleSheet(
+      QStringLiteral("QLabel { background: %1; border-radius: 8px; }").arg(fill.name(QColor::HexArgb)));
   return label;
 }
 
@@ -91,7 +95,8 @@ class AdBox : public QWidget {
 
 // ---- The tab ------------------------------------------------------------------------------------
 
-AirDefense::AirDefense(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+AirDefense::AirDefense(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("war-airdefense"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -115,8 +120,10 @@ QWidget* AirDefense::build_() {
   column->setSpacing(12);
   column->addWidget(pressBox_(page));
   for (const DefenseLayerView& l : view_.layers) column->addWidget(layerBox_(l, page));
-  column->addWidget(wrappedLabel(QStringLiteral("البطاريات في المستودع تحمي منطقة العاصمة. انشرها في المدن المهمة والجبهات لتوسيع المظلة."),
-                                 12.5, 700, Kit::amber, QStringLiteral("ad-depot-note"), page));
+  column->addWidget(wrappedLabel(
+      QStringLiteral(
+          "البطاريات في المستودع تحمي منطقة العاصمة. انشرها في المدن المهمة والجبهات لتوسيع المظلة."),
+      12.5, 700, Kit::amber, QStringLiteral("ad-depot-note"), page));
   addSites_(column, page);
   addCities_(column, page);
   addStrikes_(column, page);
@@ -147,9 +154,10 @@ QWidget* AirDefense::pressBox_(QWidget* page) {
                                    press);
   spread->setObjectName(QStringLiteral("ad-spread"));
   pressColumn->addWidget(spread);
-  pressColumn->addWidget(wrappedLabel(QStringLiteral("تجمع كل البطاريات (المستودع والمواقع) وتنشرها: المدن الأكبر أولاً، ومواقع متباعدة "
-                                                     "تغطي كل منها أرضاً جديدة، ثم الباقي بالتساوي."),
-                                      12, 500, Kit::grey, QStringLiteral("ad-spread-note"), press));
+  pressColumn->addWidget(wrappedLabel(
+      QStringLiteral("تجمع كل البطاريات (المستودع والمواقع) وتنشرها: المدن الأكبر أولاً، ومواقع متباعدة "
+                     "تغطي كل منها أرضاً جديدة، ثم الباقي بالتساوي."),
+      12, 500, Kit::grey, QStringLiteral("ad-spread-note"), press));
   auto* arm = new GhostButton({.label = view_.armLabel,
                                .action = send(GameCommand::defArm),
                                .icon = iconNamed("inventory_2"),
@@ -158,9 +166,10 @@ QWidget* AirDefense::pressBox_(QWidget* page) {
                               press);
   arm->setObjectName(QStringLiteral("ad-arm"));
   pressColumn->addWidget(arm);
-  pressColumn->addWidget(wrappedLabel(QStringLiteral("لكل بطارية بعيدة المدى 8 صواريخ اعتراضية، ولكل قصيرة المدى 4، ولكل درع صاروخي 6 "
-                                                     "صواريخ درع. يطلب ما ينقص من مصانعنا، أو يشتريه من دولة صديقة إن لم نستطع صنعه."),
-                                      12, 500, Kit::grey, QStringLiteral("ad-arm-note"), press));
+  pressColumn->addWidget(wrappedLabel(
+      QStringLiteral("لكل بطارية بعيدة المدى 8 صواريخ اعتراضية، ولكل قصيرة المدى 4، ولكل درع صاروخي 6 "
+                     "صواريخ درع. يطلب ما ينقص من مصانعنا، أو يشتريه من دولة صديقة إن لم نستطع صنعه."),
+      12, 500, Kit::grey, QStringLiteral("ad-arm-note"), press));
   return press;
 }
 
@@ -218,7 +227,8 @@ QWidget* AirDefense::defenseRow_(const DefenseRowView& row, unsigned int color, 
     make->setObjectName(QStringLiteral("ad-make-") + key + QStringLiteral("-") + QString::number(n));
   }
   if (!row.canMake) {
-    QLabel* note = plainLabel(QStringLiteral("تحتاج بحثاً أعلى أو اشترِها من حليف"), 12, 700, argb(Kit::amber), buttons);
+    QLabel* note =
+        plainLabel(QStringLiteral("تحتاج بحثاً أعلى أو اشترِها من حليف"), 12, 700, argb(Kit::amber), buttons);
     note->setObjectName(QStringLiteral("ad-research-") + key);
   }
   if (row.deploy) {
@@ -246,8 +256,8 @@ void AirDefense::addSites_(QVBoxLayout* column, QWidget* page) {
   sitesTitle->setAccessibleName(view_.sitesTitle);
   column->addWidget(sitesTitle);
   if (view_.sites.empty())
-    column->addWidget(wrappedLabel(QStringLiteral("لا مواقع دفاع بعد: انشر البطاريات بالزر في الأعلى."), 12.5, 500, Kit::grey,
-                                   QStringLiteral("ad-no-sites"), page));
+    column->addWidget(wrappedLabel(QStringLiteral("لا مواقع دفاع بعد: انشر البطاريات بالزر في الأعلى."), 12.5,
+                                   500, Kit::grey, QStringLiteral("ad-no-sites"), page));
   for (const DefenseSiteView& site : view_.sites) {
     const int province = site.province;
     auto* row = new AdTapRow(
@@ -263,7 +273,8 @@ void AirDefense::addSites_(QVBoxLayout* column, QWidget* page) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new LineText(site.name, kitFont(14, 800), Qt::white, row));
-    texts->addWidget(wrappedLabel(site.units, 12, 500, Kit::grey, row->objectName() + QStringLiteral("-units"), row));
+    texts->addWidget(
+        wrappedLabel(site.units, 12, 500, Kit::grey, row->objectName() + QStringLiteral("-units"), row));
     line->addLayout(texts, 1);
     const std::int64_t id = site.army;
     auto* reinforce = new GhostButton({.label = QStringLiteral("تعزيز"),
@@ -283,7 +294,8 @@ void AirDefense::addSites_(QVBoxLayout* column, QWidget* page) {
 void AirDefense::addCities_(QVBoxLayout* column, QWidget* page) {
   QPointer<AirDefense> self(this);
   QPointer<GameController> target(controller_);
-  auto* citiesTitle = new SectionTitle(QStringLiteral("حماية مدننا الكبرى"), iconNamed("location_city"), nullptr, argb(Kit::sky), page);
+  auto* citiesTitle = new SectionTitle(QStringLiteral("حماية مدننا الكبرى"), iconNamed("location_city"),
+                                       nullptr, argb(Kit::sky), page);
   citiesTitle->setObjectName(QStringLiteral("ad-cities-title"));
   column->addWidget(citiesTitle);
   for (const DefenseCityView& city : view_.cities) {
@@ -298,12 +310,14 @@ void AirDefense::addCities_(QVBoxLayout* column, QWidget* page) {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 8, 12, 8);
     line->setSpacing(10);
-    auto* icon = new IconView(iconNamed("location_city"), 22, argb(city.covered ? Kit::green : Kit::red), row);
+    auto* icon =
+        new IconView(iconNamed("location_city"), 22, argb(city.covered ? Kit::green : Kit::red), row);
     icon->setObjectName(key + QStringLiteral("-icon"));
     line->addWidget(icon);
     line->addWidget(new LineText(city.name, kitFont(14, 800), Qt::white, row), 1);
     line->addWidget(_tag(QStringLiteral("جوي"), city.air, Kit::sky, key + QStringLiteral("-air"), row));
-    line->addWidget(_tag(QStringLiteral("صاروخي"), city.missile, Kit::violet, key + QStringLiteral("-missile"), row));
+    line->addWidget(
+        _tag(QStringLiteral("صاروخي"), city.missile, Kit::violet, key + QStringLiteral("-missile"), row));
     column->addWidget(row);
   }
 }
@@ -311,7 +325,8 @@ void AirDefense::addCities_(QVBoxLayout* column, QWidget* page) {
 /// The latest strikes on us, when there were any.
 void AirDefense::addStrikes_(QVBoxLayout* column, QWidget* page) {
   if (view_.strikes.empty()) return;
-  auto* strikesTitle = new SectionTitle(QStringLiteral("آخر الضربات علينا"), iconNamed("crisis_alert"), nullptr, argb(Kit::red), page);
+  auto* strikesTitle = new SectionTitle(QStringLiteral("آخر الضربات علينا"), iconNamed("crisis_alert"),
+                                        nullptr, argb(Kit::red), page);
   strikesTitle->setObjectName(QStringLiteral("ad-strikes-title"));
   column->addWidget(strikesTitle);
   for (std::size_t i = 0; i < view_.strikes.size(); ++i) {
@@ -324,7 +339,8 @@ void AirDefense::addStrikes_(QVBoxLayout* column, QWidget* page) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new LineText(view_.strikes[i].title, 13.5, 800, Qt::white, row));
-    texts->addWidget(wrappedLabel(view_.strikes[i].sub, 12, 500, Kit::grey, row->objectName() + QStringLiteral("-sub"), row));
+    texts->addWidget(wrappedLabel(view_.strikes[i].sub, 12, 500, Kit::grey,
+                                  row->objectName() + QStringLiteral("-sub"), row));
     line->addLayout(texts, 1);
     column->addWidget(row);
   }
@@ -341,11 +357,12 @@ void AirDefense::orderUnits(UnitType type, int count) {
     return;
   }
   QPointer<AirDefense> self(this);
-  DialogService::current().confirm(this, defenseOrderAsk(type, count), whenShown(this, [self, type, count](bool yes) {
-                                     if (!yes || !self || !self->controller_) return;
-                                     runAct(answerContext(self), *self->controller_, GameCommand::order(type, count),
-                                            {.success = QStringLiteral("أُضيف إلى خط الإنتاج")});
-                                   }));
+  DialogService::current().confirm(
+      this, defenseOrderAsk(type, count), whenShown(this, [self, type, count](bool yes) {
+        if (!yes || !self || !self->controller_) return;
+        runAct(answerContext(self), *self->controller_, GameCommand::order(type, count),
+               {.success = QStringLiteral("أُضيف إلى خط الإنتاج")});
+      }));
 }
 
 void AirDefense::reinforceSite(std::int64_t site) {
@@ -355,26 +372,28 @@ void AirDefense::reinforceSite(std::int64_t site) {
   if (!army) return;
   const CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
   UnitCounts available;
-  for (UnitType type : {UnitType::longRangeAirDefense, UnitType::missileDefense, UnitType::shortRangeAirDefense})
+  for (UnitType type :
+       {UnitType::longRangeAirDefense, UnitType::missileDefense, UnitType::shortRangeAirDefense})
     if (const std::int64_t n = own.depotCount(type); n > 0) available.insertOrAssign(type, n);
   if (available.empty()) {
     showToast(answerContext(this), QStringLiteral("لا بطاريات في المستودع: اصنعها أو اشترِها أولاً"), true);
     return;
   }
   QPointer<AirDefense> self(this);
-  navigate(this, controller_.data(),
-           PickUnits{.available = available,
-                     .confirmLabel = QStringLiteral("عزّز"),
-                     .explanation = QStringLiteral("اختر عدد البطاريات التي تنضم إلى هذا الموقع من المستودع."),
-                     .title = QStringLiteral("تعزيز موقع ") + adPlace(state, army->province)},
-           whenShown(this, [self, site](std::optional<UnitCounts> chosen) {
-             if (!chosen || !self || !self->controller_) return;
-             UnitCounts units;
-             for (const auto& [type, n] : *chosen)
-               if (n > 0) units.insertOrAssign(type, n);
-             if (units.empty()) return;
-             runAct(answerContext(self), *self->controller_, GameCommand::defenseReinforce(site, units));
-           }));
+  navigate(
+      this, controller_.data(),
+      PickUnits{.available = available,
+                .confirmLabel = QStringLiteral("عزّز"),
+                .explanation = QStringLiteral("اختر عدد البطاريات التي تنضم إلى هذا الموقع من المستودع."),
+                .title = QStringLiteral("تعزيز موقع ") + adPlace(state, army->province)},
+      whenShown(this, [self, site](std::optional<UnitCounts> chosen) {
+        if (!chosen || !self || !self->controller_) return;
+        UnitCounts units;
+        for (const auto& [type, n] : *chosen)
+          if (n > 0) units.insertOrAssign(type, n);
+        if (units.empty()) return;
+        runAct(answerContext(self), *self->controller_, GameCommand::defenseReinforce(site, units));
+      }));
 }
 
 void AirDefense::deployUnits(UnitType type) {
@@ -398,10 +417,12 @@ void AirDefense::deployUnits(UnitType type) {
                route->show();
                route->raise();
              }
-             if (!picked || !self || !self->controller_ || !stillShown(QPointer<QWidget>(self.data()))) return;
+             if (!picked || !self || !self->controller_ || !stillShown(QPointer<QWidget>(self.data())))
+               return;
              const int p = static_cast<int>(*picked);
-             runAct(answerContext(self), *self->controller_, GameCommand::createArmy(p, UnitMap{{type, 1}}),
-                    {.success = QStringLiteral("نُشرت المنظومة في ") + adPlace(self->controller_->state(), p)});
+             runAct(
+                 answerContext(self), *self->controller_, GameCommand::createArmy(p, UnitMap{{type, 1}}),
+                 {.success = QStringLiteral("نُشرت المنظومة في ") + adPlace(self->controller_->state(), p)});
            });
 }
 

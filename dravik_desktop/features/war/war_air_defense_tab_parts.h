@@ -13,12 +13,17 @@
 
 namespace dravik {
 
-inline bool adValid(const GameState& state, int p) { return p >= 0 && static_cast<std::size_t>(p) < state.provinces.size(); }
-
-inline QString adPlace(const GameState& state, int p) {
-  return adValid(state, p) ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr) : qtext(state.nameOf(-1));
+inline bool adValid(const GameState& state, int p) {
+  return p >= 0 && static_cast<std::size_t>(p) < state.provinces.size();
 }
 
-inline QString adName(UnitType type) { return qtext(unitDef(type).name); }
+inline QString adPlace(const GameState& state, int p) {
+  return adValid(state, p) ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr)
+                           : qtext(state.nameOf(-1));
+}
+
+inline QString adName(UnitType type) {
+  return qtext(unitDef(type).name);
+}
 
 }  // namespace dravik

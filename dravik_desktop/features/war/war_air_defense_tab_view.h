@@ -65,8 +65,8 @@ struct AirDefenseView {
   QString armLabel;
   std::vector<DefenseLayerView> layers;  // air defence, then missile defence
   QString sitesTitle;
-  std::vector<DefenseSiteView> sites;  // most populous province first
-  std::vector<DefenseCityView> cities;  // the 8 most populous provinces we control
+  std::vector<DefenseSiteView> sites;      // most populous province first
+  std::vector<DefenseCityView> cities;     // the 8 most populous provinces we control
   std::vector<DefenseStrikeView> strikes;  // the newest 5 on our own provinces, newest first
 };
 AirDefenseView airDefenseView(const GameController& controller);

@@ -43,7 +43,7 @@ bool _rowsValid(const GameState& state, int p) {
 
 QString _rowsProvince(const GameState& state, int p) {
   return _rowsValid(state, p) ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr)
-                                  : qtext(state.nameOf(-1));
+                              : qtext(state.nameOf(-1));
 }
 
 bool _rowsStarving(const Army& army) {
@@ -67,7 +67,8 @@ ArmyRowView armyRowView(const GameController& controller, const Army& army, std:
     view.location = _rowsProvince(state, army.province);
     if (!army.path.empty()) view.location += QStringLiteral(" ← ") + _rowsProvince(state, army.path.back());
   }
-  view.subline = view.location + QStringLiteral(" · ") + countedSoldiers(army.soldiers()) + QStringLiteral(" · قوة ") + Fmt::count(sim.military().armyPower(army));
+  view.subline = view.location + QStringLiteral(" · ") + countedSoldiers(army.soldiers()) +
+                 QStringLiteral(" · قوة ") + Fmt::count(sim.military().armyPower(army));
   switch (army.stance) {
     case ArmyStance::balanced:
       view.stanceLabel = QStringLiteral("متوازن");
@@ -105,19 +106,20 @@ ArmyRowView armyRowView(const GameController& controller, const Army& army, std:
   if (capital && army.province != *capital)
     chip("army-home", "العاصمة", "home", Kit::amber, !atSea, GameCommand::armyOrder(id, ArmyOrder::home));
   // Both stances stay in the row, the one taken unpressable: a change of stance moves no chip after them.
-  const auto stance = [&](const char* key, const char* label, const char* icon, unsigned int color, ArmyStance taken,
-                          ArmyOrder order) {
+  const auto stance = [&](const char* key, const char* label, const char* icon, unsigned int color,
+                          ArmyStance taken, ArmyOrder order) {
     const bool other = army.stance != taken;
     chip(key, label, icon, color, other,
          other ? std::optional<GameCommand>(GameCommand::armyOrder(id, order)) : std::nullopt);
   };
   stance("army-defend", "دفاعي", "shield", Kit::sky, ArmyStance::defend, ArmyOrder::defend);
   stance("army-attack", "هجومي", "bolt", Kit::red, ArmyStance::attack, ArmyOrder::attack);
-  if (!army.path.empty()) chip("army-hold", "توقف", "stop", Kit::grey, true, GameCommand::armyOrder(id, ArmyOrder::hold));
+  if (!army.path.empty())
+    chip("army-hold", "توقف", "stop", Kit::grey, true, GameCommand::armyOrder(id, ArmyOrder::hold));
   if (sim.supply().abroad(army)) {
     const bool starving = _rowsStarving(army);
-    chip("army-resupply", starving ? "إمداد (جائع!)" : "إمداد", "local_shipping", starving ? Kit::red : Kit::green,
-         true, GameCommand::resupply(id));
+    chip("army-resupply", starving ? "إمداد (جائع!)" : "إمداد", "local_shipping",
+         starving ? Kit::red : Kit::green, true, GameCommand::resupply(id));
     chip("army-auto", army.autoSupply ? "إمداد تلقائي ✓" : "إمداد تلقائي", "autorenew",
          army.autoSupply ? Kit::green : Kit::grey, true, GameCommand::autoSupply(id, !army.autoSupply), true);
   }
@@ -189,10 +191,12 @@ TargetPickerView targetPickerView(const GameController& controller, const Army& 
     targets.push_back({at, fromValid ? atlas.distanceKm(army.province, at) : 0.0});
   }
   // Equal distances keep province order.
-  std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) { return a.km < b.km; });
+  std::stable_sort(targets.begin(), targets.end(),
+                   [](const Target& a, const Target& b) { return a.km < b.km; });
   if (targets.empty()) return view;
 
-  view.intro = QStringLiteral("جيشك ") + countedSoldiers(soldiers) + QStringLiteral(". اختر إقليماً ثم طريق الوصول.");
+  view.intro =
+      QStringLiteral("جيشك ") + countedSoldiers(soldiers) + QStringLiteral(". اختر إقليماً ثم طريق الوصول.");
   for (std::size_t i = 0; i < targets.size() && i < kTargetRows; ++i) {
     const int p = targets[i].province;
     const int holder = state.provinces[static_cast<std::size_t>(p)].controller();
@@ -261,7 +265,8 @@ ArmyRow::ArmyRow(GameController& controller, const Army& army, std::optional<int
   column->addWidget(head);
 
   if (view_.inOperation) {
-    QLabel* note = plainLabel(QStringLiteral("مشغول في عملية عسكرية جارية"), 12.5, 700, argb(Kit::amber), this);
+    QLabel* note =
+        plainLabel(QStringLiteral("مشغول في عملية عسكرية جارية"), 12.5, 700, argb(Kit::amber), this);
     note->setObjectName(QStringLiteral("army-busy-") + id);
     column->addWidget(note);
     return;
@@ -281,7 +286,9 @@ ArmyRow::ArmyRow(GameController& controller, const Army& army, std::optional<int
   column->addWidget(chips);
 }
 
-void ArmyRow::paintEvent(QPaintEvent*) { paintForcesCard(this); }
+void ArmyRow::paintEvent(QPaintEvent*) {
+  paintForcesCard(this);
+}
 
 void ArmyRow::run_(const ArmyChip& chip) {
   const std::int64_t army = view_.army;
@@ -344,9 +351,11 @@ void pickTarget(QWidget* context, GameController& controller, std::int64_t armyI
   route->content()->addWidget(heading);
   route->content()->addSpacing(8);
   if (view.rows.empty()) {
-    route->content()->addWidget(dialogText(QStringLiteral("لا أقاليم معادية الآن"), QStringLiteral("target-none"), box));
+    route->content()->addWidget(
+        dialogText(QStringLiteral("لا أقاليم معادية الآن"), QStringLiteral("target-none"), box));
   } else {
-    route->content()->addWidget(wrappedLabel(view.intro, 12.5, 500, Kit::grey, QStringLiteral("target-intro"), box));
+    route->content()->addWidget(
+        wrappedLabel(view.intro, 12.5, 500, Kit::grey, QStringLiteral("target-intro"), box));
     route->content()->addSpacing(6);
     QPointer<GameController> target(&controller);
     QPointer<QWidget> caller(context);
@@ -388,8 +397,8 @@ void pickTarget(QWidget* context, GameController& controller, std::int64_t armyI
     route->content()->addWidget(scroll, 1);
   }
   route->content()->addSpacing(10);
-  auto* close = new GhostButton({.label = QStringLiteral("إغلاق"), .action = [route] { route->close(); }, .compact = true},
-                                box);
+  auto* close = new GhostButton(
+      {.label = QStringLiteral("إغلاق"), .action = [route] { route->close(); }, .compact = true}, box);
   close->setObjectName(QStringLiteral("target-close"));
   route->content()->addWidget(close, 0, Qt::AlignTrailing);
   showDialogRoute(context, route);

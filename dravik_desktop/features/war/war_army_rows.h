@@ -71,7 +71,7 @@ struct TargetRow {
 };
 struct TargetPickerView {
   QString title;
-  QString intro;  // empty without targets
+  QString intro;                // empty without targets
   std::vector<TargetRow> rows;  // the nearest 14
 };
 inline constexpr std::size_t kTargetRows = 14;
@@ -82,7 +82,8 @@ class ArmyRow : public QWidget {
   Q_OBJECT
 
  public:
-  ArmyRow(GameController& controller, const Army& army, std::optional<int> capital, QWidget* parent = nullptr);
+  ArmyRow(GameController& controller, const Army& army, std::optional<int> capital,
+          QWidget* parent = nullptr);
 
   const ArmyRowView& view() const { return view_; }
 

@@ -13,12 +13,12 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
 #include "features/diplomacy/coalition_list.h"
 #include "features/war/forces_guide.h"
 #include "features/war/war_army_rows.h"
 #include "features/war/war_land_tab_parts.h"
 #include "features/war/war_sheet.h"
+#include "game/act.h"
 #include "game/services/audio_service.h"
 #include "ui/answer_context.h"
 #include "ui/format.h"
@@ -92,8 +92,8 @@ class BigOrder : public QAbstractButton {
     option.setWrapMode(QTextOption::NoWrap);
     const KitText titleText(14.5, 800);
     p.setPen(Qt::white);
-    titleText.draw(p, visual(QRectF(textLeft, midY - 22, textWidth, 22)), titleText.elided(view_.title, textWidth),
-                   option);
+    titleText.draw(p, visual(QRectF(textLeft, midY - 22, textWidth, 22)),
+                   titleText.elided(view_.title, textWidth), option);
     const QFont subFont = kitFont(12, 500);
     p.setFont(subFont);
     p.setPen(argb(Kit::grey));
@@ -134,7 +134,8 @@ class OrderGrid : public QWidget {
 
 // ---- The tab ------------------------------------------------------------------------------------
 
-WarLandTabCommand::WarLandTabCommand(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+WarLandTabCommand::WarLandTabCommand(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("war-land"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
@@ -172,11 +173,15 @@ QWidget* WarLandTabCommand::build_() {
   column->addWidget(guide);
 
   // 4. The counts.
-  auto* armiesTile = new StatTile({.label = QStringLiteral("الجيوش"), .value = QString::number(view_.armies),
-                                   .icon = iconNamed("shield"), .color = argb(Kit::sky)});
+  auto* armiesTile = new StatTile({.label = QStringLiteral("الجيوش"),
+                                   .value = QString::number(view_.armies),
+                                   .icon = iconNamed("shield"),
+                                   .color = argb(Kit::sky)});
   armiesTile->setObjectName(QStringLiteral("stat-armies"));
-  auto* soldiersTile = new StatTile({.label = QStringLiteral("الجنود في الميدان"), .value = view_.soldiers,
-                                     .icon = iconNamed("groups"), .color = argb(Kit::green)});
+  auto* soldiersTile = new StatTile({.label = QStringLiteral("الجنود في الميدان"),
+                                     .value = view_.soldiers,
+                                     .icon = iconNamed("groups"),
+                                     .color = argb(Kit::green)});
   soldiersTile->setObjectName(QStringLiteral("stat-soldiers"));
   column->addWidget(new StatGrid({armiesTile, soldiersTile}, 150, page));
 
@@ -186,8 +191,10 @@ QWidget* WarLandTabCommand::build_() {
   // 6. Supply, 7. joint operations.
   column->addWidget(new SupplyOrders(controller, field, page));
   auto* joint = new CoalitionList(controller, page);
-  if (!joint->cards().empty()) column->addWidget(joint);
-  else joint->deleteLater();
+  if (!joint->cards().empty())
+    column->addWidget(joint);
+  else
+    joint->deleteLater();
 
   // 8. The stance of all armies.
   addStances_(column, page);
@@ -201,7 +208,8 @@ QWidget* WarLandTabCommand::build_() {
   // 11. The most threatened borders.
   if (!view_.borders.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("أخطر حدودنا"), iconNamed("fence"), nullptr, {}, page));
-    for (const auto& [province, threat] : view_.borders) column->addWidget(new BorderRow(controller, province, threat, page));
+    for (const auto& [province, threat] : view_.borders)
+      column->addWidget(new BorderRow(controller, province, threat, page));
   }
   column->addStretch(1);
   return page;
@@ -217,18 +225,22 @@ void WarLandTabCommand::addBanner_(QVBoxLayout* column, QWidget* page) {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
     line->addWidget(new IconView(iconNamed("warning"), 22, argb(Kit::red), banner));
-    line->addWidget(landLine(view_.banner, 14, 800, 0xFFFCA5A5, QStringLiteral("war-banner-text"), banner), 1);
+    line->addWidget(landLine(view_.banner, 14, 800, 0xFFFCA5A5, QStringLiteral("war-banner-text"), banner),
+                    1);
     auto* wars = new GhostButton({.label = QStringLiteral("الحروب"),
-                                  .action = [self] {
-                                    if (self) switchWarRoomTab(self, kWarTabWars);
-                                  },
+                                  .action =
+                                      [self] {
+                                        if (self) switchWarRoomTab(self, kWarTabWars);
+                                      },
                                   .color = argb(Kit::red),
                                   .compact = true},
                                  banner);
     wars->setObjectName(QStringLiteral("war-banner-wars"));
     line->addWidget(wars);
-    column->addWidget(new GlassPanel(banner, {.padding = 12, .color = withOpacity(argb(Kit::red), 0.12),
-                                              .border = withOpacity(argb(Kit::red), 0.4)},
+    column->addWidget(new GlassPanel(banner,
+                                     {.padding = 12,
+                                      .color = withOpacity(argb(Kit::red), 0.12),
+                                      .border = withOpacity(argb(Kit::red), 0.4)},
                                      page));
   }
 }
@@ -252,14 +264,16 @@ void WarLandTabCommand::addAlerts_(QVBoxLayout* column, QWidget* page) {
     column->addWidget(new SectionTitle(QStringLiteral("آخر الإنذارات"), iconNamed("notifications"), all,
                                        argb(Kit::red), page));
     for (std::size_t i = 0; i < view_.alerts.size(); ++i)
-      column->addWidget(new AlertRow(controller, view_.alerts[i], QStringLiteral("war-alert-") + QString::number(i), page));
+      column->addWidget(
+          new AlertRow(controller, view_.alerts[i], QStringLiteral("war-alert-") + QString::number(i), page));
   }
 }
 
 /// The orders for all armies, one tile each.
 void WarLandTabCommand::addOrders_(QVBoxLayout* column, QWidget* page) {
   QPointer<WarLandTabCommand> self(this);
-  column->addWidget(new SectionTitle(QStringLiteral("أوامر لكل الجيوش"), iconNamed("campaign"), nullptr, {}, page));
+  column->addWidget(
+      new SectionTitle(QStringLiteral("أوامر لكل الجيوش"), iconNamed("campaign"), nullptr, {}, page));
   auto* grid = new OrderGrid(page);
   const std::optional<int> capital = view_.capital;
   const std::function<void()> actions[] = {
@@ -286,7 +300,8 @@ void WarLandTabCommand::addOrders_(QVBoxLayout* column, QWidget* page) {
         if (self) self->expedition();
       },
   };
-  for (std::size_t i = 0; i < view_.orders.size(); ++i) grid->add(new BigOrder(view_.orders[i], actions[i], grid));
+  for (std::size_t i = 0; i < view_.orders.size(); ++i)
+    grid->add(new BigOrder(view_.orders[i], actions[i], grid));
   column->addWidget(grid);
 }
 
@@ -310,22 +325,28 @@ void WarLandTabCommand::addStances_(QVBoxLayout* column, QWidget* page) {
     if (view_.stanceEnabled) {
       const ArmyStance stance = s.stance;
       action = [self, stance] {
-        if (self && self->controller_) runAct(answerContext(self), *self->controller_, GameCommand::allStance(stance));
+        if (self && self->controller_)
+          runAct(answerContext(self), *self->controller_, GameCommand::allStance(stance));
       };
     }
-    auto* button = new GhostButton({.label = QString::fromUtf8(s.label), .action = std::move(action),
-                                    .icon = iconNamed(s.icon), .color = argb(s.color), .expand = true},
+    auto* button = new GhostButton({.label = QString::fromUtf8(s.label),
+                                    .action = std::move(action),
+                                    .icon = iconNamed(s.icon),
+                                    .color = argb(s.color),
+                                    .expand = true},
                                    page);
     button->setObjectName(QString::fromUtf8(s.key));
     stances->addWidget(button, 1);
   }
   column->addLayout(stances);
-  column->addWidget(landLine(QStringLiteral("الدفاعي: +20% في الدفاع و-15% في الهجوم. الهجومي: +15% في الهجوم و-10% في الدفاع."),
-                              12, 500, Kit::grey, QStringLiteral("stance-note"), page));
+  column->addWidget(landLine(
+      QStringLiteral("الدفاعي: +20% في الدفاع و-15% في الهجوم. الهجومي: +15% في الهجوم و-10% في الدفاع."), 12,
+      500, Kit::grey, QStringLiteral("stance-note"), page));
 }
 
 /// Our armies in the field, or the hint when there are none.
-void WarLandTabCommand::addArmies_(QVBoxLayout* column, QWidget* page, const std::vector<const Army*>& field) {
+void WarLandTabCommand::addArmies_(QVBoxLayout* column, QWidget* page,
+                                   const std::vector<const Army*>& field) {
   GameController& controller = *controller_;
   auto* armiesTitle = new SectionTitle(view_.armiesTitle, iconNamed("shield"), nullptr, {}, page);
   armiesTitle->setObjectName(QStringLiteral("armies-title"));
@@ -353,14 +374,16 @@ void WarLandTabCommand::addSites_(QVBoxLayout* column, QWidget* page) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(landLine(view_.sitesLine, 13.5, 800, 0xFFFFFFFF, QStringLiteral("sites-text"), sites));
-    texts->addWidget(landLine(QStringLiteral("بطاريات بلا جنود تحمي أجواءنا: تُدار من تبويب «الدفاع الجوي» ولا تتحرك مع أوامر "
-                                              "الجيوش"),
-                               11.5, 500, Kit::grey, QString(), sites));
+    texts->addWidget(landLine(
+        QStringLiteral("بطاريات بلا جنود تحمي أجواءنا: تُدار من تبويب «الدفاع الجوي» ولا تتحرك مع أوامر "
+                       "الجيوش"),
+        11.5, 500, Kit::grey, QString(), sites));
     line->addLayout(texts, 1);
     auto* open = new GhostButton({.label = QStringLiteral("افتحها"),
-                                  .action = [self] {
-                                    if (self) switchWarRoomTab(self, kWarTabAirDefense);
-                                  },
+                                  .action =
+                                      [self] {
+                                        if (self) switchWarRoomTab(self, kWarTabAirDefense);
+                                      },
                                   .compact = true},
                                  sites);
     open->setObjectName(QStringLiteral("sites-open"));
@@ -372,7 +395,7 @@ void WarLandTabCommand::addSites_(QVBoxLayout* column, QWidget* page) {
 // ---- The flows ----------------------------------------------------------------------------------
 
 void WarLandTabCommand::pickOnMap(std::optional<std::int64_t> province, double zoom, MapPick pick,
-                         std::function<void(std::int64_t)> done) {
+                                  std::function<void(std::int64_t)> done) {
   if (!controller_) return;
   // The map is a page below the overlay: the sheet steps aside while it is open and comes back as it was.
   QPointer<SheetRoute> route(SheetRoute::of(this));
@@ -416,7 +439,8 @@ void WarLandTabCommand::gather() {
                .confirmLabel = QStringLiteral("اجمع الجيوش هنا")};
   QPointer<WarLandTabCommand> self(this);
   pickOnMap(capital, 2.5, std::move(pick), [self](std::int64_t p) {
-    if (self->controller_) runAct(answerContext(self), *self->controller_, GameCommand::gatherArmies(static_cast<int>(p)));
+    if (self->controller_)
+      runAct(answerContext(self), *self->controller_, GameCommand::gatherArmies(static_cast<int>(p)));
   });
 }
 
@@ -451,23 +475,25 @@ void WarLandTabCommand::expedition() {
     return;
   }
   QPointer<WarLandTabCommand> self(this);
-  pickCommandable(this, *controller_, QStringLiteral("أي جيش ترسل؟"), iconNamed("flight_land"),
-                  whenShown(this, [self, partners](std::optional<std::int64_t> armyId) {
-                    if (!armyId || !self || !self->controller_) return;
-                    const GameState& state = self->controller_->state();
-                    const int first = state.atlasRef().countries.at(static_cast<std::size_t>(partners.front())).capitalProvince;
-                    QPointer<GameController> target(self->controller_);
-                    MapPick pick{.prompt = QStringLiteral("اختر محافظة لدى الحليف"),
-                                 .validator = [target, partners](std::int64_t p) -> std::optional<QString> {
-                                   if (!target) return QStringLiteral("اختر محافظة يسيطر عليها أحد حلفائنا");
-                                   return expeditionRefusal(target->state(), partners, p);
-                                 },
-                                 .confirmLabel = QStringLiteral("أرسل الجيش هنا")};
-                    const std::int64_t id = *armyId;
-                    self->pickOnMap(first, 2.2, std::move(pick), [self, id](std::int64_t p) {
-                      navigate(self, self->controller_.data(), ShowDeploySheet{.army = id, .dest = p});
-                    });
-                  }));
+  pickCommandable(
+      this, *controller_, QStringLiteral("أي جيش ترسل؟"), iconNamed("flight_land"),
+      whenShown(this, [self, partners](std::optional<std::int64_t> armyId) {
+        if (!armyId || !self || !self->controller_) return;
+        const GameState& state = self->controller_->state();
+        const int first =
+            state.atlasRef().countries.at(static_cast<std::size_t>(partners.front())).capitalProvince;
+        QPointer<GameController> target(self->controller_);
+        MapPick pick{.prompt = QStringLiteral("اختر محافظة لدى الحليف"),
+                     .validator = [target, partners](std::int64_t p) -> std::optional<QString> {
+                       if (!target) return QStringLiteral("اختر محافظة يسيطر عليها أحد حلفائنا");
+                       return expeditionRefusal(target->state(), partners, p);
+                     },
+                     .confirmLabel = QStringLiteral("أرسل الجيش هنا")};
+        const std::int64_t id = *armyId;
+        self->pickOnMap(first, 2.2, std::move(pick), [self, id](std::int64_t p) {
+          navigate(self, self->controller_.data(), ShowDeploySheet{.army = id, .dest = p});
+        });
+      }));
 }
 
 void WarLandTabCommand::showAlertLog() {
@@ -483,12 +509,15 @@ void WarLandTabCommand::showAlertLog() {
         if (target) {
           const std::vector<AlertEntry> alerts = target->alerts().warAlerts();
           for (std::size_t i = 0; i < alerts.size(); ++i)
-            column->addWidget(new AlertRow(*target, alerts[i], QStringLiteral("log-alert-") + QString::number(i),
-                                            column->parentWidget()));
+            column->addWidget(new AlertRow(*target, alerts[i],
+                                           QStringLiteral("log-alert-") + QString::number(i),
+                                           column->parentWidget()));
         }
         column->addStretch(1);
-        return new GameSheet({.title = QStringLiteral("سجل الإنذارات"), .icon = iconNamed("notifications"),
-                              .iconColor = argb(Kit::red), .child = scroll});
+        return new GameSheet({.title = QStringLiteral("سجل الإنذارات"),
+                              .icon = iconNamed("notifications"),
+                              .iconColor = argb(Kit::red),
+                              .child = scroll});
       },
       0.8);
 }

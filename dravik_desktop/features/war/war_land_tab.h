@@ -53,7 +53,8 @@ class WarLandTabCommand : public QWidget {
   void addStances_(QVBoxLayout* column, QWidget* page);
   void addArmies_(QVBoxLayout* column, QWidget* page, const std::vector<const Army*>& field);
   void addSites_(QVBoxLayout* column, QWidget* page);
-  /// Opens the map with a pick while the sheet around the tab steps aside; `done` runs only while the tab is shown.
+  /// Opens the map with a pick while the sheet around the tab steps aside; `done` runs only while the tab is
+  /// shown.
   void pickOnMap(std::optional<std::int64_t> province, double zoom, MapPick pick,
                  std::function<void(std::int64_t)> done);
 

@@ -18,7 +18,7 @@ inline bool landProvinceValid(const GameState& state, std::int64_t p) {
 }
 
 inline QWidget* landLine(const QString& text, double size, int weight, unsigned int color,
-                          const QString& name, QWidget* parent) {
+                         const QString& name, QWidget* parent) {
   return wrappedLabel(text, size, weight, color, name, parent);
 }
 

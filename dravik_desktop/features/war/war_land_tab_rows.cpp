@@ -19,11 +19,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
 #include "features/diplomacy/coalition_list.h"
 #include "features/war/forces_guide.h"
 #include "features/war/war_land_tab_parts.h"
 #include "features/war/war_sheet.h"
+#include "game/act.h"
 #include "game/services/audio_service.h"
 #include "ui/answer_context.h"
 #include "ui/counted.h"
@@ -83,11 +83,11 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
             texts->addWidget(new LineText(qtext(army->name), 14.5, 800, Qt::white, row));
-            const QString place = landProvinceValid(state, army->province)
-                                      ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(army->province)].nameAr)
-                                      : qtext(state.nameOf(-1));
-            texts->addWidget(new LineText(place + QStringLiteral(" · ") +
-                                              countedSoldiers(army->soldiers()),
+            const QString place =
+                landProvinceValid(state, army->province)
+                    ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(army->province)].nameAr)
+                    : qtext(state.nameOf(-1));
+            texts->addWidget(new LineText(place + QStringLiteral(" · ") + countedSoldiers(army->soldiers()),
                                           kitFont(12, 500), argb(Kit::grey), row));
             line->addLayout(texts, 1);
           }
@@ -95,7 +95,8 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
         column->addStretch(1);
         return new GameSheet({.title = title, .icon = icon, .iconColor = argb(Kit::sky), .child = scroll});
       },
-      0.6, [done](std::optional<QVariant> value) {
+      0.6,
+      [done](std::optional<QVariant> value) {
         if (!done) return;
         if (value && value->canConvert<std::int64_t>())
           done(value->value<std::int64_t>());
@@ -114,8 +115,8 @@ AlertRow::AlertRow(GameController& controller, AlertEntry entry, const QString& 
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(12, 8, 12, 8);
   line->setSpacing(10);
-  line->addWidget(new IconView(iconNamed(text.startsWith(QStringLiteral("إنذار")) ? "radar" : "crisis_alert"), 20,
-                               argb(Kit::red), this),
+  line->addWidget(new IconView(iconNamed(text.startsWith(QStringLiteral("إنذار")) ? "radar" : "crisis_alert"),
+                               20, argb(Kit::red), this),
                   0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -165,13 +166,15 @@ SupplyOrders::SupplyOrders(GameController& controller, const std::vector<const A
   }
   column->addLayout(head);
   // 1200 moves its armies by land and sea only.
-  column->addWidget(landLine(isMedieval() ? QStringLiteral("الجيوش داخل أرضنا تتموّن وحدها. وكل جيش في الخارج يحمل مؤونة "
-                                                            "محدودة من الغذاء والذخيرة: إن نفدت يضعف ويقاتل بنصف قوته ثم "
-                                                            "ينهار. ما ينقص المخزون يُشترى من السوق، والنقل بحراً يكلف أكثر.")
-                                           : QStringLiteral("الجيوش داخل أرضنا تتموّن وحدها. وكل جيش في الخارج يحمل مؤونة محدودة من الغذاء "
-                                                            "والوقود والذخيرة: إن نفدت يضعف ويقاتل بنصف قوته ثم ينهار. ما ينقص المخزون يُشترى "
-                                                            "من السوق، والنقل بحراً أو جواً يكلف أكثر."),
-                              12, 500, Kit::grey, QStringLiteral("supply-note"), this));
+  column->addWidget(landLine(
+      isMedieval()
+          ? QStringLiteral("الجيوش داخل أرضنا تتموّن وحدها. وكل جيش في الخارج يحمل مؤونة "
+                           "محدودة من الغذاء والذخيرة: إن نفدت يضعف ويقاتل بنصف قوته ثم "
+                           "ينهار. ما ينقص المخزون يُشترى من السوق، والنقل بحراً يكلف أكثر.")
+          : QStringLiteral("الجيوش داخل أرضنا تتموّن وحدها. وكل جيش في الخارج يحمل مؤونة محدودة من الغذاء "
+                           "والوقود والذخيرة: إن نفدت يضعف ويقاتل بنصف قوته ثم ينهار. ما ينقص المخزون يُشترى "
+                           "من السوق، والنقل بحراً أو جواً يكلف أكثر."),
+      12, 500, Kit::grey, QStringLiteral("supply-note"), this));
   QPointer<GameController> target(&controller);
   QPointer<QWidget> self(this);
   std::function<void()> resupply;
@@ -179,23 +182,26 @@ SupplyOrders::SupplyOrders(GameController& controller, const std::vector<const A
     resupply = [self, target] {
       if (self && target) runAct(answerContext(self), *target, GameCommand{.t = "resupplyAll", .a = {}});
     };
-  auto* button = new PrimaryButton({.label = view.button, .action = std::move(resupply),
-                                    .icon = iconNamed("local_shipping"), .color = argb(Kit::green),
+  auto* button = new PrimaryButton({.label = view.button,
+                                    .action = std::move(resupply),
+                                    .icon = iconNamed("local_shipping"),
+                                    .color = argb(Kit::green),
                                     .expand = true},
                                    this);
   button->setObjectName(QStringLiteral("supply-all"));
   column->addWidget(button);
-  auto* autoAll = new SwitchRow({.title = QStringLiteral("الإمداد التلقائي لكل الجيوش"),
-                                 .subtitle = QStringLiteral("تنطلق القافلة وحدها حين تقل مؤونة أي جيش عن الربع، والجيوش "
-                                                            "الجديدة تبدأ به مفعّلاً"),
-                                 .on = view.switchOn,
-                                 .enabled = view.switchEnabled,
-                                 .onChanged =
-                                     [self, target](bool on) {
-                                       if (self && target)
-                                         runAct(answerContext(self), *target, GameCommand::autoSupplyAll(on));
-                                     }},
-                                this);
+  auto* autoAll =
+      new SwitchRow({.title = QStringLiteral("الإمداد التلقائي لكل الجيوش"),
+                     .subtitle = QStringLiteral("تنطلق القافلة وحدها حين تقل مؤونة أي جيش عن الربع، والجيوش "
+                                                "الجديدة تبدأ به مفعّلاً"),
+                     .on = view.switchOn,
+                     .enabled = view.switchEnabled,
+                     .onChanged =
+                         [self, target](bool on) {
+                           if (self && target)
+                             runAct(answerContext(self), *target, GameCommand::autoSupplyAll(on));
+                         }},
+                    this);
   autoAll->setObjectName(QStringLiteral("supply-auto-all"));
   column->addWidget(autoAll);
 }

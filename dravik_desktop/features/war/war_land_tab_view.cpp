@@ -9,11 +9,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/act.h"
 #include "features/diplomacy/coalition_list.h"
 #include "features/war/forces_guide.h"
 #include "features/war/war_land_tab_parts.h"
 #include "features/war/war_sheet.h"
+#include "game/act.h"
 #include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -60,7 +60,8 @@ std::vector<const Army*> fieldArmies(const GameController& controller) {
   std::vector<std::pair<double, const Army*>> ranked;
   ranked.reserve(field.size());
   for (const Army* a : field) ranked.emplace_back(MilitarySystem::powerOf(a->units), a);
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& x, const auto& y) { return x.first > y.first; });
   for (std::size_t i = 0; i < ranked.size(); ++i) field[i] = ranked[i].second;
   return field;
 }
@@ -92,11 +93,12 @@ SupplyBoxView supplyBoxView(const GameController& controller, const std::vector<
   }
   view.border = view.starving > 0 ? Kit::red : Kit::green;
   view.buttonEnabled = view.hungry > 0;
-  view.button = view.hungry > 0
-                    ? QStringLiteral("أمِدّ كل الجيوش الآن (") + QString::number(view.hungry) + QStringLiteral(")")
-                    : QStringLiteral("كل الجيوش في الخارج مؤونتها ممتلئة");
+  view.button = view.hungry > 0 ? QStringLiteral("أمِدّ كل الجيوش الآن (") + QString::number(view.hungry) +
+                                      QStringLiteral(")")
+                                : QStringLiteral("كل الجيوش في الخارج مؤونتها ممتلئة");
   view.switchEnabled = !field.empty();
-  view.switchOn = !field.empty() && std::all_of(field.begin(), field.end(), [](const Army* a) { return a->autoSupply; });
+  view.switchOn =
+      !field.empty() && std::all_of(field.begin(), field.end(), [](const Army* a) { return a->autoSupply; });
   return view;
 }
 
@@ -132,14 +134,14 @@ LandTabView landTabView(const GameController& controller) {
   view.orders = {
       {"order-borders", QStringLiteral("توزيع على الحدود"), QStringLiteral("عودة وتوزيع على كل الحدود"),
        iconNamed("fence"), Kit::amber, armies},
-      {"order-gather", QStringLiteral("اجمع الجيوش"), QStringLiteral("في مكان تختاره"), iconNamed("my_location"),
-       Kit::sky, armies},
+      {"order-gather", QStringLiteral("اجمع الجيوش"), QStringLiteral("في مكان تختاره"),
+       iconNamed("my_location"), Kit::sky, armies},
       {"order-capital", QStringLiteral("الكل إلى العاصمة"), QStringLiteral("لحماية القلب"), iconNamed("home"),
        Kit::gold, armies && view.capital.has_value()},
-      {"order-forming", QStringLiteral("تشكيل وإنتاج"), QStringLiteral("القوات المسلحة"), iconNamed("military_tech"),
-       Kit::green, true},
-      {"order-aid", QStringLiteral("تعزيزات لحليف"), QStringLiteral("سلاح وجنود من مستودعنا"), iconNamed("handshake"),
-       Kit::violet, true},
+      {"order-forming", QStringLiteral("تشكيل وإنتاج"), QStringLiteral("القوات المسلحة"),
+       iconNamed("military_tech"), Kit::green, true},
+      {"order-aid", QStringLiteral("تعزيزات لحليف"), QStringLiteral("سلاح وجنود من مستودعنا"),
+       iconNamed("handshake"), Kit::violet, true},
       {"order-anywhere", QStringLiteral("نقل جيش لأي مكان"),
        isMedieval() ? QStringLiteral("برّاً أو بحراً") : QStringLiteral("برّاً أو بحراً أو جوّاً"),
        iconNamed(isMedieval() ? "sailing" : "directions_boat"), Kit::teal, armies},
@@ -148,12 +150,12 @@ LandTabView landTabView(const GameController& controller) {
   };
   view.stanceEnabled = armies;
   view.armiesTitle = QStringLiteral("جيوشنا (") + QString::number(view.armies) + QStringLiteral(")");
-  if (!armies)
-    view.emptyHint = QStringLiteral("لا توجد جيوش في الميدان. شكّل جيشاً من \"تشكيل وإنتاج\".");
+  if (!armies) view.emptyHint = QStringLiteral("لا توجد جيوش في الميدان. شكّل جيشاً من \"تشكيل وإنتاج\".");
 
   view.sites = static_cast<int>(sim.defense().sites(state.player).size());
   if (view.sites > 0)
-    view.sitesLine = QStringLiteral("ولدينا ") + QString::number(view.sites) + QStringLiteral(" موقع دفاع جوي وصاروخي");
+    view.sitesLine =
+        QStringLiteral("ولدينا ") + QString::number(view.sites) + QStringLiteral(" موقع دفاع جوي وصاروخي");
 
   const std::vector<BorderThreat> borders = sim.command().borders(state.player);
   for (std::size_t i = 0; i < borders.size() && i < kShownBorders; ++i)

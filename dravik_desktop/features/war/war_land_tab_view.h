@@ -48,7 +48,7 @@ SupplyBoxView supplyBoxView(const GameController& controller, const std::vector<
 
 struct LandTabView {
   std::vector<int> enemies;
-  QString banner;  // empty: no war banner
+  QString banner;                  // empty: no war banner
   std::vector<AlertEntry> alerts;  // the newest 3
   int alertCount = 0;
   QString allAlerts;  // the all-alerts button, empty with 3 or fewer
@@ -57,11 +57,11 @@ struct LandTabView {
   std::vector<BigOrderView> orders;
   bool stanceEnabled = false;
   QString armiesTitle;
-  QString emptyHint;  // empty when there is a field army
+  QString emptyHint;                  // empty when there is a field army
   std::vector<std::int64_t> armyIds;  // the rows, in order
   std::optional<int> capital;
   int sites = 0;
-  QString sitesLine;  // empty without sites
+  QString sitesLine;                            // empty without sites
   std::vector<std::pair<int, double>> borders;  // the first 5, most threatened first
 };
 LandTabView landTabView(const GameController& controller);

@@ -11,11 +11,11 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/navy_air/fleet_card.h"
+#include "features/war/battle_report_sheet.h"
+#include "features/war/operation_sheet.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/battle_report_sheet.h"
-#include "features/navy_air/fleet_card.h"
-#include "features/war/operation_sheet.h"
 #include "game/rush.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
@@ -53,7 +53,9 @@ QString _livePlace(const GameState& state, int p) {
   return qtext(state.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
 }
 
-QString _liveDate(const GameState& state, std::int64_t day) { return Fmt::date(dateOfDay(state.era, day)); }
+QString _liveDate(const GameState& state, std::int64_t day) {
+  return Fmt::date(dateOfDay(state.era, day));
+}
 
 QString _livePlural(UnitType type) {
   try {
@@ -63,19 +65,23 @@ QString _livePlural(UnitType type) {
   }
 }
 
-QString _percent(double share) { return QString::number(std::lround(100 * share)) + QStringLiteral("%"); }
+QString _percent(double share) {
+  return QString::number(std::lround(100 * share)) + QStringLiteral("%");
+}
 
 LiveRowView _armyRow(const GameState& state, const Sim& sim, const Army& a) {
   LiveRowView row;
   const QString id = QString::number(a.id);
   row.key = QStringLiteral("live-army-") + id;
   const bool transit = a.seaTarget >= 0;
-  const int destination = transit ? a.seaTarget : a.landingGoal >= 0 ? a.landingGoal : a.path.empty() ? a.province
-                                                                                                       : a.path.back();
+  const int destination = transit              ? a.seaTarget
+                          : a.landingGoal >= 0 ? a.landingGoal
+                          : a.path.empty()     ? a.province
+                                               : a.path.back();
   row.icon = iconNamed(!transit ? "directions_walk" : a.airlift ? "flight" : "directions_boat");
   row.color = Kit::sky;
   row.title = qtext(a.name) + QStringLiteral(" ← ") + _livePlace(state, destination);
-  const QString mode = !transit  ? QStringLiteral("برّاً من ") + _livePlace(state, a.province)
+  const QString mode = !transit    ? QStringLiteral("برّاً من ") + _livePlace(state, a.province)
                        : a.airlift ? QStringLiteral("جوّاً")
                                    : QStringLiteral("بحراً");
   row.sub = mode + QStringLiteral(" · يصل خلال ") + Fmt::days(Live::daysToArrive(sim, a)) +
@@ -114,8 +120,8 @@ LiveRowView _battleRow(const GameState& state, const BattleRecord& b, std::size_
               (attacked ? QStringLiteral("هجوماً على") : QStringLiteral("دفاعاً أمام")) + QStringLiteral(" ") +
               qtext(state.nameOf(enemy));
   row.sub = QStringLiteral("خسائرنا ") + countedSoldiers(ours) + QStringLiteral(" · خسائر العدو ") +
-            countedSoldiers(theirs) + QStringLiteral(" · دامت ") + Fmt::days(b.days) +
-            QStringLiteral(" · ") + _liveDate(state, b.day) + QStringLiteral(" · اضغط للتقرير الكامل");
+            countedSoldiers(theirs) + QStringLiteral(" · دامت ") + Fmt::days(b.days) + QStringLiteral(" · ") +
+            _liveDate(state, b.day) + QStringLiteral(" · اضغط للتقرير الكامل");
   row.battle = b;
   return row;
 }
@@ -156,19 +162,20 @@ class LiveRow : public QWidget {
       QPointer<QWidget> self(this);
       QPointer<GameController> target(&controller);
       for (const LiveAction& action : view.actions) {
-        auto* button = new GhostButton({.label = action.label,
-                                        .action = [self, target, action] {
-                                          if (!self || !target) return;
-                                          if (action.command)
-                                            runAct(answerContext(self), *target, *action.command,
-                                                   {.success = action.success});
-                                          else if (action.mapProvince)
-                                            navigate(self, target.data(), OpenMap{.province = *action.mapProvince});
-                                        },
-                                        .icon = action.icon,
-                                        .color = color,
-                                        .compact = true},
-                                       chips);
+        auto* button = new GhostButton(
+            {.label = action.label,
+             .action =
+                 [self, target, action] {
+                   if (!self || !target) return;
+                   if (action.command)
+                     runAct(answerContext(self), *target, *action.command, {.success = action.success});
+                   else if (action.mapProvince)
+                     navigate(self, target.data(), OpenMap{.province = *action.mapProvince});
+                 },
+             .icon = action.icon,
+             .color = color,
+             .compact = true},
+            chips);
         button->setObjectName(action.key);
       }
       if (!view.rushKey.isEmpty()) {
@@ -237,7 +244,8 @@ std::vector<LiveRowView> _liveMissionRows(const GameState& state, int player) {
     row.icon = iconNamed("flight");
     row.color = Kit::violet;
     row.title = QStringLiteral("سرب يقصف ") + _livePlace(state, *w.target);
-    row.sub = QStringLiteral("من قاعدة ") + _livePlace(state, w.base) + QStringLiteral(" · جاهزية ") + _percent(w.readiness);
+    row.sub = QStringLiteral("من قاعدة ") + _livePlace(state, w.base) + QStringLiteral(" · جاهزية ") +
+              _percent(w.readiness);
     row.actions.push_back({.key = QStringLiteral("live-wing-stop-") + QString::number(w.id),
                            .label = QStringLiteral("أوقف القصف"),
                            .icon = iconNamed("flight_land"),
@@ -252,7 +260,8 @@ std::vector<LiveRowView> _liveMissionRows(const GameState& state, int player) {
     row.icon = iconNamed("directions_boat");
     row.color = Kit::violet;
     row.title = fleetMissionLabel(f.mission);
-    if (f.targetCountry) row.title += QStringLiteral(" على ") + Fmt::afterPreposition(qtext(state.nameOf(*f.targetCountry)));
+    if (f.targetCountry)
+      row.title += QStringLiteral(" على ") + Fmt::afterPreposition(qtext(state.nameOf(*f.targetCountry)));
     row.sub = QStringLiteral("أسطول من ") + _livePlace(state, f.base);
     row.actions.push_back({.key = QStringLiteral("live-fleet-patrol-") + QString::number(f.id),
                            .label = QStringLiteral("عودة للدورية"),
@@ -307,7 +316,8 @@ std::vector<LiveRowView> _liveShipmentRows(const GameController& controller) {
     row.icon = iconNamed("local_shipping");
     row.color = Kit::amber;
     row.title = Fmt::count(static_cast<double>(d.count)) + QStringLiteral(" ") + _livePlural(d.unit);
-    row.sub = QStringLiteral("من ") + (d.seller == -1 ? QStringLiteral("السوق العالمي") : qtext(state.nameOf(d.seller))) +
+    row.sub = QStringLiteral("من ") +
+              (d.seller == -1 ? QStringLiteral("السوق العالمي") : qtext(state.nameOf(d.seller))) +
               QStringLiteral(" · تصل خلال ") + Fmt::days(static_cast<double>(d.arrivalDay - state.day));
     if (online) row.rushKey = QStringLiteral("rush:delivery:") + QString::number(i);
     rows.push_back(std::move(row));
@@ -321,15 +331,17 @@ std::vector<LiveRowView> _liveStrikeRows(const GameState& state, int player) {
   for (std::size_t i = state.strikeReports.size(); i-- > 0 && rows.size() < kShownStrikes;) {
     const StrikeReport& r = state.strikeReports[i];
     if (r.attacker != player) continue;
-    const double hit = r.launched > 0 ? static_cast<double>(r.launched - r.intercepted) / static_cast<double>(r.launched) : 0;
+    const double hit = r.launched > 0
+                           ? static_cast<double>(r.launched - r.intercepted) / static_cast<double>(r.launched)
+                           : 0;
     LiveRowView row;
     row.key = QStringLiteral("live-strike-") + QString::number(i);
     row.icon = iconNamed("rocket_launch");
     row.color = Kit::red;
     row.title = QStringLiteral("ضربة على ") + _livePlace(state, r.target);
     row.sub = QStringLiteral("أُطلق ") + QString::number(r.launched) + QStringLiteral(" واعتُرض ") +
-              QString::number(r.intercepted) + QStringLiteral(" (") + _percent(hit) + QStringLiteral(" أصابت) · ") +
-              _liveDate(state, r.day);
+              QString::number(r.intercepted) + QStringLiteral(" (") + _percent(hit) +
+              QStringLiteral(" أصابت) · ") + _liveDate(state, r.day);
     row.mapProvince = r.target;
     rows.push_back(std::move(row));
   }
@@ -345,13 +357,13 @@ LiveTabView liveTabView(const GameController& controller) {
   LiveTabView view;
 
   for (const MilitaryOperation& op : state.militaryOps) {
-    if (op.status == OpStatus::active && op.defender == player &&
-        state.knows(player, op.owner) > kKnownAbove)
+    if (op.status == OpStatus::active && op.defender == player && state.knows(player, op.owner) > kKnownAbove)
       view.enemyOps.push_back(&op);
     if (op.owner == player && op.status == OpStatus::active) view.ourOps.push_back(&op);
   }
   for (const Army& a : state.armies)
-    if (a.owner == player && (a.seaTarget >= 0 || !a.path.empty())) view.armies.push_back(_armyRow(state, sim, a));
+    if (a.owner == player && (a.seaTarget >= 0 || !a.path.empty()))
+      view.armies.push_back(_armyRow(state, sim, a));
 
   view.missions = _liveMissionRows(state, player);
   view.intel = _liveIntelRows(state, sim, player);
@@ -368,8 +380,9 @@ LiveTabView liveTabView(const GameController& controller) {
     if (op.owner == player && op.status != OpStatus::active) view.finishedOps.push_back(&op);
   }
 
-  view.emptyHint = view.enemyOps.empty() && view.ourOps.empty() && view.armies.empty() && view.missions.empty() &&
-                   view.intel.empty() && view.shipments.empty() && view.strikes.empty();
+  view.emptyHint = view.enemyOps.empty() && view.ourOps.empty() && view.armies.empty() &&
+                   view.missions.empty() && view.intel.empty() && view.shipments.empty() &&
+                   view.strikes.empty();
   return view;
 }
 
@@ -413,7 +426,8 @@ QWidget* Live::build_() {
   };
 
   if (view.emptyHint) {
-    const QString text = QStringLiteral("لا شيء جارٍ الآن. أوامر الجيوش والعمليات والضربات تظهر هنا مع تقدّمها ونتيجتها.");
+    const QString text =
+        QStringLiteral("لا شيء جارٍ الآن. أوامر الجيوش والعمليات والضربات تظهر هنا مع تقدّمها ونتيجتها.");
     auto* hint = new EmptyHint(text, iconNamed("pending_actions"), page);
     hint->setObjectName(QStringLiteral("live-empty"));
     hint->setAccessibleName(text);

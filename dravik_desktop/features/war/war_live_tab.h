@@ -58,8 +58,8 @@ struct LiveTabView {
   std::vector<LiveRowView> missions;  // the bombing wings, then the fleets
   std::vector<LiveRowView> intel;
   std::vector<LiveRowView> shipments;
-  std::vector<LiveRowView> strikes;  // the newest 5, newest first
-  std::vector<LiveRowView> battles;  // the newest 20, newest first
+  std::vector<LiveRowView> strikes;                   // the newest 5, newest first
+  std::vector<LiveRowView> battles;                   // the newest 20, newest first
   std::vector<const MilitaryOperation*> finishedOps;  // the last 3 launched, latest first
 };
 LiveTabView liveTabView(const GameController& controller);

@@ -5,14 +5,14 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/navy_air/air_command.h"
 #include "features/navy_air/navy_panel.h"
+#include "features/navy_air/strikes_panel.h"
 #include "features/war/war_air_defense_tab.h"
 #include "features/war/war_land_tab.h"
 #include "features/war/war_live_tab.h"
 #include "features/war/war_wars_tab.h"
-#include "features/navy_air/strikes_panel.h"
+#include "game/game_controller.h"
 #include "game/game_sheet_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"
@@ -41,7 +41,8 @@ QString _counted(const char* label, int count) {
 /// One ready operation: icon, bold title, small subtitle and a chevron.
 class ReadyOpRow : public EraCardButton {
  public:
-  ReadyOpRow(const ReadyOpCard& card, std::function<void()> tap, QWidget* parent) : EraCardButton(std::move(tap), parent) {
+  ReadyOpRow(const ReadyOpCard& card, std::function<void()> tap, QWidget* parent)
+      : EraCardButton(std::move(tap), parent) {
     setText(card.title);
     setCursor(Qt::PointingHandCursor);
     auto* line = new QHBoxLayout(this);
@@ -63,7 +64,8 @@ class ReadyOpRow : public EraCardButton {
 
 bool warTabShown(int tab) {
   if (!isMedieval()) return true;
-  return tab != static_cast<int>(WarTab::air) && tab != kWarTabAirDefense && tab != static_cast<int>(WarTab::strikes);
+  return tab != static_cast<int>(WarTab::air) && tab != kWarTabAirDefense &&
+         tab != static_cast<int>(WarTab::strikes);
 }
 
 int warRoomFirstTab(const GameState& state, std::optional<WarTab> section, std::optional<int> tab) {
@@ -108,9 +110,10 @@ const std::vector<ReadyOpCard>& readyOpCards() {
       {QStringLiteral("خطة هجوم جاهزة"),
        QStringLiteral("تمهيد ثم اجتياح أو حصار أو إنزال: تختار الهدف والقوات وتنفذ وحدها"), "military_tech"},
       {QStringLiteral("عملياتي"), QStringLiteral("العمليات الجارية والمنتهية وتقاريرها"), "list_alt"},
-      {QStringLiteral("غارة قوات خاصة"), QStringLiteral("ضربة دقيقة خلف الخطوط على قاعدة أو دفاع أو قيادة"), "bolt"},
-      {QStringLiteral("عملية مشتركة مع الحلفاء"), QStringLiteral("من تبويب «الحروب»: اختر الحرب ثم «عملية مشتركة»"),
-       "groups"},
+      {QStringLiteral("غارة قوات خاصة"), QStringLiteral("ضربة دقيقة خلف الخطوط على قاعدة أو دفاع أو قيادة"),
+       "bolt"},
+      {QStringLiteral("عملية مشتركة مع الحلفاء"),
+       QStringLiteral("من تبويب «الحروب»: اختر الحرب ثم «عملية مشتركة»"), "groups"},
   };
   return cards;
 }
@@ -124,12 +127,15 @@ ReadyOps::ReadyOps(GameController& controller, QWidget* parent) : QWidget(parent
   QVBoxLayout* column = nullptr;
   QScrollArea* scroll = scrollingColumn(column, 14, this);
   column->setSpacing(10);
-  column->addWidget(wrappedLabel(isMedieval() ? QStringLiteral("خطط جاهزة لمن يريدها: تجمع الجيوش والأساطيل في عملية واحدة. ولمن "
-                                                               "يريد أن يرسم استراتيجيته بنفسه: الجيوش والأساطيل كل منها في قسمه "
-                                                               "بتحكم كامل.")
-                                              : QStringLiteral("خطط جاهزة لمن يريدها: تجمع الجيوش والطيران والأسطول في عملية واحدة. ولمن يريد أن "
-                                                               "يرسم استراتيجيته بنفسه: القوات البرية والجوية والبحرية كل منها في قسمه بتحكم كامل."),
-                                 13, 500, Kit::grey, QStringLiteral("ready-ops-intro"), column->parentWidget()));
+  column->addWidget(wrappedLabel(
+      isMedieval()
+          ? QStringLiteral("خطط جاهزة لمن يريدها: تجمع الجيوش والأساطيل في عملية واحدة. ولمن "
+                           "يريد أن يرسم استراتيجيته بنفسه: الجيوش والأساطيل كل منها في قسمه "
+                           "بتحكم كامل.")
+          : QStringLiteral(
+                "خطط جاهزة لمن يريدها: تجمع الجيوش والطيران والأسطول في عملية واحدة. ولمن يريد أن "
+                "يرسم استراتيجيته بنفسه: القوات البرية والجوية والبحرية كل منها في قسمه بتحكم كامل."),
+      13, 500, Kit::grey, QStringLiteral("ready-ops-intro"), column->parentWidget()));
   QPointer<GameController> target(&controller);
   QPointer<QWidget> self(this);
   const std::function<void()> taps[] = {
@@ -271,8 +277,8 @@ void switchWarRoomTab(QWidget* inside, int index) {
     }
 }
 
-void showWarRoom(QWidget* context, GameController& controller, std::optional<WarTab> section, std::optional<int> tab,
-                 std::function<void()> done) {
+void showWarRoom(QWidget* context, GameController& controller, std::optional<WarTab> section,
+                 std::optional<int> tab, std::function<void()> done) {
   controller.guide().visit(QStringLiteral("war"));
   const int first = warRoomFirstTab(controller.state(), section, tab);
   showPanelSheet(

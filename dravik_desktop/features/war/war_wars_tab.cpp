@@ -12,9 +12,9 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/war/war_wars_tab_parts.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/war_wars_tab_parts.h"
 #include "game/game_sheet_panel.h"
 #include "ui/answer_context.h"
 #include "ui/chip_wrap.h"
@@ -41,8 +41,12 @@ namespace {
 /// reparations slider only refreshes the lines that follow it, so a drag is never cut.
 class PeaceBody : public QWidget {
  public:
-  PeaceBody(GameController& controller, War war, PeaceSetup setup, QPointer<QWidget> answer, SheetRoute& route)
-      : controller_(&controller), war_(std::move(war)), setup_(std::move(setup)), answer_(std::move(answer)),
+  PeaceBody(GameController& controller, War war, PeaceSetup setup, QPointer<QWidget> answer,
+            SheetRoute& route)
+      : controller_(&controller),
+        war_(std::move(war)),
+        setup_(std::move(setup)),
+        answer_(std::move(answer)),
         route_(&route) {
     setObjectName(QStringLiteral("peace-body"));
     auto* frame = new QVBoxLayout(this);
@@ -66,11 +70,12 @@ class PeaceBody : public QWidget {
     QPointer<PeaceBody> self(this);
     auto* white = new SwitchRow({.title = QStringLiteral("سلام أبيض (العودة لحدود ما قبل الحرب)"),
                                  .on = draft_.white,
-                                 .onChanged = [self](bool on) {
-                                   if (!self) return;
-                                   self->draft_.white = on;
-                                   self->rebuild();
-                                 }},
+                                 .onChanged =
+                                     [self](bool on) {
+                                       if (!self) return;
+                                       self->draft_.white = on;
+                                       self->rebuild();
+                                     }},
                                 body);
     white->setObjectName(QStringLiteral("peace-white"));
     column->addWidget(white);
@@ -90,9 +95,10 @@ class PeaceBody : public QWidget {
     meter_ = nullptr;
 
     auto* send = new PrimaryButton({.label = QStringLiteral("إرسال العرض"),
-                                    .action = [self] {
-                                      if (self) self->send_();
-                                    },
+                                    .action =
+                                        [self] {
+                                          if (self) self->send_();
+                                        },
                                     .icon = iconNamed("send"),
                                     .color = argb(Kit::green),
                                     .expand = true},
@@ -121,15 +127,17 @@ class PeaceBody : public QWidget {
     }
     for (int p : setup_.annexable) {
       const bool ticked = std::find(draft_.annex.begin(), draft_.annex.end(), p) != draft_.annex.end();
-      auto* row = new CheckRow({.title = warProvinceName(state, p),
-                                .subtitle = Fmt::people(state.provinces[static_cast<std::size_t>(p)].population),
-                                .checked = ticked,
-                                .onChanged = [self, p](bool on) {
-                                  if (!self) return;
-                                  self->draft_.toggle(p, on);
-                                  self->rebuild();
-                                }},
-                               body);
+      auto* row =
+          new CheckRow({.title = warProvinceName(state, p),
+                        .subtitle = Fmt::people(state.provinces[static_cast<std::size_t>(p)].population),
+                        .checked = ticked,
+                        .onChanged =
+                            [self, p](bool on) {
+                              if (!self) return;
+                              self->draft_.toggle(p, on);
+                              self->rebuild();
+                            }},
+                       body);
       row->setObjectName(QStringLiteral("peace-annex-") + QString::number(p));
       column->addWidget(row);
     }
@@ -154,11 +162,12 @@ class PeaceBody : public QWidget {
     column->addWidget(slider);
     auto* vassal = new SwitchRow({.title = QStringLiteral("دولة تابعة"),
                                   .on = draft_.vassal,
-                                  .onChanged = [self](bool on) {
-                                    if (!self) return;
-                                    self->draft_.vassal = on;
-                                    self->rebuild();
-                                  }},
+                                  .onChanged =
+                                      [self](bool on) {
+                                        if (!self) return;
+                                        self->draft_.vassal = on;
+                                        self->rebuild();
+                                      }},
                                  body);
     vassal->setObjectName(QStringLiteral("peace-vassal"));
     column->addWidget(vassal);
@@ -234,12 +243,14 @@ WarWarsTabWars::WarWarsTabWars(GameController& controller, QWidget* parent)
     column->addWidget(hint);
   }
   for (std::int64_t id : view_.ours) {
-    const auto war = std::find_if(state.wars.begin(), state.wars.end(), [id](const War& w) { return w.id == id; });
+    const auto war =
+        std::find_if(state.wars.begin(), state.wars.end(), [id](const War& w) { return w.id == id; });
     column->addWidget(new WarCard(controller, *war, body));
   }
 
   if (!view_.world.empty()) {
-    auto* title = new SectionTitle(QStringLiteral("حروب في العالم"), iconNamed("public"), nullptr, argb(Kit::red), body);
+    auto* title = new SectionTitle(QStringLiteral("حروب في العالم"), iconNamed("public"), nullptr,
+                                   argb(Kit::red), body);
     title->setObjectName(QStringLiteral("wars-world-title"));
     column->addWidget(title);
   }
@@ -260,9 +271,11 @@ WarWarsTabWars::WarWarsTabWars(GameController& controller, QWidget* parent)
     line->addLayout(texts, 1);
     const std::int64_t id = row.war;
     auto* mediate = new TextButton({.label = QStringLiteral("وساطة (30 نفوذ)"),
-                                    .action = [self, target, id] {
-                                      if (self && target) runAct(answerContext(self), *target, GameCommand::mediate(id));
-                                    },
+                                    .action =
+                                        [self, target, id] {
+                                          if (self && target)
+                                            runAct(answerContext(self), *target, GameCommand::mediate(id));
+                                        },
                                     .color = argb(Kit::sky),
                                     .compact = true},
                                    box);
@@ -272,12 +285,14 @@ WarWarsTabWars::WarWarsTabWars(GameController& controller, QWidget* parent)
   }
 
   if (!view_.ended.empty()) {
-    auto* title = new SectionTitle(QStringLiteral("حروب منتهية"), iconNamed("history"), nullptr, argb(Kit::grey), body);
+    auto* title =
+        new SectionTitle(QStringLiteral("حروب منتهية"), iconNamed("history"), nullptr, argb(Kit::grey), body);
     title->setObjectName(QStringLiteral("wars-ended-title"));
     column->addWidget(title);
   }
   for (std::size_t i = 0; i < view_.ended.size(); ++i)
-    column->addWidget(wrappedLabel(view_.ended[i], 12, 500, Kit::grey, QStringLiteral("ended-war-") + QString::number(i), body));
+    column->addWidget(wrappedLabel(view_.ended[i], 12, 500, Kit::grey,
+                                   QStringLiteral("ended-war-") + QString::number(i), body));
   column->addStretch(1);
   frame->addWidget(scroll);
 }
@@ -297,7 +312,8 @@ WarCard::WarCard(GameController& controller, War war, QWidget* parent)
   column->addWidget(wrappedLabel(view_.title, 16, 900, 0xFFFFFFFF, name + QStringLiteral("-title"), box));
   column->addWidget(wrappedLabel(view_.goalLine, 12, 500, Kit::grey, name + QStringLiteral("-goal"), box));
   column->addWidget(wrappedLabel(view_.ourSide, 12.5, 700, Kit::amber, name + QStringLiteral("-ours"), box));
-  column->addWidget(wrappedLabel(view_.enemySide, 12.5, 700, Kit::red, name + QStringLiteral("-enemies"), box));
+  column->addWidget(
+      wrappedLabel(view_.enemySide, 12.5, 700, Kit::red, name + QStringLiteral("-enemies"), box));
 
   const QColor tone = argb(view_.scoreGood ? Kit::green : Kit::red);
   auto* scoreRow = new QHBoxLayout;
@@ -317,15 +333,17 @@ WarCard::WarCard(GameController& controller, War war, QWidget* parent)
   const std::int64_t id = war_.id;
   column->addWidget(orders_(box));
   // 1200 plans with its fleets and armies alone.
-  auto* plan = new PrimaryButton({.label = isMedieval() ? QStringLiteral("خطة هجوم: الأسطول ثم الجيوش")
-                                                        : QStringLiteral("خطة هجوم: طيران ثم صواريخ ثم بحر ثم مشاة"),
-                                  .action = [self, target] {
-                                    if (self && target) navigate(self, target.data(), ShowOperationPlanner{});
-                                  },
-                                  .icon = iconNamed("military_tech"),
-                                  .color = argb(Kit::red),
-                                  .expand = true},
-                                 box);
+  auto* plan =
+      new PrimaryButton({.label = isMedieval() ? QStringLiteral("خطة هجوم: الأسطول ثم الجيوش")
+                                               : QStringLiteral("خطة هجوم: طيران ثم صواريخ ثم بحر ثم مشاة"),
+                         .action =
+                             [self, target] {
+                               if (self && target) navigate(self, target.data(), ShowOperationPlanner{});
+                             },
+                         .icon = iconNamed("military_tech"),
+                         .color = argb(Kit::red),
+                         .expand = true},
+                        box);
   plan->setObjectName(QStringLiteral("war-plan-") + QString::number(id));
   column->addWidget(plan);
   frame->addWidget(new GlassPanel(box, {.padding = 14}, this));
@@ -333,8 +351,8 @@ WarCard::WarCard(GameController& controller, War war, QWidget* parent)
 
 /// The war's figures, a tile each.
 QWidget* WarCard::statGrid_(const QString& name, QWidget* box) {
-  static constexpr const char* kStatIcons[] = {"personal_injury", "skull", "flag", "warning", "battery_alert",
-                                               "military_tech"};
+  static constexpr const char* kStatIcons[] = {"personal_injury", "skull",         "flag",
+                                               "warning",         "battery_alert", "military_tech"};
   std::vector<QWidget*> tiles;
   for (std::size_t i = 0; i < view_.stats.size(); ++i) {
     auto* tile = new StatTile({.label = view_.stats[i].label,
@@ -356,9 +374,10 @@ QWidget* WarCard::orders_(QWidget* box) {
   auto* buttons = new ChipWrap(8, box);
   if (view_.leads) {
     auto* peace = new PrimaryButton({.label = QStringLiteral("عرض سلام"),
-                                     .action = [self] {
-                                       if (self) self->_peace();
-                                     },
+                                     .action =
+                                         [self] {
+                                           if (self) self->_peace();
+                                         },
                                      .icon = iconNamed("handshake"),
                                      .color = argb(Kit::green),
                                      .compact = true},
@@ -366,9 +385,11 @@ QWidget* WarCard::orders_(QWidget* box) {
     peace->setObjectName(QStringLiteral("war-peace-") + QString::number(id));
   } else {
     auto* leave = new GhostButton({.label = QStringLiteral("سلام منفرد"),
-                                   .action = [self, target, id] {
-                                     if (self && target) runAct(answerContext(self), *target, GameCommand::leaveWar(id));
-                                   },
+                                   .action =
+                                       [self, target, id] {
+                                         if (self && target)
+                                           runAct(answerContext(self), *target, GameCommand::leaveWar(id));
+                                       },
                                    .icon = iconNamed("logout"),
                                    .color = argb(Kit::grey),
                                    .compact = true},
@@ -376,18 +397,21 @@ QWidget* WarCard::orders_(QWidget* box) {
     leave->setObjectName(QStringLiteral("war-leave-") + QString::number(id));
   }
   auto* call = new GhostButton({.label = QStringLiteral("استدعاء الحلفاء"),
-                                .action = [self, target, id] {
-                                  if (self && target) runAct(answerContext(self), *target, GameCommand::callAllies(id));
-                                },
+                                .action =
+                                    [self, target, id] {
+                                      if (self && target)
+                                        runAct(answerContext(self), *target, GameCommand::callAllies(id));
+                                    },
                                 .icon = iconNamed("campaign"),
                                 .color = argb(Kit::amber),
                                 .compact = true},
                                buttons);
   call->setObjectName(QStringLiteral("war-call-") + QString::number(id));
   auto* joint = new GhostButton({.label = QStringLiteral("عملية مشتركة"),
-                                 .action = [self] {
-                                   if (self) self->_operation();
-                                 },
+                                 .action =
+                                     [self] {
+                                       if (self) self->_operation();
+                                     },
                                  .icon = iconNamed("groups"),
                                  .color = argb(Kit::sky),
                                  .compact = true},
@@ -398,7 +422,8 @@ QWidget* WarCard::orders_(QWidget* box) {
 
 void WarCard::_operation() {
   if (!controller_) return;
-  const std::vector<JointTargetRow> rows = jointTargetRows(controller_->state(), jointTargets(*controller_, war_));
+  const std::vector<JointTargetRow> rows =
+      jointTargetRows(controller_->state(), jointTargets(*controller_, war_));
   if (rows.empty()) {
     showToast(this, QStringLiteral("لا توجد أقاليم معادية على خط الجبهة"), true);
     return;
@@ -416,8 +441,9 @@ void WarCard::_operation() {
         column->setSpacing(8);
         QWidget* body = column->parentWidget();
         column->addWidget(wrappedLabel(
-            QStringLiteral("اختر الهدف، ثم جيوشك ويوم الهجوم. يُدعى حلفاؤك ليختاروا جيوشهم، وتصل كل الجيوش معاً."), 12.5,
-            500, Kit::grey, QStringLiteral("joint-targets-help"), body));
+            QStringLiteral(
+                "اختر الهدف، ثم جيوشك ويوم الهجوم. يُدعى حلفاؤك ليختاروا جيوشهم، وتصل كل الجيوش معاً."),
+            12.5, 500, Kit::grey, QStringLiteral("joint-targets-help"), body));
         QPointer<SheetRoute> route(&sheet);
         for (const JointTargetRow& row : *shared) {
           const int province = row.province;
@@ -459,7 +485,8 @@ void WarCard::_peace() {
   const PeaceSetup setup = peaceSetup(*controller_, war_);
   QPointer<QWidget> answer(answerContext(this));
   const War war = war_;
-  const QString title = QStringLiteral("شروط السلام مع ") + qtext(controller_->state().nameOf(setup.enemyLeader));
+  const QString title =
+      QStringLiteral("شروط السلام مع ") + qtext(controller_->state().nameOf(setup.enemyLeader));
   showPanelSheet(
       this, *controller_, 0.88, [answer, war, setup, title](GameController& game, SheetRoute& sheet) {
         auto* body = new PeaceBody(game, war, setup, answer, sheet);

@@ -9,9 +9,9 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
+#include "features/war/war_wars_tab_parts.h"
 #include "game/act.h"
 #include "game/game_controller.h"
-#include "features/war/war_wars_tab_parts.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
@@ -106,7 +106,8 @@ WarCardView warCardView(const GameController& controller, const War& war) {
   view.enemySide = QStringLiteral("العدو: ") + _names(state, enemies);
   const double x = attacking ? war.score : -war.score;
   view.scoreGood = x >= 0;
-  view.scoreText = view.scoreGood ? QStringLiteral("+") + QString::number(std::lround(x)) : QString::number(std::lround(x));
+  view.scoreText = view.scoreGood ? QStringLiteral("+") + QString::number(std::lround(x))
+                                  : QString::number(std::lround(x));
   view.meter = std::clamp((100 + x) / 200, 0.0, 1.0);
   const std::size_t held = wars.occupiedBy(war, _asInts(ours)).size();
   const std::size_t lost = wars.occupiedBy(war, _asInts(enemies)).size();
@@ -162,9 +163,10 @@ std::vector<JointTargetRow> jointTargetRows(const GameState& state, const std::v
   for (int p : targets) {
     const ProvinceState& site = state.provinces[static_cast<std::size_t>(p)];
     const bool capital = state.atlasRef().provinces[static_cast<std::size_t>(p)].capital;
-    rows.push_back({.province = p,
-                    .title = warProvinceName(state, p) + QStringLiteral(" — ") + qtext(state.nameOf(site.controller())),
-                    .subtitle = capital ? QStringLiteral("عاصمة!") : Fmt::people(site.population)});
+    rows.push_back(
+        {.province = p,
+         .title = warProvinceName(state, p) + QStringLiteral(" — ") + qtext(state.nameOf(site.controller())),
+         .subtitle = capital ? QStringLiteral("عاصمة!") : Fmt::people(site.population)});
   }
   return rows;
 }
@@ -176,9 +178,10 @@ PeaceSetup peaceSetup(const GameController& controller, const War& war) {
   setup.enemyLeader = _enemyLeader(war, player);
   for (int p : controller.sim().war().occupiedBy(war, _asInts(war.alliesOf(player))))
     if (state.provinces[static_cast<std::size_t>(p)].occupier == player) setup.annexable.push_back(p);
-  const double gdp = setup.enemyLeader >= 0 && static_cast<std::size_t>(setup.enemyLeader) < state.countries.size()
-                         ? state.countries[static_cast<std::size_t>(setup.enemyLeader)].gdp
-                         : 0;
+  const double gdp =
+      setup.enemyLeader >= 0 && static_cast<std::size_t>(setup.enemyLeader) < state.countries.size()
+          ? state.countries[static_cast<std::size_t>(setup.enemyLeader)].gdp
+          : 0;
   setup.maxReparations = std::max(1000.0, 0.2 * gdp);
   return setup;
 }
@@ -205,11 +208,13 @@ PeaceView peaceView(const GameController& controller, const War& war, const Peac
   view.title = QStringLiteral("شروط السلام مع ") + leader;
   view.reparationsTitle = QStringLiteral("تعويضات: ") + Fmt::money(draft.reparations);
   if (state.isPlayer(setup.enemyLeader)) {
-    view.humanLine = QStringLiteral("قائد ") + leader + QStringLiteral(" يقرر بنفسه: يصله عرضك ويقبله أو يرفضه.");
+    view.humanLine =
+        QStringLiteral("قائد ") + leader + QStringLiteral(" يقرر بنفسه: يصله عرضك ويقبله أو يرفضه.");
     return view;
   }
   view.chance = controller.sim().war().acceptance(war, peaceTerms(draft), setup.enemyLeader);
-  view.chanceText = QStringLiteral("احتمال القبول: ") + QString::number(std::lround(100 * view.chance)) + QStringLiteral("%");
+  view.chanceText = QStringLiteral("احتمال القبول: ") + QString::number(std::lround(100 * view.chance)) +
+                    QStringLiteral("%");
   const ChanceTone tone = peaceChanceTone(view.chance);
   view.chanceColor = tone.text;
   view.meterColor = tone.bar;
@@ -217,7 +222,9 @@ PeaceView peaceView(const GameController& controller, const War& war, const Peac
 }
 
 ChanceTone peaceChanceTone(double chance) {
-  return {.text = chance > 0.6 ? Kit::green : chance > 0.3 ? Kit::amber : Kit::red,
+  return {.text = chance > 0.6   ? Kit::green
+                  : chance > 0.3 ? Kit::amber
+                                 : Kit::red,
           .bar = chance > 0.6 ? Kit::green : Kit::amber};
 }
 

@@ -18,7 +18,9 @@
 namespace dravik {
 namespace {
 
-std::string _mib(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+std::string _mib(std::size_t bytes) {
+  return std::to_string(bytes >> 20) + " MiB";
+}
 
 // Gives back what the unpacked text held once it is gone, on every path out.
 struct TextCharge {
@@ -46,7 +48,9 @@ bool InboundBudget::take(std::size_t bytes) {
   return true;
 }
 
-void InboundBudget::give(std::size_t bytes) { used_.fetch_sub(bytes, std::memory_order_relaxed); }
+void InboundBudget::give(std::size_t bytes) {
+  used_.fetch_sub(bytes, std::memory_order_relaxed);
+}
 
 struct InboundShare::Counts {
   Counts(std::shared_ptr<InboundBudget> b, std::size_t c) : budget(std::move(b)), cap(c) {}
@@ -116,9 +120,13 @@ InboundShare::InboundShare(std::shared_ptr<InboundBudget> budget, std::size_t ca
     : counts_(std::make_shared<Counts>(std::move(budget), cap)),
       storage_(json::make_shared_resource<CountedMemory>(counts_)) {}
 
-void InboundShare::charge(std::size_t bytes) { counts_->charge(bytes); }
+void InboundShare::charge(std::size_t bytes) {
+  counts_->charge(bytes);
+}
 
-void InboundShare::release(std::size_t bytes) { counts_->release(bytes); }
+void InboundShare::release(std::size_t bytes) {
+  counts_->release(bytes);
+}
 
 std::size_t InboundShare::room() const {
   const Counts& c = *counts_;
@@ -146,8 +154,9 @@ json::object unpackStateFrame(std::string_view bytes, InboundShare& share) {
   }
   share.release(limit - text.size());
   const TextCharge held{share, text.size()};
-  json::value v = parseJson(text, json::make_shared_resource<json::monotonic_resource>(
-                                      _firstBlock(text.size(), share, 6), share.storage()),
+  json::value v = parseJson(text,
+                            json::make_shared_resource<json::monotonic_resource>(
+                                _firstBlock(text.size(), share, 6), share.storage()),
                             kStateMessageMaxDepth);
   if (!v.is_object()) throw JsonFormatError("", "a state message is not a JSON object");
   return std::move(v.get_object());
@@ -156,8 +165,8 @@ json::object unpackStateFrame(std::string_view bytes, InboundShare& share) {
 json::value parseTextFrame(std::string_view text, InboundShare& share) {
   share.charge(text.size());
   const TextCharge held{share, text.size()};
-  return parseJson(text, json::make_shared_resource<json::monotonic_resource>(_firstBlock(text.size(), share, 4),
-                                                                                share.storage()));
+  return parseJson(text, json::make_shared_resource<json::monotonic_resource>(
+                             _firstBlock(text.size(), share, 4), share.storage()));
 }
 
 }  // namespace dravik

@@ -9,7 +9,6 @@
 //
 // The counts are atomic: messages are unpacked on workers side by side.
 
-
 #include <boost/json/storage_ptr.hpp>
 
 #include <atomic>

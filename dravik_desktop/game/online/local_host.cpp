@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/services/asset_folder.h"
 #include "core/qt_text.h"
-#include "game/services/screen_keeper.h"
 #include "game/online/online_exception.h"
+#include "game/services/asset_folder.h"
+#include "game/services/screen_keeper.h"
 #include "ui/ui_clock.h"
 
 namespace dravik {
@@ -32,7 +32,8 @@ std::shared_ptr<LocalHost>& _running() {
 /// Runs `read` on the interface thread after each message that arrives on the channel.
 void _readOnUiThread(HostChannel& channel, std::function<void()> read) {
   channel.setOnArrival([read = std::move(read)] {
-    if (QCoreApplication* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, read, Qt::QueuedConnection);
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, read, Qt::QueuedConnection);
   });
 }
 
@@ -41,9 +42,12 @@ void _readOnUiThread(HostChannel& channel, std::function<void()> read) {
 template <class T, class Step>
 void _afterThisEvent(const std::shared_ptr<T>& held, Step step) {
   if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [weak = std::weak_ptr<T>(held), step] {
-      if (auto s = weak.lock()) step(*s);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [weak = std::weak_ptr<T>(held), step] {
+          if (auto s = weak.lock()) step(*s);
+        },
+        Qt::QueuedConnection);
 }
 
 /// Empties the match's folder: a link in its place is removed, never followed.
@@ -80,9 +84,13 @@ const LocalHost::Setup& LocalHost::Setup::current() {
   return gSetup ? *gSetup : build;
 }
 
-void LocalHost::Setup::install(const Setup* setup) { gSetup = setup; }
+void LocalHost::Setup::install(const Setup* setup) {
+  gSetup = setup;
+}
 
-QString LocalHost::dataFolder() { return Setup::current().appData + QStringLiteral("/friends_match"); }
+QString LocalHost::dataFolder() {
+  return Setup::current().appData + QStringLiteral("/friends_match");
+}
 
 void endWorkerAside(std::unique_ptr<HostWorker> worker) {
   if (!worker) return;
@@ -121,7 +129,9 @@ struct LocalHost::Starting {
                     .matchMinutes = minutes,
                     .firstPort = setup.firstPort};
     limit = UiClock::current().createTimer();
-    limit->onTimeout = [this] { _afterThisEvent(self, [](Starting& s) { s.fail(qtext(kHostTooSlowText)); }); };
+    limit->onTimeout = [this] {
+      _afterThisEvent(self, [](Starting& s) { s.fail(qtext(kHostTooSlowText)); });
+    };
     limit->start(kStartLimitMs);
     worker = setup.startWorker ? setup.startWorker(std::move(start)) : startServerWorker(std::move(start));
   }
@@ -133,7 +143,8 @@ struct LocalHost::Starting {
       if (m->kind == HostMessage::Kind::error) return fail(QString::fromStdString(m->text));
       if (m->kind != HostMessage::Kind::ready) continue;
       finish();
-      std::shared_ptr<LocalHost> host(new LocalHost(m->port, replies, std::move(m->commands), std::move(worker)));
+      std::shared_ptr<LocalHost> host(
+          new LocalHost(m->port, replies, std::move(m->commands), std::move(worker)));
       _running() = host;
       ScreenKeeper::current().keepOn(true);
       promise.addResult(host);
@@ -164,14 +175,17 @@ QFuture<std::shared_ptr<LocalHost>> LocalHost::start(double matchMinutes, double
   s->promise.start();
   QFuture<std::shared_ptr<LocalHost>> future = s->promise.future();
   if (std::shared_ptr<LocalHost> running = current()) {
-    (void)running->stop().then(QCoreApplication::instance(), [s, matchMinutes, daySeconds] { s->begin(matchMinutes, daySeconds); });
+    (void)running->stop().then(QCoreApplication::instance(),
+                               [s, matchMinutes, daySeconds] { s->begin(matchMinutes, daySeconds); });
   } else {
     s->begin(matchMinutes, daySeconds);
   }
   return future;
 }
 
-std::shared_ptr<LocalHost> LocalHost::current() { return _running(); }
+std::shared_ptr<LocalHost> LocalHost::current() {
+  return _running();
+}
 
 // ---- running ---------------------------------------------------------------------------------
 
@@ -186,7 +200,9 @@ LocalHost::~LocalHost() {
   worker_.reset();
 }
 
-QString LocalHost::localAddress() const { return QStringLiteral("127.0.0.1:") + QString::number(port_); }
+QString LocalHost::localAddress() const {
+  return QStringLiteral("127.0.0.1:") + QString::number(port_);
+}
 
 struct LocalHost::Stopping {
   QPromise<void> promise;
@@ -235,7 +251,9 @@ QFuture<void> LocalHost::stop() {
     if (auto held = weak.lock()) held->read();
   });
   s->limit = UiClock::current().createTimer();
-  s->limit->onTimeout = [raw = s.get()] { _afterThisEvent(raw->self, [](Stopping& held) { held.finish(); }); };
+  s->limit->onTimeout = [raw = s.get()] {
+    _afterThisEvent(raw->self, [](Stopping& held) { held.finish(); });
+  };
   s->limit->start(kStopLimitMs);
   if (commands_) commands_->send({.kind = HostMessage::Kind::stop});
   s->read();
@@ -254,7 +272,8 @@ int LocalHost::rank(const QString& address) {
 QStringList LocalHost::addresses() {
   const Setup& setup = Setup::current();
   const std::optional<QList<QHostAddress>> listed =
-      setup.interfaces ? setup.interfaces() : std::optional<QList<QHostAddress>>(QNetworkInterface::allAddresses());
+      setup.interfaces ? setup.interfaces()
+                       : std::optional<QList<QHostAddress>>(QNetworkInterface::allAddresses());
   QStringList out;
   if (!listed) return out;
   for (const QHostAddress& a : *listed) {
@@ -262,7 +281,8 @@ QStringList LocalHost::addresses() {
     const QString text = a.toString();
     if (!out.contains(text)) out.push_back(text);
   }
-  std::stable_sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return rank(a) < rank(b); });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const QString& a, const QString& b) { return rank(a) < rank(b); });
   return out;
 }
 

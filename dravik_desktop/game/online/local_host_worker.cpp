@@ -102,6 +102,8 @@ class ServerWorker final : public HostWorker {
 
 }  // namespace
 
-std::unique_ptr<HostWorker> startServerWorker(HostStart start) { return std::make_unique<ServerWorker>(std::move(start)); }
+std::unique_ptr<HostWorker> startServerWorker(HostStart start) {
+  return std::make_unique<ServerWorker>(std::move(start));
+}
 
 }  // namespace dravik

@@ -39,9 +39,13 @@ const char* const kDroppedText = "انقطع الاتصال، أعد المحا�
 const char* const kNoServerText = "تعذر الاتصال بالخادم";
 const char* const kNoWorldText = "لم يصل العالم من الخادم";
 
-std::exception_ptr _failure(const QString& text) { return std::make_exception_ptr(OnlineException(text)); }
+std::exception_ptr _failure(const QString& text) {
+  return std::make_exception_ptr(OnlineException(text));
+}
 
-CommandResult _failed(const char* text) { return CommandResult::fail(text); }
+CommandResult _failed(const char* text) {
+  return CommandResult::fail(text);
+}
 
 std::chrono::milliseconds _until(UtcTime at) {
   const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
@@ -51,7 +55,9 @@ std::chrono::milliseconds _until(UtcTime at) {
 
 }  // namespace
 
-void logSession(const std::string& line) { qWarning().noquote() << QString::fromStdString("link: " + line); }
+void logSession(const std::string& line) {
+  qWarning().noquote() << QString::fromStdString("link: " + line);
+}
 
 void settleCommand(QPromise<CommandResult>& promise, const CommandResult& result) {
   promise.addResult(result);
@@ -79,7 +85,8 @@ std::optional<bool> messageFlag(const json::object& m, std::string_view key) {
 std::vector<QString> messageTexts(const json::array& list) {
   std::vector<QString> out;
   for (const json::value& v : list)
-    if (v.is_string()) out.push_back(QString::fromUtf8(v.get_string().data(), static_cast<qsizetype>(v.get_string().size())));
+    if (v.is_string())
+      out.push_back(QString::fromUtf8(v.get_string().data(), static_cast<qsizetype>(v.get_string().size())));
   return out;
 }
 
@@ -100,7 +107,10 @@ OnlineSession::OnlineSession(QObject* parent)
 }
 
 OnlineSession::OnlineSession(QUrl link, GameAssetsPtr assets, QString label, QString token, QObject* parent)
-    : QObject(parent), link_(std::move(link)), assets_(std::move(assets)), label_(std::move(label)),
+    : QObject(parent),
+      link_(std::move(link)),
+      assets_(std::move(assets)),
+      label_(std::move(label)),
       token_(std::move(token)),
       inbound_(std::make_shared<InboundBudget>(kInboundBytes)),
       waitingFrames_(std::make_shared<InboundBudget>(kWaitingFrameBytes)) {
@@ -136,7 +146,9 @@ OnlineSession::~OnlineSession() {
   }
 }
 
-int OnlineSession::reconnectDelayMs(int n) { return std::min(2 << std::min(n, 4), 30) * 1000; }
+int OnlineSession::reconnectDelayMs(int n) {
+  return std::min(2 << std::min(n, 4), 30) * 1000;
+}
 
 // ---- connecting ---------------------------------------------------------------------------------
 
@@ -173,18 +185,21 @@ void OnlineSession::open() {
     if (s == attempt_) _opened(s);
   });
   QObject::connect(s, &QWebSocket::disconnected, this, [this, s] {
-    if (s == attempt_) _openFailed(s);
-    else if (s == socket_) _onDone();
+    if (s == attempt_)
+      _openFailed(s);
+    else if (s == socket_)
+      _onDone();
   });
   // Qt 6.4 names the signal after the getter.
-  QObject::connect(s, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, s](QAbstractSocket::SocketError) {
-    if (s == attempt_) {
-      _openFailed(s);
-    } else if (s == socket_) {
-      logSession("the socket failed: " + s->errorString().toStdString());
-      _onDone();
-    }
-  });
+  QObject::connect(s, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                   [this, s](QAbstractSocket::SocketError) {
+                     if (s == attempt_) {
+                       _openFailed(s);
+                     } else if (s == socket_) {
+                       logSession("the socket failed: " + s->errorString().toStdString());
+                       _onDone();
+                     }
+                   });
   openTimer_->start(kOpenLimitMs);
   s->open(link_);
 }
@@ -361,7 +376,8 @@ QFuture<CommandResult> OnlineSession::_request(json::object message) {
     });
   };
   raw->onTimeout = [this, raw] {
-    auto it = std::find_if(afterWake_.begin(), afterWake_.end(), [raw](const auto& w) { return w.first.get() == raw; });
+    auto it = std::find_if(afterWake_.begin(), afterWake_.end(),
+                           [raw](const auto& w) { return w.first.get() == raw; });
     if (it == afterWake_.end()) return;
     auto waiting = std::move(*it);
     afterWake_.erase(it);
@@ -474,7 +490,8 @@ std::optional<ClosingNotice> OnlineSession::closingNotice() const {
   notice.code = messageText(*gate_, "code").value_or(QString());
   notice.msg = messageText(*gate_, "msg").value_or(QString());
   if (const json::value* until = gate_->if_contains("until"); until && !until->is_null())
-    notice.until = until->is_string() ? *messageText(*gate_, "until") : QString::fromStdString(json::serialize(*until));
+    notice.until =
+        until->is_string() ? *messageText(*gate_, "until") : QString::fromStdString(json::serialize(*until));
   return notice;
 }
 

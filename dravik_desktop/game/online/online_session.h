@@ -130,8 +130,10 @@ class OnlineSession : public QObject {
   virtual std::optional<std::vector<RoundResult>> results() const;
   /// The player's own name, when the link knows it.
   virtual std::optional<QString> playerName() const { return name_; }
-  /// Uses a store item (or a rush) on the server: its result within 20 s, a failed one at once without a link.
-  virtual QFuture<CommandResult> useItem(const QString& item, std::optional<std::int64_t> target = std::nullopt,
+  /// Uses a store item (or a rush) on the server: its result within 20 s, a failed one at once without a
+  /// link.
+  virtual QFuture<CommandResult> useItem(const QString& item,
+                                         std::optional<std::int64_t> target = std::nullopt,
                                          std::optional<QString> text = std::nullopt);
   /// The player's gold as the server last told it.
   virtual std::int64_t gold() const { return gold_; }

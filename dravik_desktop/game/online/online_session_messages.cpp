@@ -61,12 +61,18 @@ void OnlineSession::_onText(const QString& text) {
   if (!op || !op->is_string()) return;
   const std::string name(op->get_string());
   try {
-    if (name == "welcome") _onWelcome(message);
-    else if (name == "mine") _onFrame(std::move(message));
-    else if (name == "wallet") _onWallet(message);
-    else if (name == "result") _onResult(message);
-    else if (name == "roundOver") _onRoundOver(message);
-    else if (name == "error") _onError(message);
+    if (name == "welcome")
+      _onWelcome(message);
+    else if (name == "mine")
+      _onFrame(std::move(message));
+    else if (name == "wallet")
+      _onWallet(message);
+    else if (name == "result")
+      _onResult(message);
+    else if (name == "roundOver")
+      _onRoundOver(message);
+    else if (name == "error")
+      _onError(message);
   } catch (const std::exception& e) {
     // Our own check or a reader's (a number past 64 bits, a wrong kind): the message goes, the link stays.
     logSession("a \"" + name + "\" message was dropped: " + e.what());
@@ -82,16 +88,17 @@ void OnlineSession::_onBinary(const QByteArray& bytes) {
   if (decodes_.size() >= kMaxFramesWaiting || !waitingFrames_->take(raw)) return _tooFast();
   auto decode = std::make_unique<Decode>();
   decode->link = linkSerial_;
-  decode->future = QtConcurrent::run([bytes, raw, out = decode->out, budget = inbound_, held = waitingFrames_] {
-    try {
-      InboundShare share(budget, kMaxUnpackedBytes);
-      out->message = unpackStateFrame(std::string_view(bytes.constData(), raw), share);
-      out->share = std::move(share);
-    } catch (const std::exception& e) {
-      out->error = e.what();
-    }
-    held->give(raw);
-  });
+  decode->future =
+      QtConcurrent::run([bytes, raw, out = decode->out, budget = inbound_, held = waitingFrames_] {
+        try {
+          InboundShare share(budget, kMaxUnpackedBytes);
+          out->message = unpackStateFrame(std::string_view(bytes.constData(), raw), share);
+          out->share = std::move(share);
+        } catch (const std::exception& e) {
+          out->error = e.what();
+        }
+        held->give(raw);
+      });
   // Queued before the continuation is attached: a decode that is already done runs it at once,
   // and it must find itself in the queue. The copy keeps the future alive if the drain takes it.
   QFuture<void> done = decode->future;
@@ -153,10 +160,12 @@ void OnlineSession::_onFrame(json::object message) {
     const json::value* round = assembled->if_contains("round");
     if (!round) throw std::runtime_error("no round");
     info = RoundInfo::fromJson(*round);
-    const json::object* world = assembled->if_contains("state") ? assembled->at("state").if_object() : nullptr;
+    const json::object* world =
+        assembled->if_contains("state") ? assembled->at("state").if_object() : nullptr;
     std::string scenario;
     if (world)
-      if (const json::value* s = world->if_contains("scenario"); s && s->is_string()) scenario = s->get_string();
+      if (const json::value* s = world->if_contains("scenario"); s && s->is_string())
+        scenario = s->get_string();
     const GameAssetsPtr assets = assetsFor(scenario);
     state.emplace(readState(*assembled, assets ? assets->atlas : nullptr, jobsWithPool()));
     // The leaders' names come from the players through the server, whatever it let pass.
@@ -225,7 +234,8 @@ void OnlineSession::_onWelcome(const json::object& m) {
   std::optional<std::vector<QString>> roles;
   if (const json::value* t = m.if_contains("team"); t && t->is_object()) {
     roles.emplace();
-    if (const json::value* r = t->get_object().if_contains("roles"); r && r->is_array()) *roles = messageTexts(r->get_array());
+    if (const json::value* r = t->get_object().if_contains("roles"); r && r->is_array())
+      *roles = messageTexts(r->get_array());
   }
 
   round_ = std::move(info);
@@ -290,7 +300,8 @@ void OnlineSession::_onError(const json::object& m) {
   lastError_ = messageText(m, "msg");
   const std::optional<QString> code = messageText(m, "code");
   if (!code) return;
-  const bool forGood = *code == u"rejoin" || *code == u"version" || *code == u"update" || *code == u"maintenance";
+  const bool forGood =
+      *code == u"rejoin" || *code == u"version" || *code == u"update" || *code == u"maintenance";
   if (!forGood) return;
   logSession("the server refused the link for good (" + code->toStdString() + ")");
   closed_ = true;

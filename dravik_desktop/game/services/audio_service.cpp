@@ -45,18 +45,27 @@ class SoundEffectBackend final : public AudioBackend {
 
 QString sfxName(Sfx effect) {
   switch (effect) {
-    case Sfx::tap: return QStringLiteral("tap");
-    case Sfx::success: return QStringLiteral("success");
-    case Sfx::alert: return QStringLiteral("alert");
-    case Sfx::coin: return QStringLiteral("coin");
-    case Sfx::explosion: return QStringLiteral("explosion");
-    case Sfx::launch: return QStringLiteral("launch");
-    case Sfx::fanfare: return QStringLiteral("fanfare");
+    case Sfx::tap:
+      return QStringLiteral("tap");
+    case Sfx::success:
+      return QStringLiteral("success");
+    case Sfx::alert:
+      return QStringLiteral("alert");
+    case Sfx::coin:
+      return QStringLiteral("coin");
+    case Sfx::explosion:
+      return QStringLiteral("explosion");
+    case Sfx::launch:
+      return QStringLiteral("launch");
+    case Sfx::fanfare:
+      return QStringLiteral("fanfare");
   }
   return {};
 }
 
-std::unique_ptr<AudioBackend> makeSoundEffectBackend() { return std::make_unique<SoundEffectBackend>(); }
+std::unique_ptr<AudioBackend> makeSoundEffectBackend() {
+  return std::make_unique<SoundEffectBackend>();
+}
 
 AudioService::AudioService(std::unique_ptr<AudioBackend> backend, bool testing, ProfileSource profile)
     : backend_(std::move(backend)), testing_(testing), profile_(std::move(profile)) {
@@ -86,9 +95,13 @@ AudioService& AudioService::instance() {
   return *service;
 }
 
-void AudioService::install(AudioService* service) { gInstalledAudio = service; }
+void AudioService::install(AudioService* service) {
+  gInstalledAudio = service;
+}
 
-bool AudioService::testingFromEnvironment() { return qEnvironmentVariableIsSet("DRAVIK_TESTING"); }
+bool AudioService::testingFromEnvironment() {
+  return qEnvironmentVariableIsSet("DRAVIK_TESTING");
+}
 
 void AudioService::start() {
   if (testing_ || started_) return;

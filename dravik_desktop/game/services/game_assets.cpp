@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/services/asset_folder.h"
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
+#include "game/services/asset_folder.h"
 #include "game/services/background.h"
 #include "rules/era.h"
 #include "rules/event_vocabulary.h"
@@ -45,7 +45,9 @@ QFuture<GameAssetsPtr> _forOneAsker(const QFuture<GameAssetsPtr>& shared) {
   return own;
 }
 
-std::string_view view(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+std::string_view view(const QByteArray& bytes) {
+  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
 
 // A condition type the event system does not know passes for every country, so a
 // misspelt one makes its event fire everywhere: say so in the log.
@@ -64,8 +66,12 @@ AssetLoader& processLoader() {
 
 }  // namespace
 
-QFuture<GameAssetsPtr> GameAssets::load() { return processLoader().load(); }
-QFuture<GameAssetsPtr> GameAssets::medieval() { return processLoader().medieval(); }
+QFuture<GameAssetsPtr> GameAssets::load() {
+  return processLoader().load();
+}
+QFuture<GameAssetsPtr> GameAssets::medieval() {
+  return processLoader().medieval();
+}
 QFuture<GameAssetsPtr> GameAssets::forScenario(std::string_view scenarioId) {
   return processLoader().forScenario(scenarioId);
 }
@@ -77,7 +83,8 @@ AssetLoader::Reader AssetLoader::folderReader(const QString& folder) {
   return [folder](const QString& key) {
     QFile file(folder + QLatin1Char('/') + key);
     if (!file.open(QIODevice::ReadOnly)) {
-      throw std::runtime_error("Cannot read asset " + key.toStdString() + ": " + file.errorString().toStdString());
+      throw std::runtime_error("Cannot read asset " + key.toStdString() + ": " +
+                               file.errorString().toStdString());
     }
     return file.readAll();
   };

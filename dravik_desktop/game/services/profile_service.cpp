@@ -32,7 +32,9 @@ std::unique_ptr<ProfileService>& processProfile() {
   return profile;
 }
 
-QDate dateOfKey(const QString& key) { return QDate::fromString(key, QStringLiteral("yyyy-M-d")); }
+QDate dateOfKey(const QString& key) {
+  return QDate::fromString(key, QStringLiteral("yyyy-M-d"));
+}
 
 }  // namespace
 
@@ -49,7 +51,9 @@ ProfileService& ProfileService::load() {
   return *profile;
 }
 
-ProfileService* ProfileService::instance() { return processProfile().get(); }
+ProfileService* ProfileService::instance() {
+  return processProfile().get();
+}
 
 namespace {
 
@@ -77,9 +81,13 @@ QString ProfileService::dayKey(QDate date) {
   return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-QDate ProfileService::today() const { return today_(); }
+QDate ProfileService::today() const {
+  return today_();
+}
 
-std::int64_t ProfileService::integer(const QString& key) const { return store_->value(key, 0).toLongLong(); }
+std::int64_t ProfileService::integer(const QString& key) const {
+  return store_->value(key, 0).toLongLong();
+}
 
 bool ProfileService::boolean(const QString& key, bool fallback) const {
   return store_->value(key, fallback).toBool();
@@ -87,20 +95,48 @@ bool ProfileService::boolean(const QString& key, bool fallback) const {
 
 // ---- queries ----------------------------------------------------------------------------------
 
-std::int64_t ProfileService::xp() const { return integer(kXp); }
-std::int64_t ProfileService::campaigns() const { return integer(kCampaigns); }
-std::int64_t ProfileService::dailyStreak() const { return integer(kDailyStreak); }
-std::int64_t ProfileService::giftDay() const { return integer(kGiftDay); }
-std::int64_t ProfileService::giftTotal() const { return integer(kGiftTotal); }
-std::int64_t ProfileService::dailyBest(const QString& key) const { return integer(QStringLiteral("daily_") + key); }
-QStringList ProfileService::unlocked() const { return store_->value(kAchievements).toStringList(); }
-QStringList ProfileService::flags() const { return store_->value(kFlags).toStringList(); }
-QString ProfileService::rankName() const { return QString::fromStdString(commanderRank(xp())); }
-bool ProfileService::giftReady() const { return store_->value(kGiftLast).toString() != dayKey(today()); }
-bool ProfileService::sound() const { return boolean(QStringLiteral("sound"), true); }
-bool ProfileService::music() const { return boolean(QStringLiteral("music"), true); }
-bool ProfileService::haptics() const { return boolean(QStringLiteral("haptics"), true); }
-bool ProfileService::tutorialDone() const { return boolean(QStringLiteral("tutorialDone"), false); }
+std::int64_t ProfileService::xp() const {
+  return integer(kXp);
+}
+std::int64_t ProfileService::campaigns() const {
+  return integer(kCampaigns);
+}
+std::int64_t ProfileService::dailyStreak() const {
+  return integer(kDailyStreak);
+}
+std::int64_t ProfileService::giftDay() const {
+  return integer(kGiftDay);
+}
+std::int64_t ProfileService::giftTotal() const {
+  return integer(kGiftTotal);
+}
+std::int64_t ProfileService::dailyBest(const QString& key) const {
+  return integer(QStringLiteral("daily_") + key);
+}
+QStringList ProfileService::unlocked() const {
+  return store_->value(kAchievements).toStringList();
+}
+QStringList ProfileService::flags() const {
+  return store_->value(kFlags).toStringList();
+}
+QString ProfileService::rankName() const {
+  return QString::fromStdString(commanderRank(xp()));
+}
+bool ProfileService::giftReady() const {
+  return store_->value(kGiftLast).toString() != dayKey(today());
+}
+bool ProfileService::sound() const {
+  return boolean(QStringLiteral("sound"), true);
+}
+bool ProfileService::music() const {
+  return boolean(QStringLiteral("music"), true);
+}
+bool ProfileService::haptics() const {
+  return boolean(QStringLiteral("haptics"), true);
+}
+bool ProfileService::tutorialDone() const {
+  return boolean(QStringLiteral("tutorialDone"), false);
+}
 
 std::optional<QString> ProfileService::ownStats(const QString& key) const {
   const QVariant v = store_->value(QStringLiteral("own.") + key);
@@ -116,7 +152,8 @@ std::vector<std::pair<QString, int>> ProfileService::talents() const {
     bool whole = false;
     int level = parts[1].toInt(&whole);
     if (!whole) level = 0;
-    auto it = std::find_if(levels.begin(), levels.end(), [&](const auto& row) { return row.first == parts[0]; });
+    auto it =
+        std::find_if(levels.begin(), levels.end(), [&](const auto& row) { return row.first == parts[0]; });
     if (it != levels.end()) {
       it->second = level;
     } else {
@@ -199,7 +236,8 @@ void ProfileService::recordVictory(const GameState& state) {
 }
 
 void ProfileService::recordDaily(std::int64_t score, std::int64_t seedDay) {
-  QDate day(static_cast<int>(seedDay / 10000), static_cast<int>(seedDay / 100 % 100), static_cast<int>(seedDay % 100));
+  QDate day(static_cast<int>(seedDay / 10000), static_cast<int>(seedDay / 100 % 100),
+            static_cast<int>(seedDay % 100));
   if (!day.isValid()) day = today();  // an edited save's seed: count it for today
   const QString key = dayKey(day);
   const QString scoreKey = QStringLiteral("daily_") + key;
@@ -226,7 +264,9 @@ std::int64_t ProfileService::claimGift() {
   return amount;
 }
 
-void ProfileService::startedCampaign() { store_->setValue(kCampaigns, QVariant::fromValue<qlonglong>(campaigns() + 1)); }
+void ProfileService::startedCampaign() {
+  store_->setValue(kCampaigns, QVariant::fromValue<qlonglong>(campaigns() + 1));
+}
 
 void ProfileService::setSound(bool on) {
   store_->setValue(QStringLiteral("sound"), on);
@@ -262,7 +302,8 @@ bool ProfileService::upgradeTalent(const QString& id) {
   if (it->second >= kTalentMaxLevel) return false;
   ++it->second;
   QStringList stored;
-  for (const auto& [talent, level] : levels) stored.append(talent + QLatin1Char(':') + QString::number(level));
+  for (const auto& [talent, level] : levels)
+    stored.append(talent + QLatin1Char(':') + QString::number(level));
   store_->setValue(kTalents, stored);
   Q_EMIT changed();
   return true;

@@ -78,7 +78,8 @@ class ProfileService : public QObject, public HapticSwitch {
   void addXp(std::int64_t n);
   /// The achievements newly reached in `state`, in table order; a check that throws is skipped.
   std::vector<const AchievementDef*> evaluate(const GameState& state);
-  std::vector<const AchievementDef*> evaluate(const GameState& state, const std::vector<AchievementDef>& defs);
+  std::vector<const AchievementDef*> evaluate(const GameState& state,
+                                              const std::vector<AchievementDef>& defs);
   void recordVictory(const GameState& state);
   /// Keeps the day's best score and counts the streak. `seedDay` is the challenge's
   /// day (its seed, yyyymmdd), so a challenge finished after midnight counts for the day it was played.

@@ -31,7 +31,9 @@
 namespace dravik {
 namespace {
 
-std::string text(const QString& s) { return s.toStdString(); }
+std::string text(const QString& s) {
+  return s.toStdString();
+}
 
 // ---- summary fields --------------------------------------------------------------------------
 
@@ -80,7 +82,9 @@ void writeSynced(const QString& path, std::string_view bytes) {
   file.close();
 }
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+std::filesystem::path fsPath(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
+}
 
 void replaceWith(const QString& temporary, const QString& target) {
   std::error_code ec;
@@ -147,7 +151,8 @@ void runFront(const QString& key, QFuture<void> ready) {
       failed = std::current_exception();
     }
     if (QCoreApplication* app = QCoreApplication::instance())
-      QMetaObject::invokeMethod(app, [key, failed] { finishFront(key, failed); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          app, [key, failed] { finishFront(key, failed); }, Qt::QueuedConnection);
   });
 }
 
@@ -162,7 +167,8 @@ void startFront(const QString& key) {
   QFuture<void> ready = it->second.front().ready;
   if (ready.isFinished()) {
     // Qt 6.4 never frees a continuation attached to a future that has already finished.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [key, ready] { runFront(key, ready); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [key, ready] { runFront(key, ready); }, Qt::QueuedConnection);
     return;
   }
   ready.then(QCoreApplication::instance(), [key](QFuture<void> done) { runFront(key, done); });
@@ -273,12 +279,13 @@ std::vector<SaveInfo> SaveService::list() const {
       // A folder that cannot be made lists nothing; a damaged summary hides only its slot.
     }
   }
-  std::stable_sort(found.begin(), found.end(), [](const SaveInfo& a, const SaveInfo& b) { return a.saved > b.saved; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const SaveInfo& a, const SaveInfo& b) { return a.saved > b.saved; });
   return found;
 }
 
 QFuture<std::shared_ptr<GameState>> SaveService::load(const QString& slot,
-                                                       std::shared_ptr<const WorldAtlas> atlas) const {
+                                                      std::shared_ptr<const WorldAtlas> atlas) const {
   QString base;
   try {
     base = slotPath(slot);

@@ -59,7 +59,8 @@ class SaveService {
   std::vector<SaveInfo> list() const;
   /// The slot's world read against the atlas of its era, or null when the slot has no world file.
   /// Fails with whatever reading, unpacking or building the world threw.
-  QFuture<std::shared_ptr<GameState>> load(const QString& slot, std::shared_ptr<const WorldAtlas> atlas) const;
+  QFuture<std::shared_ptr<GameState>> load(const QString& slot,
+                                           std::shared_ptr<const WorldAtlas> atlas) const;
   /// Completes when both files are in place.
   QFuture<void> save(const GameState& state, const QString& slot) const;
   /// Completes when the slot's files are gone.

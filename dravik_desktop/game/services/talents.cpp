@@ -8,11 +8,17 @@
 namespace dravik {
 namespace {
 
-CountryState& player(Sim& sim) { return sim.state.countries.at(static_cast<std::size_t>(sim.state.player)); }
+CountryState& player(Sim& sim) {
+  return sim.state.countries.at(static_cast<std::size_t>(sim.state.player));
+}
 
-void treasury(Sim& sim, int level) { player(sim).treasury *= 1 + 0.08 * level; }
+void treasury(Sim& sim, int level) {
+  player(sim).treasury *= 1 + 0.08 * level;
+}
 
-void influence(Sim& sim, int level) { player(sim).influence += 20.0 * level; }
+void influence(Sim& sim, int level) {
+  player(sim).influence += 20.0 * level;
+}
 
 void army(Sim& sim, int level) {
   CountryState& c = player(sim);
@@ -42,8 +48,9 @@ void people(Sim& sim, int level) {
 
 const std::vector<TalentDef>& talentDefs() {
   static const std::vector<TalentDef> defs = {
-      {QStringLiteral("treasury"), QStringLiteral("خزانة عامرة"), QStringLiteral("+8% خزينة في بداية كل حملة"),
-       0xe850 /* account_balance_wallet */, 0xFF22C55E, &treasury},
+      {QStringLiteral("treasury"), QStringLiteral("خزانة عامرة"),
+       QStringLiteral("+8% خزينة في بداية كل حملة"), 0xe850 /* account_balance_wallet */, 0xFF22C55E,
+       &treasury},
       {QStringLiteral("influence"), QStringLiteral("شبكة دبلوماسية"), QStringLiteral("+20 نفوذ في البداية"),
        0xebcb /* handshake */, 0xFFA78BFA, &influence},
       {QStringLiteral("army"), QStringLiteral("جيش محترف"), QStringLiteral("+5 جاهزية عسكرية في البداية"),

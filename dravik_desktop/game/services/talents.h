@@ -16,8 +16,8 @@ class Sim;
 struct TalentDef {
   QString id;  // key in the profile
   QString title;
-  QString text;  // one level's effect
-  char16_t icon;  // codepoint of the Material icon shown on the sheet
+  QString text;         // one level's effect
+  char16_t icon;        // codepoint of the Material icon shown on the sheet
   std::uint32_t color;  // ARGB
   /// Changes the player's country of a new world for level 1 to 3.
   void (*apply)(Sim& sim, int level);

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "features/game/country_search.h"
-#include "features/country/country_actions.h"
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
+#include "features/country/country_actions.h"
+#include "features/game/country_search.h"
 #include "game/guidance_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/game_sheet.h"
@@ -63,7 +63,9 @@ class CountryActionsTest : public test::GuidanceTest {
     runFrame();
     return app.findChild<CountryActionsActions*>();
   }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
 };
 
 TEST_F(CountryActionsTest, TilesByWarAllianceAccessAndThread) {
@@ -79,19 +81,30 @@ TEST_F(CountryActionsTest, TilesByWarAllianceAccessAndThread) {
     QStringList tiles;
   };
   const Case cases[] = {
-      {"at peace, no treaty", [](GameState&) {}, false, {letter, treaty, send, spy, access, money, map, file}},
+      {"at peace, no treaty",
+       [](GameState&) {},
+       false,
+       {letter, treaty, send, spy, access, money, map, file}},
       {"from its conversation", [](GameState&) {}, true, {treaty, send, spy, access, money, map, file}},
-      {"an ally by a defence pact", [](GameState& s) { signTreaty(s, TreatyType::defensePact, kUs, kThem); }, false,
+      {"an ally by a defence pact",
+       [](GameState& s) { signTreaty(s, TreatyType::defensePact, kUs, kThem); },
+       false,
        {letter, treaty, send, aid, spy, access, money, map, file}},
-      {"an access treaty", [](GameState& s) { signTreaty(s, TreatyType::militaryAccess, kThem, kUs); }, false,
+      {"an access treaty",
+       [](GameState& s) { signTreaty(s, TreatyType::militaryAccess, kThem, kUs); },
+       false,
        {letter, treaty, send, spy, money, map, file}},
-      {"at war", [](GameState& s) { startWar(s, kThem, kUs); }, false, {letter, send, spy, money, room, map, file}},
+      {"at war",
+       [](GameState& s) { startWar(s, kThem, kUs); },
+       false,
+       {letter, send, spy, money, room, map, file}},
       {"at war with a defence pact left: no reinforcement",
        [](GameState& s) {
          signTreaty(s, TreatyType::defensePact, kUs, kThem);
          startWar(s, kUs, kThem);
        },
-       true, {send, spy, money, room, map, file}},
+       true,
+       {send, spy, money, room, map, file}},
   };
   for (const Case& k : cases) {
     GameState s = world();
@@ -108,7 +121,8 @@ TEST_F(CountryActionsTest, TheLinesAtTheTop) {
     bool war;
     unsigned int color;
   };
-  for (const Case& k : {Case{-21, false, Kit::red}, Case{-20, false, Kit::grey}, Case{19.9, false, Kit::grey}, Case{20, false, Kit::green}, Case{80, true, Kit::red}})
+  for (const Case& k : {Case{-21, false, Kit::red}, Case{-20, false, Kit::grey}, Case{19.9, false, Kit::grey},
+                        Case{20, false, Kit::green}, Case{80, true, Kit::red}})
     EXPECT_EQ(relationLineColor(k.war, k.relation), k.color) << k.relation << " war " << k.war;
 
   GameState s = world();
@@ -143,7 +157,8 @@ TEST_F(CountryActionsTest, ATileClosesTheSheetThenOpensItsTarget) {
   const auto at = std::find_if(v.tiles.begin(), v.tiles.end(),
                                [](const ActionTileView& t) { return t.tile == ActionTile::dossier; });
   ASSERT_NE(at, v.tiles.end());
-  auto* tile = findByName<QAbstractButton>(sheet, QStringLiteral("action-tile-") + QString::number(at - v.tiles.begin()));
+  auto* tile = findByName<QAbstractButton>(
+      sheet, QStringLiteral("action-tile-") + QString::number(at - v.tiles.begin()));
   ASSERT_NE(tile, nullptr);
   tile->click();
   runFrame();

@@ -11,9 +11,9 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "core/qt_text.h"
 #include "features/country/country_actions.h"
 #include "features/country/country_sheet.h"
-#include "core/qt_text.h"
 #include "game/guidance_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
@@ -49,7 +49,8 @@ class CountryPanelsRealWorldTest : public test::GuidanceTest {
   CountryState& us() { return own(); }
   std::string world() { return boost::json::serialize(controller->state().toJson()); }
   QString toast() {
-    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, 5000)) return {};
+    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, 5000))
+      return {};
     const QString text = currentToast()->text();
     currentToast()->remove();
     runFrame();
@@ -188,7 +189,8 @@ TEST_F(CountryPanelsRealWorldTest, EgyptWorksOnBrazilThroughItsDossier) {
     refused(GameCommand::declare(brazil, WarGoalType::annexProvinces), qtext(*again));
 
     ASSERT_NE(dossier(brazil), nullptr);
-    EXPECT_NE(findByName<QWidget>(app.findChild<CountrySheet*>(), QStringLiteral("country-war-line")), nullptr);
+    EXPECT_NE(findByName<QWidget>(app.findChild<CountrySheet*>(), QStringLiteral("country-war-line")),
+              nullptr);
     shoot(QStringLiteral("dossier-at-war-2026"));
     closeSheets();
   }
@@ -208,7 +210,8 @@ TEST_F(CountryPanelsRealWorldTest, EgyptWorksOnBrazilThroughItsDossier) {
     press(mine, QStringLiteral("country-bio-edit"));
     DialogRoute* dialog = app.findChild<DialogRoute*>(QStringLiteral("bio-dialog"));
     ASSERT_NE(dialog, nullptr);
-    findByName<QPlainTextEdit>(dialog, QStringLiteral("bio-field"))->setPlainText(QStringLiteral("مصر أم الدنيا"));
+    findByName<QPlainTextEdit>(dialog, QStringLiteral("bio-field"))
+        ->setPlainText(QStringLiteral("مصر أم الدنيا"));
     press(dialog, QStringLiteral("bio-save"));
     toast();
     runDeferredDeletes();
@@ -239,7 +242,8 @@ TEST_F(CountryPanelsRealWorldTest, FranceOf1200SeesPeriodNamesAndNoCyberOperatio
   }
   ASSERT_NE(dossier(target), nullptr);
   EXPECT_NE(findByName<QWidget>(app.findChild<CountrySheet*>(), QStringLiteral("intel-network")), nullptr);
-  EXPECT_TRUE(app.findChild<CountrySheet*>()->findChildren<QWidget*>(QStringLiteral("intel-cyberGrid")).isEmpty());
+  EXPECT_TRUE(
+      app.findChild<CountrySheet*>()->findChildren<QWidget*>(QStringLiteral("intel-cyberGrid")).isEmpty());
   shoot(QStringLiteral("dossier-foreign-1200"));
 }
 

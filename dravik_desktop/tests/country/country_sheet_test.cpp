@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "features/country/country_sheet.h"
 #include "core/qt_text.h"
+#include "features/country/country_sheet.h"
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"
 #include "support/scripted_dialogs.h"
@@ -111,7 +111,9 @@ class CountrySheetTest : public test::GuidanceTest {
     EXPECT_GE(i, 0) << label.toStdString();
     return QStringLiteral("dossier-button-") + QString::number(i);
   }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
 
   test::FakeOnlineSession session;
 };
@@ -125,7 +127,7 @@ TEST_F(CountrySheetTest, FiguresFollowOurKnowledgeOfTheCountry) {
   };
   const Case cases[] = {
       {34, "غير معروف", "؟", false}, {35, "55 – 145", "", false}, {40, "60 – 140", "", false},
-      {49, "69 – 131", "", false},    {50, "70 – 130", "", true},  {69, "89 – 111", "", true},
+      {49, "69 – 131", "", false},   {50, "70 – 130", "", true},  {69, "89 – 111", "", true},
       {70, "100", "", true},
   };
   for (const Case& k : cases) {
@@ -182,8 +184,8 @@ TEST_F(CountrySheetTest, WhatEachViewerSeesOfTheFigures) {
     forces(s, kThem);
     openOnline(std::move(s), {kUs});
     const CountrySheetView v = view();
-    for (const char* key : {"country-tile-gdp", "country-tile-power", "country-tile-tanks", "country-tile-fighters",
-                            "country-tile-ships", "country-tile-approval"})
+    for (const char* key : {"country-tile-gdp", "country-tile-power", "country-tile-tanks",
+                            "country-tile-fighters", "country-tile-ships", "country-tile-approval"})
       EXPECT_EQ(tile(v, key), secret) << key;
     EXPECT_EQ(tile(v, "country-tile-rank"), QStringLiteral("#3"));
     EXPECT_NE(tile(v, "country-tile-pop"), secret);
@@ -281,11 +283,16 @@ TEST_F(CountrySheetTest, TraitsAndResourceChips) {
     const char* chip;
   };
   const Case cases[] = {
-      {"oil", 0, "نفط خام: قليل"},      {"oil", 1, "نفط خام: قليل"}, {"oil", 2, "نفط خام: متوسط"},
-      {"oil", 3, "نفط خام: كبير"},      {"oil", 4, "نفط خام: هائل"}, {"oil", 9, "نفط خام: هائل"},
+      {"oil", 0, "نفط خام: قليل"},
+      {"oil", 1, "نفط خام: قليل"},
+      {"oil", 2, "نفط خام: متوسط"},
+      {"oil", 3, "نفط خام: كبير"},
+      {"oil", 4, "نفط خام: هائل"},
+      {"oil", 9, "نفط خام: هائل"},
       {"no_such_deposit", 2, "no_such_deposit: متوسط"},
   };
-  for (const Case& k : cases) EXPECT_EQ(dossierResource(k.key, k.level), QString::fromUtf8(k.chip)) << k.key << k.level;
+  for (const Case& k : cases)
+    EXPECT_EQ(dossierResource(k.key, k.level), QString::fromUtf8(k.chip)) << k.key << k.level;
 }
 
 TEST_F(CountrySheetTest, TreatiesWithUs) {
@@ -320,7 +327,8 @@ TEST_F(CountrySheetTest, TreatiesWithUs) {
 
   CountrySheet* sheet = show();
   ASSERT_NE(sheet, nullptr);
-  EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("treaty-cancel-") + QString::number(ceasefire)).isEmpty());
+  EXPECT_TRUE(
+      sheet->findChildren<QWidget*>(QStringLiteral("treaty-cancel-") + QString::number(ceasefire)).isEmpty());
   press(sheet, QStringLiteral("treaty-cancel-") + QString::number(pactId));
   EXPECT_FALSE(controller->state().hasTreaty(kUs, kThem, TreatyType::nonAggression));
 }
@@ -333,15 +341,23 @@ TEST_F(CountrySheetTest, TheRelationText) {
   };
   const Case cases[] = {
       {"nothing between us", [](GameState&) {}, "لا توجد اتفاقيات خاصة"},
-      {"at war, even with a treaty left", [](GameState& s) {
+      {"at war, even with a treaty left",
+       [](GameState& s) {
          signTreaty(s, TreatyType::freeTrade, kUs, kThem);
          startWar(s, kThem, kUs);
-       }, "في حالة حرب معنا"},
-      {"a defence pact", [](GameState& s) { signTreaty(s, TreatyType::defensePact, kThem, kUs); }, "حليف عسكري"},
+       },
+       "في حالة حرب معنا"},
+      {"a defence pact", [](GameState& s) { signTreaty(s, TreatyType::defensePact, kThem, kUs); },
+       "حليف عسكري"},
       {"one military bloc",
-       [](GameState& s) { s.blocs.push_back(bloc("b1", "حلف", "military", {kThem, kUs})); }, "حليف عسكري"},
+       [](GameState& s) {
+         s.blocs.push_back(bloc("b1", "حلف", "military", {kThem, kUs}));
+       },
+       "حليف عسكري"},
       {"one economic bloc is no alliance",
-       [](GameState& s) { s.blocs.push_back(bloc("b1", "سوق", "economic", {kThem, kUs})); },
+       [](GameState& s) {
+         s.blocs.push_back(bloc("b1", "سوق", "economic", {kThem, kUs}));
+       },
        "لا توجد اتفاقيات خاصة"},
       {"every part, in order",
        [](GameState& s) {
@@ -390,10 +406,11 @@ TEST_F(CountrySheetTest, DiplomacyAtWarOffersOnlyWhatWarAllows) {
   s.stats.insertOrAssign("mute_" + std::to_string(kThem), 1.0);
   open(std::move(s));
   const CountrySheetView v = view();
-  EXPECT_EQ(labels(v), (QStringList{QStringLiteral("مراسلة القائد"), QStringLiteral("إلغاء الكتم في المنبر"),
-                                    QStringLiteral("تحويل أموال"), QStringLiteral("أنهِ استضافة طيراننا عندهم"),
-                                    QStringLiteral("دعوة إلى حلفنا"), QStringLiteral("فرض عقوبات"),
-                                    QStringLiteral("إدانة رسمية")}));
+  EXPECT_EQ(labels(v),
+            (QStringList{QStringLiteral("مراسلة القائد"), QStringLiteral("إلغاء الكتم في المنبر"),
+                         QStringLiteral("تحويل أموال"), QStringLiteral("أنهِ استضافة طيراننا عندهم"),
+                         QStringLiteral("دعوة إلى حلفنا"), QStringLiteral("فرض عقوبات"),
+                         QStringLiteral("إدانة رسمية")}));
   EXPECT_TRUE(v.actions->war.atWar);
   EXPECT_FALSE(v.actions->war.refusal.has_value());
 
@@ -414,31 +431,46 @@ TEST_F(CountrySheetTest, DiplomacyButtonsFollowTreatiesHostingBlocsAndSanctions)
   };
   const std::string them = std::to_string(kThem);
   const Case cases[] = {
-      {"nothing between us", [](GameState&) {},
+      {"nothing between us",
+       [](GameState&) {},
        {"طلب إقامة قاعدة عسكرية", "زيارة رسمية (10 نفوذ)", "اقتراح معاهدة", "طلب قرض", "اطلب استضافة طيراننا",
         "فرض عقوبات"},
        {"بناء قاعدة هنا", "إلغاء الكتم في المنبر", "رفع العقوبات"}},
       {"a military-access treaty: no access button",
-       [](GameState& s) { signTreaty(s, TreatyType::militaryAccess, kUs, kThem); }, {}, {}},
-      {"base rights that we hold there", [](GameState& s) { signTreaty(s, TreatyType::baseRights, kUs, kThem); },
-       {"بناء قاعدة هنا"}, {"طلب إقامة قاعدة عسكرية"}},
-      {"a naval port that we hold there", [](GameState& s) { signTreaty(s, TreatyType::navalPort, kUs, kThem); },
-       {"بناء قاعدة هنا"}, {}},
-      {"base rights that they hold here", [](GameState& s) { signTreaty(s, TreatyType::baseRights, kThem, kUs); },
-       {"طلب إقامة قاعدة عسكرية"}, {"بناء قاعدة هنا"}},
+       [](GameState& s) { signTreaty(s, TreatyType::militaryAccess, kUs, kThem); },
+       {},
+       {}},
+      {"base rights that we hold there",
+       [](GameState& s) { signTreaty(s, TreatyType::baseRights, kUs, kThem); },
+       {"بناء قاعدة هنا"},
+       {"طلب إقامة قاعدة عسكرية"}},
+      {"a naval port that we hold there",
+       [](GameState& s) { signTreaty(s, TreatyType::navalPort, kUs, kThem); },
+       {"بناء قاعدة هنا"},
+       {}},
+      {"base rights that they hold here",
+       [](GameState& s) { signTreaty(s, TreatyType::baseRights, kThem, kUs); },
+       {"طلب إقامة قاعدة عسكرية"},
+       {"بناء قاعدة هنا"}},
       {"both host each other's aircraft: one button, ours abroad",
        [](GameState& s) {
          s.airHosts.push_back({.guest = kUs, .host = kThem, .day = 0});
          s.airHosts.push_back({.guest = kThem, .host = kUs, .day = 0});
        },
-       {"أنهِ استضافة طيراننا عندهم"}, {"أنهِ استضافة طيرانهم عندنا", "اطلب استضافة طيراننا"}},
-      {"we host theirs", [](GameState& s) { s.airHosts.push_back({.guest = kThem, .host = kUs, .day = 0}); },
-       {"أنهِ استضافة طيرانهم عندنا", "اطلب استضافة طيراننا"}, {"أنهِ استضافة طيراننا عندهم"}},
+       {"أنهِ استضافة طيراننا عندهم"},
+       {"أنهِ استضافة طيرانهم عندنا", "اطلب استضافة طيراننا"}},
+      {"we host theirs",
+       [](GameState& s) { s.airHosts.push_back({.guest = kThem, .host = kUs, .day = 0}); },
+       {"أنهِ استضافة طيرانهم عندنا", "اطلب استضافة طيراننا"},
+       {"أنهِ استضافة طيراننا عندهم"}},
       {"we sanction them",
-       [](GameState& s) { s.sanctions.insertOrAssign(kThem, std::vector<std::int64_t>{kUs}); }, {"رفع العقوبات"},
+       [](GameState& s) { s.sanctions.insertOrAssign(kThem, std::vector<std::int64_t>{kUs}); },
+       {"رفع العقوبات"},
        {"فرض عقوبات"}},
       {"a mute marker other than 1 does not mute",
-       [them](GameState& s) { s.stats.insertOrAssign("mute_" + them, 0.5); }, {}, {"إلغاء الكتم في المنبر"}},
+       [them](GameState& s) { s.stats.insertOrAssign("mute_" + them, 0.5); },
+       {},
+       {"إلغاء الكتم في المنبر"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -449,8 +481,9 @@ TEST_F(CountrySheetTest, DiplomacyButtonsFollowTreatiesHostingBlocsAndSanctions)
     const QStringList all = labels(view());
     for (const char* label : k.present) EXPECT_TRUE(all.contains(QString::fromUtf8(label))) << label;
     for (const char* label : k.absent) EXPECT_FALSE(all.contains(QString::fromUtf8(label))) << label;
-    const bool access = std::any_of(all.begin(), all.end(),
-                                    [](const QString& l) { return l.startsWith(QStringLiteral("طلب مرور عسكري (")); });
+    const bool access = std::any_of(all.begin(), all.end(), [](const QString& l) {
+      return l.startsWith(QStringLiteral("طلب مرور عسكري ("));
+    });
     EXPECT_EQ(access, !controller->state().canEnter(kUs, kThem));
   }
 
@@ -484,7 +517,8 @@ TEST_F(CountrySheetTest, IntelligenceChipsByRoundAndEra) {
   openOnline(knowing(100), {kUs});
   ops = dossierIntelOps(*controller, kThem);
   EXPECT_EQ(ops.size(), 11u);
-  EXPECT_TRUE(std::none_of(ops.begin(), ops.end(), [](const auto& op) { return op.op == IntelOpType::recon; }));
+  EXPECT_TRUE(
+      std::none_of(ops.begin(), ops.end(), [](const auto& op) { return op.op == IntelOpType::recon; }));
 
   controller->online().setSession(nullptr);
   open(knowing(100));
@@ -515,7 +549,8 @@ TEST_F(CountrySheetTest, AnOperationIsConfirmedThenSent) {
   EXPECT_EQ(dialogs.confirms[1].title, sabotage.name);
   EXPECT_EQ(dialogs.confirms[1].accept, QStringLiteral("تنفيذ"));
   EXPECT_EQ(dialogs.confirms[1].text, confirmOpText(*controller, kThem, sabotage));
-  EXPECT_TRUE(dialogs.confirms[1].text.endsWith(QStringLiteral("خطر الانكشاف يضر العلاقات ويمنح بالتورا مبرراً ضدنا.")));
+  EXPECT_TRUE(dialogs.confirms[1].text.endsWith(
+      QStringLiteral("خطر الانكشاف يضر العلاقات ويمنح بالتورا مبرراً ضدنا.")));
   ASSERT_EQ(session.sent.size(), 1u);
   EXPECT_EQ(session.sent[0], GameCommand::intel(kThem, IntelOpType::sabotage));
   session.answer(CommandResult::done("بدأت العملية"));
@@ -554,7 +589,8 @@ TEST_F(CountrySheetTest, TheDeclarationDialogShowsClaimBalanceAndDefenders) {
   {
     SCOPED_TRACE("online the balance is secret");
     openOnline(knowing(100), {kUs, kThem});
-    EXPECT_EQ(declareView(*controller, kThem).balance, QStringLiteral("ميزان القوة: غير معروف، فالقوة العسكرية للاعبين سرية"));
+    EXPECT_EQ(declareView(*controller, kThem).balance,
+              QStringLiteral("ميزان القوة: غير معروف، فالقوة العسكرية للاعبين سرية"));
     EXPECT_EQ(declareView(*controller, country::kestria).balance,
               QStringLiteral("ميزان القوة: غير معروف، فقوات كل الدول وعتادها سرية"));
   }
@@ -651,8 +687,9 @@ TEST_F(CountrySheetTest, ButtonsSendTheirCommandsAndOpenTheirPanels) {
     const char* label;
     std::string_view entry;
   };
-  for (const Opened& o : {Opened{"مراسلة القائد", ShowLetters::name}, Opened{"اقتراح معاهدة", ShowTreatyBuilder::name},
-                          Opened{"تحويل أموال", ShowTransferDialog::name}, Opened{"طلب قرض", ShowLoanRequest::name}}) {
+  for (const Opened& o :
+       {Opened{"مراسلة القائد", ShowLetters::name}, Opened{"اقتراح معاهدة", ShowTreatyBuilder::name},
+        Opened{"تحويل أموال", ShowTransferDialog::name}, Opened{"طلب قرض", ShowLoanRequest::name}}) {
     press(sheet, buttonNamed(QString::fromUtf8(o.label)));
     ASSERT_FALSE(navigator.requests.empty());
     EXPECT_EQ(navigator.requests.back().name, o.entry) << o.label;

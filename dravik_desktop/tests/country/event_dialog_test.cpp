@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "features/game/game_screen.h"
-#include "features/country/event_dialog.h"
-#include "game/guidance_fixture.h"
 #include "core/theme/app_theme.h"
+#include "features/country/event_dialog.h"
+#include "features/game/game_screen.h"
+#include "game/guidance_fixture.h"
 #include "ui/animation.h"
 #include "ui/dialog_route.h"
 #include "ui/page_stack.h"
@@ -45,11 +45,16 @@ TEST(EventCategoryTest, EachCategoryHasItsLabelAndColourAndAnyOtherIsAmberWithou
     const char* label;
     unsigned int color;
   } cases[] = {
-      {"natural", "كارثة طبيعية", 0xFF38BDF8},     {"economic", "اقتصاد", 0xFFF59E0B},
-      {"political", "سياسة داخلية", 0xFFA78BFA},   {"security", "أمن", 0xFFEF4444},
-      {"international", "شؤون دولية", 0xFF14B8A6}, {"tech", "علوم وتقنية", 0xFF22D3EE},
-      {"health", "صحة", 0xFF4ADE80},               {"culture", "ثقافة ورياضة", 0xFFF472B6},
-      {"weather", "", 0xFFF59E0B},                 {"", "", 0xFFF59E0B},
+      {"natural", "كارثة طبيعية", 0xFF38BDF8},
+      {"economic", "اقتصاد", 0xFFF59E0B},
+      {"political", "سياسة داخلية", 0xFFA78BFA},
+      {"security", "أمن", 0xFFEF4444},
+      {"international", "شؤون دولية", 0xFF14B8A6},
+      {"tech", "علوم وتقنية", 0xFF22D3EE},
+      {"health", "صحة", 0xFF4ADE80},
+      {"culture", "ثقافة ورياضة", 0xFFF472B6},
+      {"weather", "", 0xFFF59E0B},
+      {"", "", 0xFFF59E0B},
       {"Natural", "", 0xFFF59E0B},
   };
   for (const auto& c : cases) {
@@ -101,10 +106,12 @@ TEST_F(EventDialogTest, TextsAreFilledForTheAnsweringCountryAndItsContext) {
   const std::optional<EventDialogView> view = eventDialogView(c.simForTests(), pending);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->category.label, QStringLiteral("كارثة طبيعية"));
-  EXPECT_EQ(view->title, QStringLiteral("زلزال في ") + QString::fromStdString(atlas.provinces[province::balEast].nameAr));
+  EXPECT_EQ(view->title,
+            QStringLiteral("زلزال في ") + QString::fromStdString(atlas.provinces[province::balEast].nameAr));
   EXPECT_EQ(view->body, QStringLiteral("ضرب زلزال ") + QString::fromStdString(s.nameOf(country::baltora)) +
                             QStringLiteral(" قرب مدينة الاختبار، والجارة ") +
-                            QString::fromStdString(s.nameOf(country::kestria)) + QStringLiteral(" تعرض العون."));
+                            QString::fromStdString(s.nameOf(country::kestria)) +
+                            QStringLiteral(" تعرض العون."));
   ASSERT_EQ(view->choices.size(), 2u);
   EXPECT_EQ(view->choices[0].label,
             QStringLiteral("إغاثة ") + QString::fromStdString(atlas.countries[country::baltora].capitalName));
@@ -145,7 +152,8 @@ TEST_F(EventDialogTest, AChoiceReachesTheEngineAsItsChipsSaidAndClosesTheCard) {
   EXPECT_TRUE(test::reddish(chips[0]->color()));
   EXPECT_FALSE(test::reddish(chips[1]->color()));
   EXPECT_TRUE(second->findChildren<EffectChip*>().empty());
-  EXPECT_EQ(findByName<QLabel>(second, QStringLiteral("event-choice-label"))->text(), QStringLiteral("انتظار"));
+  EXPECT_EQ(findByName<QLabel>(second, QStringLiteral("event-choice-label"))->text(),
+            QStringLiteral("انتظار"));
 
   // Neither a tap outside nor Escape closes it.
   QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(3, 3));
@@ -289,5 +297,5 @@ TEST_F(EventDialogTest, TheGameScreenSkipsALostCardAndOpensTheNextOneAfterEachAn
   EXPECT_TRUE(c.state().pendingEvents.empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "app/kelvora_app.h"
-#include "features/game/news_ticker.h"
 #include "features/country/feed_chip.h"
 #include "features/country/help_sheet.h"
 #include "features/country/news_sheet.h"
 #include "features/country/reports_sheet.h"
+#include "features/game/news_ticker.h"
 #include "game/controller_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"

@@ -10,11 +10,11 @@
 #include <QLabel>
 #include <QTest>
 
-#include "game/act.h"
-#include "features/diplomacy/court_sheet.h"
 #include "features/country/ministers_sheet.h"
 #include "features/country/politics_sheet.h"
+#include "features/diplomacy/court_sheet.h"
 #include "features/economy/ranking_sheet.h"
+#include "game/act.h"
 #include "game/guidance_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
@@ -43,7 +43,8 @@ using test::runFrame;
 class GovernmentPanelsRealWorldTest : public test::GuidanceTest {
  protected:
   std::pair<QString, bool> toast() {
-    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, 5000)) return {};
+    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, 5000))
+      return {};
     std::pair<QString, bool> out{currentToast()->text(), currentToast()->error()};
     currentToast()->remove();
     runFrame();
@@ -87,8 +88,8 @@ TEST_F(GovernmentPanelsRealWorldTest, EgyptEnactsALawCarriesAReformDelegatesAndR
   int index = -1;
   for (const LawDef& l : lawDefs()) {
     for (std::size_t i = 0; i < l.options.size() && !law; ++i)
-      if (static_cast<int>(i) != own().lawOption(l) && !l.options[i].wartimeOnly && l.options[i].influenceCost > 0 &&
-          l.options[i].influenceCost <= own().influence) {
+      if (static_cast<int>(i) != own().lawOption(l) && !l.options[i].wartimeOnly &&
+          l.options[i].influenceCost > 0 && l.options[i].influenceCost <= own().influence) {
         law = &l, option = &l.options[i], index = static_cast<int>(i);
       }
     if (law) break;
@@ -98,9 +99,11 @@ TEST_F(GovernmentPanelsRealWorldTest, EgyptEnactsALawCarriesAReformDelegatesAndR
   ASSERT_NE(politics, nullptr);
   shoot(QStringLiteral("politics-egy"), &app);
   const double influence = own().influence;
-  const QString row = QStringLiteral("law-") + QString::fromStdString(law->id) + u'-' + QString::number(index);
+  const QString row =
+      QStringLiteral("law-") + QString::fromStdString(law->id) + u'-' + QString::number(index);
   findByName<QAbstractButton>(politics, row)->click();
-  EXPECT_EQ(toast(), std::make_pair(QStringLiteral("صدر القانون: ") + QString::fromStdString(option->name), false));
+  EXPECT_EQ(toast(),
+            std::make_pair(QStringLiteral("صدر القانون: ") + QString::fromStdString(option->name), false));
   EXPECT_DOUBLE_EQ(own().influence, influence - option->influenceCost);
   EXPECT_EQ(own().laws.valueOr(law->id, -1), index);
 
@@ -112,17 +115,19 @@ TEST_F(GovernmentPanelsRealWorldTest, EgyptEnactsALawCarriesAReformDelegatesAndR
   const LawCardView card = lawCardView(*controller, *law);
   const LawOptionView* dear = nullptr;
   for (const LawOptionView& o : card.options)
-    if (!o.current && !o.warOnly && law->options[static_cast<std::size_t>(o.index)].influenceCost > 0) dear = &o;
+    if (!o.current && !o.warOnly && law->options[static_cast<std::size_t>(o.index)].influenceCost > 0)
+      dear = &o;
   ASSERT_NE(dear, nullptr);
   const std::string before = s.toText();
-  findByName<QAbstractButton>(politics, QStringLiteral("law-") + card.law + u'-' + QString::number(dear->index))
+  findByName<QAbstractButton>(politics,
+                              QStringLiteral("law-") + card.law + u'-' + QString::number(dear->index))
       ->click();
   EXPECT_EQ(toast(), std::make_pair(QStringLiteral("تحتاج ") + *dear->cost + QStringLiteral(" نفوذاً"), true));
   EXPECT_EQ(s.toText(), before);
 
   // A reform: refused without 120 influence, carried with 130 and enough stability.
-  const std::string elected = own().government == "parliamentary_republic" ? "presidential_republic"
-                                                                           : "parliamentary_republic";
+  const std::string elected =
+      own().government == "parliamentary_republic" ? "presidential_republic" : "parliamentary_republic";
   ASSERT_GT(governmentDef(elected)->electionYears, 0);
   const QString chip = QStringLiteral("reform-") + QString::fromStdString(elected);
   findByName<QAbstractButton>(politics, chip)->click();
@@ -250,7 +255,8 @@ TEST_F(GovernmentPanelsRealWorldTest, FranceOf1200MarriesAsksFealtyAndReleasesAV
   runDeferredDeletes();
   findByName<QAbstractButton>(court, QStringLiteral("court-release-") + QString::number(vassal))->click();
   EXPECT_FALSE(toast().first.isEmpty());
-  const auto t = std::find_if(s.treaties.begin(), s.treaties.end(), [bond](const Treaty& x) { return x.id == bond; });
+  const auto t =
+      std::find_if(s.treaties.begin(), s.treaties.end(), [bond](const Treaty& x) { return x.id == bond; });
   ASSERT_NE(t, s.treaties.end());
   EXPECT_FALSE(t->active);
   for (QLabel* label : court->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);

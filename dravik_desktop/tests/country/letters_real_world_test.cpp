@@ -12,8 +12,8 @@
 #include <algorithm>
 
 #include "app/kelvora_app.h"
-#include "features/game/game_screen.h"
 #include "features/country/letters_sheet.h"
+#include "features/game/game_screen.h"
 #include "game/controller_fixture.h"
 #include "game/letters_markers.h"
 #include "game/services/game_assets.h"
@@ -55,7 +55,8 @@ class LettersRealWorldTest : public test::ControllerTest {
 
   GameController& start(const GameAssetsPtr& assets, const char* player, std::string_view scenario) {
     ScenarioBuilder builder(assets->atlas, assets->catalog);
-    controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, player, scenario, 7),
+    controller = std::make_unique<GameController>(assets, profile,
+                                                  builder.build(Difficulty::normal, player, scenario, 7),
                                                   SaveService(dir.path() + QStringLiteral("/saves")));
     return *controller;
   }
@@ -99,7 +100,8 @@ class LettersRealWorldTest : public test::ControllerTest {
     copy.players = {copy.player};
     copy.humans = {copy.player};
     Sim server(copy, offline.sim().catalog);
-    auto c = std::make_unique<GameController>(offline.sharedAssets(), profile, std::make_unique<Sim>(copy, server.catalog),
+    auto c = std::make_unique<GameController>(offline.sharedAssets(), profile,
+                                              std::make_unique<Sim>(copy, server.catalog),
                                               SaveService(dir.path() + QStringLiteral("/saves-online")));
     test::FakeOnlineSession session;
     session.info = RoundInfo{.id = 9};
@@ -114,7 +116,8 @@ class LettersRealWorldTest : public test::ControllerTest {
     shoot(QStringLiteral("letters-inbox-online-") + era);
     click(QStringLiteral("admin-row"));
     ASSERT_EQ(sheets(), 2);
-    findByName<QPlainTextEdit>(top(), QStringLiteral("admin-text"))->setPlainText(QStringLiteral("  عندي مشكلة في الخريطة  "));
+    findByName<QPlainTextEdit>(top(), QStringLiteral("admin-text"))
+        ->setPlainText(QStringLiteral("  عندي مشكلة في الخريطة  "));
     click(QStringLiteral("admin-send"));
     ASSERT_EQ(session.sent.size(), 1u);
     const CommandResult sent = server.commands().apply(player, session.sent[0]);
@@ -129,7 +132,8 @@ class LettersRealWorldTest : public test::ControllerTest {
     EXPECT_NE(findByName(top(), QStringLiteral("admin-letter-1")), nullptr);
     EXPECT_EQ(adminRowView(*c).badge, 0);  // the open mail saw the answer
     bool shown = false;
-    for (QLabel* l : top()->findChildren<QLabel*>()) shown |= l->text() == QStringLiteral("عندي مشكلة في الخريطة");
+    for (QLabel* l : top()->findChildren<QLabel*>())
+      shown |= l->text() == QStringLiteral("عندي مشكلة في الخريطة");
     EXPECT_TRUE(shown);
     shoot(QStringLiteral("letters-admin-online-") + era);
     closeSheets();
@@ -187,7 +191,8 @@ TEST_F(LettersRealWorldTest, EgyptReadsClearsAndWritesLetters) {
   click(QStringLiteral("letters-new"));
   ASSERT_EQ(sheets(), 2);
   EXPECT_TRUE(titled(QStringLiteral("لمن تكتب؟")));
-  EXPECT_TRUE(top()->findChildren<QWidget*>(QStringLiteral("picker-row-") + QString::number(player)).isEmpty());
+  EXPECT_TRUE(
+      top()->findChildren<QWidget*>(QStringLiteral("picker-row-") + QString::number(player)).isEmpty());
   shoot(QStringLiteral("letters-picker-modern"));
   const QString saudiName = QString::fromStdString(atlas.countries[static_cast<std::size_t>(saudi)].nameAr);
   findByName<QLineEdit>(top(), QStringLiteral("picker-search"))->setText(saudiName);
@@ -213,7 +218,8 @@ TEST_F(LettersRealWorldTest, FranceIn1200PicksItsKingdoms) {
   const std::vector<PickerRowView> rows = pickerRows(c, {});
   ASSERT_GT(rows.size(), 20u);
   // A kingdom's ruler has no government title: the line opens with the blank.
-  EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](const PickerRowView& r) { return r.subtitle.startsWith(QLatin1Char(' ')); }));
+  EXPECT_TRUE(std::all_of(rows.begin(), rows.end(),
+                          [](const PickerRowView& r) { return r.subtitle.startsWith(QLatin1Char(' ')); }));
 
   const int england = *c.state().atlasRef().indexOf(std::string_view("ENG"));
   c.simForTests().messages().aiWrites(england, c.state().player, "نرسل إليكم رسولنا بالسلام");
@@ -221,8 +227,9 @@ TEST_F(LettersRealWorldTest, FranceIn1200PicksItsKingdoms) {
   navigate(page, &c, ShowLetters{});
   settle();
   ASSERT_NE(top(), nullptr);
-  EXPECT_NE(findByName(top(), QStringLiteral("letters-row-") + QString::number(england) + QStringLiteral("-badge")),
-            nullptr);
+  EXPECT_NE(
+      findByName(top(), QStringLiteral("letters-row-") + QString::number(england) + QStringLiteral("-badge")),
+      nullptr);
   shoot(QStringLiteral("letters-inbox-medieval"));
   click(QStringLiteral("letters-new"));
   ASSERT_EQ(sheets(), 2);

@@ -2,8 +2,8 @@
 // clearing a conversation, the administration mail and the country picker,
 // as view models and as widgets found by their names.
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "core/qt_text.h"
@@ -31,7 +31,7 @@ using test::runDeferredDeletes;
 using test::runFrame;
 
 LeaderMessage lettersLetter(std::int64_t id, std::int64_t from, std::int64_t to, const char* text = "نص",
-                       std::optional<std::string> bloc = std::nullopt) {
+                            std::optional<std::string> bloc = std::nullopt) {
   LeaderMessage m;
   m.id = id;
   m.day = id;
@@ -51,7 +51,9 @@ Bloc lettersBloc(const char* id, const char* name, std::vector<std::int64_t> mem
   return b;
 }
 
-QString lettersName(const GameState& s, int c) { return QString::fromStdString(s.nameOf(c)); }
+QString lettersName(const GameState& s, int c) {
+  return QString::fromStdString(s.nameOf(c));
+}
 
 class LettersSheetTest : public test::GuidanceTest {
  protected:
@@ -88,7 +90,10 @@ TEST_F(LettersSheetTest, TheInboxViewInBothModes) {
     std::function<void(const GameState&, const InboxView&)> check;
   };
   const Case cases[] = {
-      {"offline and empty: the offline intro, the forum row, the hint", false, std::nullopt, {},
+      {"offline and empty: the offline intro, the forum row, the hint",
+       false,
+       std::nullopt,
+       {},
        [](const GameState&, const InboxView& v) {
          EXPECT_EQ(v.intro, qtext(kLettersIntroOffline));
          EXPECT_EQ(v.forumPreview, qtext(kForumPreviewEmpty));
@@ -99,7 +104,10 @@ TEST_F(LettersSheetTest, TheInboxViewInBothModes) {
          EXPECT_TRUE(v.hint);
          EXPECT_TRUE(v.rows.empty());
        }},
-      {"online without round information: the announcement and the administration row", true, std::nullopt, {},
+      {"online without round information: the announcement and the administration row",
+       true,
+       std::nullopt,
+       {},
        [](const GameState&, const InboxView& v) {
          EXPECT_EQ(v.intro, qtext(kLettersIntroOnline));
          EXPECT_TRUE(v.announce);
@@ -107,13 +115,19 @@ TEST_F(LettersSheetTest, TheInboxViewInBothModes) {
          EXPECT_EQ(v.admin->subtitle, qtext(kAdminInvite));
          EXPECT_TRUE(v.hint);
        }},
-      {"a round without gold has no announcement", true, RoundInfo{.id = 3, .ng = true}, {},
+      {"a round without gold has no announcement",
+       true,
+       RoundInfo{.id = 3, .ng = true},
+       {},
        [](const GameState&, const InboxView& v) {
          EXPECT_FALSE(v.announce);
          EXPECT_TRUE(v.admin);
        }},
-      {"offline, a letter of the mailbox brings the administration row and ends the hint", false, std::nullopt,
-       [](GameState& s) { s.adminLetters.push_back({.id = 2, .to = s.player, .text = "ردنا", .fromPlayer = false}); },
+      {"offline, a letter of the mailbox brings the administration row and ends the hint", false,
+       std::nullopt,
+       [](GameState& s) {
+         s.adminLetters.push_back({.id = 2, .to = s.player, .text = "ردنا", .fromPlayer = false});
+       },
        [](const GameState&, const InboxView& v) {
          ASSERT_TRUE(v.admin);
          EXPECT_EQ(v.admin->subtitle, QStringLiteral("ردنا"));
@@ -128,7 +142,8 @@ TEST_F(LettersSheetTest, TheInboxViewInBothModes) {
        }},
       {"the forum row previews the newest post of a sender not muted", false, std::nullopt,
        [b, k](GameState& s) {
-         s.messages = {lettersLetter(3, b, kWorldChannel, "أولى"), lettersLetter(4, k, kWorldChannel, "ثانية"),
+         s.messages = {lettersLetter(3, b, kWorldChannel, "أولى"),
+                       lettersLetter(4, k, kWorldChannel, "ثانية"),
                        lettersLetter(5, b, kWorldChannel, "مكتومة")};
          s.stats.insertOrAssign(muteKey(b), 1.0);
        },
@@ -143,7 +158,9 @@ TEST_F(LettersSheetTest, TheInboxViewInBothModes) {
          EXPECT_EQ(v.forumPreview, QStringLiteral("مطور اللعبة: \u2068صيانة الليلة\u2069"));
        }},
       {"a moderator's post previews under his name, not as the owner's", false, std::nullopt,
-       [](GameState& s) { s.messages = {lettersLetter(3, kOwnerSender, kWorldChannel, "Admin Sami: تنبيه للجميع")}; },
+       [](GameState& s) {
+         s.messages = {lettersLetter(3, kOwnerSender, kWorldChannel, "Admin Sami: تنبيه للجميع")};
+       },
        [](const GameState&, const InboxView& v) {
          EXPECT_EQ(v.forumPreview, QStringLiteral("\u2068Sami\u2069 · مشرف زنتار: \u2068تنبيه للجميع\u2069"));
        }},
@@ -151,7 +168,8 @@ TEST_F(LettersSheetTest, TheInboxViewInBothModes) {
        [me, b, k, s4](GameState& s) {
          s.blocs = {lettersBloc("b2", "الجنوب", {k, me}), lettersBloc("b9", "الغرب", {b, s4}),
                     lettersBloc("b1", "الشمال", {b, me, k})};
-         s.messages = {lettersLetter(3, b, kBlocChannel, "خطة", "b1"), lettersLetter(4, me, kBlocChannel, "موافق", "b1")};
+         s.messages = {lettersLetter(3, b, kBlocChannel, "خطة", "b1"),
+                       lettersLetter(4, me, kBlocChannel, "موافق", "b1")};
        },
        [](const GameState&, const InboxView& v) {
          ASSERT_EQ(v.blocs.size(), 2u);
@@ -165,8 +183,9 @@ TEST_F(LettersSheetTest, TheInboxViewInBothModes) {
        }},
       {"rows: most recent first, own letters marked, cleared conversations left out", false, std::nullopt,
        [me, b, k, s4](GameState& s) {
-         s.messages = {lettersLetter(3, b, me, "من بلتورا"), lettersLetter(4, s4, me, "ممحوة"), lettersLetter(5, k, me, "من كستريا"),
-                       lettersLetter(6, me, b, "ردي على بلتورا"), lettersLetter(7, k, me, "ثانية")};
+         s.messages = {lettersLetter(3, b, me, "من بلتورا"), lettersLetter(4, s4, me, "ممحوة"),
+                       lettersLetter(5, k, me, "من كستريا"), lettersLetter(6, me, b, "ردي على بلتورا"),
+                       lettersLetter(7, k, me, "ثانية")};
          s.stats.insertOrAssign(clearedKey(s4), 4);
          s.stats.insertOrAssign(seenKey(k), 5);
        },
@@ -250,7 +269,9 @@ TEST_F(LettersSheetTest, ClearingAsksAndHidesTheWholeExchangeOnlyOnYes) {
     ASSERT_EQ(dialogs.confirms.size(), 1u);
     const ConfirmAsk& ask = dialogs.confirms.front();
     EXPECT_EQ(ask.title, QStringLiteral("حذف المحادثة مع ") + lettersName(c.state(), b));
-    EXPECT_EQ(ask.text, QStringLiteral("تُحذف الرسائل من عندك فقط، وتبقى عند الطرف الآخر. ما يصلك بعد الآن يظهر من جديد."));
+    EXPECT_EQ(
+        ask.text,
+        QStringLiteral("تُحذف الرسائل من عندك فقط، وتبقى عند الطرف الآخر. ما يصلك بعد الآن يظهر من جديد."));
     EXPECT_EQ(ask.cancel, QStringLiteral("تراجع"));
     EXPECT_EQ(ask.accept, QStringLiteral("احذف"));
     EXPECT_EQ(ask.acceptColor, QColor::fromRgba(Kit::red));
@@ -283,19 +304,21 @@ TEST_F(LettersSheetTest, TheInboxControlsOpenWhatTheySay) {
   const int me = country::arvand, b = country::baltora;
   GameState s = fixtureState();
   s.blocs = {lettersBloc("b1", "الشمال", {b, me})};
-  s.messages = {lettersLetter(3, b, me, "مرحباً"), lettersLetter(4, country::kestria, kWorldChannel, "للجميع")};
+  s.messages = {lettersLetter(3, b, me, "مرحباً"),
+                lettersLetter(4, country::kestria, kWorldChannel, "للجميع")};
   test::FakeOnlineSession session;
   GameController& c = online(std::move(s), session);
   showLetters(page, c);
   settle();
   SheetRoute* sheet = topSheet();
   ASSERT_NE(sheet, nullptr);
-  for (const char* name : {"letters-new", "letters-world", "letters-bloc-b1", "letters-row-1", "letters-announce",
-                           "admin-row", "letters-world-badge", "letters-row-1-badge"})
+  for (const char* name : {"letters-new", "letters-world", "letters-bloc-b1", "letters-row-1",
+                           "letters-announce", "admin-row", "letters-world-badge", "letters-row-1-badge"})
     EXPECT_NE(findByName(sheet, QString::fromLatin1(name)), nullptr) << name;
   auto* preview = findByName<LineText>(sheet, QStringLiteral("letters-world-preview"));
   ASSERT_NE(preview, nullptr);
-  EXPECT_EQ(preview->text(), lettersName(c.state(), country::kestria) + QStringLiteral(": \u2068للجميع\u2069"));
+  EXPECT_EQ(preview->text(),
+            lettersName(c.state(), country::kestria) + QStringLiteral(": \u2068للجميع\u2069"));
 
   auto click = [&](const char* name) {
     QWidget* w = findByName(sheet, QString::fromLatin1(name));
@@ -332,7 +355,8 @@ TEST_F(LettersSheetTest, TheInboxControlsOpenWhatTheySay) {
     EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("حذف المحادثة مع ") + lettersName(c.state(), b)});
   }
   EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("letters-row-1")).isEmpty());
-  EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("letters-hint")).isEmpty());  // still a correspondent
+  EXPECT_TRUE(
+      sheet->findChildren<QWidget*>(QStringLiteral("letters-hint")).isEmpty());  // still a correspondent
   c.stateForTests().messages.push_back(lettersLetter(40, b, me, "عدت"));
   c.refresh();
   settle();
@@ -395,10 +419,14 @@ TEST_F(LettersSheetTest, TheAdministrationRowShowsTheLastLetterEitherWayAndATapM
     int badge;
   } cases[] = {
       {"empty: the invitation", {}, qtext(kAdminInvite), 0},
-      {"the administration wrote last", {{.id = 2, .to = 0, .text = "سؤالي", .fromPlayer = true}, {.id = 5, .to = 0, .text = "الجواب"}},
-       QStringLiteral("الجواب"), 1},
-      {"the player wrote last", {{.id = 2, .to = 0, .text = "الجواب"}, {.id = 5, .to = 0, .text = "شكراً", .fromPlayer = true}},
-       QStringLiteral("شكراً"), 1},
+      {"the administration wrote last",
+       {{.id = 2, .to = 0, .text = "سؤالي", .fromPlayer = true}, {.id = 5, .to = 0, .text = "الجواب"}},
+       QStringLiteral("الجواب"),
+       1},
+      {"the player wrote last",
+       {{.id = 2, .to = 0, .text = "الجواب"}, {.id = 5, .to = 0, .text = "شكراً", .fromPlayer = true}},
+       QStringLiteral("شكراً"),
+       1},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -448,12 +476,14 @@ TEST_F(LettersSheetTest, TheOpenMailSeesAnArrivingAnswerAtOnce) {
     EXPECT_NE(findByName(mail, QString::fromLatin1(name)), nullptr) << name;
   EXPECT_LE(findByName(mail, QStringLiteral("admin-letter-1"))->maximumWidth(), kAdminBoxWidth);
   // The administration's letter offers its link to copy; the player's own letter sits on the start side.
-  EXPECT_FALSE(findByName(mail, QStringLiteral("admin-letter-1"))->findChildren<LinkCopyButtons*>().isEmpty());
+  EXPECT_FALSE(
+      findByName(mail, QStringLiteral("admin-letter-1"))->findChildren<LinkCopyButtons*>().isEmpty());
   EXPECT_TRUE(findByName(mail, QStringLiteral("admin-letter-0"))->findChildren<LinkCopyButtons*>().isEmpty());
   QWidget* mine = findByName(mail, QStringLiteral("admin-letter-0"));
   QWidget* theirs = findByName(mail, QStringLiteral("admin-letter-1"));
   const QWidget* list = findByName(mail, QStringLiteral("admin-list"));
-  EXPECT_GT(test::rectIn(mine, list).right(), test::rectIn(theirs, list).right());  // right to left: start is right
+  EXPECT_GT(test::rectIn(mine, list).right(),
+            test::rectIn(theirs, list).right());  // right to left: start is right
 }
 
 TEST_F(LettersSheetTest, OfflineTheMailShowsItsLettersAndNoInput) {
@@ -528,7 +558,8 @@ TEST_F(LettersSheetTest, SendingTrimsRefusesBlankAndKeepsTheTextOnARefusal) {
 // ---- The country picker --------------------------------------------------------------------------
 
 TEST_F(LettersSheetTest, ThePickerListsTheLivingOthersInTheirOrder) {
-  const int me = country::arvand, b = country::baltora, k = country::kestria, s4 = country::sundar, m = country::mirel;
+  const int me = country::arvand, b = country::baltora, k = country::kestria, s4 = country::sundar,
+            m = country::mirel;
   struct Case {
     const char* name;
     bool online;
@@ -541,11 +572,28 @@ TEST_F(LettersSheetTest, ThePickerListsTheLivingOthersInTheirOrder) {
   };
   const Case cases[] = {
       {"all unranked: atlas order, without the player", false, {}, {}, {b, k, s4, m}},
-      {"by rank, unranked last", false, {}, [&](GameState& s) { ranks(s, {1, 3, 0, 1, 2}); }, {s4, m, b, k}},
-      {"the dead are left out", false, {}, [&](GameState& s) { s.countries[static_cast<std::size_t>(k)].alive = false; },
+      {"by rank, unranked last",
+       false,
+       {},
+       [&](GameState& s) {
+         ranks(s, {1, 3, 0, 1, 2});
+       },
+       {s4, m, b, k}},
+      {"the dead are left out",
+       false,
+       {},
+       [&](GameState& s) { s.countries[static_cast<std::size_t>(k)].alive = false; },
        {b, s4, m}},
-      {"equal ranks keep atlas order", false, {}, [&](GameState& s) { ranks(s, {1, 2, 2, 2, 1}); }, {m, b, k, s4}},
-      {"online, a person's rank 40 comes before a computer's rank 1", true, {},
+      {"equal ranks keep atlas order",
+       false,
+       {},
+       [&](GameState& s) {
+         ranks(s, {1, 2, 2, 2, 1});
+       },
+       {m, b, k, s4}},
+      {"online, a person's rank 40 comes before a computer's rank 1",
+       true,
+       {},
        [&](GameState& s) {
          ranks(s, {5, 1, 2, 3, 40});
          s.players = {me, m};
@@ -572,7 +620,8 @@ TEST_F(LettersSheetTest, ThePickerListsTheLivingOthersInTheirOrder) {
   GameController& g = open(fixtureState());
   const QString name = lettersName(g.state(), k);
   std::vector<int> got;
-  for (const PickerRowView& r : pickerRows(g, QStringLiteral("  ") + name + QStringLiteral(" "))) got.push_back(r.country);
+  for (const PickerRowView& r : pickerRows(g, QStringLiteral("  ") + name + QStringLiteral(" ")))
+    got.push_back(r.country);
   EXPECT_EQ(got, std::vector<int>{k});
   EXPECT_TRUE(pickerRows(g, QStringLiteral("لا يوجد")).empty());
 }
@@ -593,22 +642,27 @@ TEST_F(LettersSheetTest, PickerRowsColourTheRelationAndNameTheLeader) {
     int country;
     const char* relation;
     unsigned int color;
-  } want[] = {{country::baltora, "-20", Kit::red}, {country::kestria, "20", Kit::green},
-              {country::sundar, "19", Kit::grey}, {country::mirel, "-20", Kit::red}};
+  } want[] = {{country::baltora, "-20", Kit::red},
+              {country::kestria, "20", Kit::green},
+              {country::sundar, "19", Kit::grey},
+              {country::mirel, "-20", Kit::red}};
   for (const auto& w : want) {
     SCOPED_TRACE(w.country);
-    const auto row = std::find_if(rows.begin(), rows.end(), [&w](const PickerRowView& r) { return r.country == w.country; });
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&w](const PickerRowView& r) { return r.country == w.country; });
     ASSERT_NE(row, rows.end());
     EXPECT_EQ(row->relation, QString::fromUtf8(w.relation));
     EXPECT_EQ(row->relationColor, w.color);
   }
-  EXPECT_EQ(rows[0].subtitle, qtext(leaderTitle("presidential_republic")) + QStringLiteral(" سامي · الترتيب #7"));
+  EXPECT_EQ(rows[0].subtitle,
+            qtext(leaderTitle("presidential_republic")) + QStringLiteral(" سامي · الترتيب #7"));
 }
 
 TEST_F(LettersSheetTest, ThePickerSheetSearchesChoosesAndClosesWithNone) {
   GameController& c = open(fixtureState());
   std::vector<std::optional<std::int64_t>> answers;
-  pickCountry(page, c, QStringLiteral("لمن تكتب؟"), [&answers](std::optional<std::int64_t> c) { answers.push_back(c); });
+  pickCountry(page, c, QStringLiteral("لمن تكتب؟"),
+              [&answers](std::optional<std::int64_t> c) { answers.push_back(c); });
   settle();
   SheetRoute* sheet = topSheet();
   ASSERT_NE(sheet, nullptr);
@@ -626,7 +680,8 @@ TEST_F(LettersSheetTest, ThePickerSheetSearchesChoosesAndClosesWithNone) {
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], std::optional<std::int64_t>(country::sundar));
 
-  pickCountry(page, c, QStringLiteral("لمن تكتب؟"), [&answers](std::optional<std::int64_t> c) { answers.push_back(c); });
+  pickCountry(page, c, QStringLiteral("لمن تكتب؟"),
+              [&answers](std::optional<std::int64_t> c) { answers.push_back(c); });
   settle();
   topSheet()->close();
   settle();

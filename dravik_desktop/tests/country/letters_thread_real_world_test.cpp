@@ -39,7 +39,8 @@ class LettersThreadRealWorldTest : public test::RealWorldPanelTest {
     for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
     settle();
   }
-  Thread* open(GameController& c, std::optional<std::int64_t> conversation, std::optional<std::string> bloc = {}) {
+  Thread* open(GameController& c, std::optional<std::int64_t> conversation,
+               std::optional<std::string> bloc = {}) {
     closeSheets();
     showLetters(page, c, conversation, std::move(bloc));
     settle();
@@ -61,9 +62,9 @@ class LettersThreadRealWorldTest : public test::RealWorldPanelTest {
     QFuture<GameAssetsPtr> loading = GameAssets::medieval();
     EXPECT_TRUE(test::await(loading));
     ScenarioBuilder builder(loading.result()->atlas, loading.result()->catalog);
-    controller = std::make_unique<GameController>(loading.result(), profile,
-                                                  builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7),
-                                                  SaveService(dir.path() + QStringLiteral("/saves")));
+    controller = std::make_unique<GameController>(
+        loading.result(), profile, builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7),
+        SaveService(dir.path() + QStringLiteral("/saves")));
     return *controller;
   }
   void holdOn(QWidget* w) {
@@ -156,7 +157,8 @@ TEST_F(LettersThreadRealWorldTest, EgyptWritesInEveryKindOfConversation) {
   shoot(QStringLiteral("thread-letters-modern"));
 
   // The Arab League's chat.
-  const auto league = std::find_if(s.blocs.begin(), s.blocs.end(), [](const Bloc& b) { return b.id == "arab_league"; });
+  const auto league =
+      std::find_if(s.blocs.begin(), s.blocs.end(), [](const Bloc& b) { return b.id == "arab_league"; });
   ASSERT_NE(league, s.blocs.end());
   ASSERT_NE(std::find(league->members.begin(), league->members.end(), egypt), league->members.end());
   const std::string leagueId = league->id;
@@ -178,9 +180,12 @@ TEST_F(LettersThreadRealWorldTest, EgyptWritesInEveryKindOfConversation) {
 
   // Four messages so far today; four more letters, then the ninth is refused.
   letters = open(c, saudi);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(write(letters, QStringLiteral("رسالة رقم ") + QString::number(i)), QString());
-  EXPECT_EQ(write(letters, QStringLiteral("التاسعة")), QStringLiteral("أرسلت رسائل كثيرة اليوم، انتظر حتى الغد"));
-  EXPECT_EQ(findByName<QPlainTextEdit>(letters, QStringLiteral("letter-text"))->toPlainText(), QStringLiteral("التاسعة"));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(write(letters, QStringLiteral("رسالة رقم ") + QString::number(i)), QString());
+  EXPECT_EQ(write(letters, QStringLiteral("التاسعة")),
+            QStringLiteral("أرسلت رسائل كثيرة اليوم، انتظر حتى الغد"));
+  EXPECT_EQ(findByName<QPlainTextEdit>(letters, QStringLiteral("letter-text"))->toPlainText(),
+            QStringLiteral("التاسعة"));
   closeSheets();
 }
 
@@ -196,9 +201,9 @@ TEST_F(LettersThreadRealWorldTest, FranceIn1200ShowsItsConversationsInBrown) {
 
   Thread* forum = open(c, kForumConversation);
   ASSERT_NE(forum, nullptr);
-  const LeaderMessage& english = *std::find_if(s.messages.rbegin(), s.messages.rend(), [england](const LeaderMessage& m) {
-    return m.from == england && m.to == kWorldChannel;
-  });
+  const LeaderMessage& english =
+      *std::find_if(s.messages.rbegin(), s.messages.rend(),
+                    [england](const LeaderMessage& m) { return m.from == england && m.to == kWorldChannel; });
   forum->setReplyTo(english);
   settle();
   shoot(QStringLiteral("thread-forum-reply-medieval"));

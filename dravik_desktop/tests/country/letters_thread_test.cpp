@@ -62,7 +62,9 @@ War threadWar(int a, int b) {
   return w;
 }
 
-QString threadName(const GameState& s, int c) { return QString::fromStdString(s.nameOf(c)); }
+QString threadName(const GameState& s, int c) {
+  return QString::fromStdString(s.nameOf(c));
+}
 
 class LettersThreadTest : public test::GuidanceTest {
  protected:
@@ -87,16 +89,20 @@ class LettersThreadTest : public test::GuidanceTest {
   }
   /// The conversation opened in its sheet.
   Thread* openThread(GameController& c, std::optional<std::int64_t> conversation,
-                      std::optional<std::string> bloc = std::nullopt) {
+                     std::optional<std::string> bloc = std::nullopt) {
     showLetters(page, c, conversation, std::move(bloc));
     settle();
     return topSheet() ? findByName<Thread>(topSheet(), QStringLiteral("letters-thread")) : nullptr;
   }
-  static QPlainTextEdit* field(QWidget* root) { return findByName<QPlainTextEdit>(root, QStringLiteral("letter-text")); }
+  static QPlainTextEdit* field(QWidget* root) {
+    return findByName<QPlainTextEdit>(root, QStringLiteral("letter-text"));
+  }
   static QAbstractButton* sendButton(QWidget* root) {
     return findByName<QAbstractButton>(root, QStringLiteral("letter-send"));
   }
-  static bool has(QWidget* root, const QString& name) { return !root->findChildren<QWidget*>(name).isEmpty(); }
+  static bool has(QWidget* root, const QString& name) {
+    return !root->findChildren<QWidget*>(name).isEmpty();
+  }
   void holdPress(QWidget* w) {
     QTest::mousePress(w, Qt::LeftButton, {}, QPoint(8, 8));
     clock.advance(Bubble::kHoldMs);
@@ -125,25 +131,58 @@ TEST_F(LettersThreadTest, EachKindHasItsTitleIconInformationHintAndInput) {
     QString hint;
   };
   const Case cases[] = {
-      {"a bloc chat names its members", std::nullopt, "b1", {}, QStringLiteral("محادثة الشمال"), "groups", Kit::amber,
+      {"a bloc chat names its members",
+       std::nullopt,
+       "b1",
+       {},
+       QStringLiteral("محادثة الشمال"),
+       "groups",
+       Kit::amber,
        QStringLiteral("محادثة خاصة بأعضاء التكتل فقط: ") + names + QStringLiteral(". لا يراها أحد غيرهم."),
-       QStringLiteral("لا رسائل بعد: نسّق مع حلفائك هنا."), true, QStringLiteral("اكتب للعالم…")},
-      {"a dissolved bloc has no names", std::nullopt, "gone", {}, QStringLiteral("محادثة التكتل"), "groups",
-       Kit::amber, QStringLiteral("محادثة خاصة بأعضاء التكتل فقط: . لا يراها أحد غيرهم."),
-       QStringLiteral("لا رسائل بعد: نسّق مع حلفائك هنا."), true, QStringLiteral("اكتب للعالم…")},
+       QStringLiteral("لا رسائل بعد: نسّق مع حلفائك هنا."),
+       true,
+       QStringLiteral("اكتب للعالم…")},
+      {"a dissolved bloc has no names",
+       std::nullopt,
+       "gone",
+       {},
+       QStringLiteral("محادثة التكتل"),
+       "groups",
+       Kit::amber,
+       QStringLiteral("محادثة خاصة بأعضاء التكتل فقط: . لا يراها أحد غيرهم."),
+       QStringLiteral("لا رسائل بعد: نسّق مع حلفائك هنا."),
+       true,
+       QStringLiteral("اكتب للعالم…")},
       {"the hall for a member", kHallConversation, std::nullopt,
-       [me](GameState& s) { s.council.permanent = {me}; }, QStringLiteral("قاعة مجلس الأمن"), "gavel", Kit::violet,
-       qtext(kHallMemberInfo), QStringLiteral("القاعة هادئة: لم يتكلم أي عضو بعد."), true,
+       [me](GameState& s) { s.council.permanent = {me}; }, QStringLiteral("قاعة مجلس الأمن"), "gavel",
+       Kit::violet, qtext(kHallMemberInfo), QStringLiteral("القاعة هادئة: لم يتكلم أي عضو بعد."), true,
        QStringLiteral("اكتب للعالم…")},
       {"the hall for anyone else: no input", kHallConversation, std::nullopt,
-       [k](GameState& s) { s.council.permanent = {k}; }, QStringLiteral("قاعة مجلس الأمن"), "gavel", Kit::violet,
-       qtext(kHallOtherInfo), QStringLiteral("القاعة هادئة: لم يتكلم أي عضو بعد."), false,
+       [k](GameState& s) { s.council.permanent = {k}; }, QStringLiteral("قاعة مجلس الأمن"), "gavel",
+       Kit::violet, qtext(kHallOtherInfo), QStringLiteral("القاعة هادئة: لم يتكلم أي عضو بعد."), false,
        QStringLiteral("اكتب للعالم…")},
-      {"the world forum", kForumConversation, std::nullopt, {}, QStringLiteral("المنبر الدولي"), "campaign",
-       0xFF7DD3FC, qtext(kForumInfo), QStringLiteral("المنبر هادئ. كن أول من يتكلم!"), true,
+      {"the world forum",
+       kForumConversation,
+       std::nullopt,
+       {},
+       QStringLiteral("المنبر الدولي"),
+       "campaign",
+       0xFF7DD3FC,
+       qtext(kForumInfo),
+       QStringLiteral("المنبر هادئ. كن أول من يتكلم!"),
+       true,
        QStringLiteral("اكتب للعالم…")},
-      {"a country", b, std::nullopt, {}, threadName(base, b), "forum", Kit::violet, QString(),
-       QStringLiteral("ابدأ المحادثة: اكتب رسالتك بنفسك في الأسفل."), true, QStringLiteral("اكتب رسالتك…")},
+      {"a country",
+       b,
+       std::nullopt,
+       {},
+       threadName(base, b),
+       "forum",
+       Kit::violet,
+       QString(),
+       QStringLiteral("ابدأ المحادثة: اكتب رسالتك بنفسك في الأسفل."),
+       true,
+       QStringLiteral("اكتب رسالتك…")},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
@@ -171,10 +210,16 @@ TEST_F(LettersThreadTest, EachKindListsItsOwnMessages) {
   const int me = country::arvand, b = country::baltora, k = country::kestria;
   GameState s = fixtureState();
   s.blocs = {threadBloc("b1", "الشمال", {me, b})};
-  s.messages = {threadPost(3, b, me), threadPost(4, me, b), threadPost(5, k, me), threadPost(6, b, kWorldChannel),
-                threadPost(7, k, kWorldChannel), threadPost(8, b, kBlocChannel, "خطة", "b1"),
-                threadPost(9, k, kBlocChannel, "قديمة", "gone"), threadPost(10, b, kCouncilChannel),
-                threadPost(11, b, me), threadPost(12, kOwnerSender, kWorldChannel)};
+  s.messages = {threadPost(3, b, me),
+                threadPost(4, me, b),
+                threadPost(5, k, me),
+                threadPost(6, b, kWorldChannel),
+                threadPost(7, k, kWorldChannel),
+                threadPost(8, b, kBlocChannel, "خطة", "b1"),
+                threadPost(9, k, kBlocChannel, "قديمة", "gone"),
+                threadPost(10, b, kCouncilChannel),
+                threadPost(11, b, me),
+                threadPost(12, kOwnerSender, kWorldChannel)};
   s.stats.insertOrAssign(clearedKey(b), 3);
   s.stats.insertOrAssign(muteKey(k), 1.0);
   GameController& c = open(std::move(s));
@@ -183,10 +228,12 @@ TEST_F(LettersThreadTest, EachKindListsItsOwnMessages) {
     for (const LeaderMessage& m : v.messages) out.push_back(m.id);
     return out;
   };
-  EXPECT_EQ(ids(threadView(c, b, std::nullopt)), (std::vector<std::int64_t>{4, 11}));  // above the cleared marker
+  EXPECT_EQ(ids(threadView(c, b, std::nullopt)),
+            (std::vector<std::int64_t>{4, 11}));  // above the cleared marker
   EXPECT_TRUE(threadView(c, b, std::nullopt).clear);
   EXPECT_FALSE(threadView(c, country::sundar, std::nullopt).clear);
-  EXPECT_EQ(ids(threadView(c, kForumConversation, std::nullopt)), (std::vector<std::int64_t>{6, 12}));  // k muted
+  EXPECT_EQ(ids(threadView(c, kForumConversation, std::nullopt)),
+            (std::vector<std::int64_t>{6, 12}));  // k muted
   EXPECT_EQ(ids(threadView(c, kHallConversation, std::nullopt)), (std::vector<std::int64_t>{10}));
   EXPECT_EQ(ids(threadView(c, kBlocConversation, std::string("b1"))), (std::vector<std::int64_t>{8}));
   EXPECT_EQ(ids(threadView(c, kBlocConversation, std::string("gone"))), (std::vector<std::int64_t>{9}));
@@ -204,21 +251,24 @@ TEST_F(LettersThreadTest, TheLeaderLineTellsTheRelationTheRealPlayerAndItsTitle)
     const char* chip;
   };
   const Case cases[] = {
-      {"exactly -20 is grey", false, [b](GameState& s) { s.setRelation(s.player, b, -20); }, QStringLiteral("العلاقة -20"),
-       Kit::grey, false, "اقتراح معاهدة"},
-      {"-21 is red", false, [b](GameState& s) { s.setRelation(s.player, b, -21); }, QStringLiteral("العلاقة -21"), Kit::red,
-       false, "اقتراح معاهدة"},
+      {"exactly -20 is grey", false, [b](GameState& s) { s.setRelation(s.player, b, -20); },
+       QStringLiteral("العلاقة -20"), Kit::grey, false, "اقتراح معاهدة"},
+      {"-21 is red", false, [b](GameState& s) { s.setRelation(s.player, b, -21); },
+       QStringLiteral("العلاقة -21"), Kit::red, false, "اقتراح معاهدة"},
       {"19.6 rounds to 20 but stays grey", false, [b](GameState& s) { s.setRelation(s.player, b, 19.6); },
        QStringLiteral("العلاقة 20"), Kit::grey, false, "اقتراح معاهدة"},
-      {"exactly 20 is green", false, [b](GameState& s) { s.setRelation(s.player, b, 20); }, QStringLiteral("العلاقة 20"),
-       Kit::green, false, "اقتراح معاهدة"},
+      {"exactly 20 is green", false, [b](GameState& s) { s.setRelation(s.player, b, 20); },
+       QStringLiteral("العلاقة 20"), Kit::green, false, "اقتراح معاهدة"},
       {"at war: red, the war room chip", false,
        [b](GameState& s) {
          s.setRelation(s.player, b, 50);
          s.wars.push_back(threadWar(s.player, b));
        },
        QStringLiteral("في حرب"), Kit::red, false, "غرفة الحرب وعرض السلام"},
-      {"offline a player's country is no real player", false, [b](GameState& s) { s.players = {s.player, b}; },
+      {"offline a player's country is no real player", false,
+       [b](GameState& s) {
+         s.players = {s.player, b};
+       },
        QStringLiteral("العلاقة 0"), Kit::grey, false, "اقتراح معاهدة"},
       {"online a player's country is", true,
        [b](GameState& s) {
@@ -237,8 +287,9 @@ TEST_F(LettersThreadTest, TheLeaderLineTellsTheRelationTheRealPlayerAndItsTitle)
     GameController& c = t.online ? online(std::move(s), session) : open(std::move(s));
     const ThreadView v = threadView(c, b, std::nullopt);
     ASSERT_TRUE(v.leader);
-    EXPECT_EQ(v.leader->text, qtext(std::string(leaderTitle("presidential_republic"))) + QStringLiteral(" سامي") +
-                                  (t.real ? QStringLiteral(" · لاعب حقيقي") : QString()) + QStringLiteral(" "));
+    EXPECT_EQ(v.leader->text,
+              qtext(std::string(leaderTitle("presidential_republic"))) + QStringLiteral(" سامي") +
+                  (t.real ? QStringLiteral(" · لاعب حقيقي") : QString()) + QStringLiteral(" "));
     EXPECT_EQ(v.leader->relation, t.relation);
     EXPECT_EQ(v.leader->relationColor, t.color);
     EXPECT_EQ(v.leader->title.has_value(), t.real);
@@ -265,9 +316,11 @@ TEST_F(LettersThreadTest, ForumSenderNamesTheRefugeeThePlayerAndTheSupporter) {
     bool supporter;
   };
   const Case cases[] = {
-      {"offline: the name alone", false, false, [](GameState& s, RoundInfo&) {
+      {"offline: the name alone", false, false,
+       [](GameState& s, RoundInfo&) {
          s.players = {s.player, country::baltora};
-       }, QString(), false, false},
+       },
+       QString(), false, false},
       {"online, a computer's country: the name alone", true, true, {}, QString(), false, false},
       {"online, a named player", true, true,
        [](GameState& s, RoundInfo& r) {
@@ -282,22 +335,26 @@ TEST_F(LettersThreadTest, ForumSenderNamesTheRefugeeThePlayerAndTheSupporter) {
        },
        QStringLiteral(" · لاعب"), false, false},
       {"online without round information: unnamed", true, false,
-       [](GameState& s, RoundInfo&) { s.players = {s.player, country::baltora}; },
+       [](GameState& s, RoundInfo&) {
+         s.players = {s.player, country::baltora};
+       },
        QStringLiteral(" · لاعب"), false, false},
       {"a refugee government", false, false,
-       [](GameState& s, RoundInfo&) { s.countries[country::baltora].refugee = true; }, QString(),
-       true, false},
+       [](GameState& s, RoundInfo&) { s.countries[country::baltora].refugee = true; }, QString(), true,
+       false},
       {"a supporter on the board", true, true,
        [](GameState& s, RoundInfo& r) {
          s.players = {s.player, country::baltora};
-         r.board = {{.name = "سلمى", .country = s.atlasRef().countries[country::baltora].id, .supporter = true}};
+         r.board = {
+             {.name = "سلمى", .country = s.atlasRef().countries[country::baltora].id, .supporter = true}};
        },
        QStringLiteral(" · لاعب"), false, true},
       {"on the board without the flag", true, true,
        [](GameState& s, RoundInfo& r) {
          s.players = {s.player, country::baltora};
-         r.board = {{.name = "سلمى", .country = s.atlasRef().countries[country::baltora].id},
-                    {.name = "غيره", .country = s.atlasRef().countries[country::kestria].id, .supporter = true}};
+         r.board = {
+             {.name = "سلمى", .country = s.atlasRef().countries[country::baltora].id},
+             {.name = "غيره", .country = s.atlasRef().countries[country::kestria].id, .supporter = true}};
        },
        QStringLiteral(" · لاعب"), false, false},
   };
@@ -339,18 +396,22 @@ TEST_F(LettersThreadTest, BubblesQuoteTheAnsweredPostAndSplitOwnerPosts) {
     std::optional<QuoteView> quote;
   };
   const QuoteCase quotes[] = {
-      {"a country's post", reply(b, "كلام بلتورا"), QuoteView{threadName(c.state(), b), QStringLiteral("كلام بلتورا")}},
-      {"no rf reads as the owner", reply(std::nullopt, "إعلان"), QuoteView{QStringLiteral("Owner"), QStringLiteral("إعلان")}},
+      {"a country's post", reply(b, "كلام بلتورا"),
+       QuoteView{threadName(c.state(), b), QStringLiteral("كلام بلتورا")}},
+      {"no rf reads as the owner", reply(std::nullopt, "إعلان"),
+       QuoteView{QStringLiteral("Owner"), QStringLiteral("إعلان")}},
       {"the owner's tag names its administrator", reply(-2, "Admin رامي: انتبهوا"),
        QuoteView{QStringLiteral("رامي"), QStringLiteral("انتبهوا")}},
       {"another negative sender is neutral ground", reply(-3, "شيء"),
        QuoteView{QStringLiteral("أرض محايدة"), QStringLiteral("شيء")}},
       {"no quote without the answered id", reply(b, "كلام", false), std::nullopt},
-      {"no quote without the text", [&] {
+      {"no quote without the text",
+       [&] {
          LeaderMessage m = reply(b, "");
          m.replyText.reset();
          return m;
-       }(), std::nullopt},
+       }(),
+       std::nullopt},
   };
   for (const QuoteCase& t : quotes) {
     SCOPED_TRACE(t.name);
@@ -372,18 +433,19 @@ TEST_F(LettersThreadTest, BubblesQuoteTheAnsweredPostAndSplitOwnerPosts) {
   const BubbleCase bubbles[] = {
       {"the owner in person", threadPost(3, kOwnerSender, kWorldChannel, "صيانة الليلة"), true, true, true,
        QStringLiteral("Owner"), QStringLiteral("صيانة الليلة"), PlayerTitle::admin(), false, false},
-      {"an administrator's post", threadPost(3, kOwnerSender, kWorldChannel, "Admin Lina: أهلاً بالجميع"), true, true,
-       true, QStringLiteral("Lina"), QStringLiteral("أهلاً بالجميع"), PlayerTitle::mod(), false, false},
-      {"own forum post: reply only", threadPost(3, me, kWorldChannel), true, true, false, QString(), QStringLiteral("نص"),
-       std::nullopt, true, false},
+      {"an administrator's post", threadPost(3, kOwnerSender, kWorldChannel, "Admin Lina: أهلاً بالجميع"),
+       true, true, true, QStringLiteral("Lina"), QStringLiteral("أهلاً بالجميع"), PlayerTitle::mod(), false,
+       false},
+      {"own forum post: reply only", threadPost(3, me, kWorldChannel), true, true, false, QString(),
+       QStringLiteral("نص"), std::nullopt, true, false},
       {"another's forum post: reply and mute", threadPost(3, b, kWorldChannel), true, true, true,
        threadName(c.state(), b), QStringLiteral("نص"), std::nullopt, true, true},
-      {"another's hall post: mute", threadPost(3, b, kCouncilChannel), true, false, true, threadName(c.state(), b),
-       QStringLiteral("نص"), std::nullopt, true, true},
-      {"own hall post: nothing", threadPost(3, me, kCouncilChannel), true, false, false, QString(), QStringLiteral("نص"),
-       std::nullopt, false, false},
-      {"a letter: no sender line, no hold", threadPost(3, b, me), false, false, false, QString(), QStringLiteral("نص"),
-       std::nullopt, false, false},
+      {"another's hall post: mute", threadPost(3, b, kCouncilChannel), true, false, true,
+       threadName(c.state(), b), QStringLiteral("نص"), std::nullopt, true, true},
+      {"own hall post: nothing", threadPost(3, me, kCouncilChannel), true, false, false, QString(),
+       QStringLiteral("نص"), std::nullopt, false, false},
+      {"a letter: no sender line, no hold", threadPost(3, b, me), false, false, false, QString(),
+       QStringLiteral("نص"), std::nullopt, false, false},
   };
   for (const BubbleCase& t : bubbles) {
     SCOPED_TRACE(t.name);
@@ -411,7 +473,8 @@ TEST_F(LettersThreadTest, EachKindSendsItsCommandQuietly) {
   const Case cases[] = {
       {"a bloc chat", std::nullopt, "b1", GameCommand::blocMessage("b1", "مرحبا يا حلفاء")},
       {"the hall", kHallConversation, std::nullopt, GameCommand::councilMessage("مرحبا يا حلفاء")},
-      {"the forum without a reply", kForumConversation, std::nullopt, GameCommand::worldPost("مرحبا يا حلفاء")},
+      {"the forum without a reply", kForumConversation, std::nullopt,
+       GameCommand::worldPost("مرحبا يا حلفاء")},
       {"a country", b, std::nullopt, GameCommand::message(b, "مرحبا يا حلفاء")},
   };
   for (const Case& t : cases) {
@@ -539,16 +602,34 @@ TEST_F(LettersThreadTest, OpeningRaisesTheSeenMarkerToTheNewestCountedMessage) {
     double after;
   };
   const Case cases[] = {
-      {"letters: the newest addressed to the player", b, std::nullopt,
-       {threadPost(3, b, me), threadPost(6, b, me), threadPost(9, me, b)}, std::nullopt, "ms_1", 6},
+      {"letters: the newest addressed to the player",
+       b,
+       std::nullopt,
+       {threadPost(3, b, me), threadPost(6, b, me), threadPost(9, me, b)},
+       std::nullopt,
+       "ms_1",
+       6},
       {"letters: only the player's own", b, std::nullopt, {threadPost(9, me, b)}, std::nullopt, "ms_1", 0},
-      {"the forum: others' posts, muted senders left out", kForumConversation, std::nullopt,
+      {"the forum: others' posts, muted senders left out",
+       kForumConversation,
+       std::nullopt,
        {threadPost(3, b, kWorldChannel), threadPost(5, k, kWorldChannel), threadPost(8, me, kWorldChannel)},
-       std::nullopt, "ms_-1", 3},
-      {"a bloc: others' posts", std::nullopt, "b1",
-       {threadPost(4, b, kBlocChannel, "أ", "b1"), threadPost(7, me, kBlocChannel, "ب", "b1")}, std::nullopt,
-       "ms_bloc_b1", 4},
-      {"the marker never falls", kHallConversation, std::nullopt, {threadPost(4, b, kCouncilChannel)}, 10.0, "ms_-4",
+       std::nullopt,
+       "ms_-1",
+       3},
+      {"a bloc: others' posts",
+       std::nullopt,
+       "b1",
+       {threadPost(4, b, kBlocChannel, "أ", "b1"), threadPost(7, me, kBlocChannel, "ب", "b1")},
+       std::nullopt,
+       "ms_bloc_b1",
+       4},
+      {"the marker never falls",
+       kHallConversation,
+       std::nullopt,
+       {threadPost(4, b, kCouncilChannel)},
+       10.0,
+       "ms_-4",
        10},
   };
   for (const Case& t : cases) {
@@ -595,7 +676,8 @@ TEST_F(LettersThreadTest, AnArrivingMessageIsSeenWhileOpenAndOnlyAChangeRebuilds
   c.refresh();
   settle();
   EXPECT_EQ(findByName(thread, QStringLiteral("bubble-3")), first);
-  EXPECT_EQ(findByName<QLabel>(thread, QStringLiteral("thread-relation"))->text(), QStringLiteral("العلاقة 30"));
+  EXPECT_EQ(findByName<QLabel>(thread, QStringLiteral("thread-relation"))->text(),
+            QStringLiteral("العلاقة 30"));
 }
 
 // ---- The header, the leader line and the chips ---------------------------------------------------
@@ -683,9 +765,11 @@ TEST_F(LettersThreadTest, ALongPressOffersWhatFitsTheConversation) {
   const int me = country::arvand, b = country::baltora;
   GameState s = fixtureState();
   s.blocs = {threadBloc("b1", "الشمال", {me, b})};
-  s.messages = {threadPost(3, b, kWorldChannel, "من بلتورا"), threadPost(4, me, kWorldChannel, "مني"),
+  s.messages = {threadPost(3, b, kWorldChannel, "من بلتورا"),
+                threadPost(4, me, kWorldChannel, "مني"),
                 threadPost(5, kOwnerSender, kWorldChannel, "Admin Lina: تنبيه"),
-                threadPost(6, b, kBlocChannel, "في التكتل", "b1"), threadPost(7, me, kBlocChannel, "مني", "b1"),
+                threadPost(6, b, kBlocChannel, "في التكتل", "b1"),
+                threadPost(7, me, kBlocChannel, "مني", "b1"),
                 threadPost(8, b, me, "رسالة")};
   GameController& c = open(std::move(s));
 
@@ -702,7 +786,8 @@ TEST_F(LettersThreadTest, ALongPressOffersWhatFitsTheConversation) {
   ASSERT_EQ(sheets(), 2);
   EXPECT_TRUE(has(topSheet(), QStringLiteral("bubble-menu-reply")));
   EXPECT_TRUE(has(topSheet(), QStringLiteral("bubble-menu-mute")));
-  QTest::mouseClick(findByName(topSheet(), QStringLiteral("bubble-menu-reply")), Qt::LeftButton, {}, QPoint(8, 8));
+  QTest::mouseClick(findByName(topSheet(), QStringLiteral("bubble-menu-reply")), Qt::LeftButton, {},
+                    QPoint(8, 8));
   settle();
   ASSERT_EQ(sheets(), 1);
   ASSERT_TRUE(forum->state().replyTo);
@@ -725,11 +810,14 @@ TEST_F(LettersThreadTest, ALongPressOffersWhatFitsTheConversation) {
     dialogs.answers = {answer};
     QSignalSpy changed(&c, &GameController::changed);
     holdPress(findByName(forum, QStringLiteral("bubble-3")));
-    QTest::mouseClick(findByName(topSheet(), QStringLiteral("bubble-menu-mute")), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(findByName(topSheet(), QStringLiteral("bubble-menu-mute")), Qt::LeftButton, {},
+                      QPoint(8, 8));
     settle();
     ASSERT_EQ(dialogs.confirms.size(), 1u);
-    EXPECT_EQ(dialogs.confirms[0].title, QStringLiteral("كتم ") + threadName(c.state(), b) + QStringLiteral("؟"));
-    EXPECT_EQ(dialogs.confirms[0].text, QStringLiteral("لن ترى منشوراتها في المنبر الدولي. يمكنك إلغاء الكتم من ملف الدولة."));
+    EXPECT_EQ(dialogs.confirms[0].title,
+              QStringLiteral("كتم ") + threadName(c.state(), b) + QStringLiteral("؟"));
+    EXPECT_EQ(dialogs.confirms[0].text,
+              QStringLiteral("لن ترى منشوراتها في المنبر الدولي. يمكنك إلغاء الكتم من ملف الدولة."));
     EXPECT_EQ(dialogs.confirms[0].accept, QStringLiteral("كتم"));
     EXPECT_EQ(dialogs.confirms[0].cancel, QStringLiteral("تراجع"));
     EXPECT_EQ(isMuted(c, b), answer.isValid());

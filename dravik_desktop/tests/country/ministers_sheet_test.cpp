@@ -26,7 +26,8 @@ using test::runFrame;
 class MinistersSheetTest : public test::GuidanceTest {
  protected:
   std::pair<QString, bool> toast(int waitMs = 3000) {
-    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, waitMs)) return {};
+    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, waitMs))
+      return {};
     std::pair<QString, bool> out{currentToast()->text(), currentToast()->error()};
     currentToast()->remove();
     runFrame();
@@ -87,7 +88,8 @@ TEST_F(MinistersSheetTest, ThePurchaseIsOfferedFromExactlyThePrice) {
     const char* accept;
     bool enabled;
   };
-  const Case cases[] = {{5000, "اشترِه بـ5000 ذهب", true}, {4999, "الذهب لا يكفي", false}, {0, "الذهب لا يكفي", false}};
+  const Case cases[] = {
+      {5000, "اشترِه بـ5000 ذهب", true}, {4999, "الذهب لا يكفي", false}, {0, "الذهب لا يكفي", false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.gold);
     const ConfirmAsk ask = vicePresidentAsk(k.gold);
@@ -106,7 +108,8 @@ TEST_F(MinistersSheetTest, TheReportListsTheNewestTwentyNewestFirstDatedInTheEra
     open(fixtureState(scenario));
     EXPECT_EQ(ministersView(*controller).emptyLog,
               QStringLiteral("لا شيء بعد: فوّض ملفاً وسيكتب الوزير هنا كل ما يفعله."));
-    for (int i = 0; i < 30; ++i) own().ministerLog.push_back({.day = 3 * i, .text = "سطر " + std::to_string(i)});
+    for (int i = 0; i < 30; ++i)
+      own().ministerLog.push_back({.day = 3 * i, .text = "سطر " + std::to_string(i)});
     const MinistersView view = ministersView(*controller);
     EXPECT_FALSE(view.emptyLog);
     ASSERT_EQ(view.log.size(), 20u);

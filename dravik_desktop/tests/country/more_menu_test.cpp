@@ -63,8 +63,22 @@ TEST_F(MoreMenuTest, TheTilesFollowTheKindOfGame) {
     const char* last;
   } cases[] = {
       {"single player", false, false, false, {13, 14}, {25, 26, 27}, "مجلس الأمن", "القائمة الرئيسية"},
-      {"single player 1200", false, false, true, {13, 14}, {25, 26, 27}, "البلاط والسلالة", "القائمة الرئيسية"},
-      {"online modern", true, true, false, {9, 10, 11, 12, 13, 14}, {24, 27}, "مجلس الأمن", "مغادرة (العالم يستمر)"},
+      {"single player 1200",
+       false,
+       false,
+       true,
+       {13, 14},
+       {25, 26, 27},
+       "البلاط والسلالة",
+       "القائمة الرئيسية"},
+      {"online modern",
+       true,
+       true,
+       false,
+       {9, 10, 11, 12, 13, 14},
+       {24, 27},
+       "مجلس الأمن",
+       "مغادرة (العالم يستمر)"},
       {"online 1200", true, true, true, {13, 14}, {24, 27}, "البلاط والسلالة", "مغادرة (العالم يستمر)"},
   };
   for (const auto& c : cases) {
@@ -92,7 +106,8 @@ TEST_F(MoreMenuTest, TheStoreNeedsASessionAndARoundWithGold) {
     bool session;
     std::optional<bool> noGold;  // none: no round information yet
     bool store;
-  } cases[] = {{false, std::nullopt, false}, {true, std::nullopt, true}, {true, false, true}, {true, true, false}};
+  } cases[] = {
+      {false, std::nullopt, false}, {true, std::nullopt, true}, {true, false, true}, {true, true, false}};
   for (const auto& c : cases) {
     GameController& g = open(fixtureState());
     session.info.reset();
@@ -178,7 +193,8 @@ TEST_F(MoreMenuTest, MusicAndSoundShowTheStateAtOpeningAndToastTheNewOne) {
   EXPECT_EQ(toast(), QStringLiteral("توقفت الموسيقى"));
   ASSERT_EQ(sheet(), menu);
   EXPECT_EQ(labelOf("more-tile-19"), QStringLiteral("الموسيقى: متوقفة"));
-  EXPECT_EQ(findByName<QAbstractButton>(menu, QStringLiteral("more-tile-19"))->text(), QStringLiteral("الموسيقى: متوقفة"));
+  EXPECT_EQ(findByName<QAbstractButton>(menu, QStringLiteral("more-tile-19"))->text(),
+            QStringLiteral("الموسيقى: متوقفة"));
   click(QStringLiteral("more-tile-20"));
   EXPECT_TRUE(profile.sound());
   EXPECT_EQ(toast(), QStringLiteral("المؤثرات الصوتية تعمل"));
@@ -199,11 +215,12 @@ TEST_F(MoreMenuTest, TheSettingsSwitchesAreInForceAtOnceAndSavedWithTheWorld) {
   ASSERT_NE(sheet(), nullptr);
   std::vector<QString> order;
   for (SwitchRow* row : sheet()->findChildren<SwitchRow*>()) order.push_back(row->objectName());
-  EXPECT_EQ(order, (std::vector<QString>{"setting-w", "setting-e", "setting-p", "setting-d", "setting-haptics"}));
+  EXPECT_EQ(order,
+            (std::vector<QString>{"setting-w", "setting-e", "setting-p", "setting-d", "setting-haptics"}));
 
   const struct {
     const char* row;
-    bool GameSettings::* flag;
+    bool GameSettings::*flag;
     const char* saved;
   } cases[] = {{"setting-w", &GameSettings::pauseMilitary, R"("w":false)"},
                {"setting-e", &GameSettings::pauseEvents, R"("e":false)"},
@@ -232,7 +249,8 @@ TEST_F(MoreMenuTest, WithTheMilitarySwitchOffAWarNoticeNoLongerStopsTheClock) {
     bool military;
     NoticeKind kind;
     bool paused;
-  } cases[] = {{true, NoticeKind::war, true}, {false, NoticeKind::war, false}, {false, NoticeKind::danger, true}};
+  } cases[] = {
+      {true, NoticeKind::war, true}, {false, NoticeKind::war, false}, {false, NoticeKind::danger, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.military << " " << toName(c.kind));
     GameState s = fixtureState();
@@ -257,7 +275,8 @@ TEST_F(MoreMenuTest, OpeningTheSaveSheetPausesEvenWhenClosedUnsaved) {
   EXPECT_DOUBLE_EQ(sheet()->heightFraction(), 0.6);
   std::vector<QString> labels;
   for (const char* slot : {"save-slot1", "save-slot2", "save-slot3"})
-    labels.push_back(findByName<QLabel>(sheet(), QString::fromLatin1(slot) + QStringLiteral("-label"))->text());
+    labels.push_back(
+        findByName<QLabel>(sheet(), QString::fromLatin1(slot) + QStringLiteral("-label"))->text());
   EXPECT_EQ(labels, (std::vector<QString>{"الخانة 1", "الخانة 2", "الخانة 3"}));
   sheet()->close();
   runFrame();
@@ -289,8 +308,8 @@ TEST_F(MoreMenuTest, AFailedSaveKeepsTheSheetAndSaysSo) {
   QFile f(blocked);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.close();
-  controller = std::make_unique<GameController>(fixtureAssets(), profile, std::make_unique<Sim>(fixtureState(), nullptr),
-                                                SaveService(blocked));
+  controller = std::make_unique<GameController>(
+      fixtureAssets(), profile, std::make_unique<Sim>(fixtureState(), nullptr), SaveService(blocked));
   showSaveSheet(page, *controller);
   runFrame();
   click(QStringLiteral("save-slot1"));
@@ -299,5 +318,5 @@ TEST_F(MoreMenuTest, AFailedSaveKeepsTheSheetAndSaysSo) {
   EXPECT_NE(sheet(), nullptr);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -9,8 +9,8 @@
 #include "features/diplomacy/protection_sheet.h"
 #include "features/diplomacy/refuge_sheet.h"
 #include "features/economy/war_fund_sheet.h"
-#include "support/real_world_panel_test.h"
 #include "support/fake_online_session.h"
+#include "support/real_world_panel_test.h"
 #include "support/scripted_dialogs.h"
 #include "ui/format.h"
 
@@ -65,7 +65,8 @@ TEST_F(OnlineRoundSheetsRealWorldTest, EgyptFundsSaudiArabiaBuysProtectionAndSee
   copy.humans = {egypt, saudi, libya};
   // Every player joined long enough ago for the new-account wait on transfers to be over.
   for (const int c : copy.players)
-    copy.seasonRecords.insertOrAssign(c, SeasonRecord{.country = c, .joinDay = static_cast<int>(copy.day) - 100});
+    copy.seasonRecords.insertOrAssign(
+        c, SeasonRecord{.country = c, .joinDay = static_cast<int>(copy.day) - 100});
   Bloc pact;
   pact.id = "nile-gulf";
   pact.name = "حلف النيل والخليج";
@@ -77,10 +78,12 @@ TEST_F(OnlineRoundSheetsRealWorldTest, EgyptFundsSaudiArabiaBuysProtectionAndSee
   own.treasury = 5'000'000;
   own.depot.insertOrAssign(UnitType::tankGen3, 30);
   const double saudiMoney = copy.countries[static_cast<std::size_t>(saudi)].treasury;
-  const std::int64_t saudiTanks = copy.countries[static_cast<std::size_t>(saudi)].depotCount(UnitType::tankGen3);
+  const std::int64_t saudiTanks =
+      copy.countries[static_cast<std::size_t>(saudi)].depotCount(UnitType::tankGen3);
 
   Sim server(copy, offline.sim().catalog);
-  auto c = std::make_unique<GameController>(offline.sharedAssets(), profile, std::make_unique<Sim>(copy, server.catalog),
+  auto c = std::make_unique<GameController>(offline.sharedAssets(), profile,
+                                            std::make_unique<Sim>(copy, server.catalog),
                                             SaveService(dir.path() + QStringLiteral("/saves-online")));
   session.info = RoundInfo{.id = 9};
   c->online().setSession(&session);
@@ -92,7 +95,7 @@ TEST_F(OnlineRoundSheetsRealWorldTest, EgyptFundsSaudiArabiaBuysProtectionAndSee
   QTest::keyClicks(findByName<QLineEdit>(&app, QStringLiteral("war-fund-amount")), QStringLiteral("2"));
   findByName<QComboBox>(&app, QStringLiteral("war-fund-unit"))->setCurrentIndex(1);
   QTest::keyClicks(findByName<QLineEdit>(&app, QStringLiteral("war-fund-count-") +
-                                                    QString::fromUtf8(toName(UnitType::tankGen3))),
+                                                   QString::fromUtf8(toName(UnitType::tankGen3))),
                    QStringLiteral("10"));
   {
     test::ScriptedDialogs dialogs;
@@ -102,7 +105,8 @@ TEST_F(OnlineRoundSheetsRealWorldTest, EgyptFundsSaudiArabiaBuysProtectionAndSee
   ASSERT_EQ(session.sent.size(), 1u);
   const CommandResult funded = serve(*c, server, egypt);
   ASSERT_TRUE(funded.ok) << funded.msg.value_or("");
-  EXPECT_EQ(toast(), QStringLiteral("وصل التمويل الحربي إلى ") + QString::fromStdString(atlas.countries[saudi].nameAr));
+  EXPECT_EQ(toast(), QStringLiteral("وصل التمويل الحربي إلى ") +
+                         QString::fromStdString(atlas.countries[saudi].nameAr));
   const GameState& world = c->state();
   EXPECT_DOUBLE_EQ(world.countries[static_cast<std::size_t>(egypt)].treasury, 5'000'000 - 2'000);
   EXPECT_DOUBLE_EQ(world.countries[static_cast<std::size_t>(saudi)].treasury, saudiMoney + 2'000);
@@ -151,8 +155,9 @@ TEST_F(OnlineRoundSheetsRealWorldTest, EgyptFundsSaudiArabiaBuysProtectionAndSee
   ASSERT_EQ(refuge.cards.size(), 1u);
   EXPECT_EQ(refuge.cards[0].country, libya);
   EXPECT_TRUE(refuge.cards[0].sender.startsWith(QStringLiteral("لاجئ سياسي - ")));
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("refuge-line-") + QString::number(libya))->text(),
-            QStringLiteral("حُرِّر من أرضه الآن 1 من ") + QString::number(home.size()) + QStringLiteral(" إقليم"));
+  EXPECT_EQ(
+      findByName<QLabel>(&app, QStringLiteral("refuge-line-") + QString::number(libya))->text(),
+      QStringLiteral("حُرِّر من أرضه الآن 1 من ") + QString::number(home.size()) + QStringLiteral(" إقليم"));
   shoot(QStringLiteral("refuge-online"));
   closeSheets();
   c.reset();

@@ -6,14 +6,14 @@
 #include <QLabel>
 #include <QTest>
 
-#include "features/game/game_screen.h"
+#include "core/theme/accent_colors.h"
 #include "features/country/outcome_dialog.h"
+#include "features/game/game_screen.h"
 #include "game/guidance_fixture.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/page_stack.h"
 #include "ui/widgets.h"
-#include "core/theme/accent_colors.h"
 
 #include "data/world_atlas.h"
 #include "model/game_state.h"
@@ -39,10 +39,18 @@ TEST(OutcomeViewTest, EachOutcomeHasItsIconColourAndWaysOn) {
     unsigned int color;
     std::vector<std::pair<QString, W>> actions;
   } cases[] = {
-      {"victory", "emoji_events", 0xFFF59E0B, {{"متابعة اللعب", W::continuePlaying}, {"القائمة الرئيسية", W::mainMenu}}},
-      {"electionLost", "how_to_vote", 0xFFA78BFA,
+      {"victory",
+       "emoji_events",
+       0xFFF59E0B,
+       {{"متابعة اللعب", W::continuePlaying}, {"القائمة الرئيسية", W::mainMenu}}},
+      {"electionLost",
+       "how_to_vote",
+       0xFFA78BFA,
        {{"متابعة بقيادة جديدة", W::newGovernment}, {"القائمة الرئيسية", W::mainMenu}}},
-      {"coup", "how_to_vote", 0xFFA78BFA, {{"متابعة بقيادة جديدة", W::newGovernment}, {"القائمة الرئيسية", W::mainMenu}}},
+      {"coup",
+       "how_to_vote",
+       0xFFA78BFA,
+       {{"متابعة بقيادة جديدة", W::newGovernment}, {"القائمة الرئيسية", W::mainMenu}}},
       {"ended", "flag", 0xFFEF4444, {{"القائمة الرئيسية", W::mainMenu}}},
       {"defeat", "flag", 0xFFEF4444, {{"القائمة الرئيسية", W::mainMenu}}},
       {"surrender", "flag", 0xFFEF4444, {{"القائمة الرئيسية", W::mainMenu}}},
@@ -98,7 +106,8 @@ class OutcomeDialogTest : public test::GuidanceTest {
     runFrame();
   }
   QString code() const {
-    return QString::fromStdString(controller->state().atlasRef().countries[static_cast<std::size_t>(controller->state().player)].id);
+    return QString::fromStdString(
+        controller->state().atlasRef().countries[static_cast<std::size_t>(controller->state().player)].id);
   }
   int closed = 0;
   std::function<void()> onClose = [this] { ++closed; };
@@ -130,7 +139,8 @@ TEST_F(OutcomeDialogTest, ADailyVictoryRecordsTheFlagAndTheScoreBeforeTheDialog)
 // daily challenge played to its last days read "31 ديسمبر 20…".
 TEST_F(OutcomeDialogTest, EveryTileStandsWholeOnTheLastDayOfTheYear) {
   GameState s = finished("victory");
-  for (int step = 0; step < 800 && !(s.date().month() == std::chrono::December && s.date().day() == std::chrono::day(31));
+  for (int step = 0;
+       step < 800 && !(s.date().month() == std::chrono::December && s.date().day() == std::chrono::day(31));
        ++step)
     ++s.day;
   ASSERT_EQ(s.date().day(), std::chrono::day(31));
@@ -142,7 +152,8 @@ TEST_F(OutcomeDialogTest, EveryTileStandsWholeOnTheLastDayOfTheYear) {
   ASSERT_NE(dialog(), nullptr);
   const QList<StatTile*> tiles = dialog()->findChildren<StatTile*>();
   ASSERT_EQ(tiles.size(), 4);
-  for (const StatTile* tile : tiles) EXPECT_GE(tile->width(), tile->neededWidth()) << tile->objectName().toStdString();
+  for (const StatTile* tile : tiles)
+    EXPECT_GE(tile->width(), tile->neededWidth()) << tile->objectName().toStdString();
 }
 
 TEST_F(OutcomeDialogTest, ADefeatRecordsNoFlagAndNoDailyScore) {
@@ -246,5 +257,5 @@ TEST_F(OutcomeDialogTest, TheGameScreenOpensItAgainForALaterOutcome) {
   EXPECT_EQ(dialog()->findChild<QWidget*>(QStringLiteral("outcome-action-1")), nullptr);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

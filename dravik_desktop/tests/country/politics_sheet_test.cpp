@@ -35,7 +35,8 @@ class PoliticsSheetTest : public test::GuidanceTest {
  protected:
   /// The latest toast's text and style, taken off the screen.
   std::pair<QString, bool> toast() {
-    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, 3000)) return {};
+    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, 3000))
+      return {};
     std::pair<QString, bool> out{currentToast()->text(), currentToast()->error()};
     currentToast()->remove();
     runFrame();
@@ -86,8 +87,8 @@ TEST_F(PoliticsSheetTest, TheChanceOfWinningFollowsApprovalAndLegitimacy) {
     const char* shown;
   };
   // x = (approval − 45) / 7 + (legitimacy − 50) / 40.
-  const Case cases[] = {{45, 50, "50%"}, {52, 50, "73%"}, {38, 50, "27%"}, {45, 90, "73%"}, {80, 100, "100%"},
-                        {0, 0, "0%"}};
+  const Case cases[] = {{45, 50, "50%"}, {52, 50, "73%"},   {38, 50, "27%"},
+                        {45, 90, "73%"}, {80, 100, "100%"}, {0, 0, "0%"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.shown);
     open(fixtureState());
@@ -150,7 +151,8 @@ TEST_F(PoliticsSheetTest, FactionsAreColouredByMoodAndTheHeaderFloorsInfluence) 
   own().approval = 59.6;
   const PoliticsView view = politicsView(*controller);
   ASSERT_EQ(view.factions.size(), 7u);
-  const unsigned int colors[] = {Kit::green, Kit::amber, Kit::red, Kit::green, Kit::red, Kit::amber, Kit::amber};
+  const unsigned int colors[] = {Kit::green, Kit::amber, Kit::red,  Kit::green,
+                                 Kit::red,   Kit::amber, Kit::amber};
   const char* values[] = {"50", "30", "29", "100", "0", "50", "30"};
   for (std::size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
@@ -219,7 +221,8 @@ TEST_F(PoliticsSheetTest, The1200EnvironmentCardOffersNoModernOptionButShowsOneI
     own().laws.clear();
     if (k.stored) own().laws.insertOrAssign("environment", *k.stored);
     std::vector<int> shown;
-    for (const LawOptionView& o : lawCardView(*controller, lawDef("environment")).options) shown.push_back(o.index);
+    for (const LawOptionView& o : lawCardView(*controller, lawDef("environment")).options)
+      shown.push_back(o.index);
     EXPECT_EQ(shown, k.shown);
   }
 }
@@ -275,8 +278,8 @@ TEST_F(PoliticsSheetTest, TheBodyEnactsALawIgnoresTheOptionInForceAndShowsARefus
   const std::vector<LawDef>& laws = lawDefs();
   for (const LawDef& law : laws)
     for (std::size_t i = 0; i < law.options.size(); ++i)
-      EXPECT_NE(findByName<QAbstractButton>(body, QStringLiteral("law-") + QString::fromStdString(law.id) + u'-' +
-                                                      QString::number(i)),
+      EXPECT_NE(findByName<QAbstractButton>(body, QStringLiteral("law-") + QString::fromStdString(law.id) +
+                                                      u'-' + QString::number(i)),
                 nullptr);
 
   // The option in force does nothing.
@@ -293,16 +296,19 @@ TEST_F(PoliticsSheetTest, TheBodyEnactsALawIgnoresTheOptionInForceAndShowsARefus
   int cheapest = -1;
   for (std::size_t i = 0; i < law.options.size(); ++i)
     if (static_cast<int>(i) != law.defaultOption &&
-        (cheapest < 0 || law.options[i].influenceCost < law.options[static_cast<std::size_t>(cheapest)].influenceCost) &&
+        (cheapest < 0 ||
+         law.options[i].influenceCost < law.options[static_cast<std::size_t>(cheapest)].influenceCost) &&
         !law.options[i].wartimeOnly)
       cheapest = static_cast<int>(i);
   ASSERT_GE(cheapest, 0);
-  const QString name = QStringLiteral("law-") + QString::fromStdString(law.id) + u'-' + QString::number(cheapest);
+  const QString name =
+      QStringLiteral("law-") + QString::fromStdString(law.id) + u'-' + QString::number(cheapest);
   findByName<QAbstractButton>(body, name)->click();
   runFrame();
-  EXPECT_EQ(toast(), std::make_pair(QStringLiteral("صدر القانون: ") +
-                                        QString::fromStdString(law.options[static_cast<std::size_t>(cheapest)].name),
-                                    false));
+  EXPECT_EQ(toast(),
+            std::make_pair(QStringLiteral("صدر القانون: ") +
+                               QString::fromStdString(law.options[static_cast<std::size_t>(cheapest)].name),
+                           false));
   EXPECT_EQ(own().laws.valueOr(law.id, -1), cheapest);
   runDeferredDeletes();
   EXPECT_TRUE(lawCardView(*controller, law).options[static_cast<std::size_t>(cheapest)].current);
@@ -331,9 +337,12 @@ TEST_F(PoliticsSheetTest, TheFirstPageIsDrawnBeforeItsLawCardsAndARebuildComesWh
   const LawDef& law = lawDefs().front();
   const QString firstRow = QStringLiteral("law-") + QString::fromStdString(law.id) + QStringLiteral("-0");
   auto rows = [&](QWidget* body) {
-    return body->findChildren<QAbstractButton*>(firstRow).size() + body->findChildren<QWidget*>(QStringLiteral("politics-reforms")).size();
+    return body->findChildren<QAbstractButton*>(firstRow).size() +
+           body->findChildren<QWidget*>(QStringLiteral("politics-reforms")).size();
   };
-  auto lawsTitles = [](QWidget* body) { return body->findChildren<QWidget*>(QStringLiteral("politics-laws-title")).size(); };
+  auto lawsTitles = [](QWidget* body) {
+    return body->findChildren<QWidget*>(QStringLiteral("politics-laws-title")).size();
+  };
   struct Case {
     const char* what;
     bool rebuildBeforeFirstFrame;

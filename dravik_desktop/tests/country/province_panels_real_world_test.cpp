@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "core/qt_text.h"
-#include "features/economy/power_sheet.h"
 #include "features/country/province_sheet.h"
+#include "features/economy/power_sheet.h"
 #include "support/real_world_panel_test.h"
 #include "support/scripted_dialogs.h"
 
@@ -45,17 +45,19 @@ bool worldNone(QWidget* root, const QString& name) {
 
 class ProvincePanelsRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  CountryState& own() { return controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)]; }
+  CountryState& own() {
+    return controller->stateForTests()
+        .countries[static_cast<std::size_t>(controller->stateForTests().player)];
+  }
 
   void start1200(const char* country) {
     QFuture<GameAssetsPtr> loading = GameAssets::medieval();
     ASSERT_TRUE(test::await(loading));
     ScenarioBuilder builder(loading.result()->atlas, loading.result()->catalog);
-    controller = std::make_unique<GameController>(loading.result(), profile,
-                                                  builder.build(Difficulty::normal, country, kMedievalScenario, 7),
-                                                  SaveService(dir.path() + QStringLiteral("/saves")));
+    controller = std::make_unique<GameController>(
+        loading.result(), profile, builder.build(Difficulty::normal, country, kMedievalScenario, 7),
+        SaveService(dir.path() + QStringLiteral("/saves")));
   }
-
 
   void shoot(const QString& name) {
     const QByteArray shots = qgetenv("DRAVIK_SHOT_DIR");
@@ -66,11 +68,13 @@ class ProvincePanelsRealWorldTest : public test::RealWorldPanelTest {
   }
 
   /// The sheet of a province, opened as the map would open it.
-  ProvinceSheet* openProvince(int province, bool openBuild, std::optional<BuildingCategory> category = std::nullopt) {
+  ProvinceSheet* openProvince(int province, bool openBuild,
+                              std::optional<BuildingCategory> category = std::nullopt) {
     for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
     runFrame();
     runDeferredDeletes();
-    navigate(page, controller.get(), ShowProvinceSheet{.province = province, .openBuild = openBuild, .category = category});
+    navigate(page, controller.get(),
+             ShowProvinceSheet{.province = province, .openBuild = openBuild, .category = category});
     settle();
     ProvinceSheet* sheet = app.findChild<ProvinceSheet*>(QStringLiteral("province-sheet"));
     EXPECT_NE(sheet, nullptr);
@@ -117,7 +121,8 @@ TEST_F(ProvincePanelsRealWorldTest, EgyptBuildsUpgradesDemolishesAndReadsItsPowe
   const PowerReport report = PowerReport::of(controller->sim(), controller->state().player);
   EXPECT_EQ(worldFind<QLabel>(power, QStringLiteral("power-supply"))->text(), mw(report.supply));
   EXPECT_EQ(worldFind<QLabel>(power, QStringLiteral("power-demand"))->text(), mw(report.demand));
-  EXPECT_EQ(worldFind<QLabel>(power, QStringLiteral("power-balance"))->text(), mw(report.supply - report.demand));
+  EXPECT_EQ(worldFind<QLabel>(power, QStringLiteral("power-balance"))->text(),
+            mw(report.supply - report.demand));
   shoot(QStringLiteral("power-egy"));
   press(power, QStringLiteral("power-build"));
   settle();
@@ -176,12 +181,14 @@ TEST_F(ProvincePanelsRealWorldTest, EgyptBuildsUpgradesDemolishesAndReadsItsPowe
   sheet = openProvince(site, false);
   ASSERT_NE(sheet, nullptr);
   shoot(QStringLiteral("province-info-egy"));
-  const BuildingInstance target = controller->state().provinces[static_cast<std::size_t>(site)].buildings[static_cast<std::size_t>(row)];
+  const BuildingInstance target =
+      controller->state().provinces[static_cast<std::size_t>(site)].buildings[static_cast<std::size_t>(row)];
   press(sheet, QStringLiteral("facility-") + QString::number(row) + QStringLiteral("-upgrade"));
   ASSERT_NE(dialog("upgrade-preview"), nullptr);
   shoot(QStringLiteral("province-upgrade-egy"));
   press(dialog("upgrade-preview"), QStringLiteral("upgrade-yes"));
-  EXPECT_EQ(toast(), std::make_pair(QStringLiteral("بدأت ترقية ") + qtext(buildingDef(target.type).name), false));
+  EXPECT_EQ(toast(),
+            std::make_pair(QStringLiteral("بدأت ترقية ") + qtext(buildingDef(target.type).name), false));
   ASSERT_EQ(own().construction.size(), 2u);
   EXPECT_EQ(own().construction[1].province, site);
   EXPECT_EQ(own().construction[1].level, target.level + 1);
@@ -194,7 +201,9 @@ TEST_F(ProvincePanelsRealWorldTest, EgyptBuildsUpgradesDemolishesAndReadsItsPowe
     press(sheet, QStringLiteral("facility-") + QString::number(row) + QStringLiteral("-demolish"));
   }
   EXPECT_EQ(toast(), std::make_pair(QStringLiteral("تمت الإزالة"), false));
-  EXPECT_NEAR(own().gdp, std::max(1.0, gdp - def.costAtLevel(static_cast<int>(target.level)) * def.gdpFactor * 0.5), 1e-6);
+  EXPECT_NEAR(own().gdp,
+              std::max(1.0, gdp - def.costAtLevel(static_cast<int>(target.level)) * def.gdpFactor * 0.5),
+              1e-6);
   for (QLabel* label : sheet->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
@@ -215,7 +224,8 @@ TEST_F(ProvincePanelsRealWorldTest, AKingdomOf1200OpensTheMenuOnAMedievalCategor
   EXPECT_TRUE(worldNone(sheet, QStringLiteral("build-chip-energy")));
   ASSERT_FALSE(menu.options.empty());
   const BuildingDefMap& medieval = buildingDefsOf(Era::medieval);
-  for (const BuildOptionView& o : menu.options) EXPECT_TRUE(o.name.startsWith(qtext(medieval.at(o.type).name)));
+  for (const BuildOptionView& o : menu.options)
+    EXPECT_TRUE(o.name.startsWith(qtext(medieval.at(o.type).name)));
   shoot(QStringLiteral("province-build-1200"));
 
   press(sheet, QStringLiteral("province-tab-info"));

@@ -111,7 +111,8 @@ class ProvinceSheetTest : public test::GuidanceTest {
   B startable(Cat category, int province) {
     controller->refresh();
     for (const auto& [type, def] : buildingDefs())
-      if (def.category == category && controller->sim().build().check(player(), province, type).ok) return type;
+      if (def.category == category && controller->sim().build().check(player(), province, type).ok)
+        return type;
     ADD_FAILURE() << "nothing to start";
     return B::oilField;
   }
@@ -164,7 +165,8 @@ TEST_F(ProvinceSheetTest, TheTilesReadTheHolderGroundAndUnrest) {
   EXPECT_EQ(tile(steppe, "unrest").value, QStringLiteral("51"));
   EXPECT_EQ(tile(steppe, "unrest").color, Kit::red);
   EXPECT_EQ(tile(steppe, "place").value, QStringLiteral("داخلي"));
-  EXPECT_EQ(tile(steppe, "owner").sub, QStringLiteral("تحت احتلال ") + qtext(controller->state().nameOf(country::kestria)));
+  EXPECT_EQ(tile(steppe, "owner").sub,
+            QStringLiteral("تحت احتلال ") + qtext(controller->state().nameOf(country::kestria)));
   EXPECT_EQ(tile(info(province::arvHighland), "place").value, QStringLiteral("داخلي · نهر"));
   EXPECT_EQ(tile(info(province::frontier), "owner").value, QStringLiteral("أرض محايدة"));
 }
@@ -189,13 +191,15 @@ TEST_F(ProvinceSheetTest, DepositsAreNamedByTheirGoodAndSizedInWords) {
 }
 
 TEST_F(ProvinceSheetTest, FacilityRowsShowConditionAndTheirControlsByWhoHoldsTheProvince) {
-  const B multi = firstType([](const BuildingDef& d) { return d.maxLevel >= 2 && d.category != Cat::infrastructure; });
+  const B multi =
+      firstType([](const BuildingDef& d) { return d.maxLevel >= 2 && d.category != Cat::infrastructure; });
   const B single = firstType([](const BuildingDef& d) { return d.maxLevel == 1; });
   const int top = controller->sim().facilities().maxLevel(player(), buildingDef(multi));
   ASSERT_EQ(top, buildingDef(multi).maxLevel + 1) << "the fixture's Arvand is a small country";
   add(province::arvWest, multi, 1, 0.7);
-  add(province::arvWest, multi, buildingDef(multi).maxLevel, 0.69);  // the catalogue's top: a small country goes on
-  add(province::arvWest, multi, top, 0.99);                          // its own top
+  add(province::arvWest, multi, buildingDef(multi).maxLevel,
+      0.69);                                 // the catalogue's top: a small country goes on
+  add(province::arvWest, multi, top, 0.99);  // its own top
   add(province::arvWest, single, 1, 0.98);
   const ProvinceInfoView view = info(province::arvWest);
   ASSERT_EQ(view.facilities.size(), 4u);
@@ -220,8 +224,8 @@ TEST_F(ProvinceSheetTest, FacilityRowsShowConditionAndTheirControlsByWhoHoldsThe
     EXPECT_TRUE(row.demolish) << i;
   }
   EXPECT_EQ(view.facilities[0].title, qtext(buildingDef(multi).name) + QStringLiteral(" · مستوى 1"));
-  EXPECT_EQ(view.facilities[0].upgradeCost,
-            Fmt::moneyShort(controller->sim().build().upgradeCost(player(), at(province::arvWest).buildings[0])));
+  EXPECT_EQ(view.facilities[0].upgradeCost, Fmt::moneyShort(controller->sim().build().upgradeCost(
+                                                player(), at(province::arvWest).buildings[0])));
 
   // Occupied: a running upgrade keeps its progress, nothing else is offered.
   at(province::arvWest).occupier = country::kestria;
@@ -240,12 +244,16 @@ TEST_F(ProvinceSheetTest, FacilityRowsShowConditionAndTheirControlsByWhoHoldsThe
 // A plant we are building stands in the list after the built ones, with its progress and nothing to press;
 // an upgrade under way stays on its facility's row, and another province's work is not listed here.
 TEST_F(ProvinceSheetTest, AFacilityBeingBuiltIsListedWithItsProgress) {
-  const B multi = firstType([](const BuildingDef& d) { return d.maxLevel >= 2 && d.category != Cat::infrastructure; });
+  const B multi =
+      firstType([](const BuildingDef& d) { return d.maxLevel >= 2 && d.category != Cat::infrastructure; });
   const B single = firstType([](const BuildingDef& d) { return d.maxLevel == 1; });
   add(province::arvWest, multi, 1);
-  own().construction.push_back({.province = province::arvNorth, .type = single, .level = 1, .days = 9, .totalDays = 10});
-  own().construction.push_back({.province = province::arvWest, .type = multi, .level = 2, .days = 5, .totalDays = 20});
-  own().construction.push_back({.province = province::arvWest, .type = single, .level = 1, .days = 6, .totalDays = 24});
+  own().construction.push_back(
+      {.province = province::arvNorth, .type = single, .level = 1, .days = 9, .totalDays = 10});
+  own().construction.push_back(
+      {.province = province::arvWest, .type = multi, .level = 2, .days = 5, .totalDays = 20});
+  own().construction.push_back(
+      {.province = province::arvWest, .type = single, .level = 1, .days = 6, .totalDays = 24});
   const ProvinceInfoView view = info(province::arvWest);
   ASSERT_EQ(view.facilities.size(), 2u);
   EXPECT_EQ(view.facilities[0].progress, QStringLiteral("ترقية 75%"));
@@ -293,12 +301,15 @@ TEST_F(ProvinceSheetTest, AForeignProvincesRowsNeedKnowledgeOfFortyAndNeverHaveC
 
 TEST_F(ProvinceSheetTest, ArmiesReadByOwnerAndWar) {
   GameState& s = controller->stateForTests();
-  s.armies.emplace_back(s.newId(), country::arvand, "الأول", province::arvWest, UnitMap{{UnitType::infantry, 12}});
+  s.armies.emplace_back(s.newId(), country::arvand, "الأول", province::arvWest,
+                        UnitMap{{UnitType::infantry, 12}});
   s.armies.back().organization = 0.834;
   const std::int64_t ours = s.armies.back().id;
-  s.armies.emplace_back(s.newId(), country::kestria, "الغازي", province::arvWest, UnitMap{{UnitType::infantry, 5}});
+  s.armies.emplace_back(s.newId(), country::kestria, "الغازي", province::arvWest,
+                        UnitMap{{UnitType::infantry, 5}});
   const std::int64_t enemy = s.armies.back().id;
-  s.armies.emplace_back(s.newId(), country::sundar, "الضيف", province::arvWest, UnitMap{{UnitType::infantry, 5}});
+  s.armies.emplace_back(s.newId(), country::sundar, "الضيف", province::arvWest,
+                        UnitMap{{UnitType::infantry, 5}});
   startWar(s, country::arvand, country::kestria);
   const ProvinceInfoView view = info(province::arvWest);
   ASSERT_EQ(view.armies.size(), 3u);
@@ -325,8 +336,9 @@ TEST_F(ProvinceSheetTest, TheDailyBalanceListsOutputsPowerInputsAndPoints) {
   def.power = 50;
   def.inputs.insertOrAssign(Good::copper, 0.5);
   const QString oil = qtext(goodDef(Good::oil).name), copper = qtext(goodDef(Good::copper).name);
-  EXPECT_EQ(buildingOutputText(def, 3), QStringLiteral("+6 آلاف برميل ") + oil + QStringLiteral(" · +150 م.و · -1.5 طن ") + copper +
-                                     QStringLiteral(" يومياً"));
+  EXPECT_EQ(buildingOutputText(def, 3), QStringLiteral("+6 آلاف برميل ") + oil +
+                                            QStringLiteral(" · +150 م.و · -1.5 طن ") + copper +
+                                            QStringLiteral(" يومياً"));
   BuildingDef arms{.productionPoints = 1.25};
   EXPECT_EQ(buildingOutputText(arms, 2), QStringLiteral("إنتاج عسكري 2.5/يوم يومياً"));
   arms.productionPoints = 1.5;
@@ -336,7 +348,8 @@ TEST_F(ProvinceSheetTest, TheDailyBalanceListsOutputsPowerInputsAndPoints) {
 }
 
 TEST_F(ProvinceSheetTest, TheUpgradePreviewComparesTheLevels) {
-  const B plant = firstType([](const BuildingDef& d) { return d.power > 0 && !d.inputs.empty() && !d.effects.empty(); });
+  const B plant =
+      firstType([](const BuildingDef& d) { return d.power > 0 && !d.inputs.empty() && !d.effects.empty(); });
   add(province::arvWest, plant, 2, 0.8);
   const BuildingInstance& b = at(province::arvWest).buildings.back();
   const BuildingDef& def = buildingDef(plant);
@@ -355,7 +368,8 @@ TEST_F(ProvinceSheetTest, TheUpgradePreviewComparesTheLevels) {
   EXPECT_EQ(power.label, QStringLiteral("كهرباء ينتجها"));
   EXPECT_EQ(power.next, Fmt::count(def.power * 3) + QStringLiteral(" م.و"));
   EXPECT_TRUE(view.effectsNote);
-  EXPECT_EQ(view.cost, QStringLiteral("الكلفة ") + Fmt::money(controller->sim().build().upgradeCost(player(), b)));
+  EXPECT_EQ(view.cost,
+            QStringLiteral("الكلفة ") + Fmt::money(controller->sim().build().upgradeCost(player(), b)));
   EXPECT_EQ(view.damage, QStringLiteral("المنشأة متضررة 20%: تعمل بنسبة حالتها حتى تُصلح"));
 }
 
@@ -390,7 +404,9 @@ TEST_F(ProvinceSheetTest, TheUpgradeDialogShowsEveryFigureWhole) {
 
 TEST_F(ProvinceSheetTest, ABuildingIsFoundAgainAfterTheListChanged) {
   ProvinceState& site = at(province::arvWest);
-  site.buildings = {{.type = B::oilField, .level = 1}, {.type = B::gasPlant, .level = 2}, {.type = B::gasPlant, .level = 3}};
+  site.buildings = {{.type = B::oilField, .level = 1},
+                    {.type = B::gasPlant, .level = 2},
+                    {.type = B::gasPlant, .level = 3}};
   const BuildingInstance shown = site.buildings[1];
   EXPECT_EQ(facilityIndex(site, 1, shown), 1);
   site.buildings.erase(site.buildings.begin());
@@ -402,7 +418,8 @@ TEST_F(ProvinceSheetTest, ABuildingIsFoundAgainAfterTheListChanged) {
 // ---- The actions, through the executor ------------------------------------------------------------
 
 TEST_F(ProvinceSheetTest, UpgradeAndDemolishGoThroughTheirDialogs) {
-  const B multi = firstType([](const BuildingDef& d) { return d.maxLevel >= 2 && d.category == Cat::infrastructure; });
+  const B multi =
+      firstType([](const BuildingDef& d) { return d.maxLevel >= 2 && d.category == Cat::infrastructure; });
   add(province::arvWest, multi);
   add(province::arvWest, multi, 2);  // a second level: the first one's upgrade is not its own
   ProvinceSheet* body = sheet(province::arvWest);
@@ -444,7 +461,8 @@ TEST_F(ProvinceSheetTest, UpgradeAndDemolishGoThroughTheirDialogs) {
   EXPECT_EQ(at(province::arvWest).buildings.size(), 1u);
   press(QStringLiteral("facility-0-demolish"));
   EXPECT_EQ(dialogs.confirms.back().title, QStringLiteral("هدم ") + name + QStringLiteral("؟"));
-  EXPECT_EQ(dialogs.confirms.back().text, QStringLiteral("سيُفقد المبنى ويقل الناتج المحلي. لا يمكن التراجع."));
+  EXPECT_EQ(dialogs.confirms.back().text,
+            QStringLiteral("سيُفقد المبنى ويقل الناتج المحلي. لا يمكن التراجع."));
   EXPECT_EQ(toast(), std::make_pair(QStringLiteral("تمت الإزالة"), false));
   EXPECT_TRUE(at(province::arvWest).buildings.empty());
 }
@@ -562,7 +580,8 @@ TEST_F(ProvinceSheetTest, TheMenuHasAChipPerCategoryAndTheStatusLine) {
   EXPECT_EQ(view.chips[0].label, QStringLiteral("الكهرباء"));
   BuildCommands& build = controller->simForTests().build();
   EXPECT_EQ(view.status, QStringLiteral("الخزينة ") + Fmt::money(1234.5) + QStringLiteral(" · مشاريع ") +
-                             QString::number(build.busy(own())) + u'/' + QString::number(build.constructionCapacity(own())) +
+                             QString::number(build.busy(own())) + u'/' +
+                             QString::number(build.constructionCapacity(own())) +
                              QStringLiteral(" (البنية التحتية خارج الحد)"));
   std::set<B> seen;
   for (Cat category : eraBuildingCategories()) {
@@ -612,7 +631,8 @@ TEST_F(ProvinceSheetTest, ACardShowsTheChecksFiguresOrTheFirstLevelsWhenRefusedE
   EXPECT_EQ(fine.success, QStringLiteral("بدأ إنشاء ") + qtext(def.name));
   ASSERT_GE(fine.effects.size(), 2u);
   EXPECT_EQ(fine.effects[0].text, durations::playTime(controller->state().settings, fine.days));
-  EXPECT_EQ(fine.effects[1].text, QStringLiteral("صيانة ") + Fmt::moneyShort(def.upkeep * 0.25 * 365) + QStringLiteral("/سنة"));
+  EXPECT_EQ(fine.effects[1].text,
+            QStringLiteral("صيانة ") + Fmt::moneyShort(def.upkeep * 0.25 * 365) + QStringLiteral("/سنة"));
   EXPECT_EQ(fine.effects[1].tone, EffectTone::neutral);
 }
 
@@ -653,7 +673,8 @@ TEST_F(ProvinceSheetTest, WithTheNationalCapacityFullOnlyInfrastructureAndDefenc
   const B filler = firstType([](const BuildingDef& d) { return d.category == Cat::industry; });
   const int capacity = controller->sim().build().constructionCapacity(own());
   for (int i = 0; i < capacity; ++i)
-    own().construction.push_back({.province = province::arvNorth, .type = filler, .level = 1, .days = 30, .totalDays = 30});
+    own().construction.push_back(
+        {.province = province::arvNorth, .type = filler, .level = 1, .days = 30, .totalDays = 30});
   controller->refresh();
   const std::set<B> defence = {B::airDefenseSite, B::missileDefenseSite, B::fortifications, B::laserDefense};
   BuildMenuState menu(*controller, province::arvCapital, std::nullopt);
@@ -695,7 +716,8 @@ TEST_F(ProvinceSheetTest, TheMenuWidgetDrawsRefusedCardsFadedAndRebuildsAfterASt
   runDeferredDeletes();
   press = sheetFind<QAbstractButton>(body, QStringLiteral("build-") + key);
   EXPECT_FALSE(press->isEnabled());
-  const auto faded = sheetFind<QWidget>(body, QStringLiteral("build-card-") + key)->findChildren<QGraphicsOpacityEffect*>();
+  const auto faded =
+      sheetFind<QWidget>(body, QStringLiteral("build-card-") + key)->findChildren<QGraphicsOpacityEffect*>();
   ASSERT_EQ(faded.size(), 1);
   EXPECT_DOUBLE_EQ(faded.front()->opacity(), 0.62);
   EXPECT_NE(sheetFind<QLabel>(body, QStringLiteral("build-refusal-") + key), nullptr);

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QTest>
 
-#include "features/game/game_hud.h"
 #include "features/country/feed_chip.h"
 #include "features/country/reports_sheet.h"
+#include "features/game/game_hud.h"
 #include "game/guidance_fixture.h"
 #include "ui/format.h"
 #include "ui/link_copy.h"

@@ -68,10 +68,12 @@ TEST_F(AllyAidTest, WhatTheDialogStartsFrom) {
        QStringLiteral("ليس لدينا حلفاء بعد: وقّع حلف دفاع مشترك أو انضم إلى تكتل عسكري"), -1},
       {"only space units: an empty depot", aidWorld({{UnitType::spySatellite, 2}}), std::nullopt,
        QStringLiteral("المستودع فارغ: اصنع أو اشترِ معدات أولاً"), -1},
-      {"no preset: the first partner", aidWorld({{UnitType::infantry, 5}}), std::nullopt, std::nullopt, country::baltora},
-      {"a preset partner", aidWorld({{UnitType::infantry, 5}}), country::sundar, std::nullopt, country::sundar},
-      {"a preset that is no partner: the first partner", aidWorld({{UnitType::infantry, 5}}), country::kestria, std::nullopt,
+      {"no preset: the first partner", aidWorld({{UnitType::infantry, 5}}), std::nullopt, std::nullopt,
        country::baltora},
+      {"a preset partner", aidWorld({{UnitType::infantry, 5}}), country::sundar, std::nullopt,
+       country::sundar},
+      {"a preset that is no partner: the first partner", aidWorld({{UnitType::infantry, 5}}),
+       country::kestria, std::nullopt, country::baltora},
   };
   for (Case& k : cases) {
     open(std::move(k.state));
@@ -154,11 +156,13 @@ TEST_F(AllyAidTest, SlidersAndTheShipmentSent) {
   auto* ally = findByName<QComboBox>(&app, QStringLiteral("aid-ally"));
   EXPECT_EQ(ally->currentData().toInt(), country::sundar);
   ally->setCurrentIndex(0);
-  EXPECT_EQ(findByName<CountSlider>(&app, QStringLiteral("aid-count-infantry"))->value(), 25) << "counts stay";
+  EXPECT_EQ(findByName<CountSlider>(&app, QStringLiteral("aid-count-infantry"))->value(), 25)
+      << "counts stay";
   send->click();
   runFrame();
   ASSERT_EQ(session.sent.size(), 1u);
-  EXPECT_EQ(session.sent[0], GameCommand::militaryAid(country::baltora, UnitCounts{{UnitType::infantry, 25}}));
+  EXPECT_EQ(session.sent[0],
+            GameCommand::militaryAid(country::baltora, UnitCounts{{UnitType::infantry, 25}}));
 }
 
 TEST_F(AllyAidTest, CancelSendsNothing) {
@@ -172,5 +176,5 @@ TEST_F(AllyAidTest, CancelSendsNothing) {
   EXPECT_TRUE(session.sent.empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -9,9 +9,9 @@
 #include <QLineEdit>
 
 #include "features/diplomacy/bloc_manager.h"
-#include "support/real_world_panel_test.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
+#include "support/real_world_panel_test.h"
 #include "support/scripted_dialogs.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
@@ -56,7 +56,9 @@ class BlocManagerRealWorldTest : public test::RealWorldPanelTest {
       if (!d->closed()) return d;
     return nullptr;
   }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
   QString name(int country) { return QString::fromStdString(s().nameOf(country)); }
 };
 
@@ -83,7 +85,8 @@ TEST_F(BlocManagerRealWorldTest, EgyptRunsItsOwnBlocFromFoundingToDissolving) {
   navigate(page, &c, ShowBlocManager{.bloc = id});
   runFrame();
   ASSERT_NE(manager(), nullptr);
-  EXPECT_EQ(findByName<QLabel>(manager(), QStringLiteral("bloc-post-line"))->text(), QStringLiteral("منصبنا: المؤسس والقائد"));
+  EXPECT_EQ(findByName<QLabel>(manager(), QStringLiteral("bloc-post-line"))->text(),
+            QStringLiteral("منصبنا: المؤسس والقائد"));
 
   // A role saved, given to the new member, and the member expelled.
   click(manager(), QStringLiteral("bloc-tab-members"));
@@ -101,8 +104,9 @@ TEST_F(BlocManagerRealWorldTest, EgyptRunsItsOwnBlocFromFoundingToDissolving) {
   click(sheet, QStringLiteral("bloc-assign-") + QString::number(role));
   ASSERT_NE(bloc(id)->holders.get(joined), nullptr);
   EXPECT_EQ(*bloc(id)->holders.get(joined), role);
-  EXPECT_EQ(findByName<QLabel>(manager(), QStringLiteral("bloc-member-post-") + QString::number(joined))->text(),
-            QStringLiteral("وزير المال"));
+  EXPECT_EQ(
+      findByName<QLabel>(manager(), QStringLiteral("bloc-member-post-") + QString::number(joined))->text(),
+      QStringLiteral("وزير المال"));
 
   // Money in and out, both in the log.
   click(manager(), QStringLiteral("bloc-tab-treasury"));
@@ -129,8 +133,8 @@ TEST_F(BlocManagerRealWorldTest, EgyptRunsItsOwnBlocFromFoundingToDissolving) {
   EXPECT_DOUBLE_EQ(s().countries[static_cast<std::size_t>(joined)].treasury, theirs + 500);
   ASSERT_EQ(bloc(id)->log.size(), 2u);
   EXPECT_EQ(findByName<QLabel>(manager(), QStringLiteral("bloc-log-0"))->text(),
-            QStringLiteral("↗ ") + name(player) + QStringLiteral(" دعم ") + name(joined) + QStringLiteral(" بـ") +
-                Fmt::money(500) + QStringLiteral(" (دعم عام)"));
+            QStringLiteral("↗ ") + name(player) + QStringLiteral(" دعم ") + name(joined) +
+                QStringLiteral(" بـ") + Fmt::money(500) + QStringLiteral(" (دعم عام)"));
 
   // A pact with an atlas bloc that the computer leads: signed or refused by its rule, then cancelled.
   click(manager(), QStringLiteral("bloc-tab-wars"));
@@ -141,8 +145,10 @@ TEST_F(BlocManagerRealWorldTest, EgyptRunsItsOwnBlocFromFoundingToDissolving) {
     const std::string otherId = other.id;
     click(manager(), QStringLiteral("bloc-pact-button-") + QString::fromStdString(otherId));
     const bool signedNow = bloc(id)->pacts.get(otherId) != nullptr;
-    EXPECT_EQ(toast(), signedNow ? QStringLiteral("وافق «") + QString::fromStdString(otherName) + QStringLiteral("»: وُقّعت معاهدة عدم الاعتداء")
-                                 : QStringLiteral("رفض «") + QString::fromStdString(otherName) + QStringLiteral("» المعاهدة"));
+    EXPECT_EQ(toast(), signedNow ? QStringLiteral("وافق «") + QString::fromStdString(otherName) +
+                                       QStringLiteral("»: وُقّعت معاهدة عدم الاعتداء")
+                                 : QStringLiteral("رفض «") + QString::fromStdString(otherName) +
+                                       QStringLiteral("» المعاهدة"));
     if (signedNow) {
       partner = otherId;
       break;
@@ -151,11 +157,13 @@ TEST_F(BlocManagerRealWorldTest, EgyptRunsItsOwnBlocFromFoundingToDissolving) {
   ASSERT_FALSE(partner.empty()) << "no atlas bloc signed";
   const QString line = QStringLiteral("bloc-pact-line-") + QString::fromStdString(partner);
   const QString button = QStringLiteral("bloc-pact-button-") + QString::fromStdString(partner);
-  EXPECT_EQ(findByName<QLabel>(manager(), line)->text(), QString::fromStdString(bloc(partner)->name) + QStringLiteral(" · معاهدة قائمة"));
+  EXPECT_EQ(findByName<QLabel>(manager(), line)->text(),
+            QString::fromStdString(bloc(partner)->name) + QStringLiteral(" · معاهدة قائمة"));
   click(manager(), button);
   ASSERT_NE(bloc(id)->pacts.get(partner), nullptr);
   EXPECT_GT(*bloc(id)->pacts.get(partner), s().day);
-  EXPECT_EQ(findByName<QLabel>(manager(), line)->text(), QString::fromStdString(bloc(partner)->name) + QStringLiteral(" · تنتهي المعاهدة قريباً"));
+  EXPECT_EQ(findByName<QLabel>(manager(), line)->text(),
+            QString::fromStdString(bloc(partner)->name) + QStringLiteral(" · تنتهي المعاهدة قريباً"));
   EXPECT_EQ(manager()->findChild<QWidget*>(button), nullptr);
 
   // The member expelled through the member sheet and its confirmation.
@@ -207,7 +215,8 @@ TEST_F(BlocManagerRealWorldTest, AManagerLeftOpenOnABlocItsMembersDissolved) {
   settle();
   ASSERT_NE(manager(), nullptr);
   EXPECT_NE(findByName(manager(), QStringLiteral("bloc-missing")), nullptr);
-  EXPECT_EQ(findByName<QLabel>(manager(), QStringLiteral("game-sheet-title"))->text(), QStringLiteral("التكتل"));
+  EXPECT_EQ(findByName<QLabel>(manager(), QStringLiteral("game-sheet-title"))->text(),
+            QStringLiteral("التكتل"));
 }
 
 }  // namespace DRAVIK_UNITY_ID

@@ -36,7 +36,8 @@ using test::findByName;
 using test::runDeferredDeletes;
 using test::runFrame;
 
-Bloc blocOf(std::string id, std::vector<std::int64_t> members, std::int64_t leader, std::string kind = "military") {
+Bloc blocOf(std::string id, std::vector<std::int64_t> members, std::int64_t leader,
+            std::string kind = "military") {
   Bloc b;
   b.id = id;
   b.name = "تكتل " + id;
@@ -119,16 +120,11 @@ TEST_F(BlocManagerTest, PowersDecideTabsControlsAndCounts) {
     std::vector<P> powers;  // of the player's role
   };
   const Case cases[] = {
-      {"the leader", true, true, {}},
-      {"accept", true, false, {P::accept}},
-      {"invite", true, false, {P::invite}},
-      {"kick", true, false, {P::kick}},
-      {"roles", true, false, {P::roles}},
-      {"announce", true, false, {P::announce}},
-      {"war", true, false, {P::war}},
-      {"economy", true, false, {P::economy}},
-      {"a plain member", true, false, {}},
-      {"no member", false, false, {}},
+      {"the leader", true, true, {}},       {"accept", true, false, {P::accept}},
+      {"invite", true, false, {P::invite}}, {"kick", true, false, {P::kick}},
+      {"roles", true, false, {P::roles}},   {"announce", true, false, {P::announce}},
+      {"war", true, false, {P::war}},       {"economy", true, false, {P::economy}},
+      {"a plain member", true, false, {}},  {"no member", false, false, {}},
   };
   const auto has = [](const Case& k, P p) {
     return k.leader || std::find(k.powers.begin(), k.powers.end(), p) != k.powers.end();
@@ -139,7 +135,8 @@ TEST_F(BlocManagerTest, PowersDecideTabsControlsAndCounts) {
     if (k.member) members.insert(members.begin() + 1, country::arvand);
     Bloc b = blocOf("b", members, k.leader ? country::arvand : country::baltora);
     b.applicants = {country::sundar};
-    b.warAsks = {BlocWarAsk{.id = 7, .member = country::kestria, .target = country::mirel, .goal = "annexProvinces"}};
+    b.warAsks = {
+        BlocWarAsk{.id = 7, .member = country::kestria, .target = country::mirel, .goal = "annexProvinces"}};
     if (k.member && !k.leader) {
       b.roles = {roleOf(1, "مكلف", k.powers)};
       b.holders.insertOrAssign(country::arvand, 1);
@@ -148,11 +145,14 @@ TEST_F(BlocManagerTest, PowersDecideTabsControlsAndCounts) {
     const BlocManagerView view = blocManagerView(*controller, "b");
 
     std::vector<QString> keys = {QStringLiteral("bloc-tab-overview"), QStringLiteral("bloc-tab-members")};
-    if (k.member) keys.insert(keys.end(), {QStringLiteral("bloc-tab-treasury"), QStringLiteral("bloc-tab-wars")});
+    if (k.member)
+      keys.insert(keys.end(), {QStringLiteral("bloc-tab-treasury"), QStringLiteral("bloc-tab-wars")});
     EXPECT_EQ(keysOf(view), keys);
-    EXPECT_EQ(view.tabs[1].label, has(k, P::accept) ? QStringLiteral("الأعضاء (1)") : QStringLiteral("الأعضاء"));
+    EXPECT_EQ(view.tabs[1].label,
+              has(k, P::accept) ? QStringLiteral("الأعضاء (1)") : QStringLiteral("الأعضاء"));
     if (k.member) {
-      EXPECT_EQ(view.tabs[3].label, has(k, P::war) ? QStringLiteral("الحرب والمعاهدات (1)") : QStringLiteral("الحرب والمعاهدات"));
+      EXPECT_EQ(view.tabs[3].label,
+                has(k, P::war) ? QStringLiteral("الحرب والمعاهدات (1)") : QStringLiteral("الحرب والمعاهدات"));
     }
 
     EXPECT_EQ(view.overview.rename, k.leader);
@@ -207,7 +207,8 @@ TEST_F(BlocManagerTest, SummaryPostsAndAFrameThatFollowsTheWorld) {
   EXPECT_EQ(view.title, QStringLiteral("تكتل b"));
   EXPECT_EQ(view.kindLine, QStringLiteral("حلف عسكري · 3 أعضاء · القائد: بالتورا"));
   EXPECT_EQ(view.treasury, Fmt::money(2'500));
-  EXPECT_EQ(blocManagerView(*controller, "odd").kindLine, QStringLiteral("pirates · عضو واحد · القائد: سوندار"));
+  EXPECT_EQ(blocManagerView(*controller, "odd").kindLine,
+            QStringLiteral("pirates · عضو واحد · القائد: سوندار"));
 
   struct Post {
     const char* what;
@@ -216,7 +217,8 @@ TEST_F(BlocManagerTest, SummaryPostsAndAFrameThatFollowsTheWorld) {
   };
   const Post posts[] = {
       {"plain", [](Bloc&) {}, QStringLiteral("منصبنا: عضو")},
-      {"a role", [](Bloc& x) { x.holders.insertOrAssign(country::arvand, 1); }, QStringLiteral("منصبنا: وزير الدفاع")},
+      {"a role", [](Bloc& x) { x.holders.insertOrAssign(country::arvand, 1); },
+       QStringLiteral("منصبنا: وزير الدفاع")},
       {"the leader", [](Bloc& x) { x.leader = country::arvand; }, QStringLiteral("منصبنا: المؤسس والقائد")},
   };
   for (const Post& p : posts) {
@@ -311,7 +313,8 @@ TEST_F(BlocManagerTest, RenameAnnounceAndLeave) {
   click(manager, QStringLiteral("bloc-rename"));
   DialogRoute* named = dialog(QStringLiteral("bloc-name-dialog"));
   ASSERT_NE(named, nullptr);
-  EXPECT_EQ(findByName<QLineEdit>(named, QStringLiteral("bloc-name-field"))->text(), QStringLiteral("تكتل b"));
+  EXPECT_EQ(findByName<QLineEdit>(named, QStringLiteral("bloc-name-field"))->text(),
+            QStringLiteral("تكتل b"));
   click(named, QStringLiteral("bloc-name-cancel"));
   EXPECT_EQ(bloc("b")->name, "تكتل b");
   click(manager, QStringLiteral("bloc-rename"));
@@ -337,7 +340,8 @@ TEST_F(BlocManagerTest, RenameAnnounceAndLeave) {
   EXPECT_EQ(label(manager, QStringLiteral("bloc-announce-count")), QStringLiteral("300/300"));
   click(manager, QStringLiteral("bloc-announce-send"));
   EXPECT_TRUE(manager->state().announcement.isEmpty());
-  EXPECT_TRUE(findByName<QPlainTextEdit>(manager, QStringLiteral("bloc-announce-box"))->toPlainText().isEmpty());
+  EXPECT_TRUE(
+      findByName<QPlainTextEdit>(manager, QStringLiteral("bloc-announce-box"))->toPlainText().isEmpty());
 
   // Leaving with others: the leader hears who leads next; declining sends nothing.
   {
@@ -347,20 +351,23 @@ TEST_F(BlocManagerTest, RenameAnnounceAndLeave) {
     ASSERT_EQ(dialogs.confirms.size(), 1u);
     EXPECT_EQ(dialogs.confirms[0].title, QStringLiteral("الانسحاب من حلف النهر؟"));
     EXPECT_EQ(dialogs.confirms[0].text,
-              QStringLiteral("تخسر مزايا التكتل وتتراجع علاقتك بأعضائه قليلاً. تنتقل القيادة إلى أقوى عضو اقتصادياً."));
+              QStringLiteral(
+                  "تخسر مزايا التكتل وتتراجع علاقتك بأعضائه قليلاً. تنتقل القيادة إلى أقوى عضو اقتصادياً."));
     EXPECT_EQ(dialogs.confirms[0].accept, QStringLiteral("انسحب"));
     EXPECT_NE(bloc("b"), nullptr);
   }
   Bloc plain = *bloc("b");
   plain.leader = country::baltora;
-  EXPECT_EQ(blocLeaveAsk(controller->state(), plain).text, QStringLiteral("تخسر مزايا التكتل وتتراجع علاقتك بأعضائه قليلاً."));
+  EXPECT_EQ(blocLeaveAsk(controller->state(), plain).text,
+            QStringLiteral("تخسر مزايا التكتل وتتراجع علاقتك بأعضائه قليلاً."));
   if (SheetRoute* s = SheetRoute::of(manager)) s->close();
   settle();
 
   // The sole member dissolves the bloc, and the manager closes.
   manager = show("solo");
   ASSERT_NE(manager, nullptr);
-  EXPECT_EQ(findByName<QAbstractButton>(manager, QStringLiteral("bloc-leave"))->text(), QStringLiteral("الانسحاب وحلّ التكتل"));
+  EXPECT_EQ(findByName<QAbstractButton>(manager, QStringLiteral("bloc-leave"))->text(),
+            QStringLiteral("الانسحاب وحلّ التكتل"));
   test::ScriptedDialogs dialogs;
   dialogs.answers = {true};
   click(manager, QStringLiteral("bloc-leave"));
@@ -375,7 +382,8 @@ TEST_F(BlocManagerTest, RenameAnnounceAndLeave) {
 // ---- Members -----------------------------------------------------------------------------------
 
 TEST_F(BlocManagerTest, ApplicationsMemberRowsAndTheRolesSection) {
-  Bloc b = blocOf("b", {country::arvand, country::baltora, country::kestria, country::sundar}, country::arvand);
+  Bloc b =
+      blocOf("b", {country::arvand, country::baltora, country::kestria, country::sundar}, country::arvand);
   b.roles = {roleOf(1, "نائب", {BlocPower::war, BlocPower::accept}), roleOf(2, "شرفي", {})};
   b.holders.insertOrAssign(country::sundar, 1);
   b.holders.insertOrAssign(country::baltora, 1);
@@ -395,7 +403,8 @@ TEST_F(BlocManagerTest, ApplicationsMemberRowsAndTheRolesSection) {
     EXPECT_EQ(m.members[i].postColor, posts[i].second) << i;
   }
   ASSERT_EQ(m.roleCards.size(), 2u);
-  EXPECT_EQ(m.roleCards[0].powers, QStringLiteral("الحرب: إعلان حرب التكتل والموافقة على حروب الأعضاء، قبول ورفض طلبات الانضمام"));
+  EXPECT_EQ(m.roleCards[0].powers,
+            QStringLiteral("الحرب: إعلان حرب التكتل والموافقة على حروب الأعضاء، قبول ورفض طلبات الانضمام"));
   EXPECT_EQ(m.roleCards[0].holders, QStringLiteral("يشغله: سوندار، بالتورا"));  // the holders' order
   EXPECT_EQ(m.roleCards[1].powers, QStringLiteral("بلا صلاحيات (منصب شرفي)"));
   EXPECT_EQ(m.roleCards[1].holders, QStringLiteral("يشغله: لا أحد"));
@@ -496,7 +505,8 @@ TEST_F(BlocManagerTest, TheMemberSheetOffersWhatThePowersAllow) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    Bloc b = blocOf("b", {country::baltora, country::arvand, country::kestria}, k.leader ? country::arvand : country::baltora);
+    Bloc b = blocOf("b", {country::baltora, country::arvand, country::kestria},
+                    k.leader ? country::arvand : country::baltora);
     b.roles = {roleOf(1, "مكلف", k.powers), roleOf(2, "شرفي", {})};
     if (!k.leader) b.holders.insertOrAssign(country::arvand, 1);
     b.holders.insertOrAssign(country::kestria, 2);
@@ -575,14 +585,22 @@ TEST_F(BlocManagerTest, TheTreasuryLogShowsTheNewest30) {
   Bloc b = blocOf("b", {country::arvand, country::baltora}, country::arvand);
   b.treasury = 1'234;
   for (int i = 0; i < 45; ++i)
-    b.log.push_back(BlocEntry{.day = i, .outflow = false, .member = country::baltora, .by = country::baltora, .amount = 1.0 + i});
-  b.log[44] = BlocEntry{.day = 44, .outflow = true, .member = country::baltora, .by = country::arvand, .amount = 1'500, .note = "حماية"};
-  b.log[43] = BlocEntry{.day = 43, .outflow = true, .member = country::baltora, .by = country::arvand, .amount = 2};
+    b.log.push_back(BlocEntry{
+        .day = i, .outflow = false, .member = country::baltora, .by = country::baltora, .amount = 1.0 + i});
+  b.log[44] = BlocEntry{.day = 44,
+                        .outflow = true,
+                        .member = country::baltora,
+                        .by = country::arvand,
+                        .amount = 1'500,
+                        .note = "حماية"};
+  b.log[43] =
+      BlocEntry{.day = 43, .outflow = true, .member = country::baltora, .by = country::arvand, .amount = 2};
   open(blocWorld({b}));
   const BlocTreasuryView t = *blocManagerView(*controller, "b").money;
   EXPECT_EQ(t.heading, QStringLiteral("خزينة التكتل: ") + Fmt::money(1'234));
   ASSERT_EQ(t.log.size(), 30u);
-  EXPECT_EQ(t.log[0].text, QStringLiteral("↗ أرفاند دعم بالتورا بـ") + Fmt::money(1'500) + QStringLiteral(" (حماية)"));
+  EXPECT_EQ(t.log[0].text,
+            QStringLiteral("↗ أرفاند دعم بالتورا بـ") + Fmt::money(1'500) + QStringLiteral(" (حماية)"));
   EXPECT_EQ(t.log[0].color, Kit::green);
   EXPECT_EQ(t.log[1].text, QStringLiteral("↗ أرفاند دعم بالتورا بـ") + Fmt::money(2));
   EXPECT_EQ(t.log[2].text, QStringLiteral("↙ بالتورا تبرعت بـ") + Fmt::money(43));
@@ -603,34 +621,33 @@ TEST_F(BlocManagerTest, AmountsReadAsThePlayerMeansThem) {
     std::optional<double> millions;
   };
   const Case cases[] = {
-      {QStringLiteral("1,5"), 1'000, 1'500},
-      {QStringLiteral("1٫5"), 1'000, 1'500},
+      {QStringLiteral("1,5"), 1'000, 1'500},           {QStringLiteral("1٫5"), 1'000, 1'500},
       {QStringLiteral("1,000"), 1'000, 1'000'000},  // a thousand billions, not one
-      {QStringLiteral(" 2.5 "), 1'000'000, 2'500'000},
-      {QStringLiteral("7"), 1, 7},
-      {QStringLiteral("0"), 1'000, std::nullopt},
-      {QString(), 1'000, std::nullopt},
-      {QStringLiteral("-3"), 1'000, std::nullopt},
-      {QStringLiteral("مليار"), 1'000, std::nullopt},
+      {QStringLiteral(" 2.5 "), 1'000'000, 2'500'000}, {QStringLiteral("7"), 1, 7},
+      {QStringLiteral("0"), 1'000, std::nullopt},      {QString(), 1'000, std::nullopt},
+      {QStringLiteral("-3"), 1'000, std::nullopt},     {QStringLiteral("مليار"), 1'000, std::nullopt},
   };
   for (const Case& k : cases) EXPECT_EQ(blocAmount(k.typed, k.unit), k.millions) << k.typed.toStdString();
 
   // The dialog: "مليار" preselected, another unit kept once chosen; cancel gives nothing.
   std::vector<std::optional<double>> answers;
-  askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"), [&answers](std::optional<double> a) { answers.push_back(a); });
+  askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"),
+           [&answers](std::optional<double> a) { answers.push_back(a); });
   DialogRoute* d = dialog(QStringLiteral("bloc-money-dialog"));
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(findByName<ChoiceChip>(d, QStringLiteral("bloc-money-unit-1000"))->selected());
   findByName<QLineEdit>(d, QStringLiteral("bloc-money-field"))->setText(QStringLiteral("1,5"));
   click(d, QStringLiteral("bloc-money-ok"));
-  askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"), [&answers](std::optional<double> a) { answers.push_back(a); });
+  askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"),
+           [&answers](std::optional<double> a) { answers.push_back(a); });
   d = dialog(QStringLiteral("bloc-money-dialog"));
   ASSERT_NE(d, nullptr);
   click(d, QStringLiteral("bloc-money-unit-1000000"));
   EXPECT_FALSE(findByName<ChoiceChip>(d, QStringLiteral("bloc-money-unit-1000"))->selected());
   findByName<QLineEdit>(d, QStringLiteral("bloc-money-field"))->setText(QStringLiteral("3"));
   click(d, QStringLiteral("bloc-money-ok"));
-  askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"), [&answers](std::optional<double> a) { answers.push_back(a); });
+  askMoney(page, QStringLiteral("مبلغ"), QStringLiteral("نص"),
+           [&answers](std::optional<double> a) { answers.push_back(a); });
   d = dialog(QStringLiteral("bloc-money-dialog"));
   ASSERT_NE(d, nullptr);
   findByName<QLineEdit>(d, QStringLiteral("bloc-money-field"))->setText(QStringLiteral("9"));
@@ -644,7 +661,8 @@ TEST_F(BlocManagerTest, DonationAndSupportMoveMoneyWithinTheDailyCap) {
   GameState s = blocWorld({b});
   s.countries[country::kestria].alive = false;
   open(std::move(s));
-  EXPECT_EQ(blocSupportMembers(controller->state(), *bloc("b")), (std::vector<int>{country::arvand, country::baltora}));
+  EXPECT_EQ(blocSupportMembers(controller->state(), *bloc("b")),
+            (std::vector<int>{country::arvand, country::baltora}));
 
   Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
@@ -661,8 +679,9 @@ TEST_F(BlocManagerTest, DonationAndSupportMoveMoneyWithinTheDailyCap) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(label(d, QStringLiteral("bloc-money-title")), QStringLiteral("دعم بالتورا"));
     EXPECT_EQ(label(d, QStringLiteral("bloc-money-text")),
-              QStringLiteral("في خزينة التكتل ") + Fmt::money(3'000'000) + QStringLiteral(". بقي لهذه الدولة اليوم ") +
-                  Fmt::money(1'000'000) + QStringLiteral(" من حد الدعم (") + Fmt::money(1'000'000) +
+              QStringLiteral("في خزينة التكتل ") + Fmt::money(3'000'000) +
+                  QStringLiteral(". بقي لهذه الدولة اليوم ") + Fmt::money(1'000'000) +
+                  QStringLiteral(" من حد الدعم (") + Fmt::money(1'000'000) +
                   QStringLiteral(" كل يوم حقيقي)."));
     findByName<QLineEdit>(d, QStringLiteral("bloc-money-field"))->setText(QStringLiteral("1,5"));
     click(d, QStringLiteral("bloc-money-ok"));
@@ -677,7 +696,8 @@ TEST_F(BlocManagerTest, DonationAndSupportMoveMoneyWithinTheDailyCap) {
   DialogRoute* d = dialog(QStringLiteral("bloc-money-dialog"));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(label(d, QStringLiteral("bloc-money-title")), QStringLiteral("تبرّع لخزينة «تكتل b»"));
-  EXPECT_EQ(label(d, QStringLiteral("bloc-money-text")), QStringLiteral("في خزينة دولتك ") + Fmt::money(before) + u'.');
+  EXPECT_EQ(label(d, QStringLiteral("bloc-money-text")),
+            QStringLiteral("في خزينة دولتك ") + Fmt::money(before) + u'.');
   click(d, QStringLiteral("bloc-money-unit-1"));
   findByName<QLineEdit>(d, QStringLiteral("bloc-money-field"))->setText(QStringLiteral("250"));
   click(d, QStringLiteral("bloc-money-ok"));
@@ -685,11 +705,13 @@ TEST_F(BlocManagerTest, DonationAndSupportMoveMoneyWithinTheDailyCap) {
   EXPECT_DOUBLE_EQ(bloc("b")->treasury, 3'000'000 - 1'500 + 250);
 
   // The whole cap paid to the player: nothing left today, and the texts say 0.
-  ASSERT_EQ(controller->simForTests().blocAffairs().support(country::arvand, controller->stateForTests().blocs[0], country::arvand, "", 1'000'000),
+  ASSERT_EQ(controller->simForTests().blocAffairs().support(
+                country::arvand, controller->stateForTests().blocs[0], country::arvand, "", 1'000'000),
             std::nullopt);
   controller->refresh();
   settle();
-  EXPECT_TRUE(label(manager, QStringLiteral("bloc-treasury-rules")).contains(QStringLiteral("بقي لدولتك اليوم ") + Fmt::money(0) + u'.'));
+  EXPECT_TRUE(label(manager, QStringLiteral("bloc-treasury-rules"))
+                  .contains(QStringLiteral("بقي لدولتك اليوم ") + Fmt::money(0) + u'.'));
 }
 
 // ---- Wars, pacts and the vote ------------------------------------------------------------------
@@ -720,9 +742,13 @@ TEST_F(BlocManagerTest, WarRowsWithAndWithoutTheWarPower) {
     if (k.otherBloc) blocs.push_back(blocOf("o", {country::mirel}, country::mirel));
     open(blocWorld(blocs));
     const BlocWarsView w = *blocManagerView(*controller, "b").wars;
-    EXPECT_EQ(w.explanation, k.banOn ? QStringLiteral("قرار منع الحرب مفعّل: لا يعلن أي عضو حرباً قبل موافقة القائد أو من يملك صلاحية "
-                                                      "الحرب. ومن هاجمته دولة يرد على أي عضو في تكتلها دون إذن.")
-                                     : QStringLiteral("يعلن كل عضو حروبه بنفسه. يستطيع القائد أو من يملك صلاحية الحرب تفعيل قرار منع الحرب."));
+    EXPECT_EQ(
+        w.explanation,
+        k.banOn
+            ? QStringLiteral("قرار منع الحرب مفعّل: لا يعلن أي عضو حرباً قبل موافقة القائد أو من يملك صلاحية "
+                             "الحرب. ومن هاجمته دولة يرد على أي عضو في تكتلها دون إذن.")
+            : QStringLiteral(
+                  "يعلن كل عضو حروبه بنفسه. يستطيع القائد أو من يملك صلاحية الحرب تفعيل قرار منع الحرب."));
     EXPECT_EQ(w.warPower, k.warPower);
     EXPECT_EQ(w.blocWar, k.warPower && k.otherBloc);
     EXPECT_EQ(w.pacts, k.otherBloc);
@@ -735,7 +761,8 @@ TEST_F(BlocManagerTest, WarRowsWithAndWithoutTheWarPower) {
       EXPECT_TRUE(w.ownAsks.empty());
     } else {
       EXPECT_TRUE(w.asks.empty());
-      EXPECT_EQ(w.ownAsks, (std::vector<QString>{QStringLiteral("طلبنا للحرب على ميريل بانتظار موافقة القيادة")}));
+      EXPECT_EQ(w.ownAsks,
+                (std::vector<QString>{QStringLiteral("طلبنا للحرب على ميريل بانتظار موافقة القيادة")}));
     }
   }
 
@@ -746,7 +773,8 @@ TEST_F(BlocManagerTest, WarRowsWithAndWithoutTheWarPower) {
   Manager* manager = show("b");
   ASSERT_NE(manager, nullptr);
   click(manager, QStringLiteral("bloc-tab-wars"));
-  EXPECT_EQ(findByName<QAbstractButton>(manager, QStringLiteral("bloc-tab-wars"))->text(), QStringLiteral("الحرب والمعاهدات (2)"));
+  EXPECT_EQ(findByName<QAbstractButton>(manager, QStringLiteral("bloc-tab-wars"))->text(),
+            QStringLiteral("الحرب والمعاهدات (2)"));
   click(manager, QStringLiteral("bloc-war-ban"));
   EXPECT_FALSE(bloc("b")->warBan);
   EXPECT_TRUE(bloc("b")->warAsks.empty());
@@ -789,8 +817,10 @@ TEST_F(BlocManagerTest, TheBlocWarFlowPicksConfirmsAndSends) {
   EXPECT_TRUE(controller->state().wars.empty());
   manager->declareBlocWar();
   settle();
-  EXPECT_EQ(dialogs.asked, (QStringList{QStringLiteral("الحرب على أي تكتل؟"), QStringLiteral("حرب «تكتل b» على «تكتل f»؟"),
-                                        QStringLiteral("الحرب على أي تكتل؟"), QStringLiteral("حرب «تكتل b» على «تكتل f»؟")}));
+  EXPECT_EQ(
+      dialogs.asked,
+      (QStringList{QStringLiteral("الحرب على أي تكتل؟"), QStringLiteral("حرب «تكتل b» على «تكتل f»؟"),
+                   QStringLiteral("الحرب على أي تكتل؟"), QStringLiteral("حرب «تكتل b» على «تكتل f»؟")}));
   EXPECT_EQ(dialogs.confirms[0].accept, QStringLiteral("أعلن الحرب"));
   EXPECT_EQ(dialogs.confirms[0].cancel, QStringLiteral("تراجع"));
   ASSERT_EQ(controller->state().wars.size(), 1u);
@@ -816,7 +846,8 @@ TEST_F(BlocManagerTest, PactCardsByTheirStateAndWhoLeads) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    Bloc ours = blocOf("b", {country::arvand, country::baltora}, k.leader ? country::arvand : country::baltora);
+    Bloc ours =
+        blocOf("b", {country::arvand, country::baltora}, k.leader ? country::arvand : country::baltora);
     if (k.entry) ours.pacts.insertOrAssign("o", *k.entry);
     GameState s = blocWorld({ours, blocOf("o", {country::kestria}, country::kestria)});
     s.day = 10;
@@ -835,7 +866,8 @@ TEST_F(BlocManagerTest, PactCardsByTheirStateAndWhoLeads) {
 
 TEST_F(BlocManagerTest, TheLeaderVoteOnlineWhileTheLeaderIsAway) {
   // Baltora leads and is away; Arvand and Kestria are present; Mirel voted and then went away.
-  Bloc b = blocOf("b", {country::baltora, country::arvand, country::kestria, country::mirel}, country::baltora);
+  Bloc b =
+      blocOf("b", {country::baltora, country::arvand, country::kestria, country::mirel}, country::baltora);
   b.leaderVotes.insertOrAssign(country::mirel, country::kestria);
   b.leaderVotes.insertOrAssign(country::arvand, country::kestria);
   struct Case {
@@ -860,8 +892,9 @@ TEST_F(BlocManagerTest, TheLeaderVoteOnlineWhileTheLeaderIsAway) {
     const BlocWarsView w = *blocManagerView(*controller, "b").wars;
     EXPECT_EQ(w.election, k.election);
     if (!k.election) continue;
-    EXPECT_EQ(w.electionText, QStringLiteral("القائد بالتورا غائب منذ مدة طويلة: صوّت لعضو حاضر، ومن ينال أكثر من نصف أصوات "
-                                             "الحاضرين يصير القائد."));
+    EXPECT_EQ(w.electionText,
+              QStringLiteral("القائد بالتورا غائب منذ مدة طويلة: صوّت لعضو حاضر، ومن ينال أكثر من نصف أصوات "
+                             "الحاضرين يصير القائد."));
     ASSERT_EQ(w.votes.size(), 2u);
     EXPECT_EQ(w.votes[0].line, QStringLiteral("أرفاند · 0 صوتاً"));
     EXPECT_FALSE(w.votes[0].own);
@@ -894,7 +927,11 @@ TEST_F(BlocManagerTest, EveryTabReadsRightToLeftWithUniqueNamesAndPlainTexts) {
   b.warAsks = {BlocWarAsk{.id = 1, .member = country::kestria, .target = country::mirel},
                BlocWarAsk{.id = 2, .member = country::baltora, .target = country::mirel}};
   b.log = {BlocEntry{.member = country::baltora, .by = country::baltora, .amount = 5},
-           BlocEntry{.outflow = true, .member = country::kestria, .by = country::arvand, .amount = 3, .note = "<b>x</b>"}};
+           BlocEntry{.outflow = true,
+                     .member = country::kestria,
+                     .by = country::arvand,
+                     .amount = 3,
+                     .note = "<b>x</b>"}};
   Bloc other = blocOf("o", {country::mirel}, country::mirel);
   Bloc third = blocOf("t", {country::sundar}, country::sundar);
   b.pacts.insertOrAssign("t", -1);

@@ -19,8 +19,10 @@ namespace province = fixture::province;
 using test::findByName;
 using test::runFrame;
 
-CoalitionOperation& jointOp(GameState& s, int launchDay, std::vector<int> participants, std::vector<int> invited = {}) {
-  s.coalitionOps.emplace_back(s.newId(), 1, participants.front(), province::kesCapital, launchDay, participants);
+CoalitionOperation& jointOp(GameState& s, int launchDay, std::vector<int> participants,
+                            std::vector<int> invited = {}) {
+  s.coalitionOps.emplace_back(s.newId(), 1, participants.front(), province::kesCapital, launchDay,
+                              participants);
   s.coalitionOps.back().invited = std::move(invited);
   return s.coalitionOps.back();
 }
@@ -40,14 +42,16 @@ class CoalitionListTest : public test::GuidanceTest {};
 TEST_F(CoalitionListTest, WhichOperationsAndWhatTheyRead) {
   GameState s = fixtureState();
   s.day = 10;
-  jointOp(s, 20, {country::baltora, country::sundar});                       // not ours
+  jointOp(s, 20, {country::baltora, country::sundar});  // not ours
   const std::int64_t invitedId = jointOp(s, 14, {country::baltora}, {country::arvand}).id;
   const std::int64_t joinedId = jointOp(s, 10, {country::baltora, country::arvand}).id;
-  jointOp(s, 30, {country::arvand}).done = true;                              // done: never
+  jointOp(s, 30, {country::arvand}).done = true;  // done: never
   CoalitionOperation& joined = s.coalitionOps[2];
-  s.armies.emplace_back(s.newId(), country::baltora, "الأول", province::balCapital, UnitMap{{UnitType::infantry, 9}});
+  s.armies.emplace_back(s.newId(), country::baltora, "الأول", province::balCapital,
+                        UnitMap{{UnitType::infantry, 9}});
   const std::int64_t first = s.armies.back().id;
-  s.armies.emplace_back(s.newId(), country::arvand, "الثاني", province::arvWest, UnitMap{{UnitType::infantry, 9}});
+  s.armies.emplace_back(s.newId(), country::arvand, "الثاني", province::arvWest,
+                        UnitMap{{UnitType::infantry, 9}});
   const std::int64_t second = s.armies.back().id;
   joined.armies.insertOrAssign(first, country::baltora);
   joined.armies.insertOrAssign(999, country::baltora);  // gone
@@ -68,9 +72,10 @@ TEST_F(CoalitionListTest, WhichOperationsAndWhatTheyRead) {
   EXPECT_EQ(cards[1].operation, joinedId);
   EXPECT_EQ(cards[1].headline, target + QStringLiteral(" · الهجوم جارٍ"));
   EXPECT_FALSE(cards[1].canJoin);
-  EXPECT_EQ(cards[1].armies, (std::vector<QString>{QStringLiteral("• الأول (") + baltora + QStringLiteral("): انطلق"),
-                                                   QStringLiteral("• الثاني (") + arvand +
-                                                       QStringLiteral("): ينتظر موعد الانطلاق")}));
+  EXPECT_EQ(cards[1].armies,
+            (std::vector<QString>{
+                QStringLiteral("• الأول (") + baltora + QStringLiteral("): انطلق"),
+                QStringLiteral("• الثاني (") + arvand + QStringLiteral("): ينتظر موعد الانطلاق")}));
 }
 
 TEST_F(CoalitionListTest, NothingAtAllWithoutAnOperation) {
@@ -119,5 +124,5 @@ TEST_F(CoalitionListTest, AJoinForAnOperationThatIsGoneSaysSo) {
   ASSERT_TRUE(currentToast());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

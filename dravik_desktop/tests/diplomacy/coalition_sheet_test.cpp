@@ -32,7 +32,8 @@ using test::runFrame;
 
 class CoalitionSheetTest : public test::GuidanceTest {
  protected:
-  static std::int64_t army(GameState& s, const char* name, int at, std::int64_t infantry, int owner = country::arvand) {
+  static std::int64_t army(GameState& s, const char* name, int at, std::int64_t infantry,
+                           int owner = country::arvand) {
     s.armies.emplace_back(s.newId(), owner, name, at, UnitMap{{UnitType::infantry, infantry}});
     return s.armies.back().id;
   }
@@ -78,9 +79,11 @@ TEST_F(CoalitionSheetTest, ThePickerListsFreeArmiesStrongestFirstWithTheirReason
   s.armies.back().operation = 77;
   army(s, "لغيرنا", province::kesMarsh, 9000, country::kestria);
   // Any operation that is not done makes its armies busy, the one being joined too; a done one does not.
-  s.coalitionOps.emplace_back(s.newId(), warId, country::baltora, province::kesMarsh, 30, std::vector<int>{country::baltora});
+  s.coalitionOps.emplace_back(s.newId(), warId, country::baltora, province::kesMarsh, 30,
+                              std::vector<int>{country::baltora});
   s.coalitionOps.back().armies.insertOrAssign(busy, country::arvand);
-  s.coalitionOps.emplace_back(s.newId(), warId, country::baltora, province::kesMarsh, 30, std::vector<int>{country::baltora});
+  s.coalitionOps.emplace_back(s.newId(), warId, country::baltora, province::kesMarsh, 30,
+                              std::vector<int>{country::baltora});
   s.coalitionOps.back().armies.insertOrAssign(weak, country::arvand);
   s.coalitionOps.back().done = true;
   open(std::move(s));
@@ -191,8 +194,8 @@ TEST_F(CoalitionSheetTest, TheCostAgainstTheTreasuryAndTheInvitees) {
   const PlannerView paid = plannerView(*controller, war(warId), province::kesCapital, 7, {far});
   EXPECT_FALSE(paid.costOver);
   EXPECT_TRUE(paid.launchEnabled);
-  EXPECT_EQ(paid.invitees,
-            QStringLiteral("نرسل الدعوة إلى: ") + QString::fromStdString(controller->state().nameOf(country::baltora)));
+  EXPECT_EQ(paid.invitees, QStringLiteral("نرسل الدعوة إلى: ") +
+                               QString::fromStdString(controller->state().nameOf(country::baltora)));
 }
 
 TEST_F(CoalitionSheetTest, ThePlannerSendsTheOperationAndClosesOnlyOnSuccess) {
@@ -212,8 +215,9 @@ TEST_F(CoalitionSheetTest, ThePlannerSendsTheOperationAndClosesOnlyOnSuccess) {
   const int minimum = slider->minimum();
   EXPECT_EQ(slider->maximum(), 30);
   slider->setValue(12);
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("planner-delay"))->text(),
-            QStringLiteral("بعد 12 يوماً (أبطأ جيوشنا يحتاج ") + QString::number(minimum) + QStringLiteral(")"));
+  EXPECT_EQ(
+      findByName<QLabel>(&app, QStringLiteral("planner-delay"))->text(),
+      QStringLiteral("بعد 12 يوماً (أبطأ جيوشنا يحتاج ") + QString::number(minimum) + QStringLiteral(")"));
 
   button(QStringLiteral("planner-launch"))->click();
   ASSERT_EQ(session.sent.size(), 1u);
@@ -257,8 +261,10 @@ TEST_F(CoalitionSheetTest, TheJoinSheetInsideTheWar) {
   const JoinSheetView view = joinSheetView(*controller, record, {mine});
   const QString baltora = QString::fromStdString(controller->state().nameOf(country::baltora));
   // The attack day has passed: the difference is shown as it is.
-  EXPECT_EQ(view.organizerLine, QStringLiteral("المنظِّم: ") + baltora + QStringLiteral(" · يوم الهجوم بعد -2 يوماً"));
-  EXPECT_EQ(view.alliesLine, QStringLiteral("جيوش الحلفاء حتى الآن: جيش الحليف (") + baltora + QStringLiteral(")"));
+  EXPECT_EQ(view.organizerLine,
+            QStringLiteral("المنظِّم: ") + baltora + QStringLiteral(" · يوم الهجوم بعد -2 يوماً"));
+  EXPECT_EQ(view.alliesLine,
+            QStringLiteral("جيوش الحلفاء حتى الآن: جيش الحليف (") + baltora + QStringLiteral(")"));
   EXPECT_TRUE(view.inWar);
   EXPECT_DOUBLE_EQ(view.strength, military.armyPower(armyOf(ally)) + military.armyPower(armyOf(mine)));
   EXPECT_FALSE(joinSheetView(*controller, record, {}).joinEnabled);
@@ -301,5 +307,5 @@ TEST_F(CoalitionSheetTest, OutsideTheWarTheSheetEntersItFirstAndRebuilds) {
   EXPECT_TRUE(findByName(&app, QStringLiteral("coalition-join-sheet")));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

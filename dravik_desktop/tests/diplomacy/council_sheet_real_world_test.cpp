@@ -7,10 +7,10 @@
 #include <QTest>
 
 #include "features/diplomacy/council_sheet.h"
-#include "support/real_world_panel_test.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
 #include "support/fake_online_session.h"
+#include "support/real_world_panel_test.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
@@ -53,7 +53,9 @@ class CouncilSheetRealWorldTest : public test::RealWorldPanelTest {
     runFrame();
     runDeferredDeletes();
   }
-  double influence() { return controller->state().countries[static_cast<std::size_t>(controller->state().player)].influence; }
+  double influence() {
+    return controller->state().countries[static_cast<std::size_t>(controller->state().player)].influence;
+  }
   const Resolution& last() { return controller->state().council.resolutions.back(); }
 
   test::FakeOnlineSession link;
@@ -63,7 +65,8 @@ TEST_F(CouncilSheetRealWorldTest, TheUnitedStatesTablesSanctionsOnAnAttackerAndV
   GameController& c = play("USA");
   GameState& s = c.stateForTests();
   const int usa = s.player, rus = idx("RUS"), ukr = idx("UKR");
-  ASSERT_TRUE(std::find(s.council.permanent.begin(), s.council.permanent.end(), usa) != s.council.permanent.end());
+  ASSERT_TRUE(std::find(s.council.permanent.begin(), s.council.permanent.end(), usa) !=
+              s.council.permanent.end());
   const std::int64_t war = startWar(s, rus, ukr).id;
   s.countries[static_cast<std::size_t>(usa)].influence = 100;
   const bool presides = c.sim().council().president() == usa;
@@ -73,7 +76,8 @@ TEST_F(CouncilSheetRealWorldTest, TheUnitedStatesTablesSanctionsOnAnAttackerAndV
   ASSERT_EQ(targets.size(), 80u);
   EXPECT_EQ(targets.front().country, rus);
   EXPECT_TRUE(targets.front().atWar);
-  EXPECT_TRUE(std::none_of(targets.begin(), targets.end(), [usa](const CouncilTargetRow& r) { return r.country == usa; }));
+  EXPECT_TRUE(std::none_of(targets.begin(), targets.end(),
+                           [usa](const CouncilTargetRow& r) { return r.country == usa; }));
 
   openSheet();
   press(QStringLiteral("council-propose-sanctions"));
@@ -91,7 +95,11 @@ TEST_F(CouncilSheetRealWorldTest, TheUnitedStatesTablesSanctionsOnAnAttackerAndV
 
   // A draft of another member, voted against from its card.
   const std::int64_t other = [&] {
-    Resolution r{.id = s.newId(), .type = ResolutionType::condemnation, .target = ukr, .proposer = idx("FRA"), .day = s.day};
+    Resolution r{.id = s.newId(),
+                 .type = ResolutionType::condemnation,
+                 .target = ukr,
+                 .proposer = idx("FRA"),
+                 .day = s.day};
     s.council.resolutions.push_back(r);
     return r.id;
   }();
@@ -163,7 +171,8 @@ TEST_F(CouncilSheetRealWorldTest, OnlineSanctionsAreJudgedAtOnceAndALiftGoesToTh
   c.simForTests().commands().apply(chn, GameCommand::councilVote(lift.id, -1));
   c.refresh(true);
   const CouncilView v = councilView(c);
-  const auto card = std::find_if(v.pending.begin(), v.pending.end(), [&](const PendingCardView& p) { return p.id == lift.id; });
+  const auto card = std::find_if(v.pending.begin(), v.pending.end(),
+                                 [&](const PendingCardView& p) { return p.id == lift.id; });
   ASSERT_NE(card, v.pending.end());
   EXPECT_TRUE(card->line.contains(QStringLiteral(" · نعم 1، لا 1 من 3 · "))) << card->line.toStdString();
 }

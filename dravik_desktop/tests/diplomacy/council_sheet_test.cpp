@@ -47,8 +47,9 @@ GameState councilWorld(bool member = true) {
   return s;
 }
 
-Resolution& addResolution(GameState& s, ResolutionType type, std::int64_t target, std::string state = "pending",
-                          std::optional<std::int64_t> until = std::nullopt, std::int64_t proposer = country::baltora) {
+Resolution& addResolution(GameState& s, ResolutionType type, std::int64_t target,
+                          std::string state = "pending", std::optional<std::int64_t> until = std::nullopt,
+                          std::int64_t proposer = country::baltora) {
   Resolution r;
   r.id = s.newId();
   r.type = type;
@@ -62,8 +63,12 @@ Resolution& addResolution(GameState& s, ResolutionType type, std::int64_t target
 }
 
 CouncilViolation& addViolation(GameState& s, std::int64_t violator, std::string measure, std::int64_t day) {
-  s.council.violations.push_back({.id = s.newId(), .day = day, .violator = violator, .partner = country::mirel,
-                                  .measure = std::move(measure), .text = "باعت نفطاً لدولة معاقبة"});
+  s.council.violations.push_back({.id = s.newId(),
+                                  .day = day,
+                                  .violator = violator,
+                                  .partner = country::mirel,
+                                  .measure = std::move(measure),
+                                  .text = "باعت نفطاً لدولة معاقبة"});
   return s.council.violations.back();
 }
 
@@ -123,9 +128,9 @@ TEST_F(CouncilSheetTest, ListsSplitPendingInForceAndPast) {
   // Newest first, eight of them: the eight refusals, so the older past ones drop out.
   ASSERT_EQ(lists.past.size(), 8u);
   EXPECT_EQ(lists.past.front()->id, controller->state().council.resolutions.back().id);
-  EXPECT_EQ(std::count_if(lists.past.begin(), lists.past.end(), [&](const Resolution* r) {
-              return r->id == noEnd || r->id == ended;
-            }), 0);
+  EXPECT_EQ(std::count_if(lists.past.begin(), lists.past.end(),
+                          [&](const Resolution* r) { return r->id == noEnd || r->id == ended; }),
+            0);
   ASSERT_EQ(lists.openViolations.size(), 30u);
   EXPECT_EQ(lists.openViolations.front()->day, 29);  // the newest open one; the dismissed one is left out
   EXPECT_EQ(lists.openViolations.back()->day, 0);
@@ -141,10 +146,16 @@ TEST_F(CouncilSheetTest, ListsSplitPendingInForceAndPast) {
 
 TEST_F(CouncilSheetTest, StatusWordsOfPastResolutions) {
   const std::pair<const char*, const char*> cases[] = {
-      {"passed", "أُقر"},  {"expired", "أُقر"}, {"vetoed", "نُقض"}, {"lifted", "رُفع"},
-      {"lapsed", "سقط: لم يوافق كل الأعضاء الدائمين"}, {"failed", "رُفض"}, {"anything", "رُفض"},
+      {"passed", "أُقر"},
+      {"expired", "أُقر"},
+      {"vetoed", "نُقض"},
+      {"lifted", "رُفع"},
+      {"lapsed", "سقط: لم يوافق كل الأعضاء الدائمين"},
+      {"failed", "رُفض"},
+      {"anything", "رُفض"},
   };
-  for (const auto& [state, word] : cases) EXPECT_EQ(councilStatusWord(state), QString::fromUtf8(word)) << state;
+  for (const auto& [state, word] : cases)
+    EXPECT_EQ(councilStatusWord(state), QString::fromUtf8(word)) << state;
 }
 
 TEST_F(CouncilSheetTest, VotesWaitingForTheSinglePlayer) {
@@ -155,13 +166,17 @@ TEST_F(CouncilSheetTest, VotesWaitingForTheSinglePlayer) {
     int waiting;
   };
   const Case cases[] = {
-      {"a draft on another country", true, [](GameState& s) { addResolution(s, ResolutionType::sanctions, country::mirel); }, 1},
+      {"a draft on another country", true,
+       [](GameState& s) { addResolution(s, ResolutionType::sanctions, country::mirel); }, 1},
       {"a non-member is asked nothing", false,
        [](GameState& s) { addResolution(s, ResolutionType::sanctions, country::mirel); }, 0},
       {"a recorded vote, even an abstention", true,
-       [](GameState& s) { addResolution(s, ResolutionType::sanctions, country::mirel).votes.insertOrAssign(country::arvand, 0); },
+       [](GameState& s) {
+         addResolution(s, ResolutionType::sanctions, country::mirel).votes.insertOrAssign(country::arvand, 0);
+       },
        0},
-      {"a draft on the player", true, [](GameState& s) { addResolution(s, ResolutionType::sanctions, country::arvand); }, 0},
+      {"a draft on the player", true,
+       [](GameState& s) { addResolution(s, ResolutionType::sanctions, country::arvand); }, 0},
       {"decided drafts", true,
        [](GameState& s) {
          addResolution(s, ResolutionType::sanctions, country::mirel, "passed", 300);
@@ -182,8 +197,8 @@ TEST_F(CouncilSheetTest, VotesWaitingOnlineAreTheLiftsThePlayerMayVoteOn) {
   GameState s = councilWorld(false);
   const auto onMirel = addResolution(s, ResolutionType::sanctions, country::mirel, "passed", 300).id;
   const auto onPlayer = addResolution(s, ResolutionType::sanctions, country::arvand, "passed", 300).id;
-  addResolution(s, ResolutionType::lift, -1).ref = onMirel;    // waits
-  addResolution(s, ResolutionType::lift, -1).ref = onPlayer;   // the target does not vote
+  addResolution(s, ResolutionType::lift, -1).ref = onMirel;   // waits
+  addResolution(s, ResolutionType::lift, -1).ref = onPlayer;  // the target does not vote
   Resolution& voted = addResolution(s, ResolutionType::lift, -1);
   voted.ref = onMirel;
   voted.votes.insertOrAssign(country::arvand, -1);
@@ -270,7 +285,8 @@ TEST_F(CouncilSheetTest, ThePresidentCardByWhoPresides) {
   ASSERT_TRUE(view().presidentCard);
   EXPECT_FALSE(view().presidentCard->own);
   EXPECT_EQ(view().presidentCard->headline,
-            QStringLiteral("رئيس مجلس الأمن: ") + QString::fromStdString(controller->state().nameOf(country::baltora)));
+            QStringLiteral("رئيس مجلس الأمن: ") +
+                QString::fromStdString(controller->state().nameOf(country::baltora)));
 
   GameState empty = councilWorld();
   empty.council.permanent.clear();
@@ -281,9 +297,10 @@ TEST_F(CouncilSheetTest, ThePresidentCardByWhoPresides) {
 
 TEST_F(CouncilSheetTest, TheProposalSectionByRoleAndGame) {
   using T = ResolutionType;
-  const std::vector<T> offline = {T::ceasefire, T::sanctions, T::armsEmbargo, T::condemnation, T::peacekeeping,
-                                  T::humanitarian};
-  const std::vector<T> onlineTypes = {T::sanctions, T::armsEmbargo, T::condemnation, T::humanitarian, T::fine};
+  const std::vector<T> offline = {T::ceasefire,    T::sanctions,    T::armsEmbargo,
+                                  T::condemnation, T::peacekeeping, T::humanitarian};
+  const std::vector<T> onlineTypes = {T::sanctions, T::armsEmbargo, T::condemnation, T::humanitarian,
+                                      T::fine};
   EXPECT_EQ(proposableResolutions(false), offline);
   EXPECT_EQ(proposableResolutions(true), onlineTypes);
 
@@ -340,7 +357,8 @@ TEST_F(CouncilSheetTest, RowsInForceAndTheirLiftButtons) {
     EXPECT_TRUE(v.inForce[1].liftLabel.isEmpty()) << c.name;  // never on a fine
     EXPECT_TRUE(v.inForce[2].liftLabel.isEmpty()) << c.name;  // nor on a lift
     EXPECT_EQ(v.inForce[3].liftLabel, QString::fromUtf8(c.label)) << c.name;
-    EXPECT_EQ(v.inForce[3].text, QStringLiteral("• ") + QString::fromStdString(controller->sim().council().describe(last())));
+    EXPECT_EQ(v.inForce[3].text,
+              QStringLiteral("• ") + QString::fromStdString(controller->sim().council().describe(last())));
     const QString withNote = QStringLiteral("• ") +
                              QString::fromStdString(controller->sim().council().describe(
                                  controller->state().council.resolutions.front())) +
@@ -364,8 +382,10 @@ TEST_F(CouncilSheetTest, CardsOfPendingDrafts) {
   const QString proposer = QString::fromStdString(controller->state().nameOf(country::baltora));
   const CouncilView v = view();
   ASSERT_EQ(v.pending.size(), 2u);
-  EXPECT_EQ(v.pending[0].line, QStringLiteral("اقترحته ") + proposer + QStringLiteral(" · التصويت بعد 5 أيام"));
-  EXPECT_EQ(v.pending[1].line, QStringLiteral("اقترحته ") + proposer + QStringLiteral(" · التصويت بعد 0 يوماً"));
+  EXPECT_EQ(v.pending[0].line,
+            QStringLiteral("اقترحته ") + proposer + QStringLiteral(" · التصويت بعد 5 أيام"));
+  EXPECT_EQ(v.pending[1].line,
+            QStringLiteral("اقترحته ") + proposer + QStringLiteral(" · التصويت بعد 0 يوماً"));
   const auto selected = [](const PendingCardView& card) {
     std::vector<int> out;
     for (const CouncilVoteChoice& c : card.choices)
@@ -404,11 +424,11 @@ TEST_F(CouncilSheetTest, OnlineCardsMarkThePermanentMembersAndCountTheLiftVote) 
   ASSERT_EQ(v.pending.size(), 4u);
   // The target's own seat is left out of the marks.
   EXPECT_EQ(v.pending[0].marks, std::vector<QString>{QStringLiteral("✅ ") + name(country::baltora)});
-  EXPECT_EQ(v.pending[1].marks,
-            (std::vector<QString>{QStringLiteral("⏳ ") + name(country::baltora), QStringLiteral("❌ ") + name(country::kestria)}));
+  EXPECT_EQ(v.pending[1].marks, (std::vector<QString>{QStringLiteral("⏳ ") + name(country::baltora),
+                                                      QStringLiteral("❌ ") + name(country::kestria)}));
   EXPECT_TRUE(v.pending[0].choices.empty());
-  EXPECT_EQ(v.pending[0].line,
-            QStringLiteral("اقترحته ") + name(country::baltora) + QStringLiteral(" · يُنفذ فوراً حين يوافق كل الأعضاء الدائمين"));
+  EXPECT_EQ(v.pending[0].line, QStringLiteral("اقترحته ") + name(country::baltora) +
+                                   QStringLiteral(" · يُنفذ فوراً حين يوافق كل الأعضاء الدائمين"));
 
   const PendingCardView& liftCard = v.pending[2];
   EXPECT_TRUE(liftCard.lift);
@@ -435,8 +455,10 @@ TEST_F(CouncilSheetTest, ViolationCardsByThePlayersRole) {
   };
   const Case cases[] = {
       {"no seat", [](GameState&) {}, false, false},
-      {"an elected member", [](GameState& s) { s.council.elected.insertOrAssign(country::arvand, 900); }, true, false},
-      {"a permanent member", [](GameState& s) { s.council.permanent.push_back(country::arvand); }, true, true},
+      {"an elected member", [](GameState& s) { s.council.elected.insertOrAssign(country::arvand, 900); },
+       true, false},
+      {"a permanent member", [](GameState& s) { s.council.permanent.push_back(country::arvand); }, true,
+       true},
   };
   for (const Case& c : cases) {
     GameState s = councilWorld(false);
@@ -478,7 +500,8 @@ TEST_F(CouncilSheetTest, TheMembersTab) {
   EXPECT_FALSE(v.members->permanent[0].own);
   ASSERT_EQ(v.members->elected.size(), 1u);
   EXPECT_EQ(v.members->elected[0].label, name(country::sundar) + QStringLiteral(" (حتى 2028)"));
-  EXPECT_EQ(v.members->nextElection, QStringLiteral("الانتخابات القادمة: ") + Fmt::date(dateOfDay(Era::modern, 365)));
+  EXPECT_EQ(v.members->nextElection,
+            QStringLiteral("الانتخابات القادمة: ") + Fmt::date(dateOfDay(Era::modern, 365)));
   EXPECT_FALSE(v.members->campaign);
 
   open(councilWorld(false));
@@ -522,17 +545,19 @@ TEST_F(CouncilSheetTest, ADraftNamesTheTargetsFirstActiveWar) {
 
   const GameCommand plain = councilProposal(w, ResolutionType::condemnation, country::mirel);
   EXPECT_EQ(writeJson(plain.toJson()), R"({"t":"resolution","a":{"type":"condemnation","c":4,"war":null}})");
-  const GameCommand full = councilProposal(w, ResolutionType::sanctions, country::sundar, {"arms", "trade"}, 0, 77);
-  EXPECT_EQ(writeJson(full.a),
-            R"({"type":"sanctions","c":3,"war":)" + std::to_string(first) + R"(,"m":["arms","trade"],"vi":77})");
+  const GameCommand full =
+      councilProposal(w, ResolutionType::sanctions, country::sundar, {"arms", "trade"}, 0, 77);
+  EXPECT_EQ(writeJson(full.a), R"({"type":"sanctions","c":3,"war":)" + std::to_string(first) +
+                                   R"(,"m":["arms","trade"],"vi":77})");
   const GameCommand fine = councilProposal(w, ResolutionType::fine, country::mirel, {}, 50000);
   EXPECT_EQ(fine.a.at("a").to_number<double>(), 50000);
   EXPECT_EQ(writeJson(councilLiftProposal(9).a), R"({"type":"lift","c":-1,"war":null,"ref":9})");
 
   std::vector<QString> labels;
   for (double a : councilFineAmounts()) labels.push_back(councilFineLabel(a));
-  EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("10 مليارات دولار"), QStringLiteral("50 مليار دولار"),
-                                          QStringLiteral("100 مليار دولار")}));
+  EXPECT_EQ(labels,
+            (std::vector<QString>{QStringLiteral("10 مليارات دولار"), QStringLiteral("50 مليار دولار"),
+                                  QStringLiteral("100 مليار دولار")}));
 }
 
 TEST_F(CouncilSheetTest, TheMeasurePickKeepsTickingOrder) {
@@ -609,7 +634,8 @@ TEST_F(CouncilSheetTest, AnOfflineSanctionsDraftGoesThroughThePickerWithoutMeasu
   EXPECT_TRUE(last().measures.empty());
   EXPECT_EQ(last().votes.valueOr(country::arvand, 0), 0);  // filing casts no vote
   EXPECT_DOUBLE_EQ(own().influence, 70);
-  EXPECT_NE(app.findChild<QWidget*>(QStringLiteral("council-pending-") + QString::number(last().id)), nullptr);
+  EXPECT_NE(app.findChild<QWidget*>(QStringLiteral("council-pending-") + QString::number(last().id)),
+            nullptr);
 }
 
 TEST_F(CouncilSheetTest, OnlineSanctionsAskForMeasuresInTickingOrder) {
@@ -649,8 +675,8 @@ TEST_F(CouncilSheetTest, FinesAndHoldingAViolatorToAccount) {
   press(QStringLiteral("council-tab-violations"));
   const QString card = QStringLiteral("council-violation-") + QString::number(vi);
   press(card + QStringLiteral("-fine"));
-  EXPECT_EQ(dialogs.asked.back(),
-            QStringLiteral("غرامة على ") + QString::fromStdString(controller->state().nameOf(country::sundar)));
+  EXPECT_EQ(dialogs.asked.back(), QStringLiteral("غرامة على ") +
+                                      QString::fromStdString(controller->state().nameOf(country::sundar)));
   ASSERT_EQ(link.sent.size(), 1u);
   EXPECT_EQ(link.sent[0].a.at("a").to_number<double>(), 100000);
   EXPECT_EQ(link.sent[0].a.at("vi").as_int64(), vi);
@@ -704,7 +730,8 @@ TEST_F(CouncilSheetTest, ThePresidentsStatementIsEmptiedOnlyWhenSent) {
   ASSERT_TRUE(field);
   field->setPlainText(QString(450, u'س'));
   EXPECT_EQ(field->toPlainText().size(), 400);
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("council-statement-count"))->text(), QStringLiteral("400/400"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("council-statement-count"))->text(),
+            QStringLiteral("400/400"));
   field->setPlainText(QStringLiteral("ندعو كل الأطراف إلى وقف القتال"));
   press(QStringLiteral("council-statement-send"));
   runFrame();

@@ -74,7 +74,8 @@ class CourtSheetTest : public test::GuidanceTest {
   }
   /// Gives the country a depot of foot soldiers.
   void arm(int c) {
-    controller->stateForTests().countries[static_cast<std::size_t>(c)].depot.insertOrAssign(UnitType::infantry, 5000);
+    controller->stateForTests().countries[static_cast<std::size_t>(c)].depot.insertOrAssign(
+        UnitType::infantry, 5000);
     controller->sim().military().invalidatePower();
   }
   std::vector<int> neighbours() {
@@ -88,7 +89,8 @@ class CourtSheetTest : public test::GuidanceTest {
     return 0;
   }
   std::pair<QString, bool> toast() {
-    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, 3000)) return {};
+    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, 3000))
+      return {};
     std::pair<QString, bool> out{currentToast()->text(), currentToast()->error()};
     currentToast()->remove();
     runFrame();
@@ -114,13 +116,13 @@ TEST_F(CourtSheetTest, TheCrownFollowsCrisisRegencyAndHeir) {
   const Case cases[] = {
       {"no house, no crown", [](CourtSheetTest& t) { t.world().medievalState.houses.erase(fk::varen); },
        std::nullopt, false, false, false, false, false},
-      {"a ruler with an heir", [](CourtSheetTest&) {}, QStringLiteral("الملك حاكم 0"), true, false, false, true,
-       false},
+      {"a ruler with an heir", [](CourtSheetTest&) {}, QStringLiteral("الملك حاكم 0"), true, false, false,
+       true, false},
       {"a ruler without an heir", [](CourtSheetTest& t) { t.house(fk::varen).heir.reset(); },
        QStringLiteral("الملك حاكم 0"), true, false, false, false, true},
       {"a throne crisis hides age and heir",
-       [](CourtSheetTest& t) { t.house(fk::varen).crisisUntil = t.today(); }, QStringLiteral("العرش شاغر"), false,
-       false, true, false, false},
+       [](CourtSheetTest& t) { t.house(fk::varen).crisisUntil = t.today(); }, QStringLiteral("العرش شاغر"),
+       false, false, true, false, false},
       {"regency and crisis together",
        [](CourtSheetTest& t) {
          t.house(fk::varen).crisisUntil = t.today() + 30;
@@ -129,8 +131,8 @@ TEST_F(CourtSheetTest, TheCrownFollowsCrisisRegencyAndHeir) {
        },
        QStringLiteral("العرش شاغر"), false, true, true, false, false},
       {"a crisis that ended yesterday is over",
-       [](CourtSheetTest& t) { t.house(fk::varen).crisisUntil = t.today() - 1; }, QStringLiteral("الملك حاكم 0"),
-       true, false, false, true, false},
+       [](CourtSheetTest& t) { t.house(fk::varen).crisisUntil = t.today() - 1; },
+       QStringLiteral("الملك حاكم 0"), true, false, false, true, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -175,7 +177,8 @@ TEST_F(CourtSheetTest, MarriageCandidatesGoBestRelationFirstAndAHouseOfThreeMarr
   EXPECT_EQ(rows[0].line, QStringLiteral("الملك حاكم 2 · العلاقات 50"));
   EXPECT_TRUE(courtView(*controller).noMarriage);
 
-  for (int i = 0; i < 3; ++i) s.medievalState.marriages.push_back({fk::varen, fk::kesh + i, 1, "زواج " + std::to_string(i)});
+  for (int i = 0; i < 3; ++i)
+    s.medievalState.marriages.push_back({fk::varen, fk::kesh + i, 1, "زواج " + std::to_string(i)});
   EXPECT_TRUE(marriageCandidates(*controller).empty());
   const CourtView view = courtView(*controller);
   EXPECT_FALSE(view.noMarriage);
@@ -275,8 +278,8 @@ TEST_F(CourtSheetTest, SiegesListedAreThoseThePlayerLaysOrSuffers) {
   const int theirs = provinceOf(fk::kesh);
   const int elsewhere = provinceOf(fk::baltar);
   const int fresh = provinceOf(fk::sondra);
-  for (const Siege& g : {Siege{ours, fk::kesh, 4.4}, Siege{theirs, fk::varen, 12}, Siege{elsewhere, fk::sondra, 9},
-                         Siege{fresh, fk::varen, 0}}) {
+  for (const Siege& g : {Siege{ours, fk::kesh, 4.4}, Siege{theirs, fk::varen, 12},
+                         Siege{elsewhere, fk::sondra, 9}, Siege{fresh, fk::varen, 0}}) {
     ProvinceState& p = s.provinces[static_cast<std::size_t>(g.province)];
     p.besieger = g.besieger;
     p.siegeDays = g.days;
@@ -287,8 +290,10 @@ TEST_F(CourtSheetTest, SiegesListedAreThoseThePlayerLaysOrSuffers) {
   ASSERT_EQ(view.sieges.size(), 2u);
   const SiegeView& first = ours < theirs ? view.sieges[0] : view.sieges[1];
   const SiegeView& second = ours < theirs ? view.sieges[1] : view.sieges[0];
-  const QString ourName = QString::fromStdString(s.atlasRef().provinces[static_cast<std::size_t>(ours)].nameAr);
-  const QString theirName = QString::fromStdString(s.atlasRef().provinces[static_cast<std::size_t>(theirs)].nameAr);
+  const QString ourName =
+      QString::fromStdString(s.atlasRef().provinces[static_cast<std::size_t>(ours)].nameAr);
+  const QString theirName =
+      QString::fromStdString(s.atlasRef().provinces[static_cast<std::size_t>(theirs)].nameAr);
   EXPECT_FALSE(first.ours);
   EXPECT_EQ(first.title, QString::fromStdString(s.nameOf(fk::kesh)) + QStringLiteral(" تحاصر ") + ourName);
   EXPECT_EQ(first.line, QStringLiteral("مضى 4 من نحو 0 يوماً. المجانيق وأبراج الحصار والمدافع تقصّره، والأسوار "

@@ -10,9 +10,9 @@
 
 #include "features/diplomacy/proposal_card.h"
 #include "features/diplomacy/treaty_builder.h"
-#include "support/real_world_panel_test.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
+#include "support/real_world_panel_test.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
@@ -47,8 +47,12 @@ class DiplomacyPanelsRealWorldTest : public test::RealWorldPanelTest {
     runFrame();
     runDeferredDeletes();
   }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
-  double influence() { return controller->state().countries[static_cast<std::size_t>(controller->state().player)].influence; }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
+  double influence() {
+    return controller->state().countries[static_cast<std::size_t>(controller->state().player)].influence;
+  }
   QString name(int country) { return QString::fromStdString(controller->state().nameOf(country)); }
 
   /// The living computer countries without a treaty of the type with the player, likeliest first.
@@ -56,10 +60,12 @@ class DiplomacyPanelsRealWorldTest : public test::RealWorldPanelTest {
     const GameState& s = controller->state();
     std::vector<std::pair<double, int>> ranked;
     for (int i = 0; i < s.n(); ++i) {
-      if (i == s.player || !s.countries[static_cast<std::size_t>(i)].alive || s.hasTreaty(s.player, i, type)) continue;
+      if (i == s.player || !s.countries[static_cast<std::size_t>(i)].alive || s.hasTreaty(s.player, i, type))
+        continue;
       ranked.push_back({controller->sim().diplomacy().acceptance(s.player, i, TreatyDraft{type, 5, {}}), i});
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<int> out;
     for (const auto& r : ranked) out.push_back(r.second);
     return out;
@@ -82,7 +88,8 @@ TEST_F(DiplomacyPanelsRealWorldTest, EgyptOffersFreeTradeAndASupplyContract) {
     EXPECT_EQ(sheet(), nullptr);  // the offer was made: the sheet closes whatever the answer
     EXPECT_DOUBLE_EQ(influence(), before - 12);
     const bool signedNow = c.state().hasTreaty(player, partner, TreatyType::freeTrade);
-    EXPECT_EQ(toast(), name(partner) + (signedNow ? QStringLiteral(" وافقت على تجارة حرة") : QStringLiteral(" رفضت العرض")));
+    EXPECT_EQ(toast(), name(partner) + (signedNow ? QStringLiteral(" وافقت على تجارة حرة")
+                                                  : QStringLiteral(" رفضت العرض")));
     if (signedNow) {
       signedWith = partner;
       break;
@@ -106,7 +113,9 @@ TEST_F(DiplomacyPanelsRealWorldTest, EgyptOffersFreeTradeAndASupplyContract) {
   runDeferredDeletes();
   findByName<QSlider>(sheet(), QStringLiteral("treaty-ratio"))->setValue(14);
   runDeferredDeletes();
-  EXPECT_TRUE(findByName<QLabel>(sheet(), QStringLiteral("treaty-price-line"))->text().startsWith(QStringLiteral("السعر: 140%")));
+  EXPECT_TRUE(findByName<QLabel>(sheet(), QStringLiteral("treaty-price-line"))
+                  ->text()
+                  .startsWith(QStringLiteral("السعر: 140%")));
   const double market = c.sim().economy().price(Good::gas);
   const std::size_t treaties = c.state().treaties.size();
   const double before = influence();
@@ -131,8 +140,9 @@ TEST_F(DiplomacyPanelsRealWorldTest, AComputersProposalsAreAnsweredFromTheirCard
   const std::vector<int> pact = partners(TreatyType::nonAggression);
   ASSERT_GE(pact.size(), 2u);
   const int from = pact.front();
-  c.simForTests().diplomacy().proposeTo("عرض", from, "عرض عدم اعتداء", player, ProposalType::treaty,
-                                json::object{{"type", "nonAggression"}, {"years", 5}, {"terms", json::object{}}});
+  c.simForTests().diplomacy().proposeTo(
+      "عرض", from, "عرض عدم اعتداء", player, ProposalType::treaty,
+      json::object{{"type", "nonAggression"}, {"years", 5}, {"terms", json::object{}}});
   ASSERT_EQ(s.proposals.back().from, from);
   auto* card = new ProposalCard(c, s.proposals.back(), page);
   card->resize(560, card->sizeHint().height());
@@ -145,8 +155,9 @@ TEST_F(DiplomacyPanelsRealWorldTest, AComputersProposalsAreAnsweredFromTheirCard
 
   // A sum asked of a computer proposer is judged at once: paid and signed, or refused.
   const int payer = pact[1];
-  c.simForTests().diplomacy().proposeTo("عرض", payer, "عرض عدم اعتداء", player, ProposalType::treaty,
-                                json::object{{"type", "nonAggression"}, {"years", 5}, {"terms", json::object{}}});
+  c.simForTests().diplomacy().proposeTo(
+      "عرض", payer, "عرض عدم اعتداء", player, ProposalType::treaty,
+      json::object{{"type", "nonAggression"}, {"years", 5}, {"terms", json::object{}}});
   const std::int64_t id = s.proposals.back().id;
   card = new ProposalCard(c, s.proposals.back(), page);
   card->show();
@@ -159,7 +170,8 @@ TEST_F(DiplomacyPanelsRealWorldTest, AComputersProposalsAreAnsweredFromTheirCard
   ASSERT_NE(dialog, nullptr);
   findByName<QLineEdit>(dialog, QStringLiteral("counter-field"))->setText(QStringLiteral("5"));
   press(dialog, QStringLiteral("counter-send"));
-  EXPECT_TRUE(std::none_of(s.proposals.begin(), s.proposals.end(), [id](const Proposal& p) { return p.id == id; }));
+  EXPECT_TRUE(
+      std::none_of(s.proposals.begin(), s.proposals.end(), [id](const Proposal& p) { return p.id == id; }));
   if (s.hasTreaty(player, payer, TreatyType::nonAggression)) {
     EXPECT_DOUBLE_EQ(s.countries[static_cast<std::size_t>(player)].treasury, treasury + 5);
     EXPECT_EQ(toast(), QStringLiteral("دفعت ") + name(payer) + QStringLiteral(" 5 ملايين ووُقعت عدم اعتداء"));

@@ -16,11 +16,11 @@
 #include "ui/dialog_route.h"
 #include "ui/toast.h"
 
+#include "data/world_atlas.h"
 #include "model/blocs.h"
 #include "model/country_state.h"
 #include "model/wars.h"
 #include "support/fixture_state.h"
-#include "data/world_atlas.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -45,8 +45,13 @@ class DiplomacySheetRealWorldTest : public test::RealWorldPanelTest {
     runFrame();
     runDeferredDeletes();
   }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
-  CountryState& egypt() { return controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)]; }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
+  CountryState& egypt() {
+    return controller->stateForTests()
+        .countries[static_cast<std::size_t>(controller->stateForTests().player)];
+  }
   bool member(const std::string& id) {
     for (const Bloc& b : controller->state().blocs)
       if (b.id == id) return std::ranges::count(b.members, controller->state().player) > 0;
@@ -65,7 +70,8 @@ TEST_F(DiplomacySheetRealWorldTest, EgyptFoundsABlocAndAsksToJoinAnother) {
   press(sheet, QStringLiteral("dip-found"));
   DialogRoute* dialog = app.findChild<DialogRoute*>(QStringLiteral("dip-found-dialog"));
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(findByName<QLineEdit>(dialog, QStringLiteral("dip-found-name"))->text(), QStringLiteral("تحالف مصر"));
+  EXPECT_EQ(findByName<QLineEdit>(dialog, QStringLiteral("dip-found-name"))->text(),
+            QStringLiteral("تحالف مصر"));
   press(dialog, QStringLiteral("dip-found-ok"));
   EXPECT_EQ(toast(), QStringLiteral("تأسس التكتل! ادعُ الدول من ملفاتها."));
   EXPECT_DOUBLE_EQ(egypt().influence, 70);
@@ -83,21 +89,24 @@ TEST_F(DiplomacySheetRealWorldTest, EgyptFoundsABlocAndAsksToJoinAnother) {
     sawNew |= view.cards[i].id == founded && i < before + 1;
   }
   EXPECT_TRUE(sawNew);
-  EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("dip-manage-") + QString::fromStdString(founded)), nullptr);
+  EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("dip-manage-") + QString::fromStdString(founded)),
+            nullptr);
 
   // A computer-led bloc answers the application by the chance its button shows.
   std::optional<BlocCardView> outsider;
   for (const BlocCardView& card : blocsTabView(c).cards)
     if (card.standing == DipStanding::outsider && !outsider) outsider = card;
   ASSERT_TRUE(outsider);
-  const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("\\(فرصة (\\d+)%\\)")).match(outsider->joinLabel);
+  const QRegularExpressionMatch shown =
+      QRegularExpression(QStringLiteral("\\(فرصة (\\d+)%\\)")).match(outsider->joinLabel);
   ASSERT_TRUE(shown.hasMatch()) << outsider->joinLabel.toStdString();
   const QString key = QString::fromStdString(outsider->id);
   press(sheet, QStringLiteral("dip-join-") + key);
   if (member(outsider->id)) {
     EXPECT_EQ(toast(), QStringLiteral("قُبلت عضويتك في ") + outsider->name);
   } else {
-    EXPECT_EQ(toast(), QStringLiteral("رفض الأعضاء طلب الانضمام (فرصة ") + shown.captured(1) + QStringLiteral("%)"));
+    EXPECT_EQ(toast(),
+              QStringLiteral("رفض الأعضاء طلب الانضمام (فرصة ") + shown.captured(1) + QStringLiteral("%)"));
   }
 }
 
@@ -126,20 +135,24 @@ TEST_F(DiplomacySheetRealWorldTest, EgyptCancelsAListedTreatyAndSeesEveryOtherLi
 
   press(sheet, QStringLiteral("dip-tab-relations"));
   int living = 0;
-  for (int i = 0; i < c.state().n(); ++i) living += i != player && c.state().countries[static_cast<std::size_t>(i)].alive;
+  for (int i = 0; i < c.state().n(); ++i)
+    living += i != player && c.state().countries[static_cast<std::size_t>(i)].alive;
   auto* list = findByName<QListView>(sheet, QStringLiteral("dip-relations"));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->model()->rowCount(), living);
   const std::vector<RelationRowView> all = relationRows(c, {});
   EXPECT_EQ(static_cast<int>(all.size()), living);
-  EXPECT_TRUE(std::none_of(all.begin(), all.end(), [player](const RelationRowView& r) { return r.country == player; }));
-  EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.relation > b.relation; }));
+  EXPECT_TRUE(std::none_of(all.begin(), all.end(),
+                           [player](const RelationRowView& r) { return r.country == player; }));
+  EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
+                             [](const auto& a, const auto& b) { return a.relation > b.relation; }));
 
   // A shot of each tab to look at, when asked for.
   if (const QString folder = qEnvironmentVariable("DRAVIK_SHOT_DIR"); !folder.isEmpty()) {
     for (const char* tab : {"inbox", "relations", "treaties", "blocs"}) {
       press(sheet, QStringLiteral("dip-tab-") + QString::fromLatin1(tab));
-      sheet->window()->grab().save(folder + QStringLiteral("/diplomacy-") + QString::fromLatin1(tab) + QStringLiteral(".png"));
+      sheet->window()->grab().save(folder + QStringLiteral("/diplomacy-") + QString::fromLatin1(tab) +
+                                   QStringLiteral(".png"));
     }
   }
 }

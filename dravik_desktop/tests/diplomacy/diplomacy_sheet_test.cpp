@@ -19,8 +19,8 @@
 #include "core/theme/accent_colors.h"
 #include "features/diplomacy/diplomacy_sheet.h"
 #include "features/diplomacy/proposal_card.h"
-#include "game/treaty_end.h"
 #include "game/guidance_fixture.h"
+#include "game/treaty_end.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
 #include "ui/palette.h"
@@ -54,7 +54,8 @@ Proposal proposalTo(std::int64_t id, int to, std::int64_t day) {
   return p;
 }
 
-Bloc dipBloc(std::string id, std::vector<std::int64_t> members, std::int64_t leader, std::string kind = "military") {
+Bloc dipBloc(std::string id, std::vector<std::int64_t> members, std::int64_t leader,
+             std::string kind = "military") {
   Bloc b;
   b.id = id;
   b.name = "تكتل " + id;
@@ -83,7 +84,8 @@ class DiplomacySheetTest : public test::GuidanceTest {
   /// The fixture world, Arvand the player, on the catalogue with the riot.
   GameController& world(GameState state = fixtureState()) {
     own(state).influence = 200;
-    controller = std::make_unique<GameController>(fixtureAssets(), profile, std::make_unique<Sim>(std::move(state), riotCatalog()),
+    controller = std::make_unique<GameController>(fixtureAssets(), profile,
+                                                  std::make_unique<Sim>(std::move(state), riotCatalog()),
                                                   SaveService(dir.path() + QStringLiteral("/saves")));
     return *controller;
   }
@@ -120,7 +122,9 @@ class DiplomacySheetTest : public test::GuidanceTest {
     for (const RelationRowView& r : rows) out.push_back(r.country);
     return out;
   }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
   Bloc* bloc(const std::string& id) {
     for (Bloc& b : controller->stateForTests().blocs)
       if (b.id == id) return &b;
@@ -143,7 +147,10 @@ TEST_F(DiplomacySheetTest, InboxCountsProposalsToThePlayerAndPendingEvents) {
       {"one proposal", {proposalTo(1, country::arvand, 3)}, {}, QStringLiteral("الوارد (1)")},
       {"one event", {}, {riot}, QStringLiteral("الوارد (1)")},
       {"a proposal to another country", {proposalTo(2, country::kestria, 3)}, {}, QStringLiteral("الوارد")},
-      {"both", {proposalTo(1, country::arvand, 3), proposalTo(3, country::arvand, 4)}, {riot}, QStringLiteral("الوارد (3)")},
+      {"both",
+       {proposalTo(1, country::arvand, 3), proposalTo(3, country::arvand, 4)},
+       {riot},
+       QStringLiteral("الوارد (3)")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,10 +177,13 @@ TEST_F(DiplomacySheetTest, InboxCountsProposalsToThePlayerAndPendingEvents) {
 
 TEST_F(DiplomacySheetTest, InboxListsEventsAboveProposalsNewestFirst) {
   GameState s = fixtureState();
-  s.proposals = {proposalTo(1, country::arvand, 5), proposalTo(2, country::arvand, 9), proposalTo(3, country::kestria, 12),
-                 proposalTo(4, country::arvand, 9)};
+  s.proposals = {proposalTo(1, country::arvand, 5), proposalTo(2, country::arvand, 9),
+                 proposalTo(3, country::kestria, 12), proposalTo(4, country::arvand, 9)};
   s.pendingEvents = {
-      PendingEvent{.eventId = "riot", .country = country::arvand, .day = 2, .province = fixture::province::arvNorth,
+      PendingEvent{.eventId = "riot",
+                   .country = country::arvand,
+                   .day = 2,
+                   .province = fixture::province::arvNorth,
                    .neighbor = country::baltora},
       PendingEvent{.eventId = "gone", .country = country::arvand, .day = 3},
   };
@@ -287,12 +297,33 @@ TEST_F(DiplomacySheetTest, BlocTileShowsThePlayersFirstBlocAndApplicantsOnlyWith
   granted.holders.insertOrAssign(country::arvand, 1);
   Bloc other = dipBloc("other", {country::baltora}, country::baltora);
   const std::vector<Case> cases = {
-      {"no bloc", {other}, Kit::teal, QStringLiteral("إدارة التكتل"), QStringLiteral("أسس تكتلاً أو انضم"), 0,
+      {"no bloc",
+       {other},
+       Kit::teal,
+       QStringLiteral("إدارة التكتل"),
+       QStringLiteral("أسس تكتلاً أو انضم"),
+       0,
        TileAction::blocsTab},
-      {"the leader", {other, led}, 0xFF112233, QStringLiteral("تكتلي"), QStringLiteral("تكتل led"), 2, TileAction::blocManager},
-      {"a member without the power", {plain}, 0xFF3366CC, QStringLiteral("تكتلي"), QStringLiteral("تكتل plain"), 0,
+      {"the leader",
+       {other, led},
+       0xFF112233,
+       QStringLiteral("تكتلي"),
+       QStringLiteral("تكتل led"),
+       2,
        TileAction::blocManager},
-      {"a member granted it", {granted}, 0xFF3366CC, QStringLiteral("تكتلي"), QStringLiteral("تكتل plain"), 1,
+      {"a member without the power",
+       {plain},
+       0xFF3366CC,
+       QStringLiteral("تكتلي"),
+       QStringLiteral("تكتل plain"),
+       0,
+       TileAction::blocManager},
+      {"a member granted it",
+       {granted},
+       0xFF3366CC,
+       QStringLiteral("تكتلي"),
+       QStringLiteral("تكتل plain"),
+       1,
        TileAction::blocManager},
   };
   for (const Case& c : cases) {
@@ -363,7 +394,8 @@ TEST_F(DiplomacySheetTest, RelationsFiltersOrderOrNarrowTheSearchedCountries) {
   world(std::move(s));
   std::vector<int> neighbours;
   for (int c = 0; c < country::count; ++c)
-    if (c != country::arvand && controller->sim().index.landNeighbors(country::arvand).contains(c)) neighbours.push_back(c);
+    if (c != country::arvand && controller->sim().index.landNeighbors(country::arvand).contains(c))
+      neighbours.push_back(c);
   ASSERT_FALSE(neighbours.empty());
   ASSERT_LT(neighbours.size(), 4u);
 
@@ -492,21 +524,25 @@ TEST_F(DiplomacySheetTest, TreatiesInTypeOrderWithTheirEndAndCancelExceptReparat
   trade.endDay = 145;
   const std::int64_t tradeId = trade.id;
   const std::int64_t vassalId = signTreaty(s, TreatyType::vassal, country::kestria, country::arvand).id;
-  const std::int64_t reparationsId = signTreaty(s, TreatyType::reparations, country::arvand, country::sundar).id;
+  const std::int64_t reparationsId =
+      signTreaty(s, TreatyType::reparations, country::arvand, country::sundar).id;
   const std::int64_t pactId = signTreaty(s, TreatyType::defensePact, country::arvand, country::mirel).id;
   signTreaty(s, TreatyType::freeTrade, country::kestria, country::sundar);  // not the player's
   world(std::move(s));
 
   std::vector<const Treaty*> mine = controller->state().treatiesOf(country::arvand);
-  std::stable_sort(mine.begin(), mine.end(), [](auto* a, auto* b) { return enumIndex(a->type) < enumIndex(b->type); });
+  std::stable_sort(mine.begin(), mine.end(),
+                   [](auto* a, auto* b) { return enumIndex(a->type) < enumIndex(b->type); });
   const std::vector<TreatyRowView> rows = treatyRows(*controller);
   ASSERT_EQ(rows.size(), 4u);
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].id, mine[i]->id);
   const auto names = treatyNames();
   std::map<std::int64_t, TreatyRowView> byId;
   for (const TreatyRowView& r : rows) byId[r.id] = r;
-  EXPECT_EQ(byId[tradeId].title, QString::fromStdString(names.at(TreatyType::freeTrade)) + QStringLiteral(" — بالتورا"));
-  EXPECT_EQ(byId[vassalId].title, QString::fromStdString(names.at(TreatyType::vassal)) + QStringLiteral(" — كستريا"));
+  EXPECT_EQ(byId[tradeId].title,
+            QString::fromStdString(names.at(TreatyType::freeTrade)) + QStringLiteral(" — بالتورا"));
+  EXPECT_EQ(byId[vassalId].title,
+            QString::fromStdString(names.at(TreatyType::vassal)) + QStringLiteral(" — كستريا"));
   EXPECT_EQ(byId[tradeId].subtitle, QStringLiteral("تنتهي خلال 45 يوماً"));
   EXPECT_EQ(byId[pactId].subtitle, QStringLiteral("دائمة"));
   EXPECT_TRUE(byId[tradeId].cancel);
@@ -517,7 +553,8 @@ TEST_F(DiplomacySheetTest, TreatiesInTypeOrderWithTheirEndAndCancelExceptReparat
   DiplomacySheet* sheet = show(kDipTabTreaties);
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("dip-cancel-") + QString::number(vassalId)), nullptr);
-  EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("dip-cancel-") + QString::number(reparationsId)), nullptr);
+  EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("dip-cancel-") + QString::number(reparationsId)),
+            nullptr);
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("dip-treaties-empty")), nullptr);
   // Sent at once, without a question.
   click(sheet, QStringLiteral("dip-cancel-") + QString::number(tradeId));
@@ -538,23 +575,26 @@ TEST_F(DiplomacySheetTest, EndingATreatyWithAPlayerSaysItsCostFirst) {
     TreatyType type;
     bool hostIsPlayer;  // the player is party b
     bool permanent;
-    bool askedBefore;   // "endBy" is the player's
+    bool askedBefore;  // "endBy" is the player's
     bool human;
     bool fromBloc;
     std::optional<QString> text;  // none: no question
     QString accept = QStringLiteral("ألغِ المعاهدة");
   };
-  const QString trade = QStringLiteral("إلغاؤها من طرف واحد له ثمن: تنخفض سمعتنا 4 نقاط وعلاقتنا بـبالتورا 10 نقاط، "
-                                       "ويحق لـبالتورا أن تقاضينا أمام المحكمة الدولية.");
-  const QString breachCost = QStringLiteral("تنخفض سمعتنا 12 نقطة وعلاقتنا بـبالتورا 30 نقطة، ويحق لـبالتورا أن "
-                                            "تقاضينا أمام المحكمة الدولية.");
+  const QString trade = QStringLiteral(
+      "إلغاؤها من طرف واحد له ثمن: تنخفض سمعتنا 4 نقاط وعلاقتنا بـبالتورا 10 نقاط، "
+      "ويحق لـبالتورا أن تقاضينا أمام المحكمة الدولية.");
+  const QString breachCost = QStringLiteral(
+      "تنخفض سمعتنا 12 نقطة وعلاقتنا بـبالتورا 30 نقطة، ويحق لـبالتورا أن "
+      "تقاضينا أمام المحكمة الدولية.");
   const Case cases[] = {
       {"a trade treaty with a player", TreatyType::freeTrade, false, false, false, true, false, trade},
       {"a defence pact with a player", TreatyType::defensePact, false, false, false, true, false,
        QStringLiteral("إلغاؤها من طرف واحد له ثمن: ") + breachCost},
       {"a permanent treaty, first asked", TreatyType::defensePact, false, true, false, true, false,
-       QStringLiteral("المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين: يصل إلى بالتورا طلب إنهائها، فإن وافق انتهت "
-                      "بلا عقوبات على أحد. وإن رفض أو تأخر فإلغاؤها مرة ثانية ينقضها من طرفنا وحدنا."),
+       QStringLiteral(
+           "المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين: يصل إلى بالتورا طلب إنهائها، فإن وافق انتهت "
+           "بلا عقوبات على أحد. وإن رفض أو تأخر فإلغاؤها مرة ثانية ينقضها من طرفنا وحدنا."),
        QStringLiteral("اطلب إنهاءها")},
       {"a permanent treaty asked before", TreatyType::defensePact, false, true, true, true, false,
        QStringLiteral("نقضها الآن من طرف واحد يفرض علينا مجلس الأمن ") + penaltyOf + QStringLiteral("، و") +
@@ -562,8 +602,10 @@ TEST_F(DiplomacySheetTest, EndingATreatyWithAPlayerSaysItsCostFirst) {
       {"a base closed by its host", TreatyType::baseRights, true, false, false, true, false,
        QStringLiteral("تعود قوات بالتورا من القاعدة، ويفرض علينا مجلس الأمن ") + penaltyOf +
            QStringLiteral("، و") + trade.mid(trade.indexOf(QStringLiteral("تنخفض")))},
-      {"a trade treaty with a computer", TreatyType::freeTrade, false, false, false, false, false, std::nullopt},
-      {"access that comes from a bloc", TreatyType::militaryAccess, false, true, false, true, true, std::nullopt},
+      {"a trade treaty with a computer", TreatyType::freeTrade, false, false, false, false, false,
+       std::nullopt},
+      {"access that comes from a bloc", TreatyType::militaryAccess, false, true, false, true, true,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -571,7 +613,8 @@ TEST_F(DiplomacySheetTest, EndingATreatyWithAPlayerSaysItsCostFirst) {
     s.day = 100;
     s.settings.online = true;
     s.settings.minutesPerDay = 10;
-    s.players = c.human ? std::vector<int>{country::arvand, country::baltora} : std::vector<int>{country::arvand};
+    s.players =
+        c.human ? std::vector<int>{country::arvand, country::baltora} : std::vector<int>{country::arvand};
     Treaty& t = c.hostIsPlayer ? signTreaty(s, c.type, country::baltora, country::arvand)
                                : signTreaty(s, c.type, country::arvand, country::baltora);
     if (c.permanent)
@@ -643,9 +686,8 @@ TEST_F(DiplomacySheetTest, NoTreatiesShowOnlyTheHint) {
 
 TEST_F(DiplomacySheetTest, ABlocCardCountsTheMembersBeyondItsFourteenNames) {
   const std::pair<int, const char*> cases[] = {
-      {14, nullptr},            {15, " ودولة أخرى"},     {16, " ودولتان أخريان"},
-      {17, " و3 دول أخرى"},     {24, " و10 دول أخرى"},   {25, " و11 دولة أخرى"},
-      {114, " و100 دولة أخرى"},
+      {14, nullptr},         {15, " ودولة أخرى"},    {16, " ودولتان أخريان"},  {17, " و3 دول أخرى"},
+      {24, " و10 دول أخرى"}, {25, " و11 دولة أخرى"}, {114, " و100 دولة أخرى"},
   };
   for (const auto& [size, tail] : cases) {
     SCOPED_TRACE(size);
@@ -656,7 +698,8 @@ TEST_F(DiplomacySheetTest, ABlocCardCountsTheMembersBeyondItsFourteenNames) {
     world(std::move(s));
     const QString text = blocsTabView(*controller).cards.at(0).members;
     // Fourteen names; with no more members the last of them ends the list.
-    const QString end = tail ? QString::fromUtf8(tail) : qtext(controller->state().nameOf(static_cast<int>(members[13])));
+    const QString end =
+        tail ? QString::fromUtf8(tail) : qtext(controller->state().nameOf(static_cast<int>(members[13])));
     EXPECT_EQ(text.count(QStringLiteral("، ")), 13);
     EXPECT_TRUE(text.endsWith(end)) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("…")));
@@ -704,8 +747,8 @@ TEST_F(DiplomacySheetTest, BlocCardsPutThePlayersFirstThenTheLargestAndNameFourt
   EXPECT_EQ(cards["small"].standing, DipStanding::applicant);
   EXPECT_EQ(cards["tie"].standing, DipStanding::outsider);
   const double chance = controller->sim().diplomacy().blocJoinChance(*bloc("tie"), arvand);
-  EXPECT_EQ(cards["tie"].joinLabel,
-            QStringLiteral("طلب الانضمام (فرصة ") + QString::number(std::llround(100 * chance)) + QStringLiteral("%)"));
+  EXPECT_EQ(cards["tie"].joinLabel, QStringLiteral("طلب الانضمام (فرصة ") +
+                                        QString::number(std::llround(100 * chance)) + QStringLiteral("%)"));
 
   // A leader with applicants counts them.
   bloc("led")->applicants = {kestria, sundar};
@@ -738,7 +781,8 @@ TEST_F(DiplomacySheetTest, BlocButtonsOpenTheManagerLeaveAtOnceAndAskToJoin) {
   DiplomacySheet* sheet = show(kDipTabBlocs);
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("dip-season")), nullptr);
-  EXPECT_EQ(label(sheet, QStringLiteral("dip-waiting-waiting")), QStringLiteral("طلبنا قيد الانتظار عند قيادة التكتل"));
+  EXPECT_EQ(label(sheet, QStringLiteral("dip-waiting-waiting")),
+            QStringLiteral("طلبنا قيد الانتظار عند قيادة التكتل"));
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("dip-join-waiting")), nullptr);
 
   click(sheet, QStringLiteral("dip-manage-ours"));
@@ -777,7 +821,8 @@ TEST_F(DiplomacySheetTest, FoundingColourNameAndKinds) {
   }
   std::vector<std::string> kinds;
   for (const BlocKindChoice& k : blocKindChoices()) kinds.push_back(k.kind);
-  EXPECT_EQ(kinds, (std::vector<std::string>{"military", "economic", "political", "comprehensive", "energy"}));
+  EXPECT_EQ(kinds,
+            (std::vector<std::string>{"military", "economic", "political", "comprehensive", "energy"}));
   EXPECT_EQ(blocKindChoices().front().label, QStringLiteral("حلف عسكري"));
 }
 
@@ -809,7 +854,8 @@ TEST_F(DiplomacySheetTest, FoundingDialogSendsTheNameAndKindWithTheSuccessText) 
   EXPECT_EQ(toast(), QStringLiteral("تأسس التكتل! ادعُ الدول من ملفاتها."));
   EXPECT_DOUBLE_EQ(own().influence, 150);
   settle();
-  EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("dip-manage-") + QString::fromStdString(controller->state().blocs[0].id)),
+  EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("dip-manage-") +
+                                       QString::fromStdString(controller->state().blocs[0].id)),
             nullptr);
 }
 
@@ -826,7 +872,8 @@ TEST_F(DiplomacySheetTest, OpeningRecordsTheVisitStartsOnItsTabAndRedrawsWhileSh
   EXPECT_EQ(sheet->tab(), kDipTabRelations);
   EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("diplomacy")));
   EXPECT_NE(findByName<QWidget>(sheet->window(), QStringLiteral("dip-help")), nullptr);
-  for (const char* key : {"dip-council", "dip-bloc", "dip-treaty"}) EXPECT_NE(findByName<DiplomacySheetTile>(sheet, QString::fromLatin1(key)), nullptr);
+  for (const char* key : {"dip-council", "dip-bloc", "dip-treaty"})
+    EXPECT_NE(findByName<DiplomacySheetTile>(sheet, QString::fromLatin1(key)), nullptr);
   EXPECT_TRUE(findByName<QAbstractButton>(sheet, QStringLiteral("dip-tab-relations"))->isChecked());
 
   // A new proposal shows on the next notification.

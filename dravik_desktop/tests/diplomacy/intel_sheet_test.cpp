@@ -68,14 +68,22 @@ TEST_F(IntelSheetTest, WhichCountriesAreWatched) {
   };
   const Case cases[] = {
       {"the neighbours alone", [](GameState&) {}, {}},
-      {"the side we fight as attackers", [](GameState& s) { startWar(s, country::arvand, country::mirel); },
+      {"the side we fight as attackers",
+       [](GameState& s) { startWar(s, country::arvand, country::mirel); },
        {country::mirel}},
-      {"the side we fight as defenders", [](GameState& s) { startWar(s, country::mirel, country::arvand); },
+      {"the side we fight as defenders",
+       [](GameState& s) { startWar(s, country::mirel, country::arvand); },
        {country::mirel}},
-      {"a war that is over", [](GameState& s) { startWar(s, country::arvand, country::mirel).active = false; }, {}},
+      {"a war that is over",
+       [](GameState& s) { startWar(s, country::arvand, country::mirel).active = false; },
+       {}},
       {"a war between others", [](GameState& s) { startWar(s, country::mirel, country::kestria); }, {}},
-      {"the first of the ranking", [](GameState& s) { s.countries[country::mirel].rank = 1; }, {country::mirel}},
-      {"the twelfth of the ranking", [](GameState& s) { s.countries[country::mirel].rank = 12; }, {country::mirel}},
+      {"the first of the ranking",
+       [](GameState& s) { s.countries[country::mirel].rank = 1; },
+       {country::mirel}},
+      {"the twelfth of the ranking",
+       [](GameState& s) { s.countries[country::mirel].rank = 12; },
+       {country::mirel}},
       {"the thirteenth is not", [](GameState& s) { s.countries[country::mirel].rank = 13; }, {}},
       {"a dead country's rank does not count",
        [](GameState& s) {
@@ -128,7 +136,8 @@ TEST_F(IntelSheetTest, TheTilesAndTheRunningOperations) {
   EXPECT_EQ(none.tiles[3].value, QStringLiteral("0 / 4"));
   EXPECT_TRUE(none.ops.empty());
   const QRegularExpression oneDecimal(QStringLiteral("^-?\\d+\\.\\d$"));
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(oneDecimal.match(none.tiles[i].value).hasMatch()) << none.tiles[i].value.toStdString();
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_TRUE(oneDecimal.match(none.tiles[i].value).hasMatch()) << none.tiles[i].value.toStdString();
   IntelSystem& intel = controller->simForTests().intel();
   EXPECT_EQ(none.tiles[0].value, QString::number(intel.intelPower(country::arvand), 'f', 1));
   EXPECT_EQ(none.tiles[1].value, QString::number(intel.counterPower(country::arvand), 'f', 1));
@@ -141,11 +150,13 @@ TEST_F(IntelSheetTest, TheTilesAndTheRunningOperations) {
   EXPECT_EQ(view.tiles[3].value, QStringLiteral("2 / 4"));
   ASSERT_EQ(view.ops.size(), 2u);
   const GameState& w = controller->state();
-  EXPECT_EQ(view.ops[0].title, QString::fromStdString(intelOpDef(IntelOpType::network)->name) + QStringLiteral(" ضد ") +
+  EXPECT_EQ(view.ops[0].title, QString::fromStdString(intelOpDef(IntelOpType::network)->name) +
+                                   QStringLiteral(" ضد ") +
                                    QString::fromStdString(w.nameOf(country::kestria)));
-  const long chance = std::lround(controller->sim().intel().successChance(country::arvand, country::kestria, IntelOpType::network) * 100);
-  EXPECT_EQ(view.ops[0].line, QStringLiteral("متبقٍ ") + Fmt::days(12) + QStringLiteral(" · فرصة ") + QString::number(chance) +
-                                  QStringLiteral("%"));
+  const long chance = std::lround(
+      controller->sim().intel().successChance(country::arvand, country::kestria, IntelOpType::network) * 100);
+  EXPECT_EQ(view.ops[0].line, QStringLiteral("متبقٍ ") + Fmt::days(12) + QStringLiteral(" · فرصة ") +
+                                  QString::number(chance) + QStringLiteral("%"));
   EXPECT_TRUE(view.ops[1].title.endsWith(QStringLiteral(" ضد أرض محايدة")));
   EXPECT_EQ(view.ops[1].line, QStringLiteral("متبقٍ ") + Fmt::days(90) + QStringLiteral(" · فرصة 0%"));
 }
@@ -195,7 +206,8 @@ TEST_F(IntelSheetTest, TheSheetRecordsTheVisitIsDrawnOnceAndOpensADossier) {
 
   // A game day changes nothing on the open sheet.
   controller->stateForTests().setKnows(country::arvand, country::sundar, 10);
-  controller->stateForTests().intelOps.push_back(intelOp(controller->stateForTests(), country::arvand, country::sundar, IntelOpType::network, 5));
+  controller->stateForTests().intelOps.push_back(
+      intelOp(controller->stateForTests(), country::arvand, country::sundar, IntelOpType::network, 5));
   controller->refresh();
   test::runDeferredDeletes();
   EXPECT_EQ(findByName<IntelSheet>(&app, QStringLiteral("intel")), intel);
@@ -214,9 +226,11 @@ TEST_F(IntelSheetTest, RunningOperationsGetTheirSection) {
   showIntelSheet(page, *controller);
   runFrame();
   EXPECT_TRUE(findByName<QWidget>(&app, QStringLiteral("intel-ops-title")));
-  EXPECT_EQ(findByName<LineText>(&app, QStringLiteral("intel-op-0-title"))->text(), intelView(*controller).ops[0].title);
-  EXPECT_EQ(findByName<QWidget>(&app, QStringLiteral("intel-tile-ops"))->accessibleName(), QStringLiteral("1 / 4"));
+  EXPECT_EQ(findByName<LineText>(&app, QStringLiteral("intel-op-0-title"))->text(),
+            intelView(*controller).ops[0].title);
+  EXPECT_EQ(findByName<QWidget>(&app, QStringLiteral("intel-tile-ops"))->accessibleName(),
+            QStringLiteral("1 / 4"));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -47,17 +47,18 @@ Proposal proposalOf(ProposalType type, json::object payload = {}, std::int64_t e
 }
 
 json::object supplyPayload(double qty, double price) {
-  return json::object{{"type", "supplyContract"},
-                      {"years", 5},
-                      {"terms", json::object{{"good", "oil"}, {"qty", qty}, {"price", price}, {"seller", kSender}}}};
+  return json::object{
+      {"type", "supplyContract"},
+      {"years", 5},
+      {"terms", json::object{{"good", "oil"}, {"qty", qty}, {"price", price}, {"seller", kSender}}}};
 }
 
 TEST(PlainNumberTest, WholeFromAHundredElseOneOrTwoDecimalsTrimmed) {
   const struct {
     double x;
     const char* text;
-  } cases[] = {{0.5, "0.5"},  {99.96, "100"}, {12.50, "12.5"}, {5.00, "5"},     {123.4, "123"},
-               {0.123, "0.12"}, {10, "10"},   {99.94, "99.9"}, {2500.6, "2501"}, {80, "80"}};
+  } cases[] = {{0.5, "0.5"},    {99.96, "100"}, {12.50, "12.5"}, {5.00, "5"},      {123.4, "123"},
+               {0.123, "0.12"}, {10, "10"},     {99.94, "99.9"}, {2500.6, "2501"}, {80, "80"}};
   for (const auto& k : cases) EXPECT_EQ(proposalNumber(k.x), QString::fromLatin1(k.text)) << k.x;
 }
 
@@ -99,8 +100,8 @@ class ProposalCardTest : public test::GuidanceTest {
     runFrame();
     return out;
   }
-  static GameCommand respond(std::optional<double> price = std::nullopt, std::optional<double> unit = std::nullopt,
-                             bool ok = true) {
+  static GameCommand respond(std::optional<double> price = std::nullopt,
+                             std::optional<double> unit = std::nullopt, bool ok = true) {
     return GameCommand::respond(77, ok, price, unit);
   }
 
@@ -187,13 +188,15 @@ TEST_F(ProposalCardTest, WhatAPayloadChangesOnTheAnswers) {
       {"a loan keeps its yes only", P::loan, yesNo, "أقرضهم", "أبداً", false, ""},
       {"air hosting keeps its yes only", P::airHost, yesNo, "استضف طيرانهم", "أبداً", false, ""},
       {"a peace takes both", P::peace, yesNo, "نعم سندفع", "أبداً", false, ""},
-      {"a treaty with a price", P::treaty, json::object{{"type", "freeTrade"}, {"price", 250}, {"yes", "نعم"}},
+      {"a treaty with a price", P::treaty,
+       json::object{{"type", "freeTrade"}, {"price", 250}, {"yes", "نعم"}},
        QStringLiteral("ادفع ") + Fmt::money(250) + QStringLiteral(" ووقّع"), "رفض", false, ""},
       {"a treaty without a price", P::treaty, json::object{{"type", "freeTrade"}}, "قبول", "رفض", true,
        "موافقة مقابل مبلغ أحدده"},
-      {"a supply contract", P::treaty, supplyPayload(20, 0.09), "قبول", "رفض", true, "موافقة بسعر أحدده للوحدة"},
-      {"a supply contract without its terms", P::treaty, json::object{{"type", "supplyContract"}}, "قبول", "رفض",
-       true, "موافقة مقابل مبلغ أحدده"},
+      {"a supply contract", P::treaty, supplyPayload(20, 0.09), "قبول", "رفض", true,
+       "موافقة بسعر أحدده للوحدة"},
+      {"a supply contract without its terms", P::treaty, json::object{{"type", "supplyContract"}}, "قبول",
+       "رفض", true, "موافقة مقابل مبلغ أحدده"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -230,7 +233,8 @@ TEST_F(ProposalCardTest, SupplyTermsAndDaysLeft) {
     EXPECT_EQ(l->textFormat(), Qt::PlainText);
     EXPECT_EQ(l->layoutDirection(), Qt::RightToLeft);
   }
-  EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("proposal-expires"))->text(), QStringLiteral("ينتهي خلال 0 يوماً"));
+  EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("proposal-expires"))->text(),
+            QStringLiteral("ينتهي خلال 0 يوماً"));
   ProposalCard* plain = show(proposalOf(ProposalType::peace));
   EXPECT_EQ(plain->findChild<QWidget*>(QStringLiteral("proposal-terms-box")), nullptr);
   EXPECT_EQ(plain->findChild<QWidget*>(QStringLiteral("proposal-counter")), nullptr);
@@ -245,9 +249,16 @@ TEST_F(ProposalCardTest, ButtonsSendTheirAnswers) {
     bool joins;
   } cases[] = {
       {"accept a treaty", ProposalType::treaty, "proposal-accept", {respond()}, false},
-      {"refuse a treaty", ProposalType::treaty, "proposal-refuse", {respond(std::nullopt, std::nullopt, false)}, false},
+      {"refuse a treaty",
+       ProposalType::treaty,
+       "proposal-refuse",
+       {respond(std::nullopt, std::nullopt, false)},
+       false},
       {"give in to a threat", ProposalType::threat, "proposal-accept", {respond()}, false},
-      {"refuse an operation", ProposalType::operation, "proposal-refuse", {respond(std::nullopt, std::nullopt, false)},
+      {"refuse an operation",
+       ProposalType::operation,
+       "proposal-refuse",
+       {respond(std::nullopt, std::nullopt, false)},
        false},
       {"join an operation", ProposalType::operation, "proposal-accept", {}, true},
   };
@@ -294,7 +305,8 @@ TEST_F(ProposalCardTest, TheCounterPriceDialogSendsOnlyASumAboveZero) {
     press(card, QStringLiteral("proposal-counter"));
     ASSERT_NE(dialog(), nullptr);
     auto* field = findByName<QLineEdit>(dialog(), QStringLiteral("counter-field"));
-    EXPECT_EQ(findByName<QLabel>(dialog(), QStringLiteral("counter-title"))->text(), QStringLiteral("حدد ثمن موافقتك"));
+    EXPECT_EQ(findByName<QLabel>(dialog(), QStringLiteral("counter-title"))->text(),
+              QStringLiteral("حدد ثمن موافقتك"));
     if (!k.typed) {
       EXPECT_EQ(field->text(), QStringLiteral("100"));
     } else {
@@ -324,15 +336,18 @@ TEST_F(ProposalCardTest, TheUnitPriceDialogReadsDollarsPerBaseUnit) {
   EXPECT_EQ(start.title, QStringLiteral("سعرك لكل برميل من نفط خام"));
   EXPECT_EQ(start.fieldLabel, QStringLiteral("السعر بالدولار لكل برميل"));
   EXPECT_EQ(start.prefill, QStringLiteral("90"));
-  EXPECT_EQ(start.offerBlock, QStringLiteral("سعر العرض: ") + QString::fromStdString(goodUnitPrice(Good::oil, 0.09)) +
+  EXPECT_EQ(start.offerBlock, QStringLiteral("سعر العرض: ") +
+                                  QString::fromStdString(goodUnitPrice(Good::oil, 0.09)) +
                                   QStringLiteral("\nسعر السوق اليوم: ") +
                                   QString::fromStdString(goodUnitPrice(Good::oil, market)));
-  EXPECT_EQ(start.footer, QStringLiteral("يصل سعرك إلى ") + QString::fromStdString(controller->state().nameOf(kSender)) +
+  EXPECT_EQ(start.footer, QStringLiteral("يصل سعرك إلى ") +
+                              QString::fromStdString(controller->state().nameOf(kSender)) +
                               QStringLiteral(": إن وافق يُوقّع العقد بهذا السعر."));
   const struct {
     const char* typed;
     double candidate;
-  } cases[] = {{"90", 0.09}, {"2,5", 0.0025}, {"2٫5", 0.0025}, {"1,250", 0.00125}, {"", 0}, {"0", 0}, {"سعر", 0}};
+  } cases[] = {{"90", 0.09}, {"2,5", 0.0025}, {"2٫5", 0.0025}, {"1,250", 0.00125},
+               {"", 0},      {"0", 0},        {"سعر", 0}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.typed);
     const UnitPriceView v = unitPriceView(*controller, p, QString::fromUtf8(k.typed));
@@ -341,7 +356,8 @@ TEST_F(ProposalCardTest, TheUnitPriceDialogReadsDollarsPerBaseUnit) {
     if (k.candidate > 0) {
       EXPECT_EQ(v.valueLine, QString::number(std::lround(100 * k.candidate / market)) +
                                  QStringLiteral("% من سعر السوق · قيمة العقد ") +
-                                 QString::number(20 * k.candidate * 0.45, 'f', 1) + QStringLiteral(" مليون يومياً لـ") +
+                                 QString::number(20 * k.candidate * 0.45, 'f', 1) +
+                                 QStringLiteral(" مليون يومياً لـ") +
                                  QString::fromStdString(goodAmount(Good::oil, 20)));
     } else {
       EXPECT_TRUE(v.valueLine.isEmpty());

@@ -25,7 +25,9 @@ class HeldProtectionDialogs final : public DialogService {
  public:
   HeldProtectionDialogs() { DialogService::install(this); }
   ~HeldProtectionDialogs() override { DialogService::install(nullptr); }
-  void confirm(QWidget*, const ConfirmAsk&, std::function<void(bool)> done) override { held = std::move(done); }
+  void confirm(QWidget*, const ConfirmAsk&, std::function<void(bool)> done) override {
+    held = std::move(done);
+  }
   std::function<void(bool)> held;
 };
 
@@ -59,31 +61,38 @@ TEST_F(ProtectionSheetTest, TheFirstBlockingReasonWins) {
     QString now;
     bool covered;
   } cases[] = {
-      {"free to buy", true, [](GameState&) {}, std::nullopt, QStringLiteral("0 من 2"), QStringLiteral("لا حماية"), false},
+      {"free to buy", true, [](GameState&) {}, std::nullopt, QStringLiteral("0 من 2"),
+       QStringLiteral("لا حماية"), false},
       {"single player, whatever else holds", false,
        [](GameState& s) {
          bought(s, 2);
          own(s).treasury = 0;
        },
-       QStringLiteral("شراء الحماية في جولات الأونلاين فقط"), QStringLiteral("2 من 2"), QStringLiteral("لا حماية"), false},
+       QStringLiteral("شراء الحماية في جولات الأونلاين فقط"), QStringLiteral("2 من 2"),
+       QStringLiteral("لا حماية"), false},
       {"start protection", true,
        [](GameState& s) {
          s.settings.protectDays = 20;
          bought(s, 2);
        },
-       QStringLiteral("أنت تحت حماية البداية الآن"), QStringLiteral("2 من 2"), QStringLiteral("حماية البداية"), true},
+       QStringLiteral("أنت تحت حماية البداية الآن"), QStringLiteral("2 من 2"),
+       QStringLiteral("حماية البداية"), true},
       {"shielded", true, [](GameState& s) { s.shields.insertOrAssign(country::arvand, s.day + 6); },
-       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ 7 ساعات"), true},
+       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ 7 ساعات"),
+       true},
       {"shield's last day", true, [](GameState& s) { s.shields.insertOrAssign(country::arvand, s.day); },
-       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ ساعة واحدة"), true},
-      {"the day after the shield", true, [](GameState& s) { s.shields.insertOrAssign(country::arvand, s.day - 1); },
-       std::nullopt, QStringLiteral("0 من 2"), QStringLiteral("لا حماية"), false},
+       QStringLiteral("دولتك تحت الحماية الآن"), QStringLiteral("0 من 2"), QStringLiteral("باقٍ ساعة واحدة"),
+       true},
+      {"the day after the shield", true,
+       [](GameState& s) { s.shields.insertOrAssign(country::arvand, s.day - 1); }, std::nullopt,
+       QStringLiteral("0 من 2"), QStringLiteral("لا حماية"), false},
       {"both bought, even rich", true,
        [](GameState& s) {
          bought(s, 2);
          own(s).treasury = 1e9;
        },
-       QStringLiteral("اشتريت الحماية 2 مرات في هذه الجولة"), QStringLiteral("2 من 2"), QStringLiteral("لا حماية"), false},
+       QStringLiteral("اشتريت الحماية 2 مرات في هذه الجولة"), QStringLiteral("2 من 2"),
+       QStringLiteral("لا حماية"), false},
       {"exactly the price", true, [](GameState& s) { own(s).treasury = 1'000'000; }, std::nullopt,
        QStringLiteral("0 من 2"), QStringLiteral("لا حماية"), false},
       {"a million short of the price", true, [](GameState& s) { own(s).treasury = 999'999; },
@@ -105,7 +114,8 @@ TEST_F(ProtectionSheetTest, TheFirstBlockingReasonWins) {
     runFrame();
     auto* buy = findByName<QAbstractButton>(&app, QStringLiteral("protection-buy"));
     EXPECT_EQ(buy->isEnabled(), !c.blocked);
-    EXPECT_EQ(buy->text(), QStringLiteral("اشترِ حماية 6 ساعات (") + Fmt::money(1'000'000) + QStringLiteral(")"));
+    EXPECT_EQ(buy->text(),
+              QStringLiteral("اشترِ حماية 6 ساعات (") + Fmt::money(1'000'000) + QStringLiteral(")"));
     auto* why = app.findChild<QLabel*>(QStringLiteral("protection-blocked"));
     EXPECT_EQ(why != nullptr, c.blocked.has_value());
     if (why && c.blocked) {
@@ -124,14 +134,19 @@ TEST_F(ProtectionSheetTest, TheTimeLeftAtTheRoundsPace) {
     double minutesPerDay;
     QString text;
   } cases[] = {
-      {16, 60, QStringLiteral("باقٍ 7 ساعات")},   {10, 60, QStringLiteral("باقٍ ساعة واحدة")},
-      {10, 20, QStringLiteral("باقٍ 20 دقيقة")},  {11, 20, QStringLiteral("باقٍ 40 دقيقة")},
-      {12, 20, QStringLiteral("باقٍ ساعة واحدة")}, {10, 7.5, QStringLiteral("باقٍ 8 دقائق")},
-      {15, 18, QStringLiteral("باقٍ ساعة واحدة و48 دقيقة")}, {11, 6, QStringLiteral("باقٍ 12 دقيقة")},
+      {16, 60, QStringLiteral("باقٍ 7 ساعات")},
+      {10, 60, QStringLiteral("باقٍ ساعة واحدة")},
+      {10, 20, QStringLiteral("باقٍ 20 دقيقة")},
+      {11, 20, QStringLiteral("باقٍ 40 دقيقة")},
+      {12, 20, QStringLiteral("باقٍ ساعة واحدة")},
+      {10, 7.5, QStringLiteral("باقٍ 8 دقائق")},
+      {15, 18, QStringLiteral("باقٍ ساعة واحدة و48 دقيقة")},
+      {11, 6, QStringLiteral("باقٍ 12 دقيقة")},
       {13, 0, QStringLiteral("باقٍ ") + Fmt::days(4)},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(protectionLeftText(c.lastDay, 10, c.minutesPerDay), c.text) << c.lastDay << " " << c.minutesPerDay;
+    EXPECT_EQ(protectionLeftText(c.lastDay, 10, c.minutesPerDay), c.text)
+        << c.lastDay << " " << c.minutesPerDay;
 }
 
 TEST_F(ProtectionSheetTest, BuyingAsksFirstAndGoingBackBuysNothing) {
@@ -173,7 +188,8 @@ TEST_F(ProtectionSheetTest, AShieldThatWouldOutlastTheRoundSaysSo) {
   };
   const Case cases[] = {
       {"3 h 47 min left", hours(3) + minutes(30), minutes(17),
-       QStringLiteral("تنتهي الجولة بعد 3 ساعات و47 دقيقة، قبل أن تنقضي ساعات الحماية، فتنتهي الحماية معها.")},
+       QStringLiteral(
+           "تنتهي الجولة بعد 3 ساعات و47 دقيقة، قبل أن تنقضي ساعات الحماية، فتنتهي الحماية معها.")},
       {"its last game day", minutes(0), minutes(40),
        QStringLiteral("تنتهي الجولة بعد 40 دقيقة، قبل أن تنقضي ساعات الحماية، فتنتهي الحماية معها.")},
       {"exactly six hours", hours(5), minutes(60), {}},

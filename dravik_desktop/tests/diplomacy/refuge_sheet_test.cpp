@@ -94,22 +94,26 @@ TEST_F(RefugeSheetTest, EachLiberatorByWhatItDid) {
   EXPECT_EQ(view.cards[0].country, country::baltora);
   EXPECT_EQ(view.cards[1].country, country::sundar);
   EXPECT_TRUE(view.cards[0].sender.startsWith(QStringLiteral("لاجئ سياسي - ")));
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("refuge-sender-") + QString::number(country::baltora))->text(),
-            view.cards[0].sender);
+  EXPECT_EQ(
+      findByName<QLabel>(&app, QStringLiteral("refuge-sender-") + QString::number(country::baltora))->text(),
+      view.cards[0].sender);
   EXPECT_TRUE(absent(QStringLiteral("refuge-empty")));
 
   const RefugeCounterView counter = refugeCounterView(*controller, country::baltora);
-  const std::int64_t home = static_cast<std::int64_t>(controller->sim().war().homeland(country::baltora).size());
+  const std::int64_t home =
+      static_cast<std::int64_t>(controller->sim().war().homeland(country::baltora).size());
   ASSERT_GT(home, 3);
   EXPECT_EQ(counter.liberated, 2);
-  EXPECT_EQ(counter.line, QStringLiteral("حُرِّر من أرضه الآن 2 من ") + QString::number(home) + QStringLiteral(" إقليم"));
+  EXPECT_EQ(counter.line,
+            QStringLiteral("حُرِّر من أرضه الآن 2 من ") + QString::number(home) + QStringLiteral(" إقليم"));
   EXPECT_DOUBLE_EQ(counter.fraction, 2.0 / static_cast<double>(home));
   const struct {
     int liberator;
     QString text;
     unsigned int color;
   } rows[] = {
-      {country::kestria, nameOf(country::kestria) + QStringLiteral(": تحرر 2 إقليم، ولم تقرر بعد"), Kit::amber},
+      {country::kestria, nameOf(country::kestria) + QStringLiteral(": تحرر 2 إقليم، ولم تقرر بعد"),
+       Kit::amber},
       {country::kestria, nameOf(country::kestria) + QStringLiteral(": أعادت 1 إقليم"), Kit::green},
       {country::sundar, nameOf(country::sundar) + QStringLiteral(": ضمّت 1 إقليم لنفسها"), Kit::red},
   };
@@ -119,7 +123,8 @@ TEST_F(RefugeSheetTest, EachLiberatorByWhatItDid) {
     EXPECT_EQ(counter.rows[i].text, rows[i].text) << i;
     EXPECT_EQ(counter.rows[i].color, rows[i].color) << i;
   }
-  EXPECT_TRUE(findByName(&app, QStringLiteral("refuge-row-") + QString::number(country::baltora) + QStringLiteral("-2")));
+  EXPECT_TRUE(findByName(
+      &app, QStringLiteral("refuge-row-") + QString::number(country::baltora) + QStringLiteral("-2")));
   EXPECT_TRUE(findByName(&app, QStringLiteral("refuge-nobody-") + QString::number(country::sundar)));
 }
 

@@ -31,7 +31,9 @@ constexpr int kPartner = country::baltora;
 
 class TreatyBuilderTest : public test::GuidanceTest {
  protected:
-  TreatyBuilderView view(const TreatyBuilderState& state) { return treatyBuilderView(*controller, kPartner, state); }
+  TreatyBuilderView view(const TreatyBuilderState& state) {
+    return treatyBuilderView(*controller, kPartner, state);
+  }
   TreatyBuilderState with(const std::function<void(TreatyBuilderState&)>& edit) {
     TreatyBuilderState s = treatyBuilderStart();
     edit(s);
@@ -126,7 +128,8 @@ TEST_F(TreatyBuilderTest, TypeNamesFollowTheEraAndTheStartGoodExistsIn1200) {
     const char* scenario;
     const char* intel;
     const char* tech;
-  } eras[] = {{"world2026", "تعاون استخباري", "تعاون تقني"}, {"medieval1200", "تبادل الرسل والعيون", "تبادل العلماء"}};
+  } eras[] = {{"world2026", "تعاون استخباري", "تعاون تقني"},
+              {"medieval1200", "تبادل الرسل والعيون", "تبادل العلماء"}};
   for (const auto& e : eras) {
     SCOPED_TRACE(e.scenario);
     open(fixtureState(e.scenario));
@@ -142,8 +145,10 @@ TEST_F(TreatyBuilderTest, TypeNamesFollowTheEraAndTheStartGoodExistsIn1200) {
     const std::vector<Good> goods = eraGoods();
     const Good start = treatyBuilderStart().good;
     EXPECT_NE(std::find(goods.begin(), goods.end(), start), goods.end());
-    EXPECT_EQ(start, std::find(goods.begin(), goods.end(), Good::oil) != goods.end() ? Good::oil : goods.front());
-    const TreatyBuilderView supply = view(with([](TreatyBuilderState& s) { s.type = TreatyType::supplyContract; }));
+    EXPECT_EQ(start,
+              std::find(goods.begin(), goods.end(), Good::oil) != goods.end() ? Good::oil : goods.front());
+    const TreatyBuilderView supply =
+        view(with([](TreatyBuilderState& s) { s.type = TreatyType::supplyContract; }));
     ASSERT_TRUE(supply.supply);
     EXPECT_EQ(supply.supply->goods.size(), goods.size());
     controller.reset();
@@ -232,11 +237,13 @@ TEST_F(TreatyBuilderTest, SupplyLinesPriceAndTerms) {
     const double m = k.good == Good::oil ? oil : munitions;
     EXPECT_DOUBLE_EQ(v.supply->marketPrice, m);
     EXPECT_EQ(v.supply->ratioStep, k.step);
-    EXPECT_EQ(v.supply->priceLine, QStringLiteral("السعر: ") + QString::fromUtf8(k.pct) +
-                                       QStringLiteral("% من سعر السوق (") + QString::number(k.ratio * m * 1000, 'f', 2) +
-                                       QStringLiteral(" ألف$)"));
-    EXPECT_EQ(v.supply->quantityLine, QStringLiteral("الكمية اليومية: ") + QString::fromStdString(goodAmount(k.good, 8)));
-    EXPECT_EQ(v.supply->valueLine, QStringLiteral("قيمة العقد اليومية: ") + Fmt::money(8 * m * k.ratio * k.share));
+    EXPECT_EQ(v.supply->priceLine,
+              QStringLiteral("السعر: ") + QString::fromUtf8(k.pct) + QStringLiteral("% من سعر السوق (") +
+                  QString::number(k.ratio * m * 1000, 'f', 2) + QStringLiteral(" ألف$)"));
+    EXPECT_EQ(v.supply->quantityLine,
+              QStringLiteral("الكمية اليومية: ") + QString::fromStdString(goodAmount(k.good, 8)));
+    EXPECT_EQ(v.supply->valueLine,
+              QStringLiteral("قيمة العقد اليومية: ") + Fmt::money(8 * m * k.ratio * k.share));
     EXPECT_EQ(v.draft.type, TreatyType::supplyContract);
     EXPECT_EQ(v.draft.terms.at("good").as_string(), toName(k.good));
     EXPECT_DOUBLE_EQ(v.draft.terms.at("price").as_double(), m * k.ratio);
@@ -258,13 +265,15 @@ TEST_F(TreatyBuilderTest, FeeIsHeldBetweenItsBoundsAndShowsTheIncomeShareOnlyWit
     const char* section;
     const char* share;  // empty: none
   } cases[] = {
-      {"no economy: up to 0.2", T::baseRights, 0, 2, 10, 0.2, 0.2, "رسوم القاعدة التي ندفعها يومياً", " · 2% من صافي دخلنا اليومي"},
-      {"highest below the start fee", T::navalPort, 36500, 2, 0, 1.5, 1.5, "رسوم القاعدة التي ندفعها يومياً", ""},
+      {"no economy: up to 0.2", T::baseRights, 0, 2, 10, 0.2, 0.2, "رسوم القاعدة التي ندفعها يومياً",
+       " · 2% من صافي دخلنا اليومي"},
+      {"highest below the start fee", T::navalPort, 36500, 2, 0, 1.5, 1.5, "رسوم القاعدة التي ندفعها يومياً",
+       ""},
       {"room above the fee", T::transitRights, 243333.33333333334, 2, 10, 10, 2, "رسوم العبور يومياً",
        " · 20% من صافي دخلنا اليومي"},
       {"a loss hides the share", T::transitRights, 243333.33333333334, 2, -5, 10, 2, "رسوم العبور يومياً", ""},
-      {"below the least fee", T::baseRights, 243333.33333333334, 0.01, 1, 10, 0.1, "رسوم القاعدة التي ندفعها يومياً",
-       " · 10% من صافي دخلنا اليومي"},
+      {"below the least fee", T::baseRights, 243333.33333333334, 0.01, 1, 10, 0.1,
+       "رسوم القاعدة التي ندفعها يومياً", " · 10% من صافي دخلنا اليومي"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -279,8 +288,9 @@ TEST_F(TreatyBuilderTest, FeeIsHeldBetweenItsBoundsAndShowsTheIncomeShareOnlyWit
     EXPECT_EQ(v.fee->section, QString::fromUtf8(k.section));
     EXPECT_NEAR(v.fee->fee, k.shown, 1e-9);
     EXPECT_EQ(v.fee->line, Fmt::money(k.shown) + QStringLiteral(" يومياً = ") + Fmt::money(365 * k.shown) +
-                               QStringLiteral(" سنوياً") + QString::fromUtf8(k.share) + QStringLiteral(" (الحد الأقصى ") +
-                               Fmt::money(k.highest) + QStringLiteral(" يومياً)"));
+                               QStringLiteral(" سنوياً") + QString::fromUtf8(k.share) +
+                               QStringLiteral(" (الحد الأقصى ") + Fmt::money(k.highest) +
+                               QStringLiteral(" يومياً)"));
     ASSERT_TRUE(v.draft.terms.contains("feePerDay"));
     EXPECT_NEAR(v.draft.terms.at("feePerDay").as_double(), k.shown, 1e-9);
   }
@@ -293,14 +303,15 @@ TEST_F(TreatyBuilderTest, EstimateForComputerAndHumanPartners) {
   const struct {
     double chance;
     unsigned int color;
-  } colors[] = {{1, 0xFF22C55E}, {0.61, 0xFF22C55E}, {0.6, 0xFFF59E0B}, {0.36, 0xFFF59E0B},
-                {0.35, 0xFFEF4444}, {0, 0xFFEF4444}};
+  } colors[] = {{1, 0xFF22C55E},    {0.61, 0xFF22C55E}, {0.6, 0xFFF59E0B},
+                {0.36, 0xFFF59E0B}, {0.35, 0xFFEF4444}, {0, 0xFFEF4444}};
   for (const auto& k : colors) EXPECT_EQ(acceptanceColor(k.chance), k.color) << k.chance;
 
   GameState world = fixtureState();
   world.countries[static_cast<std::size_t>(world.player)].influence = 37.9;
   open(std::move(world));
-  const TreatyBuilderView computer = view(with([](TreatyBuilderState& s) { s.type = TreatyType::defensePact; }));
+  const TreatyBuilderView computer =
+      view(with([](TreatyBuilderState& s) { s.type = TreatyType::defensePact; }));
   EXPECT_FALSE(computer.humanPartner);
   EXPECT_EQ(computer.acceptanceColor, acceptanceColor(computer.acceptance));
   EXPECT_EQ(computer.costLine, QStringLiteral("يكلف 25 نفوذاً (لديك 37). الرفض يخفض العلاقة قليلاً."));
@@ -329,12 +340,14 @@ TEST_F(TreatyBuilderTest, AnExistingTreatyBlocksAllButSupplyContracts) {
   const struct {
     T type;
     bool exists;
-  } cases[] = {{T::freeTrade, true}, {T::supplyContract, false}, {T::defensePact, true}, {T::nonAggression, false}};
+  } cases[] = {
+      {T::freeTrade, true}, {T::supplyContract, false}, {T::defensePact, true}, {T::nonAggression, false}};
   for (const auto& k : cases) {
     SCOPED_TRACE(toName(k.type));
     const TreatyBuilderView v = view(with([&](TreatyBuilderState& st) { st.type = k.type; }));
     EXPECT_EQ(v.exists, k.exists);
-    EXPECT_EQ(v.sendLabel, k.exists ? QStringLiteral("المعاهدة قائمة بالفعل") : QStringLiteral("إرسال العرض"));
+    EXPECT_EQ(v.sendLabel,
+              k.exists ? QStringLiteral("المعاهدة قائمة بالفعل") : QStringLiteral("إرسال العرض"));
   }
 }
 
@@ -383,7 +396,8 @@ TEST_F(TreatyBuilderTest, TheSheetsControlsChangeTheDraftAndKeepEveryChoice) {
   EXPECT_NE(sheet()->findChild<QLabel*>(QStringLiteral("treaty-note")), nullptr);
   click(QStringLiteral("treaty-years-50"));
   click(QStringLiteral("treaty-type-freeTrade"));
-  for (const char* chip : {"treaty-years-1", "treaty-years-3", "treaty-years-5", "treaty-years-10", "treaty-years-0"})
+  for (const char* chip :
+       {"treaty-years-1", "treaty-years-3", "treaty-years-5", "treaty-years-10", "treaty-years-0"})
     EXPECT_FALSE(findByName<ChoiceChip>(sheet(), QString::fromLatin1(chip))->selected()) << chip;
   EXPECT_EQ(builder()->currentDraft().years, 50);
   EXPECT_TRUE(builder()->state().secret);  // kept, though free trade has no switch

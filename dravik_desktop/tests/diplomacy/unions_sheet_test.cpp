@@ -36,7 +36,8 @@ GameState unionsWorld() {
   s.players = s.humans;
   for (CountryState& c : s.countries) c.produced = {};
   const auto make = [&s](Good good, std::initializer_list<std::pair<int, double>> output) {
-    for (const auto& [c, amount] : output) s.countries[static_cast<std::size_t>(c)].produced[enumIndex(good)] = amount;
+    for (const auto& [c, amount] : output)
+      s.countries[static_cast<std::size_t>(c)].produced[enumIndex(good)] = amount;
   };
   make(Good::oil, {{country::arvand, 50}, {country::baltora, 30}, {country::kestria, 20}});
   make(Good::gas, {{country::baltora, 60}, {country::kestria, 30}, {country::sundar, 10}});
@@ -106,7 +107,8 @@ TEST_F(UnionsSheetTest, ThePlayersUnionsComeFirstEachGroupInTheErasOrder) {
   EXPECT_TRUE(has(QStringLiteral("union-oil-member")));
   EXPECT_FALSE(has(QStringLiteral("union-gas-member")));
   EXPECT_FALSE(has(QStringLiteral("union-gas-slider"))) << "only a member votes";
-  EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-title"))->text(), QStringLiteral("اتحاد منتجي ") + qtext(goodDef(Good::oil).name));
+  EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-title"))->text(),
+            QStringLiteral("اتحاد منتجي ") + qtext(goodDef(Good::oil).name));
 }
 
 TEST_F(UnionsSheetTest, ThePriceLineShowsTodaysPriceTheRatioAndTheUnionsTarget) {
@@ -130,9 +132,9 @@ TEST_F(UnionsSheetTest, ThePriceLineShowsTodaysPriceTheRatioAndTheUnionsTarget) 
       market().unionTargets.erase(static_cast<std::int64_t>(enumIndex(Good::oil)));
     const std::vector<UnionCardView> cards = unionsView(*controller);
     ASSERT_EQ(cards.front().good, Good::oil);
-    EXPECT_EQ(cards.front().priceLine, QStringLiteral("السعر العالمي الآن ") +
-                                           qtext(goodUnitPrice(Good::oil, controller->sim().economy().price(Good::oil))) +
-                                           k.percents)
+    EXPECT_EQ(cards.front().priceLine,
+              QStringLiteral("السعر العالمي الآن ") +
+                  qtext(goodUnitPrice(Good::oil, controller->sim().economy().price(Good::oil))) + k.percents)
         << k.what;
   }
 }
@@ -214,17 +216,20 @@ TEST_F(UnionsSheetTest, TheDraftSurvivesNotificationsStaysOnRefusalAndGoesOnSucc
   ASSERT_FALSE(controller->simForTests().unions().vote(country::arvand, Good::oil, 2));
   controller->refresh();
   UnionsSheet* sheet = openSheet();
-  EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-vote-line"))->text(), QStringLiteral("صوتك: 200% من السعر الأساسي"))
+  EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-vote-line"))->text(),
+            QStringLiteral("صوتك: 200% من السعر الأساسي"))
       << "the recorded vote";
 
   widget<QSlider>(QStringLiteral("union-oil-slider"))->setValue(40);  // 0.5 + 40 × 0.05
   EXPECT_DOUBLE_EQ(sheet->drafts().at(Good::oil), 2.5);
-  EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-vote-line"))->text(), QStringLiteral("صوتك: 250% من السعر الأساسي"));
+  EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-vote-line"))->text(),
+            QStringLiteral("صوتك: 250% من السعر الأساسي"));
   EXPECT_EQ(widget<QAbstractButton>(QStringLiteral("union-oil-vote"))->text(), QStringLiteral("صوّت بـ250%"));
 
   controller->refresh();  // a notification rebuilds every card
   runFrame();
-  EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-vote-line"))->text(), QStringLiteral("صوتك: 250% من السعر الأساسي"));
+  EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-vote-line"))->text(),
+            QStringLiteral("صوتك: 250% من السعر الأساسي"));
   EXPECT_EQ(widget<QSlider>(QStringLiteral("union-oil-slider"))->value(), 40);
 
   widget<QAbstractButton>(QStringLiteral("union-oil-vote"))->click();
@@ -240,7 +245,8 @@ TEST_F(UnionsSheetTest, TheDraftSurvivesNotificationsStaysOnRefusalAndGoesOnSucc
   session.answer(CommandResult::done());
   runFrame();
   EXPECT_TRUE(sheet->drafts().empty()) << "a success drops the draft";
-  EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-vote-line"))->text(), QStringLiteral("صوتك: 200% من السعر الأساسي"))
+  EXPECT_EQ(widget<QLabel>(QStringLiteral("union-oil-vote-line"))->text(),
+            QStringLiteral("صوتك: 200% من السعر الأساسي"))
       << "the recorded vote again, as the world holds it";
   EXPECT_TRUE(controller->guide().visited().empty());
 }

@@ -13,8 +13,8 @@
 #include "core/qt_text.h"
 #include "features/diplomacy/unions_sheet.h"
 #include "features/diplomacy/world_affairs.h"
-#include "support/real_world_panel_test.h"
 #include "support/fake_online_session.h"
+#include "support/real_world_panel_test.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
@@ -151,7 +151,11 @@ TEST_F(WorldAffairsRealWorldTest, BondsAreIssuedBoughtByAnotherPlayerAndThenNoLo
 
 TEST_F(WorldAffairsRealWorldTest, ABrokenTreatyIsSuedForAndAThirdPlayerVotes) {
   // A pact for a term: broken early from one side (a permanent one ends with notice instead).
-  Treaty pact{.id = s().newId(), .type = TreatyType::nonAggression, .a = usa, .b = fra, .startDay = s().day,
+  Treaty pact{.id = s().newId(),
+              .type = TreatyType::nonAggression,
+              .a = usa,
+              .b = fra,
+              .startDay = s().day,
               .endDay = s().day + 100};
   s().treaties.push_back(pact);
   ASSERT_TRUE(by(fra, GameCommand::cancelTreaty(pact.id)).ok);
@@ -170,7 +174,8 @@ TEST_F(WorldAffairsRealWorldTest, ABrokenTreatyIsSuedForAndAThirdPlayerVotes) {
   const CourtCase& opened = s().courtCases.back();
   EXPECT_EQ(opened.plaintiff, usa);
   EXPECT_EQ(opened.defendant, fra);
-  EXPECT_DOUBLE_EQ(opened.claim, sim().court().claimFor(fra)) << "the claim the sheet showed is the one recorded";
+  EXPECT_DOUBLE_EQ(opened.claim, sim().court().claimFor(fra))
+      << "the claim the sheet showed is the one recorded";
   const QString card = QStringLiteral("court-case-") + QString::number(opened.id);
   EXPECT_TRUE(has(card));
   EXPECT_FALSE(has(card + QStringLiteral("-guilty"))) << "the plaintiff does not vote";
@@ -178,14 +183,18 @@ TEST_F(WorldAffairsRealWorldTest, ABrokenTreatyIsSuedForAndAThirdPlayerVotes) {
 
   ASSERT_TRUE(by(gbr, GameCommand::courtVote(opened.id, true)).ok);
   EXPECT_EQ(s().courtCases.back().guilty(), 1);
-  EXPECT_TRUE(findByName<QLabel>(&app, card + QStringLiteral("-line"))->text().contains(QStringLiteral(" · مذنبة 1 · بريئة 0 · ")));
+  EXPECT_TRUE(findByName<QLabel>(&app, card + QStringLiteral("-line"))
+                  ->text()
+                  .contains(QStringLiteral(" · مذنبة 1 · بريئة 0 · ")));
   shoot(QStringLiteral("world-court"));
 }
 
 TEST_F(WorldAffairsRealWorldTest, AVoteOfThreePlayerProducersSetsTheUnionsTarget) {
   const auto madeByAll = [&]() -> std::optional<Good> {
     for (Good g : eraGoods()) {
-      const auto made = [&](int c) { return s().countries[static_cast<std::size_t>(c)].produced[enumIndex(g)] > 0; };
+      const auto made = [&](int c) {
+        return s().countries[static_cast<std::size_t>(c)].produced[enumIndex(g)] > 0;
+      };
       if (made(usa) && made(gbr) && made(fra)) return g;
     }
     return std::nullopt;
@@ -207,7 +216,8 @@ TEST_F(WorldAffairsRealWorldTest, AVoteOfThreePlayerProducersSetsTheUnionsTarget
   EXPECT_DOUBLE_EQ(*sim().unions().voteOf(usa, *good), 3);
   ASSERT_TRUE(sim().unions().target(*good));
   EXPECT_DOUBLE_EQ(*sim().unions().target(*good), sim().unions()._median(*good));
-  EXPECT_EQ(findByName<QLabel>(&app, name + QStringLiteral("-vote-line"))->text(), QStringLiteral("صوتك: 300% من السعر الأساسي"));
+  EXPECT_EQ(findByName<QLabel>(&app, name + QStringLiteral("-vote-line"))->text(),
+            QStringLiteral("صوتك: 300% من السعر الأساسي"));
   EXPECT_TRUE(app.findChild<UnionsSheet*>()->drafts().empty());
   shoot(QStringLiteral("world-unions"));
 }

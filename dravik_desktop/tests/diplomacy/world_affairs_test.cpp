@@ -85,7 +85,9 @@ class WorldAffairsTest : public test::GuidanceTest {
       if (!d->closed()) return d;
     return nullptr;
   }
-  QString name(int c) { return qtext(controller->state().atlasRef().countries[static_cast<std::size_t>(c)].nameAr); }
+  QString name(int c) {
+    return qtext(controller->state().atlasRef().countries[static_cast<std::size_t>(c)].nameAr);
+  }
   GameState& s() { return controller->stateForTests(); }
 
   test::FakeOnlineSession session;
@@ -98,10 +100,12 @@ TEST_F(WorldAffairsTest, ThePressAsksForTheTextOrTellsTheWait) {
   EXPECT_EQ(controller->sim().press().hoursLeft(country::arvand), 0) << "never published";
   showPressSheet(page, *controller);
   runFrame();
-  EXPECT_EQ(widget<QPlainTextEdit>(QStringLiteral("press-field"))->placeholderText(), QStringLiteral("نص البيان الرسمي لدولتك"));
+  EXPECT_EQ(widget<QPlainTextEdit>(QStringLiteral("press-field"))->placeholderText(),
+            QStringLiteral("نص البيان الرسمي لدولتك"));
   EXPECT_EQ(widget<QAbstractButton>(QStringLiteral("press-publish"))->text(), QStringLiteral("انشر البيان"));
   EXPECT_TRUE(widget<QAbstractButton>(QStringLiteral("press-publish"))->isEnabled());
-  EXPECT_EQ(widget(QStringLiteral("press-empty"))->findChild<QLabel*>()->text(), QStringLiteral("لا بيانات بعد"));
+  EXPECT_EQ(widget(QStringLiteral("press-empty"))->findChild<QLabel*>()->text(),
+            QStringLiteral("لا بيانات بعد"));
 
   // Published four game hours ago: the wait follows the world at the next notification.
   s().stats.insertOrAssign("press_" + std::to_string(country::arvand), static_cast<double>(kToday - 4));
@@ -110,7 +114,8 @@ TEST_F(WorldAffairsTest, ThePressAsksForTheTextOrTellsTheWait) {
   controller->refresh();
   runFrame();
   const QString hours = QString::number(h) + QStringLiteral(" ساعة");
-  EXPECT_EQ(widget<QPlainTextEdit>(QStringLiteral("press-field"))->placeholderText(), QStringLiteral("بيانك القادم بعد ") + hours);
+  EXPECT_EQ(widget<QPlainTextEdit>(QStringLiteral("press-field"))->placeholderText(),
+            QStringLiteral("بيانك القادم بعد ") + hours);
   EXPECT_EQ(widget<QAbstractButton>(QStringLiteral("press-publish"))->text(), QStringLiteral("بعد ") + hours);
   EXPECT_FALSE(widget<QAbstractButton>(QStringLiteral("press-publish"))->isEnabled());
 }
@@ -128,8 +133,12 @@ TEST_F(WorldAffairsTest, StatementsComeNewestFirstWithTheirAges) {
   };
   for (const Case& k : cases) {
     GameState w = affairsWorld(k.minutesPerDay);
-    w.pressPosts.push_back({.id = 11, .d = static_cast<int>(kToday - 100), .c = country::baltora, .x = "بيان قديم من بلطورة"});
-    w.pressPosts.push_back({.id = 12, .d = static_cast<int>(kToday - k.daysAgo), .c = country::kestria, .x = "بيان كستريا الجديد"});
+    w.pressPosts.push_back(
+        {.id = 11, .d = static_cast<int>(kToday - 100), .c = country::baltora, .x = "بيان قديم من بلطورة"});
+    w.pressPosts.push_back({.id = 12,
+                            .d = static_cast<int>(kToday - k.daysAgo),
+                            .c = country::kestria,
+                            .x = "بيان كستريا الجديد"});
     w.pressPosts.push_back({.id = 13, .d = static_cast<int>(kToday), .c = -1, .x = "بيان بلا دولة"});
     start(std::move(w));
     const PressView v = pressView(*controller);
@@ -198,7 +207,8 @@ TEST_F(WorldAffairsTest, GrievancesGiveOneCardEachWithTheEnginesClaim) {
   EXPECT_TRUE(none.filings.empty());
 
   CourtSystem& court = controller->simForTests().court();
-  court.grievance(country::arvand, country::baltora, "breach", "نقضت بلطورة معاهدة عدم اعتداء معنا من طرف واحد");
+  court.grievance(country::arvand, country::baltora, "breach",
+                  "نقضت بلطورة معاهدة عدم اعتداء معنا من طرف واحد");
   court.grievance(country::arvand, country::baltora, "attack", "هاجمتنا بعد انتهاء معاهدة بيننا بقليل");
   court.grievance(country::arvand, country::kestria, "breach", "نقضت كستريا معاهدة دفاع معنا من طرف واحد");
   controller->refresh();
@@ -209,9 +219,10 @@ TEST_F(WorldAffairsTest, GrievancesGiveOneCardEachWithTheEnginesClaim) {
     const char* kind;
     QString claim;
   };
-  const Row rows[] = {{country::baltora, "breach", Fmt::money(50'000)},
-                      {country::baltora, "attack", Fmt::money(50'000)},
-                      {country::kestria, "breach", Fmt::money(500'000)}};  // a rich defendant's claim is capped
+  const Row rows[] = {
+      {country::baltora, "breach", Fmt::money(50'000)},
+      {country::baltora, "attack", Fmt::money(50'000)},
+      {country::kestria, "breach", Fmt::money(500'000)}};  // a rich defendant's claim is capped
   ASSERT_EQ(v.filings.size(), std::size(rows));
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     EXPECT_EQ(v.filings[i].defendant, rows[i].defendant) << i;
@@ -220,8 +231,9 @@ TEST_F(WorldAffairsTest, GrievancesGiveOneCardEachWithTheEnginesClaim) {
         << v.filings[i].evidenceLine.toStdString();
     EXPECT_DOUBLE_EQ(court.claimFor(rows[i].defendant), i < 2 ? 50'000 : 500'000);
   }
-  EXPECT_EQ(v.filings[0].evidenceLine, QStringLiteral("الدليل: نقضت بلطورة معاهدة عدم اعتداء معنا من طرف واحد · التعويض المطلوب ") +
-                                           Fmt::money(50'000));
+  EXPECT_EQ(v.filings[0].evidenceLine,
+            QStringLiteral("الدليل: نقضت بلطورة معاهدة عدم اعتداء معنا من طرف واحد · التعويض المطلوب ") +
+                Fmt::money(50'000));
 
   showWorldCourt(page, *controller);
   runFrame();
@@ -245,8 +257,13 @@ TEST_F(WorldAffairsTest, ACourtWithoutGrievancesOrCasesSaysSo) {
 TEST_F(WorldAffairsTest, OpenCasesTakeVotesFromEveryoneButTheParties) {
   GameState w = affairsWorld();
   const auto add = [&w](std::int64_t id, int plaintiff, int defendant) {
-    CourtCase c{.id = id, .plaintiff = plaintiff, .defendant = defendant, .evidence = "نقضت معاهدة معنا من طرف واحد",
-                .day = kToday, .deadline = kToday + 10, .claim = 1000};
+    CourtCase c{.id = id,
+                .plaintiff = plaintiff,
+                .defendant = defendant,
+                .evidence = "نقضت معاهدة معنا من طرف واحد",
+                .day = kToday,
+                .deadline = kToday + 10,
+                .claim = 1000};
     w.courtCases.push_back(c);
     return &w.courtCases.back();
   };
@@ -294,11 +311,19 @@ TEST_F(WorldAffairsTest, ClosedCasesReadTheirVerdictAndOnlyTheNewestFifteenShow)
   GameState w = affairsWorld();
   const char* statuses[] = {"guilty", "innocent", "cancelled"};
   for (std::int64_t i = 0; i < 16; ++i)
-    w.courtCases.push_back(CourtCase{.id = 100 + i, .plaintiff = country::baltora, .defendant = country::kestria,
-                                     .evidence = "دليل", .day = kToday - 30, .deadline = kToday - 29,
+    w.courtCases.push_back(CourtCase{.id = 100 + i,
+                                     .plaintiff = country::baltora,
+                                     .defendant = country::kestria,
+                                     .evidence = "دليل",
+                                     .day = kToday - 30,
+                                     .deadline = kToday - 29,
                                      .status = statuses[i % 3]});
-  w.courtCases.push_back(CourtCase{.id = 200, .plaintiff = country::baltora, .defendant = country::sundar, .evidence = "دليل",
-                                   .day = kToday, .deadline = kToday + 30});
+  w.courtCases.push_back(CourtCase{.id = 200,
+                                   .plaintiff = country::baltora,
+                                   .defendant = country::sundar,
+                                   .evidence = "دليل",
+                                   .day = kToday,
+                                   .deadline = kToday + 30});
   start(std::move(w));
   const WorldCourtView v = worldCourtView(*controller);
   ASSERT_EQ(v.past.size(), kPastCasesShown);
@@ -365,8 +390,9 @@ TEST_F(WorldAffairsTest, TheMarketHoldsOthersIssuesOnSaleAndOwnIssuesStandApart)
   EXPECT_EQ(v.market[0].head, QStringLiteral(" · ") + Fmt::money(5000) + QStringLiteral(" بفائدة 10%"));
   EXPECT_EQ(v.market[0].line,
             QStringLiteral("بيع منها ") + Fmt::money(0) + QStringLiteral(" · تُسدد بعد 3 أيام"));
-  EXPECT_EQ(v.held[0].line, QStringLiteral("بيع منها ") + Fmt::money(1999.5) + QStringLiteral(" · تُسدد بعد 20 ساعة · لنا فيها ") +
-                                Fmt::money(1999.5) + QStringLiteral(" تعود ") + Fmt::money(1999.5 * 1.1));
+  EXPECT_EQ(v.held[0].line, QStringLiteral("بيع منها ") + Fmt::money(1999.5) +
+                                QStringLiteral(" · تُسدد بعد 20 ساعة · لنا فيها ") + Fmt::money(1999.5) +
+                                QStringLiteral(" تعود ") + Fmt::money(1999.5 * 1.1));
   EXPECT_EQ(v.issueHint, QStringLiteral("حتى خمس ناتجك: ") + Fmt::money(50'000));
 
   showBondsSheet(page, *controller);
@@ -392,8 +418,9 @@ TEST_F(WorldAffairsTest, ANewAccountSeesWhyItCannotBuyBeforeChoosing) {
   };
   const Case cases[] = {
       {"joined ten hours ago", 10,
-       QStringLiteral("حسابك جديد: لا ترسل أموالاً أو مساعدات أو قروضاً للاعبين ولا تبيعهم أراضي قبل مرور 3 أيام "
-                      "حقيقية على دخولك (بقي 62 ساعة)")},
+       QStringLiteral(
+           "حسابك جديد: لا ترسل أموالاً أو مساعدات أو قروضاً للاعبين ولا تبيعهم أراضي قبل مرور 3 أيام "
+           "حقيقية على دخولك (بقي 62 ساعة)")},
       {"joined four days ago", 96, {}},
       {"no record in the round", std::nullopt, {}},
   };
@@ -403,7 +430,8 @@ TEST_F(WorldAffairsTest, ANewAccountSeesWhyItCannotBuyBeforeChoosing) {
     GameState w = bondsWorld();
     if (c.joinedDaysAgo)
       w.seasonRecords.insertOrAssign(
-          country::arvand, SeasonRecord{.country = country::arvand, .joinDay = static_cast<int>(kToday - *c.joinedDaysAgo)});
+          country::arvand,
+          SeasonRecord{.country = country::arvand, .joinDay = static_cast<int>(kToday - *c.joinedDaysAgo)});
     start(std::move(w));
     const BondsView v = bondsView(*controller);
     ASSERT_EQ(v.market.size(), 1u);
@@ -463,7 +491,8 @@ TEST_F(WorldAffairsTest, TheIssueFormStartsAtEightPercentForSevenDaysEveryTimeIt
     click(QStringLiteral("bonds-issue"));
     DialogRoute* d = dialog();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(findByName<QLabel>(d, QStringLiteral("bonds-money-title"))->text(), QStringLiteral("كم تقترض؟"));
+    EXPECT_EQ(findByName<QLabel>(d, QStringLiteral("bonds-money-title"))->text(),
+              QStringLiteral("كم تقترض؟"));
     EXPECT_EQ(findByName<QLabel>(d, QStringLiteral("bonds-money-hint"))->text(),
               QStringLiteral("حتى خمس ناتجك: ") + Fmt::money(50'000));
     findByName<QLineEdit>(d, QStringLiteral("bonds-money-field"))->setText(QStringLiteral("2.5"));
@@ -486,9 +515,9 @@ TEST_F(WorldAffairsTest, TheAmountIsReadInItsUnitAndNothingElseIsSent) {
     std::optional<double> millions;
   };
   const Case cases[] = {
-      {"2.5", 1'000, 2'500},       {"1,000", 1'000, 1'000'000}, {"٢٫٥", 1'000, 2'500},  {"1,5", 1'000'000, 1'500'000},
-      {" 3 ", 1'000'000, 3'000'000}, {"", 1'000, std::nullopt},   {"abc", 1'000, std::nullopt}, {"0", 1'000, std::nullopt},
-      {"-2", 1'000, std::nullopt},
+      {"2.5", 1'000, 2'500},         {"1,000", 1'000, 1'000'000},   {"٢٫٥", 1'000, 2'500},
+      {"1,5", 1'000'000, 1'500'000}, {" 3 ", 1'000'000, 3'000'000}, {"", 1'000, std::nullopt},
+      {"abc", 1'000, std::nullopt},  {"0", 1'000, std::nullopt},    {"-2", 1'000, std::nullopt},
   };
   for (const Case& k : cases) {
     const std::optional<double> read = bondMoney(QString::fromUtf8(k.typed), k.unit);
@@ -522,8 +551,10 @@ TEST_F(WorldAffairsTest, TheAmountIsReadInItsUnitAndNothingElseIsSent) {
   click(buy);
   DialogRoute* d = dialog();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(findByName<QLabel>(d, QStringLiteral("bonds-money-title"))->text(), QStringLiteral("شراء سندات ") + name(country::baltora));
-  EXPECT_EQ(findByName<QLabel>(d, QStringLiteral("bonds-money-hint"))->text(), QStringLiteral("بقي منها ") + Fmt::money(5000));
+  EXPECT_EQ(findByName<QLabel>(d, QStringLiteral("bonds-money-title"))->text(),
+            QStringLiteral("شراء سندات ") + name(country::baltora));
+  EXPECT_EQ(findByName<QLabel>(d, QStringLiteral("bonds-money-hint"))->text(),
+            QStringLiteral("بقي منها ") + Fmt::money(5000));
   EXPECT_TRUE(findByName<ChoiceChip>(d, QStringLiteral("bonds-money-unit-1000"))->selected());
   findByName<QAbstractButton>(d, QStringLiteral("bonds-money-unit-1000000"))->click();
   findByName<QLineEdit>(d, QStringLiteral("bonds-money-field"))->setText(QStringLiteral("٠٫٠٠٤"));

@@ -151,7 +151,8 @@ TEST_F(BazaarTest, OwnOffersAreCountedAndListedOnlyInTheirMarketAndNeverBrowsed)
   EXPECT_EQ(bazaarTabs(*controller, false)[3].label, QStringLiteral("الأراضي (1)"));
   EXPECT_EQ(ids(bazaarMineView(*controller, false).offers), (std::vector<std::int64_t>{oil, steel}));
   EXPECT_EQ(ids(bazaarMineView(*controller, true).offers), (std::vector<std::int64_t>{tanks}));
-  EXPECT_EQ(ids(bazaarBrowseView(*controller, false, BazaarSheetKind::all).offers), (std::vector<std::int64_t>{theirs}));
+  EXPECT_EQ(ids(bazaarBrowseView(*controller, false, BazaarSheetKind::all).offers),
+            (std::vector<std::int64_t>{theirs}));
   EXPECT_TRUE(bazaarBrowseView(*controller, true, BazaarSheetKind::all).offers.empty());
 
   const OfferTileView mine = bazaarMineView(*controller, false).offers.front();
@@ -160,8 +161,10 @@ TEST_F(BazaarTest, OwnOffersAreCountedAndListedOnlyInTheirMarketAndNeverBrowsed)
   EXPECT_EQ(mine.cancel, GameCommand::cancelOffer(oil));
 
   s().offers.clear();
-  EXPECT_EQ(bazaarMineView(*controller, true).empty, QStringLiteral("ليس لديك عروض سلاح. اعرض ما في مستودعاتك من تبويب «بِع»"));
-  EXPECT_EQ(bazaarMineView(*controller, false).empty, QStringLiteral("ليس لديك عروض. اعرض فائض النفط أو المعادن من تبويب «بِع»"));
+  EXPECT_EQ(bazaarMineView(*controller, true).empty,
+            QStringLiteral("ليس لديك عروض سلاح. اعرض ما في مستودعاتك من تبويب «بِع»"));
+  EXPECT_EQ(bazaarMineView(*controller, false).empty,
+            QStringLiteral("ليس لديك عروض. اعرض فائض النفط أو المعادن من تبويب «بِع»"));
 }
 
 TEST_F(BazaarTest, BrowseListsTheBestBargainFirstKeepingTiesInTheWorldsOrder) {
@@ -169,14 +172,17 @@ TEST_F(BazaarTest, BrowseListsTheBestBargainFirstKeepingTiesInTheWorldsOrder) {
   const std::int64_t evenA = offer(country::kestria, goodKey(Good::iron), 10, 1.0).id;
   const std::int64_t cheap = offer(country::kestria, goodKey(Good::steel), 10, 0.9).id;
   const std::int64_t evenB = offer(country::baltora, goodKey(Good::fish), 10, 1.0).id;
-  EXPECT_EQ(ids(bazaarBrowseView(*controller, false, BazaarSheetKind::all).offers), (std::vector<std::int64_t>{cheap, evenA, evenB, dear}));
+  EXPECT_EQ(ids(bazaarBrowseView(*controller, false, BazaarSheetKind::all).offers),
+            (std::vector<std::int64_t>{cheap, evenA, evenB, dear}));
 }
 
 TEST_F(BazaarTest, AKindChipKeepsOnlyItsGoods) {
   std::vector<std::int64_t> food;
-  for (const Good g : {Good::oil, Good::food, Good::iron, Good::fish, Good::steel, Good::fertilizer, Good::phosphate}) {
+  for (const Good g :
+       {Good::oil, Good::food, Good::iron, Good::fish, Good::steel, Good::fertilizer, Good::phosphate}) {
     const std::int64_t id = offer(country::baltora, goodKey(g), 10, 1).id;
-    if (g == Good::food || g == Good::fish || g == Good::fertilizer || g == Good::phosphate) food.push_back(id);
+    if (g == Good::food || g == Good::fish || g == Good::fertilizer || g == Good::phosphate)
+      food.push_back(id);
   }
   const BrowseView view = bazaarBrowseView(*controller, false, BazaarSheetKind::food);
   EXPECT_EQ(ids(view.offers), food);
@@ -201,7 +207,8 @@ TEST_F(BazaarTest, The1200BazaarHasNoEnergyChip) {
   };
   const Case cases[] = {
       {"world2026",
-       {QStringLiteral("الكل"), QStringLiteral("طاقة"), QStringLiteral("معادن"), QStringLiteral("غذاء"), QStringLiteral("صناعة")},
+       {QStringLiteral("الكل"), QStringLiteral("طاقة"), QStringLiteral("معادن"), QStringLiteral("غذاء"),
+        QStringLiteral("صناعة")},
        QStringLiteral("ليس لديك عروض. اعرض فائض النفط أو المعادن من تبويب «بِع»")},
       {"medieval1200",
        {QStringLiteral("الكل"), QStringLiteral("معادن"), QStringLiteral("غذاء"), QStringLiteral("صناعة")},
@@ -226,10 +233,10 @@ TEST_F(BazaarTest, EveryGoodFallsUnderOneKindAndEveryWeaponUnderWeapons) {
     SCOPED_TRACE(toName(good));
     const bool isEnergy = std::count(energy.begin(), energy.end(), good) > 0;
     const bool isFood = std::count(food.begin(), food.end(), good) > 0;
-    const BazaarSheetKind expected = isEnergy                           ? BazaarSheetKind::energy
-                           : isFood                           ? BazaarSheetKind::food
-                           : def.category == GoodCategory::raw ? BazaarSheetKind::metals
-                                                              : BazaarSheetKind::industry;
+    const BazaarSheetKind expected = isEnergy                            ? BazaarSheetKind::energy
+                                     : isFood                            ? BazaarSheetKind::food
+                                     : def.category == GoodCategory::raw ? BazaarSheetKind::metals
+                                                                         : BazaarSheetKind::industry;
     EXPECT_EQ(bazaarKindOf(bazaar(), goodKey(good)), expected);
   }
   // Named examples, so a catalogue change that moved them would show here.
@@ -359,18 +366,21 @@ TEST_F(BazaarTest, OnlyStocksWorthOfferingAreItemsTheMostValuableFirst) {
   stockWorth(Good::iron, 200);
   stockWorth(Good::copper, 500);
   stockWorth(Good::gold, 0.9);
-  EXPECT_EQ(bazaarItems(*controller, false), (std::vector<std::string>{goodKey(Good::copper), goodKey(Good::iron)}));
+  EXPECT_EQ(bazaarItems(*controller, false),
+            (std::vector<std::string>{goodKey(Good::copper), goodKey(Good::iron)}));
   EXPECT_TRUE(bazaarItems(*controller, true).empty());
 
   own().stock.fill(0);
   const SellFormView empty = sellFormView(*controller, false, {});
   EXPECT_EQ(empty.empty, QStringLiteral("مخازنك فارغة. ابنِ مناجم ومصانع لتنتج ما تبيعه"));
-  EXPECT_EQ(sellFormView(*controller, true, {}).empty, QStringLiteral("مستودعاتك فارغة من السلاح. اصنع سلاحاً لتبيعه"));
+  EXPECT_EQ(sellFormView(*controller, true, {}).empty,
+            QStringLiteral("مستودعاتك فارغة من السلاح. اصنع سلاحاً لتبيعه"));
 }
 
 TEST_F(BazaarTest, ASellTileWidensForItsWholeNameAndAmount) {
   // The longest names and amounts in the millions; iron's short ones keep the tile's own width.
-  for (Good good : {Good::phosphate, Good::fuel, Good::chemicals, Good::cement}) own().stock[enumIndex(good)] = 8810;
+  for (Good good : {Good::phosphate, Good::fuel, Good::chemicals, Good::cement})
+    own().stock[enumIndex(good)] = 8810;
   own().stock[enumIndex(Good::iron)] = 50;
   showBazaar(page, *controller);
   runFrame();
@@ -379,7 +389,8 @@ TEST_F(BazaarTest, ASellTileWidensForItsWholeNameAndAmount) {
   findByName<QAbstractButton>(goods, QStringLiteral("bazaar-tab-sell"))->click();
   runFrame();
   runDeferredDeletes();
-  const QList<QWidget*> tiles = goods->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^sell-item-g:")));
+  const QList<QWidget*> tiles =
+      goods->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^sell-item-g:")));
   ASSERT_EQ(tiles.size(), 5);
   for (QWidget* tile : tiles) {
     SCOPED_TRACE(tile->objectName().toStdString());
@@ -387,7 +398,8 @@ TEST_F(BazaarTest, ASellTileWidensForItsWholeNameAndAmount) {
     for (LineText* line : tile->findChildren<LineText*>())
       EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
   }
-  EXPECT_EQ(findByName<QWidget>(goods, QStringLiteral("sell-item-") + qtext(goodKey(Good::iron)))->width(), 92);
+  EXPECT_EQ(findByName<QWidget>(goods, QStringLiteral("sell-item-") + qtext(goodKey(Good::iron)))->width(),
+            92);
 }
 
 TEST_F(BazaarTest, InfantrySpaceUnitsAndUnitsOfTheirOwnBuildingsAreNeverListed) {
@@ -413,8 +425,8 @@ TEST_F(BazaarTest, ThePriceSliderRunsFrom85To125PercentWithItsHints) {
     int percent;
     const char* hint;
   } cases[] = {
-      {85, "سعر مغرٍ: يُباع بسرعة."},  {94, "سعر مغرٍ: يُباع بسرعة."},     {95, "سعر قريب من السوق."},
-      {96, "سعر قريب من السوق."},       {110, "سعر قريب من السوق."},       {111, "سعر مرتفع: قد يتأخر البيع."},
+      {85, "سعر مغرٍ: يُباع بسرعة."},        {94, "سعر مغرٍ: يُباع بسرعة."}, {95, "سعر قريب من السوق."},
+      {96, "سعر قريب من السوق."},          {110, "سعر قريب من السوق."},  {111, "سعر مرتفع: قد يتأخر البيع."},
       {125, "سعر مرتفع: قد يتأخر البيع."},
   };
   const std::string copper = goodKey(Good::copper);
@@ -423,7 +435,8 @@ TEST_F(BazaarTest, ThePriceSliderRunsFrom85To125PercentWithItsHints) {
     const SellFormView view = sellFormView(*controller, false, {.factor = priceFactorAt(k.percent - 85)});
     EXPECT_EQ(view.hint, qtext(k.hint));
     EXPECT_EQ(view.priceStep, k.percent - 85);
-    EXPECT_TRUE(view.priceLine.endsWith(QStringLiteral(" (") + QString::number(k.percent) + QStringLiteral("%)")));
+    EXPECT_TRUE(
+        view.priceLine.endsWith(QStringLiteral(" (") + QString::number(k.percent) + QStringLiteral("%)")));
     EXPECT_NEAR(view.unitPrice, k.percent / 100.0 * ref(copper), 1e-9);
   }
   const SellFormView quarter = sellFormView(*controller, false, {});
@@ -494,7 +507,7 @@ TEST(AmountDialog, PuttingAnAmountRewritesTheFieldUnlessItWasTyped) {
     double put;
     const char* field;
   } cases[] = {
-      {"u:apc", 20, 7.9, "7"},   {"g:oil", 500, 123.456, "123"}, {"g:oil", 500, 99.456, "99.46"},
+      {"u:apc", 20, 7.9, "7"},    {"g:oil", 500, 123.456, "123"}, {"g:oil", 500, 99.456, "99.46"},
       {"g:oil", 500, 900, "500"}, {"g:oil", 500, -4, "0.00"},
   };
   for (const auto& k : cases) {
@@ -607,8 +620,9 @@ TEST_F(BazaarTest, TheSheetBuysThroughTheAmountDialogAndListsFromItsSellTab) {
   EXPECT_DOUBLE_EQ(bazaar().available(s().player, first), 0.75 * held);
   EXPECT_EQ(s().offers.back().seller, s().player);
   EXPECT_EQ(s().offers.back().item, first);
-  EXPECT_NE(findByName<QWidget>(goods, QStringLiteral("offer-cancel-") + QString::number(s().offers.back().id)),
-            nullptr);
+  EXPECT_NE(
+      findByName<QWidget>(goods, QStringLiteral("offer-cancel-") + QString::number(s().offers.back().id)),
+      nullptr);
 }
 
 }  // namespace DRAVIK_UNITY_ID

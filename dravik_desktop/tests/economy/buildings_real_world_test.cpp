@@ -67,7 +67,9 @@ class BuildingsRealWorldTest : public test::GuidanceTest {
     return out;
   }
 
-  QString place(int p) { return qtext(controller->sim().atlas().provinces.at(static_cast<std::size_t>(p)).nameAr); }
+  QString place(int p) {
+    return qtext(controller->sim().atlas().provinces.at(static_cast<std::size_t>(p)).nameAr);
+  }
 
   /// The tab on show scrolled to its end until it has built every group and card it holds, as a reader
   /// scrolls down to the one wanted.
@@ -113,8 +115,8 @@ TEST_F(BuildingsRealWorldTest, EgyptBuildsUpgradesCancelsAndIsRefusedWithAnEmpty
   const BuildingType type = first->type;
   const int best = first->candidates.front();
   clickNamed(view, QStringLiteral("build-") + qtext(toName(type)));
-  EXPECT_EQ(toast(), std::make_pair(QStringLiteral("بدأ بناء ") + qtext(buildingDef(type).name) + QStringLiteral(" في ") +
-                                        place(best),
+  EXPECT_EQ(toast(), std::make_pair(QStringLiteral("بدأ بناء ") + qtext(buildingDef(type).name) +
+                                        QStringLiteral(" في ") + place(best),
                                     false));
   ASSERT_EQ(own().construction.size(), 1u);
   EXPECT_EQ(own().construction[0].province, best);
@@ -135,10 +137,12 @@ TEST_F(BuildingsRealWorldTest, EgyptBuildsUpgradesCancelsAndIsRefusedWithAnEmpty
                                  .level;
   // A group of three or more starts closed, its rows not built yet: unfold it as a player would.
   scrollToTheEnd(view);
-  if (auto* fold = view->findChild<QAbstractButton*>(QStringLiteral("building-fold-") + qtext(toName(upgradedType)));
+  if (auto* fold =
+          view->findChild<QAbstractButton*>(QStringLiteral("building-fold-") + qtext(toName(upgradedType)));
       fold) {
-    const QWidget* button = view->findChild<QWidget*>(QStringLiteral("upgrade-") + QString::number(upgradable->province) +
-                                                      u'-' + QString::number(upgradable->position));
+    const QWidget* button =
+        view->findChild<QWidget*>(QStringLiteral("upgrade-") + QString::number(upgradable->province) + u'-' +
+                                  QString::number(upgradable->position));
     if (!button || !button->isVisibleTo(view)) fold->click();
   }
   clickNamed(view, QStringLiteral("upgrade-") + QString::number(upgradable->province) + u'-' +
@@ -177,7 +181,8 @@ TEST_F(BuildingsRealWorldTest, EgyptBuildsUpgradesCancelsAndIsRefusedWithAnEmpty
       if (!card && buildingDef(c.type).category == BuildingCategory::infrastructure) card = &c;
   ASSERT_NE(card, nullptr);
   own().treasury = 0;
-  const BuildCheck refusal = controller->sim().build().check(controller->state().player, card->candidates.front(), card->type);
+  const BuildCheck refusal =
+      controller->sim().build().check(controller->state().player, card->candidates.front(), card->type);
   ASSERT_FALSE(refusal.ok);
   EXPECT_TRUE(qtext(refusal.msg).startsWith(QStringLiteral("الخزينة لا تكفي (")));
   const std::string before = controller->state().toText();

@@ -70,13 +70,17 @@ class BuildingsTest : public test::GuidanceTest {
 
  public:
   ProvinceState& at(int p) { return controller->stateForTests().provinces[static_cast<std::size_t>(p)]; }
-  QString place(int p) { return qtext(controller->sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr); }
+  QString place(int p) {
+    return qtext(controller->sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr);
+  }
   void add(int p, B type, std::int64_t level = 1, double condition = 1) {
     at(p).buildings.push_back({.type = type, .level = level, .condition = condition});
   }
   void plan(int p, B type, std::int64_t level, double days, double total = 20) {
-    own().construction.push_back({.province = p, .type = type, .level = level, .days = days, .totalDays = total, .cost = 200});
+    own().construction.push_back(
+        {.province = p, .type = type, .level = level, .days = days, .totalDays = total, .cost = 200});
   }
+
  protected:
   /// The world index and every other derived list as the next tick would see them.
   void settle() { controller->refresh(); }
@@ -87,7 +91,8 @@ class BuildingsTest : public test::GuidanceTest {
   }
 
   /// The sheet's body alone on the page, shown.
-  BuildingsSheet* sheet(int tab = kBuildingsTabOurs, std::optional<Cat> filter = std::nullopt, BuildCheckFn check = {}) {
+  BuildingsSheet* sheet(int tab = kBuildingsTabOurs, std::optional<Cat> filter = std::nullopt,
+                        BuildCheckFn check = {}) {
     settle();
     auto* view = new BuildingsSheet(*controller, tab, filter, std::move(check), page);
     view->resize(480, 860);
@@ -115,8 +120,8 @@ TEST_F(BuildingsTest, TheRequestedTabOpensAndStaysAcrossRedrawsAndFilterChanges)
     int position;
     const char* label;
   } cases[] = {
-      {0, kBuildingsTabOurs, "منشآتنا"},         {1, kBuildingsTabNew, "ابنِ جديداً"},
-      {2, kBuildingsTabCities, "حسب المدينة"},   {5, kBuildingsTabCities, "حسب المدينة"},
+      {0, kBuildingsTabOurs, "منشآتنا"},       {1, kBuildingsTabNew, "ابنِ جديداً"},
+      {2, kBuildingsTabCities, "حسب المدينة"}, {5, kBuildingsTabCities, "حسب المدينة"},
       {-3, kBuildingsTabOurs, "منشآتنا"},
   };
   for (const auto& k : cases) {
@@ -203,10 +208,9 @@ TEST_F(BuildingsTest, ChipsFollowTheEraAndTheCapacityOfEachCategory) {
       categories.push_back(c);
       const QString name = qtext(*buildingCategoryNames().get(c));
       const QString count = QString::number(facilities.count(player, c));
-      EXPECT_EQ(chips[i].label, c == Cat::infrastructure
-                                    ? name + u' ' + count
-                                    : name + u' ' + count + QStringLiteral(" من ") +
-                                          QString::number(facilities.cap(player, c)));
+      EXPECT_EQ(chips[i].label, c == Cat::infrastructure ? name + u' ' + count
+                                                         : name + u' ' + count + QStringLiteral(" من ") +
+                                                               QString::number(facilities.cap(player, c)));
       EXPECT_EQ(chips[i].selected, c == Cat::mining);
     }
     EXPECT_EQ(categories, eraBuildingCategories());
@@ -228,25 +232,42 @@ TEST_F(BuildingsTest, OurBuildingsWithoutBuildingsOrOutsideTheFilter) {
     bool queue;
   };
   const Case cases[] = {
-      {"no buildings, no filter: the hint alone", [](BuildingsTest&) {}, std::nullopt,
-       QStringLiteral("لا توجد منشآت بعد"), {}, false},
-      {"no buildings of the category: the hint, then its header", [](BuildingsTest&) {}, Cat::energy,
-       QStringLiteral("لا توجد منشآت في هذه الفئة"), {Cat::energy}, false},
+      {"no buildings, no filter: the hint alone",
+       [](BuildingsTest&) {},
+       std::nullopt,
+       QStringLiteral("لا توجد منشآت بعد"),
+       {},
+       false},
+      {"no buildings of the category: the hint, then its header",
+       [](BuildingsTest&) {},
+       Cat::energy,
+       QStringLiteral("لا توجد منشآت في هذه الفئة"),
+       {Cat::energy},
+       false},
       {"projects all outside the filter: no queue",
        [](BuildingsTest& t) {
          t.plan(province::arvCapital, B::steelMill, 1, 5);
          t.add(province::arvWest, B::coalPlant);
        },
-       Cat::energy, std::nullopt, {Cat::energy}, false},
+       Cat::energy,
+       std::nullopt,
+       {Cat::energy},
+       false},
       {"a project inside the filter: the queue, then the filtered header",
-       [](BuildingsTest& t) { t.plan(province::arvCapital, B::steelMill, 1, 5); }, Cat::industry,
-       QStringLiteral("لا توجد منشآت في هذه الفئة"), {Cat::industry}, true},
+       [](BuildingsTest& t) { t.plan(province::arvCapital, B::steelMill, 1, 5); },
+       Cat::industry,
+       QStringLiteral("لا توجد منشآت في هذه الفئة"),
+       {Cat::industry},
+       true},
       {"without a filter only the categories that have buildings",
        [](BuildingsTest& t) {
          t.add(province::arvWest, B::coalPlant);
          t.add(province::arvWest, B::highways);
        },
-       std::nullopt, std::nullopt, {Cat::energy, Cat::infrastructure}, false},
+       std::nullopt,
+       std::nullopt,
+       {Cat::energy, Cat::infrastructure},
+       false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -269,14 +290,16 @@ TEST_F(BuildingsTest, TheQueueShowsTheNationalFiguresAndProjectsByDaysLeft) {
   const OursTabView view = state().oursTab();
   BuildCommands& build = controller->simForTests().build();
   EXPECT_EQ(view.queueTitle, QStringLiteral("قيد الإنشاء (") + QString::number(build.busy(own())) +
-                                 QStringLiteral(" من ") + QString::number(build.constructionCapacity(own())) + u')');
+                                 QStringLiteral(" من ") + QString::number(build.constructionCapacity(own())) +
+                                 u')');
   ASSERT_EQ(view.projects.size(), 3u);
   EXPECT_EQ(view.projects[0].type, B::coalPlant);
   EXPECT_EQ(view.projects[1].type, B::highways);
   EXPECT_EQ(view.projects[2].type, B::steelMill);
 
   const ProjectRowView& upgrade = view.projects[0];
-  EXPECT_EQ(upgrade.title, QStringLiteral("ترقية ") + nameOf(B::coalPlant) + QStringLiteral(" إلى المستوى 3"));
+  EXPECT_EQ(upgrade.title,
+            QStringLiteral("ترقية ") + nameOf(B::coalPlant) + QStringLiteral(" إلى المستوى 3"));
   EXPECT_EQ(upgrade.subtitle, place(province::arvWest) + QStringLiteral(" · يكتمل بعد ") +
                                   durations::playTime(controller->state().settings, 2));
   EXPECT_EQ(upgrade.percent, QStringLiteral("75%"));
@@ -333,7 +356,8 @@ TEST_F(BuildingsTest, GroupsOrderTheirTypesAndShowEachBuildingsState) {
 }
 
 TEST_F(BuildingsTest, EachBuildingRowEndsInItsUpgradeItsProgressOrTheTop) {
-  const int top = controller->sim().facilities().maxLevel(controller->state().player, buildingDef(B::steelMill));
+  const int top =
+      controller->sim().facilities().maxLevel(controller->state().player, buildingDef(B::steelMill));
   ASSERT_GE(top, 3);
   add(province::arvCapital, B::steelMill, 1);
   add(province::arvCapital, B::steelMill, 2);
@@ -348,13 +372,15 @@ TEST_F(BuildingsTest, EachBuildingRowEndsInItsUpgradeItsProgressOrTheTop) {
 
   EXPECT_EQ(rows[0].text, capital + QStringLiteral(" · المستوى 1/") + QString::number(top));
   EXPECT_EQ(rows[0].end, BuildingRowEnd::upgrade);
-  const double cost = controller->sim().build().upgradeCost(controller->state().player, at(province::arvCapital).buildings[0]);
+  const double cost = controller->sim().build().upgradeCost(controller->state().player,
+                                                            at(province::arvCapital).buildings[0]);
   EXPECT_EQ(rows[0].endText, QStringLiteral("ترقية ") + Fmt::moneyShort(cost));
   EXPECT_EQ(rows[0].upgrade, GameCommand::upgrade(province::arvCapital, 0));
   EXPECT_EQ(rows[0].upgradeSuccess, QStringLiteral("بدأت ترقية ") + name + QStringLiteral(" في ") + capital);
 
   EXPECT_EQ(rows[1].end, BuildingRowEnd::upgrading);
-  EXPECT_EQ(rows[1].endText, QStringLiteral("ترقية 25% · ") + durations::playTime(controller->state().settings, 6));
+  EXPECT_EQ(rows[1].endText,
+            QStringLiteral("ترقية 25% · ") + durations::playTime(controller->state().settings, 6));
   EXPECT_DOUBLE_EQ(rows[1].upgradeShare, 0.25);
 
   EXPECT_EQ(rows[2].end, BuildingRowEnd::top);
@@ -383,7 +409,9 @@ class HeldDialogs final : public DialogService {
  public:
   HeldDialogs() { DialogService::install(this); }
   ~HeldDialogs() override { DialogService::install(nullptr); }
-  void confirm(QWidget*, const ConfirmAsk&, std::function<void(bool)> done) override { held = std::move(done); }
+  void confirm(QWidget*, const ConfirmAsk&, std::function<void(bool)> done) override {
+    held = std::move(done);
+  }
   std::function<void(bool)> held;
 };
 
@@ -396,7 +424,8 @@ TEST_F(BuildingsTest, TheCancelAsksAndSendsOnlyAConfirmedAnswerWhileTheRowIsShow
     BuildingsSheet* view = sheet();
     const std::string before = controller->state().toText();
     findByName<QAbstractButton>(view, cancel)->click();
-    EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("إلغاء ") + nameOf(B::steelMill) + QStringLiteral("؟")});
+    EXPECT_EQ(dialogs.asked,
+              QStringList{QStringLiteral("إلغاء ") + nameOf(B::steelMill) + QStringLiteral("؟")});
     runFrame();
     EXPECT_EQ(controller->state().toText(), before) << "تراجع sends nothing";
 
@@ -458,11 +487,17 @@ TEST_F(BuildingsTest, CitiesListTheirBuildingsByTypeInsideTheFilter) {
     std::vector<QString> chips;
   };
   const Case cases[] = {
-      {"all: by total, ties by index, chips by category", std::nullopt,
-       {province::arvCapital, province::arvWest, province::arvNorth}, 0,
-       {coal + QStringLiteral(" · م1"), cement + QStringLiteral(" ×2 · م1،3"), road + QStringLiteral(" · م1")}},
+      {"all: by total, ties by index, chips by category",
+       std::nullopt,
+       {province::arvCapital, province::arvWest, province::arvNorth},
+       0,
+       {coal + QStringLiteral(" · م1"), cement + QStringLiteral(" ×2 · م1،3"),
+        road + QStringLiteral(" · م1")}},
       {"industry: a city without any is absent, the order still by every building",
-       Cat::industry, {province::arvCapital, province::arvWest}, 1, {steel + QStringLiteral(" ×2 · م2،2")}},
+       Cat::industry,
+       {province::arvCapital, province::arvWest},
+       1,
+       {steel + QStringLiteral(" ×2 · م2،2")}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -473,7 +508,8 @@ TEST_F(BuildingsTest, CitiesListTheirBuildingsByTypeInsideTheFilter) {
     for (const CityCardView& c : view.cards) provinces.push_back(c.province);
     EXPECT_EQ(provinces, k.provinces);
     std::vector<QString> chips;
-    for (const CityChipView& c : view.cards.at(static_cast<std::size_t>(k.card)).chips) chips.push_back(c.text);
+    for (const CityChipView& c : view.cards.at(static_cast<std::size_t>(k.card)).chips)
+      chips.push_back(c.text);
     EXPECT_EQ(chips, k.chips);
   }
   const CitiesTabView all = state().citiesTab();
@@ -559,8 +595,9 @@ TEST_F(BuildingsTest, TheCatalogueLeavesOutTheMergedFactoriesAndOtherErasTypes) 
 
 TEST_F(BuildingsTest, CandidatesGoMostPopulousFirstAndRefusalsIntoTheClosedSection) {
   // The capital is the most populous, the west coast next, the north last.
-  const BuildCheckFn check = allowing({{B::steelMill, {province::arvNorth, province::arvWest, province::arvCapital}},
-                                       {B::cementPlant, {province::arvNorth}}});
+  const BuildCheckFn check =
+      allowing({{B::steelMill, {province::arvNorth, province::arvWest, province::arvCapital}},
+                {B::cementPlant, {province::arvNorth}}});
   BuildingsState s = state(Cat::industry, check);
   const NewTabView view = s.newTab();
   ASSERT_EQ(view.sections.size(), 1u);
@@ -568,7 +605,8 @@ TEST_F(BuildingsTest, CandidatesGoMostPopulousFirstAndRefusalsIntoTheClosedSecti
   ASSERT_EQ(industry.available.size(), 2u);
   EXPECT_EQ(industry.available[0].type, B::steelMill);  // catalogue order
   const NewCardView& steel = industry.available[0];
-  EXPECT_EQ(steel.candidates, (std::vector<int>{province::arvCapital, province::arvWest, province::arvNorth}));
+  EXPECT_EQ(steel.candidates,
+            (std::vector<int>{province::arvCapital, province::arvWest, province::arvNorth}));
   EXPECT_EQ(steel.buildLabel, QStringLiteral("ابنِ في ") + place(province::arvCapital));
   EXPECT_EQ(steel.elsewhere, QStringLiteral("مكان آخر (3)"));
   EXPECT_EQ(steel.cost, Fmt::moneyShort(100 + province::arvCapital));
@@ -579,11 +617,12 @@ TEST_F(BuildingsTest, CandidatesGoMostPopulousFirstAndRefusalsIntoTheClosedSecti
   EXPECT_EQ(cement.candidates, std::vector<int>{province::arvNorth});
   EXPECT_FALSE(cement.elsewhere);
 
-  const std::size_t industryTypes = std::count_if(buildingDefs().begin(), buildingDefs().end(), [](const auto& row) {
-    return row.second.category == Cat::industry && eraBuilds(row.first);
-  });
+  const std::size_t industryTypes = std::count_if(
+      buildingDefs().begin(), buildingDefs().end(),
+      [](const auto& row) { return row.second.category == Cat::industry && eraBuilds(row.first); });
   EXPECT_EQ(industry.unavailable.size(), industryTypes - 2);
-  EXPECT_EQ(industry.unavailableTitle, QStringLiteral("غير متاح الآن (") + QString::number(industryTypes - 2) + u')');
+  EXPECT_EQ(industry.unavailableTitle,
+            QStringLiteral("غير متاح الآن (") + QString::number(industryTypes - 2) + u')');
   for (const NewCardView& card : industry.unavailable) {
     EXPECT_TRUE(card.candidates.empty());
     EXPECT_EQ(card.refusal, QStringLiteral("لا هنا ") + QString::number(s.ours().front()));
@@ -620,7 +659,8 @@ TEST_F(BuildingsTest, OwnedCountsOnlyWorkingBuildings) {
 }
 
 TEST_F(BuildingsTest, ACountryControllingNothingHasEveryTypeUnavailable) {
-  for (int p : controller->sim().index.owned(controller->state().player)) at(p).occupier = fixture::country::kestria;
+  for (int p : controller->sim().index.owned(controller->state().player))
+    at(p).occupier = fixture::country::kestria;
   BuildingsState s = state();
   ASSERT_TRUE(s.ours().empty());
   for (const NewSectionView& section : s.newTab().sections) {
@@ -631,14 +671,15 @@ TEST_F(BuildingsTest, ACountryControllingNothingHasEveryTypeUnavailable) {
 
 TEST_F(BuildingsTest, TheDaysAvailabilityIsCheckedOnceAndEachRedrawChecksOnlyTheBestProvinces) {
   std::vector<int> calls;
-  const BuildCheckFn check = allowing({{B::steelMill, {province::arvWest, province::arvCapital}},
-                                       {B::coalPlant, {province::arvNorth}}},
-                                      &calls);
+  const BuildCheckFn check = allowing(
+      {{B::steelMill, {province::arvWest, province::arvCapital}}, {B::coalPlant, {province::arvNorth}}},
+      &calls);
   BuildingsState s = state(std::nullopt, check);
   const std::size_t provinces = s.ours().size();
   ASSERT_EQ(provinces, 7u);
   std::size_t types = 0;
-  for (const auto& [type, def] : buildingDefs()) types += eraBuilds(type) && type != B::artilleryFactory && type != B::helicopterFactory;
+  for (const auto& [type, def] : buildingDefs())
+    types += eraBuilds(type) && type != B::artilleryFactory && type != B::helicopterFactory;
 
   s.newTab();
   EXPECT_EQ(calls.size(), types * provinces + 2);
@@ -666,7 +707,8 @@ TEST_F(BuildingsTest, EachTabsPageIsStyledOnceWhereItIsShown) {
   add(province::arvCapital, B::steelMill, 1);
   plan(province::arvWest, B::coalPlant, 1, 4);
   test::RestyleCount restyles;
-  BuildingsSheet* view = sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
+  BuildingsSheet* view =
+      sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
   const struct {
     const char* name;
     const char* page;
@@ -694,19 +736,22 @@ TEST_F(BuildingsTest, EachTabsPageIsStyledOnceWhereItIsShown) {
 TEST_F(BuildingsTest, TheSheetNamesItsControls) {
   add(province::arvCapital, B::steelMill, 1);
   plan(province::arvWest, B::coalPlant, 1, 4);
-  BuildingsSheet* view = sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
-  for (const char* name : {"buildings-tab-ours", "buildings-tab-cities", "buildings-tab-new", "buildings-chip-all",
-                           "buildings-chip-energy", "buildings-chip-infrastructure", "upgrade-1-0",
-                           "project-cancel-0-coalPlant"})
+  BuildingsSheet* view =
+      sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
+  for (const char* name : {"buildings-tab-ours", "buildings-tab-cities", "buildings-tab-new",
+                           "buildings-chip-all", "buildings-chip-energy", "buildings-chip-infrastructure",
+                           "upgrade-1-0", "project-cancel-0-coalPlant"})
     EXPECT_NE(findByName<QWidget>(view, QString::fromLatin1(name)), nullptr) << name;
-  EXPECT_TRUE(view->findChildren<QWidget*>(QStringLiteral("project-rush-0-coalPlant")).isEmpty()) << "offline";
+  EXPECT_TRUE(view->findChildren<QWidget*>(QStringLiteral("project-rush-0-coalPlant")).isEmpty())
+      << "offline";
   view->switchTo(kBuildingsTabNew);
   EXPECT_NE(findByName<QWidget>(view, QStringLiteral("build-steelMill")), nullptr);
   EXPECT_TRUE(view->findChildren<QWidget*>(QStringLiteral("build-elsewhere-steelMill")).isEmpty());
   for (QLabel* label : view->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
   std::set<QString> names;
   for (QWidget* w : view->findChildren<QWidget*>()) {
-    if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || !w->isVisibleTo(view))
+    if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
+        !w->isVisibleTo(view))
       continue;
     EXPECT_TRUE(names.insert(w->objectName()).second) << w->objectName().toStdString();
   }
@@ -748,9 +793,8 @@ TEST_F(BuildingsTest, BuildingStartsAtTheBestProvinceOrTheOneChosenFromTheList) 
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     own().construction.clear();
-    BuildingsSheet* view =
-        sheet(kBuildingsTabNew, Cat::infrastructure,
-              allowing({{B::highways, {province::arvNorth, province::arvCapital}}}));
+    BuildingsSheet* view = sheet(kBuildingsTabNew, Cat::infrastructure,
+                                 allowing({{B::highways, {province::arvNorth, province::arvCapital}}}));
     if (!k.chosen) {
       findByName<QAbstractButton>(view, QStringLiteral("build-highways"))->click();
     } else {
@@ -760,14 +804,15 @@ TEST_F(BuildingsTest, BuildingStartsAtTheBestProvinceOrTheOneChosenFromTheList) 
       ASSERT_NE(list, nullptr);
       EXPECT_NE(findByName<QWidget>(list, QStringLiteral("build-place-1")), nullptr);
       if (*k.chosen >= 0) {
-        findByName<QAbstractButton>(list, QStringLiteral("build-place-") + QString::number(*k.chosen))->click();
+        findByName<QAbstractButton>(list, QStringLiteral("build-place-") + QString::number(*k.chosen))
+            ->click();
       } else {
         SheetRoute::of(list)->close();
       }
     }
     if (k.built) {
-      EXPECT_EQ(toast(), std::make_pair(QStringLiteral("بدأ بناء ") + nameOf(B::highways) + QStringLiteral(" في ") +
-                                            place(*k.built),
+      EXPECT_EQ(toast(), std::make_pair(QStringLiteral("بدأ بناء ") + nameOf(B::highways) +
+                                            QStringLiteral(" في ") + place(*k.built),
                                         false));
       ASSERT_EQ(own().construction.size(), 1u);
       EXPECT_EQ(own().construction[0].province, *k.built);
@@ -788,14 +833,15 @@ TEST_F(BuildingsTest, TheUpgradeButtonSendsItsBuildingAndProvincesOpenTheirSheet
   add(province::arvCapital, B::steelMill, 1);
   BuildingsSheet* view = sheet();
   findByName<QAbstractButton>(view, QStringLiteral("upgrade-1-1"))->click();
-  EXPECT_EQ(toast(), std::make_pair(QStringLiteral("بدأت ترقية ") + nameOf(B::steelMill) + QStringLiteral(" في ") +
-                                        place(province::arvCapital),
+  EXPECT_EQ(toast(), std::make_pair(QStringLiteral("بدأت ترقية ") + nameOf(B::steelMill) +
+                                        QStringLiteral(" في ") + place(province::arvCapital),
                                     false));
   ASSERT_EQ(own().construction.size(), 1u);
   EXPECT_EQ(own().construction[0].type, B::steelMill);
   EXPECT_EQ(own().construction[0].level, 2);
   runDeferredDeletes();
-  EXPECT_EQ(findByName<QWidget>(view, QStringLiteral("building-row-1-1"))->findChildren<MeterBar*>().size(), 1u);
+  EXPECT_EQ(findByName<QWidget>(view, QStringLiteral("building-row-1-1"))->findChildren<MeterBar*>().size(),
+            1u);
 
   findByName<QAbstractButton>(view, QStringLiteral("building-place-1-0"))->click();
   EXPECT_EQ(navigator.last<ShowProvinceSheet>().province, province::arvCapital);
@@ -833,7 +879,8 @@ TEST_F(BuildingsTest, AGroupKeepsThePlayersFoldAcrossRedraws) {
 // a large country's closed groups cost the sheet's opening none of their rows.
 TEST_F(BuildingsTest, AFoldedBodyIsBuiltWhenItFirstOpensAndKeptAfter) {
   for (int p : {province::arvWest, province::arvCapital, province::arvNorth}) add(p, B::steelMill);
-  BuildingsSheet* view = sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
+  BuildingsSheet* view =
+      sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
   view->switchTo(kBuildingsTabNew);
   runFrame();
   const QString cement = QStringLiteral("new-card-") + qtext(toName(B::cementPlant));
@@ -843,7 +890,8 @@ TEST_F(BuildingsTest, AFoldedBodyIsBuiltWhenItFirstOpensAndKeptAfter) {
     QString fold;
     QString inside;  // a control of the folded body
   } cases[] = {
-      {"a group of three", kBuildingsTabOurs, QStringLiteral("building-fold-steelMill"), QStringLiteral("building-row-0-0")},
+      {"a group of three", kBuildingsTabOurs, QStringLiteral("building-fold-steelMill"),
+       QStringLiteral("building-row-0-0")},
       {"the unavailable industry", kBuildingsTabNew, QStringLiteral("new-unavailable-fold-industry"), cement},
   };
   for (const auto& k : cases) {
@@ -866,8 +914,8 @@ TEST_F(BuildingsTest, AFoldedBodyIsBuiltWhenItFirstOpensAndKeptAfter) {
   delete view;
 }
 
-// A long page comes up with its first cards and builds the rest as the reader scrolls down to them, each once;
-// a redraw builds as much as the page it replaces, so the reader stays where they were.
+// A long page comes up with its first cards and builds the rest as the reader scrolls down to them, each
+// once; a redraw builds as much as the page it replaces, so the reader stays where they were.
 TEST_F(BuildingsTest, ALongPageBuildsItsCardsAsTheReaderScrollsToThem) {
   std::map<B, std::set<int>> everywhere;
   for (const auto& [type, def] : buildingDefs())

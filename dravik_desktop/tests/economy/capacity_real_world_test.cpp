@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "game/act.h"
 #include "features/economy/building_info.h"
 #include "features/economy/capacity_panel.h"
+#include "game/act.h"
 #include "game/guidance_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"

@@ -150,8 +150,9 @@ TEST_F(EconomyPanelOpeningsTest, TheBazaarOpensOnTheLandsOnlyForTheMaterialsMark
     bool lands;
     BazaarSheetTab tab;
   };
-  for (const Case& k : {Case{false, true, BazaarSheetTab::lands}, Case{true, true, BazaarSheetTab::browse}, Case{false, false, BazaarSheetTab::browse},
-                        Case{true, false, BazaarSheetTab::browse}}) {
+  for (const Case& k :
+       {Case{false, true, BazaarSheetTab::lands}, Case{true, true, BazaarSheetTab::browse},
+        Case{false, false, BazaarSheetTab::browse}, Case{true, false, BazaarSheetTab::browse}}) {
     SCOPED_TRACE(testing::Message() << "arms " << k.arms << " lands " << k.lands);
     showBazaar(page, *controller, k.arms, k.lands);
     EXPECT_EQ(shown<Bazaar>()->state().tab, k.tab);

@@ -51,8 +51,12 @@ TEST_F(EconomyRealWorldTest, EgyptRepaysSetsDefenceKeepsItsOilAndCancelsAProject
   mine().treasury = 50'000;
   mine().debt = std::max(mine().debt, 10'000.0);
   const int capital = s().atlasRef().countries[static_cast<std::size_t>(s().player)].capitalProvince;
-  mine().construction.push_back(
-      {.province = capital, .type = BuildingType::steelMill, .level = 1, .days = 40, .totalDays = 60, .cost = 800});
+  mine().construction.push_back({.province = capital,
+                                 .type = BuildingType::steelMill,
+                                 .level = 1,
+                                 .days = 40,
+                                 .totalDays = 60,
+                                 .cost = 800});
   c.refresh();
   test::ScriptedDialogs dialogs;
 
@@ -112,9 +116,9 @@ TEST_F(EconomyRealWorldTest, AKingdomOf1200ShowsItsOverview) {
   QFuture<GameAssetsPtr> loading = GameAssets::medieval();
   ASSERT_TRUE(test::await(loading));
   ScenarioBuilder builder(loading.result()->atlas, loading.result()->catalog);
-  controller = std::make_unique<GameController>(loading.result(), profile,
-                                                builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7),
-                                                SaveService(dir.path() + QStringLiteral("/saves")));
+  controller = std::make_unique<GameController>(
+      loading.result(), profile, builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7),
+      SaveService(dir.path() + QStringLiteral("/saves")));
   GameController& c = *controller;
   navigate(page, &c, ShowEconomySheet{.tab = 0});
   settle();

@@ -76,7 +76,9 @@ class EconomyTest : public test::GuidanceTest {
   void settle() { controller->refresh(); }
   GameState& world() { return controller->stateForTests(); }
   ProvinceState& at(int p) { return world().provinces[static_cast<std::size_t>(p)]; }
-  QString place(int p) { return qtext(controller->sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr); }
+  QString place(int p) {
+    return qtext(controller->sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr);
+  }
   std::string saved() { return boost::json::serialize(world().toJson()); }
 
   EconomySheet* sheet(int tab) {
@@ -187,19 +189,28 @@ TEST_F(EconomyTest, TheTilesGuardTheirDivisionsAndTheElectricityTileShowsCoverag
          c.debt = 50;
          c.interest = 0.04;
        },
-       2, {}, [](const CountryState&) { return QStringLiteral("0% من الناتج · فائدة 4.0%"); }, 0},
+       2,
+       {},
+       [](const CountryState&) { return QStringLiteral("0% من الناتج · فائدة 4.0%"); },
+       0},
       {"the debt share without decimals",
        [](CountryState& c) {
          c.gdp = 1000;
          c.debt = 456;
        },
-       2, {}, [](const CountryState& c) { return QStringLiteral("46% من الناتج · فائدة ") + Fmt::pct(c.interest); }, 0},
+       2,
+       {},
+       [](const CountryState& c) { return QStringLiteral("46% من الناتج · فائدة ") + Fmt::pct(c.interest); },
+       0},
       {"a population below 1 divides by 1",
        [](CountryState& c) {
          c.gdp = 10;
          c.population = 0.4;
        },
-       3, {}, [](const CountryState&) { return QStringLiteral("نصيب الفرد 10,000,000 $"); }, 0},
+       3,
+       {},
+       [](const CountryState&) { return QStringLiteral("نصيب الفرد 10,000,000 $"); },
+       0},
       {"no demand",
        [](CountryState& c) {
          c.powerDemand = 0;
@@ -213,14 +224,20 @@ TEST_F(EconomyTest, TheTilesGuardTheirDivisionsAndTheElectricityTileShowsCoverag
          c.powerSupply = 101;
          c.powerRatio = 0.98;
        },
-       7, [](const CountryState&) { return QStringLiteral("نغطي 51%"); }, {}, Kit::red},
+       7,
+       [](const CountryState&) { return QStringLiteral("نغطي 51%"); },
+       {},
+       Kit::red},
       {"ratio 0.99 is green",
        [](CountryState& c) {
          c.powerDemand = 100;
          c.powerSupply = 99;
          c.powerRatio = 0.99;
        },
-       7, [](const CountryState&) { return QStringLiteral("نغطي 99%"); }, {}, Kit::green},
+       7,
+       [](const CountryState&) { return QStringLiteral("نغطي 99%"); },
+       {},
+       Kit::green},
       {"the treasury's day with its sign",
        [](CountryState& c) {
          c.lastDayBalance = 12;
@@ -267,7 +284,7 @@ TEST_F(EconomyTest, TheLedgerShowsSevenLinesTheUsedExtrasAndARemainderFromHalfAM
   const struct {
     const char* name;
     double construction;
-    double rest;  // the day's net beyond the named keys
+    double rest;                // the day's net beyond the named keys
     std::vector<QString> tail;  // the rows after the seven that always show
   } cases[] = {
       {"conditional keys at 0, nothing else", 0, 0, {}},
@@ -290,8 +307,8 @@ TEST_F(EconomyTest, TheLedgerShowsSevenLinesTheUsedExtrasAndARemainderFromHalfAM
     c.lastDayBalance = 60 + k.construction + k.rest;
     const OverviewView view = economyOverview(*controller);
     ASSERT_EQ(view.ledger.size(), 7 + k.tail.size());
-    const QString always[] = {QStringLiteral("الضرائب"),      QStringLiteral("الصادرات"),
-                              QStringLiteral("الواردات"),     QStringLiteral("سياحة وعبور وصادرات صناعية"),
+    const QString always[] = {QStringLiteral("الضرائب"),        QStringLiteral("الصادرات"),
+                              QStringLiteral("الواردات"),       QStringLiteral("سياحة وعبور وصادرات صناعية"),
                               QStringLiteral("بنود الميزانية"), QStringLiteral("صيانة المنشآت"),
                               QStringLiteral("فوائد الدين")};
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(view.ledger[i].label, always[i]);
@@ -396,7 +413,8 @@ TEST_F(EconomyTest, TheCostPerDayCountsFromGdpLessWhatIsBuiltWithinATenthAndAll)
   own().gdp = 36'500;
   own().budget.insertOrAssign(BudgetLine::health, 0.04);
   const OverviewView view = economyOverview(*controller);
-  const double built = controller->sim().economy().builtGdpByCountry()[static_cast<std::size_t>(world().player)];
+  const double built =
+      controller->sim().economy().builtGdpByCountry()[static_cast<std::size_t>(world().player)];
   EXPECT_DOUBLE_EQ(view.budgetBase, budgetBase(36'500, built));
   EXPECT_EQ(view.budget[1].text,
             QStringLiteral("4.0% · ") + Fmt::moneyShort(view.budgetBase * 0.04 / 365) + QStringLiteral("/ي"));
@@ -424,26 +442,46 @@ TEST_F(EconomyTest, AGoodsCardShowsWhatTheCountryHasOfItPricedAgainstItsBase) {
          c.produced[enumIndex(Good::oil)] = 0.0000009;
          c.traded[enumIndex(Good::oil)] = -0.0000009;
        },
-       false, 0, 0, {}, 0, {}},
+       false,
+       0,
+       0,
+       {},
+       0,
+       {}},
       {"only stock, at the base price",
        [&](CountryState& c, MarketState& m) {
          c.stock[i] = 3;
          m.prices[i] = base;
        },
-       true, Kit::grey, Kit::red, QStringLiteral("متوازن"), Kit::grey, {}},
+       true,
+       Kit::grey,
+       Kit::red,
+       QStringLiteral("متوازن"),
+       Kit::grey,
+       {}},
       {"exactly 1.15 of the base",
        [&](CountryState& c, MarketState& m) {
          c.produced[i] = 5;
          c.traded[i] = -2;
          m.prices[i] = 1.15 * base;
        },
-       true, Kit::grey, Kit::red, QStringLiteral("تصدير ") + amount(2), Kit::sky, {}},
+       true,
+       Kit::grey,
+       Kit::red,
+       QStringLiteral("تصدير ") + amount(2),
+       Kit::sky,
+       {}},
       {"above 1.15 of the base",
        [&](CountryState& c, MarketState& m) {
          c.produced[i] = 5;
          m.prices[i] = 1.16 * base;
        },
-       true, Kit::red, Kit::red, QStringLiteral("متوازن"), Kit::grey, {}},
+       true,
+       Kit::red,
+       Kit::red,
+       QStringLiteral("متوازن"),
+       Kit::grey,
+       {}},
       {"exactly 0.85 of the base, a shortage of 2%",
        [&](CountryState& c, MarketState& m) {
          c.consumed[i] = 5;
@@ -451,7 +489,12 @@ TEST_F(EconomyTest, AGoodsCardShowsWhatTheCountryHasOfItPricedAgainstItsBase) {
          c.shortage[i] = 0.02;
          m.prices[i] = 0.85 * base;
        },
-       true, Kit::grey, Kit::green, QStringLiteral("استيراد ") + amount(4), Kit::amber, {}},
+       true,
+       Kit::grey,
+       Kit::green,
+       QStringLiteral("استيراد ") + amount(4),
+       Kit::amber,
+       {}},
       {"below 0.85 of the base, a shortage of 3%",
        [&](CountryState& c, MarketState& m) {
          c.consumed[i] = 5;
@@ -466,7 +509,8 @@ TEST_F(EconomyTest, AGoodsCardShowsWhatTheCountryHasOfItPricedAgainstItsBase) {
     world().market.shocks.clear();
     k.setup(own(), world().market);
     const ResourcesView view = economyResources(*controller);
-    const auto row = std::find_if(view.goods.begin(), view.goods.end(), [g](const GoodRowView& r) { return r.good == g; });
+    const auto row =
+        std::find_if(view.goods.begin(), view.goods.end(), [g](const GoodRowView& r) { return r.good == g; });
     ASSERT_EQ(row != view.goods.end(), k.card);
     EXPECT_EQ(view.goods.size(), k.card ? 1u : 0u);
     if (!k.card) continue;
@@ -515,7 +559,8 @@ TEST_F(EconomyTest, ProjectCardsNameTheLevelFillTheBarAndCountEveryProjectInTheH
   EXPECT_DOUBLE_EQ(view.projects[1].progress, 0);  // more left than planned
   EXPECT_DOUBLE_EQ(view.projects[2].progress, 1);  // no total: a full bar
   EXPECT_EQ(view.projects[0].cancel, GameCommand::cancelProject(province::arvCapital, B::steelMill));
-  EXPECT_EQ(view.projects[0].cancelAsk.title, QStringLiteral("إلغاء ") + buildingNameOf(B::steelMill) + QStringLiteral("؟"));
+  EXPECT_EQ(view.projects[0].cancelAsk.title,
+            QStringLiteral("إلغاء ") + buildingNameOf(B::steelMill) + QStringLiteral("؟"));
   EXPECT_EQ(view.projects[0].cancelAsk.text, QStringLiteral("يُسترد جزء من التكلفة فقط."));
   EXPECT_EQ(view.projects[0].cancelAsk.cancel, QStringLiteral("تراجع"));
   EXPECT_EQ(view.projects[0].cancelAsk.accept, QStringLiteral("ألغِ المشروع"));
@@ -544,7 +589,8 @@ TEST_F(EconomyTest, TheBuildingSummaryKeepsTheTwentyFourMostLevelsTiesInCatalogu
   }
   ASSERT_EQ(types.size(), 25u);
   for (std::size_t n = 0; n < types.size(); ++n)
-    at(owned[n % owned.size()]).buildings.push_back({.type = types[n], .level = n < 2 ? 1 : static_cast<std::int64_t>(n)});
+    at(owned[n % owned.size()])
+        .buildings.push_back({.type = types[n], .level = n < 2 ? 1 : static_cast<std::int64_t>(n)});
   // A province of another country adds nothing.
   at(province::balCapital).buildings.push_back({.type = types[0], .level = 50});
   const ProjectsView view = economyProjects(*controller);
@@ -586,12 +632,14 @@ TEST_F(EconomyTest, TheSheetNamesItsControlsAndADayRedrawsOnlyTheTabShown) {
   own().debt = 500;
   own().treasury = 1000;
   own().produced[enumIndex(Good::oil)] = 4;
-  own().construction = {{.province = province::arvCapital, .type = BuildingType::steelMill, .days = 5, .totalDays = 10}};
+  own().construction = {
+      {.province = province::arvCapital, .type = BuildingType::steelMill, .days = 5, .totalDays = 10}};
   EconomySheet* view = sheet(kEconomyTabOverview);
   for (int i = 0; i < kEconomyTabCount; ++i)
-    EXPECT_NE(findByName<QAbstractButton>(view, QStringLiteral("economy-tab-") + QString::number(i)), nullptr) << i;
-  for (const char* line : {"defense", "health", "education", "infrastructure", "security", "social", "research",
-                           "intelligence"}) {
+    EXPECT_NE(findByName<QAbstractButton>(view, QStringLiteral("economy-tab-") + QString::number(i)), nullptr)
+        << i;
+  for (const char* line : {"defense", "health", "education", "infrastructure", "security", "social",
+                           "research", "intelligence"}) {
     const QString key = QString::fromLatin1(line);
     EXPECT_NE(findByName<QSlider>(view, QStringLiteral("budget-") + key), nullptr) << line;
     EXPECT_NE(findByName<QAbstractButton>(view, QStringLiteral("budget-minus-") + key), nullptr) << line;
@@ -631,7 +679,8 @@ TEST_F(EconomyTest, TheSheetOpensAtItsFullHeightOnEveryTabInBothEras) {
       const QList<SheetRoute*> routes = app.findChildren<SheetRoute*>();
       ASSERT_EQ(routes.size(), 1);
       SheetRoute* route = routes.front();
-      const int cap = std::min(route->height(), static_cast<int>(std::floor(route->parentWidget()->height() * 0.92)));
+      const int cap =
+          std::min(route->height(), static_cast<int>(std::floor(route->parentWidget()->height() * 0.92)));
       EXPECT_GT(cap, 600);
       EXPECT_EQ(route->sheet()->height(), cap);
       EXPECT_EQ(route->sheet()->geometry().bottom(), route->rect().bottom());
@@ -649,7 +698,8 @@ TEST_F(EconomyTest, ADragMovesOnlyTheFiguresAndTheReleaseSendsOneBudgetWithoutAT
   auto* slider = findByName<QSlider>(view, QStringLiteral("budget-defense"));
   auto* text = findByName<QLabel>(view, QStringLiteral("budget-text-defense"));
   ASSERT_TRUE(slider && text);
-  const BudgetSliderView line = budgetSlider(BudgetLine::defense, 0.02, economyOverview(*controller).budgetBase);
+  const BudgetSliderView line =
+      budgetSlider(BudgetLine::defense, 0.02, economyOverview(*controller).budgetBase);
   EXPECT_EQ(slider->value(), line.position);
   const std::string before = saved();
 
@@ -657,7 +707,8 @@ TEST_F(EconomyTest, ADragMovesOnlyTheFiguresAndTheReleaseSendsOneBudgetWithoutAT
   slider->setValue(44);  // 0.05
   slider->setValue(45);
   const double share = line.shareAt(45);
-  EXPECT_EQ(text->text(), budgetSlider(BudgetLine::defense, share, economyOverview(*controller).budgetBase).text);
+  EXPECT_EQ(text->text(),
+            budgetSlider(BudgetLine::defense, share, economyOverview(*controller).budgetBase).text);
   EXPECT_EQ(saved(), before);
   EXPECT_TRUE(session.sent.empty());
   // A day under the thumb waits for the release.
@@ -728,14 +779,19 @@ TEST_F(EconomyTest, TheExportSwitchSendsWithoutAToastAndShowsTheWorldsFlagAfterT
 TEST_F(EconomyTest, CancellingAProjectAsksFirstAndOnlyAnAcceptSends) {
   test::ScriptedDialogs dialogs;
   own().treasury = 1000;
-  own().construction = {{.province = province::arvCapital, .type = BuildingType::steelMill, .days = 5, .totalDays = 10, .cost = 100}};
+  own().construction = {{.province = province::arvCapital,
+                         .type = BuildingType::steelMill,
+                         .days = 5,
+                         .totalDays = 10,
+                         .cost = 100}};
   EconomySheet* view = sheet(kEconomyTabProjects);
   const QString cancel = QStringLiteral("economy-project-cancel-1-steelMill");
   dialogs.answers = {false};
   findByName<QAbstractButton>(view, cancel)->click();
   settleUi();
   ASSERT_EQ(dialogs.confirms.size(), 1u);
-  EXPECT_EQ(dialogs.confirms[0].title, QStringLiteral("إلغاء ") + buildingNameOf(BuildingType::steelMill) + QStringLiteral("؟"));
+  EXPECT_EQ(dialogs.confirms[0].title,
+            QStringLiteral("إلغاء ") + buildingNameOf(BuildingType::steelMill) + QStringLiteral("؟"));
   EXPECT_EQ(own().construction.size(), 1u);
   dialogs.answers = {true};
   findByName<QAbstractButton>(view, cancel)->click();
@@ -755,7 +811,8 @@ TEST_F(EconomyTest, ThePickerLeadsToTheBuildMenuAndTheMapChoiceWaitsForTheTab) {
   // A province from the list.
   findByName<QAbstractButton>(view, QStringLiteral("economy-new-project"))->click();
   settleUi();
-  auto* row = findByName<QAbstractButton>(&app, QStringLiteral("pick-province-") + QString::number(rows[0].province));
+  auto* row =
+      findByName<QAbstractButton>(&app, QStringLiteral("pick-province-") + QString::number(rows[0].province));
   ASSERT_NE(row, nullptr);
   row->click();
   settleUi();

@@ -61,7 +61,8 @@ TEST_F(FinanceRealWorldTest, EgyptBorrowsFromTheBankAsksSendsAndSettlesCountryLo
   shoot(QStringLiteral("finance-bank-form"));
   const int capital = s().atlasRef().countries[static_cast<std::size_t>(me)].capitalProvince;
   expectRefused(GameCommand::bankLoan(12, capital, 100),
-                QStringLiteral("لا يمكن رهن ") + qtext(s().atlasRef().provinces[static_cast<std::size_t>(capital)].nameAr) +
+                QStringLiteral("لا يمكن رهن ") +
+                    qtext(s().atlasRef().provinces[static_cast<std::size_t>(capital)].nameAr) +
                     QStringLiteral(": لا تُباع العواصم"));
   dialogs.answers = {true};
   click(sheet(), QStringLiteral("bank-borrow"));
@@ -78,9 +79,9 @@ TEST_F(FinanceRealWorldTest, EgyptBorrowsFromTheBankAsksSendsAndSettlesCountryLo
   shoot(QStringLiteral("finance-bank-loan"));
   const double treasury = mine().treasury;
   mine().treasury = 10;
-  expectRefused(GameCommand::bankRepay(loan.id),
-                QStringLiteral("الخزينة لا تكفي (") + wholeText(mine().loans.front().balance * 1.03) +
-                    QStringLiteral(" مليون)"));
+  expectRefused(GameCommand::bankRepay(loan.id), QStringLiteral("الخزينة لا تكفي (") +
+                                                     wholeText(mine().loans.front().balance * 1.03) +
+                                                     QStringLiteral(" مليون)"));
   mine().treasury = treasury;
   c.refresh();
   settle();
@@ -120,10 +121,12 @@ TEST_F(FinanceRealWorldTest, EgyptBorrowsFromTheBankAsksSendsAndSettlesCountryLo
   DialogRoute* transfer = findByName<DialogRoute>(&app, QStringLiteral("transfer-dialog"));
   ASSERT_NE(transfer, nullptr);
   findByName<QLineEdit>(transfer, QStringLiteral("transfer-amount"))->setText(QStringLiteral("75"));
-  findByName<QLineEdit>(transfer, QStringLiteral("transfer-reason"))->setText(QStringLiteral("إعمار بعد الفيضان"));
+  findByName<QLineEdit>(transfer, QStringLiteral("transfer-reason"))
+      ->setText(QStringLiteral("إعمار بعد الفيضان"));
   shoot(QStringLiteral("finance-transfer-dialog"));
   click(transfer, QStringLiteral("transfer-send"));
-  EXPECT_EQ(toast(), QStringLiteral("وصل ") + Fmt::money(75) + QStringLiteral(" إلى ") + qtext(s().nameOf(friendly)));
+  EXPECT_EQ(toast(),
+            QStringLiteral("وصل ") + Fmt::money(75) + QStringLiteral(" إلى ") + qtext(s().nameOf(friendly)));
   ASSERT_FALSE(s().moneyTransfers.empty());
   EXPECT_EQ(s().moneyTransfers.back().to, friendly);
   EXPECT_EQ(s().moneyTransfers.back().amount, 75);
@@ -172,10 +175,12 @@ TEST_F(FinanceRealWorldTest, EgyptBorrowsFromTheBankAsksSendsAndSettlesCountryLo
   ASSERT_FALSE(s().council.resolutions.empty());
   EXPECT_EQ(s().council.resolutions.back().loanId, lateLent);
   EXPECT_EQ(s().council.resolutions.back().remedy, "seize");
-  EXPECT_FALSE(findByName<QAbstractButton>(sheet(), QStringLiteral("debt-complain-") + QString::number(lateLent))
-                   ->isEnabled());
+  EXPECT_FALSE(
+      findByName<QAbstractButton>(sheet(), QStringLiteral("debt-complain-") + QString::number(lateLent))
+          ->isEnabled());
   shoot(QStringLiteral("finance-debts-complaint"));
-  expectRefused(GameCommand::debtComplaint(lateLent, "land"), QStringLiteral("الشكوى قيد التصويت في مجلس الأمن"));
+  expectRefused(GameCommand::debtComplaint(lateLent, "land"),
+                QStringLiteral("الشكوى قيد التصويت في مجلس الأمن"));
   dialogs.answers = {true};
   click(sheet(), QStringLiteral("debt-forgive-") + QString::number(freshLent));
   EXPECT_EQ(toast(), QStringLiteral("أسقطنا الدين"));

@@ -76,13 +76,16 @@ class FinanceTest : public test::GuidanceTest {
   void settle() { controller->refresh(); }
   GameState& world() { return controller->stateForTests(); }
   ProvinceState& at(int p) { return world().provinces[static_cast<std::size_t>(p)]; }
-  QString place(int p) { return qtext(controller->sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr); }
+  QString place(int p) {
+    return qtext(controller->sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr);
+  }
   QString nameOf(int c) { return qtext(world().nameOf(c)); }
   std::string saved() { return boost::json::serialize(world().toJson()); }
 
   /// A loan of ours that leaves `room` to borrow, not late.
   void leaveRoom(double room) {
-    own().loans.push_back(Loan{.id = 800, .principal = 1, .months = 12, .instalment = 1, .balance = kFloor - room});
+    own().loans.push_back(
+        Loan{.id = 800, .principal = 1, .months = 12, .instalment = 1, .balance = kFloor - room});
   }
   StateLoan& addDebt(int lender, int debtor, double balance) {
     world().stateLoans.push_back(StateLoan{.id = world().newId(),
@@ -129,9 +132,11 @@ class FinanceTest : public test::GuidanceTest {
 TEST_F(FinanceTest, NewLoanShowsTheFirstThatAppliesOfEraDefaultPledgeAndRoom) {
   const QString defaultText = QStringLiteral("البنك يرفض إقراضنا حتى نسدد الأقساط المتأخرة.");
   const QString noPledge = QStringLiteral(
-      "لا إقليم نستطيع رهنه: العاصمة والأرض المعروضة للبيع أو المرهونة أو المحتلة أو التي تدور قربها معارك لا تُرهن، "
+      "لا إقليم نستطيع رهنه: العاصمة والأرض المعروضة للبيع أو المرهونة أو المحتلة أو التي تدور قربها معارك "
+      "لا تُرهن، "
       "ولا آخر أرض للدولة.");
-  const QString limit = QStringLiteral("بلغنا الحد: القروض لا تتجاوز مثل الناتج المحلي (و300 مليار على الأقل).");
+  const QString limit =
+      QStringLiteral("بلغنا الحد: القروض لا تتجاوز مثل الناتج المحلي (و300 مليار على الأقل).");
   const auto late = [](FinanceTest& t) {
     t.own().loans.push_back(Loan{.id = 900, .instalment = 10, .balance = 100, .overdue = 1});
   };
@@ -200,7 +205,8 @@ TEST_F(FinanceTest, TheOwedTileCountsTheLoans) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.loans);
     reset();
-    for (int i = 0; i < k.loans; ++i) own().loans.push_back(Loan{.id = 900 + i, .instalment = 10, .balance = 100});
+    for (int i = 0; i < k.loans; ++i)
+      own().loans.push_back(Loan{.id = 900 + i, .instalment = 10, .balance = 100});
     settle();
     EXPECT_EQ(BankState(*controller).view().owedSub, QString::fromUtf8(k.sub));
   }
@@ -288,7 +294,8 @@ TEST_F(FinanceTest, BorrowingAsksInSixLinesAndSendsThePledgedLoanOnlyWhenAccepte
   EXPECT_EQ(ask.title, QStringLiteral("قرض من البنك الدولي برهن ") + place(pledge));
   EXPECT_EQ(ask.accept, QStringLiteral("اقترض ") + Fmt::money(500));
   ASSERT_EQ(ask.lines.size(), 6);
-  EXPECT_TRUE(ask.lines[0].startsWith(QStringLiteral("تقترض ") + Fmt::money(500) + QStringLiteral(" لمدة 12 شهراً")));
+  EXPECT_TRUE(
+      ask.lines[0].startsWith(QStringLiteral("تقترض ") + Fmt::money(500) + QStringLiteral(" لمدة 12 شهراً")));
   EXPECT_EQ(ask.lines[3], QStringLiteral("إن فاتك 2 أقساط متتالية يأخذ البنك ") + place(pledge) +
                               QStringLiteral(" فوراً ويُغلق القرض، وتخرج من دولتك مع ما عليها."));
   // Offline the buy-back lasts as many game days as the land market keeps it.
@@ -314,7 +321,12 @@ TEST_F(FinanceTest, BorrowingAsksInSixLinesAndSendsThePledgedLoanOnlyWhenAccepte
 // ---- The bank loan card ---------------------------------------------------------------------------
 
 TEST_F(FinanceTest, TheLoanCardCountsDaysAndEnablesWhatTheTreasuryCovers) {
-  const Loan plain{.id = 5, .principal = 1200, .rate = 0.08, .startDay = 0, .months = 12, .instalment = 100,
+  const Loan plain{.id = 5,
+                   .principal = 1200,
+                   .rate = 0.08,
+                   .startDay = 0,
+                   .months = 12,
+                   .instalment = 100,
                    .balance = 1200};
   const struct {
     std::int64_t today;
@@ -322,8 +334,8 @@ TEST_F(FinanceTest, TheLoanCardCountsDaysAndEnablesWhatTheTreasuryCovers) {
   } days[] = {{0, 30}, {45, 15}, {60, 30}, {29, 1}};
   for (const auto& k : days) {
     world().day = k.today;
-    EXPECT_EQ(bankLoanCard(*controller, plain).chips[3].text, QStringLiteral("القسط القادم بعد ") +
-                                                                  QString::number(k.days) + QStringLiteral(" يوماً"));
+    EXPECT_EQ(bankLoanCard(*controller, plain).chips[3].text,
+              QStringLiteral("القسط القادم بعد ") + QString::number(k.days) + QStringLiteral(" يوماً"));
   }
 
   const struct {
@@ -336,7 +348,8 @@ TEST_F(FinanceTest, TheLoanCardCountsDaysAndEnablesWhatTheTreasuryCovers) {
   } money[] = {
       {"a balance below the instalment is what is due", 40, 40, true, false,
        QStringLiteral("سدّد القسط الآن (") + Fmt::money(40) + u')'},
-      {"a cent short of it", 40, 39.99, false, false, QStringLiteral("سدّد القسط الآن (") + Fmt::money(40) + u')'},
+      {"a cent short of it", 40, 39.99, false, false,
+       QStringLiteral("سدّد القسط الآن (") + Fmt::money(40) + u')'},
       {"exactly the balance and its fee", 1000, 1030, true, true,
        QStringLiteral("سدّد القسط الآن (") + Fmt::money(100) + u')'},
       {"just below the balance and its fee", 1000, 1029.99, true, false,
@@ -360,7 +373,8 @@ TEST_F(FinanceTest, TheLoanCardsChipsAndHintFollowLatenessPrepaymentAndPledge) {
   const QString onTime = QStringLiteral(
       "يُخصم القسط تلقائياً من الخزينة في موعده إن توفر المال، أو سدّده الآن بنفسك فيُعفى الموعد القادم.");
   const QString lateNoPledge = QStringLiteral(
-      "سدّد القسط المتأخر الآن لترفع الغرامات والتجميد. وإن لم تضغط يُخصم القسط تلقائياً في موعده إن توفر المال.");
+      "سدّد القسط المتأخر الآن لترفع الغرامات والتجميد. وإن لم تضغط يُخصم القسط تلقائياً في موعده إن توفر "
+      "المال.");
   const int north = province::arvNorth;
   const struct {
     const char* name;
@@ -370,30 +384,45 @@ TEST_F(FinanceTest, TheLoanCardsChipsAndHintFollowLatenessPrepaymentAndPledge) {
     QString hint;
     bool late;
   } cases[] = {
-      {"a plain loan", Loan{.id = 1, .months = 12, .instalment = 10, .balance = 100}, {},
-       {FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::grey}, onTime, false},
-      {"an early instalment", Loan{.id = 1, .months = 12, .instalment = 10, .balance = 90, .paid = 1, .paidAhead = 1},
-       {}, {FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::green}, onTime,
+      {"a plain loan",
+       Loan{.id = 1, .months = 12, .instalment = 10, .balance = 100},
+       {},
+       {FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::grey},
+       onTime,
        false},
-      {"late without a pledge", Loan{.id = 1, .months = 12, .instalment = 10, .balance = 100, .overdue = 1}, {},
-       {FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::red}, lateNoPledge,
+      {"an early instalment",
+       Loan{.id = 1, .months = 12, .instalment = 10, .balance = 90, .paid = 1, .paidAhead = 1},
+       {},
+       {FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::green},
+       onTime,
+       false},
+      {"late without a pledge",
+       Loan{.id = 1, .months = 12, .instalment = 10, .balance = 100, .overdue = 1},
+       {},
+       {FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::red},
+       lateNoPledge,
        true},
       {"late once on a pledge we hold",
-       Loan{.id = 1, .months = 12, .instalment = 10, .balance = 100, .overdue = 1, .pledge = north}, {},
+       Loan{.id = 1, .months = 12, .instalment = 10, .balance = 100, .overdue = 1, .pledge = north},
+       {},
        {FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::red,
         FinanceTone::red},
-       QStringLiteral("سدّد القسط المتأخر الآن: إن فاتك 1 قسط آخر يأخذ البنك ") + place(north) + u'.', true},
+       QStringLiteral("سدّد القسط المتأخر الآن: إن فاتك 1 قسط آخر يأخذ البنك ") + place(north) + u'.',
+       true},
       {"late on a pledge we no longer own",
        Loan{.id = 1, .months = 12, .instalment = 10, .balance = 100, .overdue = 1, .pledge = north},
        [north](FinanceTest& t) { t.at(north).owner = country::baltora; },
        {FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::red,
         FinanceTone::red},
-       lateNoPledge, true},
+       lateNoPledge,
+       true},
       {"late twice on a pledge we hold",
-       Loan{.id = 1, .months = 12, .instalment = 10, .balance = 100, .overdue = 2, .pledge = north}, {},
+       Loan{.id = 1, .months = 12, .instalment = 10, .balance = 100, .overdue = 2, .pledge = north},
+       {},
        {FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::grey, FinanceTone::red,
         FinanceTone::red},
-       lateNoPledge, true},
+       lateNoPledge,
+       true},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -537,18 +566,18 @@ TEST_F(FinanceTest, TransfersListTheNewestThirtyOfOursWithTheDateForAnEmptyReaso
                                                    .to = in ? me : country::kestria,
                                                    .amount = 10.0 + i,
                                                    .reason = i == 39 ? "" : "سبب " + std::to_string(i)});
-    world().moneyTransfers.push_back(
-        MoneyTransfer{.day = i, .from = country::baltora, .to = country::kestria, .amount = 999, .reason = "غيرنا"});
+    world().moneyTransfers.push_back(MoneyTransfer{
+        .day = i, .from = country::baltora, .to = country::kestria, .amount = 999, .reason = "غيرنا"});
   }
   const TransfersTabView view = transfersTab(*controller);
   ASSERT_EQ(view.rows.size(), 30u);
   EXPECT_TRUE(view.rows.front().incoming);
-  EXPECT_EQ(view.rows.front().title, QStringLiteral("من ") + nameOf(country::baltora) + QStringLiteral(" · ") +
-                                         Fmt::money(49));
+  EXPECT_EQ(view.rows.front().title,
+            QStringLiteral("من ") + nameOf(country::baltora) + QStringLiteral(" · ") + Fmt::money(49));
   EXPECT_EQ(view.rows.front().line, Fmt::date(dateOfDay(world().era, 39)));
   EXPECT_FALSE(view.rows[1].incoming);
-  EXPECT_EQ(view.rows[1].title, QStringLiteral("إلى ") + nameOf(country::kestria) + QStringLiteral(" · ") +
-                                    Fmt::money(48));
+  EXPECT_EQ(view.rows[1].title,
+            QStringLiteral("إلى ") + nameOf(country::kestria) + QStringLiteral(" · ") + Fmt::money(48));
   EXPECT_EQ(view.rows[1].line, QStringLiteral("سبب 38"));
   EXPECT_EQ(view.rows.back().title.endsWith(Fmt::money(20)), true);
   for (const TransferRowView& row : view.rows) EXPECT_FALSE(row.line == QStringLiteral("غيرنا"));
@@ -580,9 +609,11 @@ TEST_F(FinanceTest, TheLoanRequestStartsFromTheLimitOrRefusesBelowTheLeast) {
     EXPECT_EQ(ask->months, 12);
     EXPECT_DOUBLE_EQ(ask->rate, 0.08);
   }
-  LoanAsk ask{.lender = lender, .name = nameOf(lender), .limit = 300, .amount = 120, .months = 12, .rate = 0.08};
-  EXPECT_EQ(ask.instalmentLine(), QStringLiteral("القسط الشهري ") + Fmt::money(monthlyInstalment(120, 0.08, 12)) +
-                                      QStringLiteral(" · المجموع ") + Fmt::money(monthlyInstalment(120, 0.08, 12) * 12));
+  LoanAsk ask{
+      .lender = lender, .name = nameOf(lender), .limit = 300, .amount = 120, .months = 12, .rate = 0.08};
+  EXPECT_EQ(ask.instalmentLine(),
+            QStringLiteral("القسط الشهري ") + Fmt::money(monthlyInstalment(120, 0.08, 12)) +
+                QStringLiteral(" · المجموع ") + Fmt::money(monthlyInstalment(120, 0.08, 12) * 12));
   EXPECT_EQ(ask.rateLine(), QStringLiteral("الفائدة السنوية التي نعرضها: 8%"));
   ask.rate = 0;
   EXPECT_DOUBLE_EQ(ask.monthly(), 10);
@@ -606,7 +637,7 @@ TEST_F(FinanceTest, TheTransferIsSendableWithinWhatIsAvailableAndAReasonOnline) 
   } cases[] = {
       {"", "سبب طويل", false, false}, {"0", "سبب طويل", false, false}, {"101", "سبب طويل", false, false},
       {"100", "", true, false},       {"100", " اب ", true, false},    {"100", "ابت", true, true},
-      {"١٢٠", "ابت", false, false},  {"٩٩", "ابت", true, true},       {"12x", "ابت", false, false},
+      {"١٢٠", "ابت", false, false},   {"٩٩", "ابت", true, true},       {"12x", "ابت", false, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.amount);
@@ -649,12 +680,14 @@ TEST_F(FinanceTest, TheSheetAndDialogsAreFoundByNameAndSendTheirCommands) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->current(), kFinanceTabDebts);
   for (int i = 0; i < kFinanceTabCount; ++i)
-    EXPECT_EQ(findByName<QAbstractButton>(view, QStringLiteral("finance-tab-") + QString::number(i))->isChecked(),
-              i == kFinanceTabDebts);
+    EXPECT_EQ(
+        findByName<QAbstractButton>(view, QStringLiteral("finance-tab-") + QString::number(i))->isChecked(),
+        i == kFinanceTabDebts);
   const QString id = QString::number(lent);
   EXPECT_FALSE(findByName<QAbstractButton>(view, QStringLiteral("debt-complain-") + id)->isEnabled());
   EXPECT_TRUE(findByName<QAbstractButton>(view, QStringLiteral("debt-forgive-") + id)->isEnabled());
-  EXPECT_TRUE(findByName<QAbstractButton>(view, QStringLiteral("debt-repay-") + QString::number(owed))->isEnabled());
+  EXPECT_TRUE(
+      findByName<QAbstractButton>(view, QStringLiteral("debt-repay-") + QString::number(owed))->isEnabled());
 
   findByName<QAbstractButton>(view, QStringLiteral("finance-tab-0"))->click();
   runFrame();
@@ -695,7 +728,8 @@ TEST_F(FinanceTest, TheSheetAndDialogsAreFoundByNameAndSendTheirCommands) {
   amount->setText(QStringLiteral("١٢٠"));
   EXPECT_TRUE(send->isEnabled());
   send->click();
-  EXPECT_EQ(toast().first, QStringLiteral("وصل ") + Fmt::money(120) + QStringLiteral(" إلى ") + nameOf(country::baltora));
+  EXPECT_EQ(toast().first,
+            QStringLiteral("وصل ") + Fmt::money(120) + QStringLiteral(" إلى ") + nameOf(country::baltora));
   ASSERT_FALSE(world().moneyTransfers.empty());
   EXPECT_EQ(world().moneyTransfers.back().amount, 120);
   runDeferredDeletes();
@@ -716,7 +750,8 @@ TEST_F(FinanceTest, TheSheetAndDialogsAreFoundByNameAndSendTheirCommands) {
   findByName<QAbstractButton>(request, QStringLiteral("loan-months-24"))->click();
   findByName<QSlider>(request, QStringLiteral("loan-rate"))->setValue(0);
   EXPECT_EQ(findByName<QLabel>(request, QStringLiteral("loan-instalment"))->text(),
-            QStringLiteral("القسط الشهري ") + Fmt::money(100.0 / 24) + QStringLiteral(" · المجموع ") + Fmt::money(100));
+            QStringLiteral("القسط الشهري ") + Fmt::money(100.0 / 24) + QStringLiteral(" · المجموع ") +
+                Fmt::money(100));
   findByName<QAbstractButton>(request, QStringLiteral("loan-cancel"))->click();
   runFrame();
   EXPECT_EQ(saved(), before);

@@ -137,8 +137,11 @@ class GoodSheetTest : public test::GuidanceTest {
   /// A treasury that buys exactly `units` of the good.
   void affordUnits(Good good, double units) { own().treasury = units * unitPrice(good); }
   GoodSheetView view(Good good, GoodSheetState state = {}) { return goodSheetView(*controller, good, state); }
-  FuturesBoxView box(Good good, FuturesBoxState state = {}) { return futuresBoxView(*controller, good, state); }
-  void addContract(Good good, double quantity, double delivered = 0, double shortfall = 0, std::int64_t lasts = 4) {
+  FuturesBoxView box(Good good, FuturesBoxState state = {}) {
+    return futuresBoxView(*controller, good, state);
+  }
+  void addContract(Good good, double quantity, double delivered = 0, double shortfall = 0,
+                   std::int64_t lasts = 4) {
     world().futures.push_back(FuturesContract{.id = world().newId(),
                                               .country = world().player,
                                               .good = good,
@@ -185,7 +188,8 @@ TEST_F(GoodSheetTest, TheMarketsNoteNamesTheGoodsOfTheEra) {
     SCOPED_TRACE(k.scenario);
     open(priced(fixtureState(k.scenario)));
     const QString note = view(Good::food).buyNote;
-    EXPECT_TRUE(note.startsWith(QStringLiteral("سوق دائم للمواد التي تستهلكها الدولة ") + QString::fromUtf8(k.goods) +
+    EXPECT_TRUE(note.startsWith(QStringLiteral("سوق دائم للمواد التي تستهلكها الدولة ") +
+                                QString::fromUtf8(k.goods) +
                                 QStringLiteral(" يصل فوراً إلى المخازن بسعر السوق +")))
         << note.toStdString();
   }
@@ -208,7 +212,8 @@ TEST_F(GoodSheetTest, AGoodNotUsedOffersOnlyTheTreasuryWhoseStepsFollowWhatItBuy
     const GoodSheetView v = view(Good::steel);
     ASSERT_FALSE(v.cannotBuy);
     ASSERT_EQ(v.presets.size(), 1u);
-    EXPECT_EQ(v.presets[0].label, QStringLiteral("أقصى ما تكفيه الخزينة (") + amount(Good::steel, v.affordable) + u')');
+    EXPECT_EQ(v.presets[0].label,
+              QStringLiteral("أقصى ما تكفيه الخزينة (") + amount(Good::steel, v.affordable) + u')');
     EXPECT_TRUE(v.presets[0].selected);
     EXPECT_NEAR(v.chosen, k.units, 1e-9 * k.units);
     EXPECT_EQ(v.sliderSteps, k.steps);
@@ -265,12 +270,30 @@ TEST_F(GoodSheetTest, TheTilesReadDaysTradeAndTheirColours) {
     unsigned int daysColor;
     QString tradeLabel;
   } cases[] = {
-      {"a stock not falling", {.stock = 100, .produced = 10, .consumed = 10}, 0, QStringLiteral("لا نستهلك منه"),
-       Kit::green, QStringLiteral("نستورد يومياً")},
-      {"above 999 days", {.stock = 10000, .consumed = 5}, 2, QStringLiteral("طويلاً"), Kit::green,
+      {"a stock not falling",
+       {.stock = 100, .produced = 10, .consumed = 10},
+       0,
+       QStringLiteral("لا نستهلك منه"),
+       Kit::green,
        QStringLiteral("نستورد يومياً")},
-      {"a week exactly", {.stock = 70, .consumed = 10}, -3, Fmt::days(7), Kit::green, QStringLiteral("نصدّر يومياً")},
-      {"under a week", {.stock = 50, .consumed = 10}, -3, Fmt::days(5), Kit::red, QStringLiteral("نصدّر يومياً")},
+      {"above 999 days",
+       {.stock = 10000, .consumed = 5},
+       2,
+       QStringLiteral("طويلاً"),
+       Kit::green,
+       QStringLiteral("نستورد يومياً")},
+      {"a week exactly",
+       {.stock = 70, .consumed = 10},
+       -3,
+       Fmt::days(7),
+       Kit::green,
+       QStringLiteral("نصدّر يومياً")},
+      {"under a week",
+       {.stock = 50, .consumed = 10},
+       -3,
+       Fmt::days(5),
+       Kit::red,
+       QStringLiteral("نصدّر يومياً")},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -301,8 +324,8 @@ TEST_F(GoodSheetTest, TheBuyTextNamesTheMarkupAndASmallCountrysCheaperImports) {
   const double markup = controller->sim().economy().buyMarkupFor(world().player);
   const QString small = QStringLiteral(" (دولتك صغيرة: زيادة أقل، ووارداتك اليومية أرخص بـ12%)");
   const GoodSheetView mine = view(Good::oil);
-  EXPECT_TRUE(mine.buyNote.contains(QStringLiteral("بسعر السوق +") + QString::number(std::llround((markup - 1) * 100)) +
-                                    u'%' + small + u'.'))
+  EXPECT_TRUE(mine.buyNote.contains(QStringLiteral("بسعر السوق +") +
+                                    QString::number(std::llround((markup - 1) * 100)) + u'%' + small + u'.'))
       << mine.buyNote.toStdString();
   world().player = country::baltora;
   const GoodSheetView large = view(Good::oil);
@@ -314,8 +337,10 @@ TEST_F(GoodSheetTest, ProducersShowWhatTheCountryOwns) {
   // Buildings are counted once a day, so the world is made before the sheet first looks.
   GameState state = priced(fixtureState());
   for (ProvinceState& p : state.provinces) p.buildings.clear();
-  state.provinces[fixture::province::arvCapital].buildings.push_back({.type = BuildingType::steelMill, .level = 1});
-  state.provinces[fixture::province::arvWest].buildings.push_back({.type = BuildingType::steelMill, .level = 1});
+  state.provinces[fixture::province::arvCapital].buildings.push_back(
+      {.type = BuildingType::steelMill, .level = 1});
+  state.provinces[fixture::province::arvWest].buildings.push_back(
+      {.type = BuildingType::steelMill, .level = 1});
   open(std::move(state));
   ASSERT_EQ(world().player, country::arvand);
 
@@ -354,8 +379,9 @@ TEST_F(GoodSheetTest, TheFuturesFormStartsOnSellingHalfTheProductionForThreeDays
   EXPECT_TRUE(v.signEnabled);
   EXPECT_EQ(v.sign, GameCommand::futures(Good::oil, 72, true, 20));
   const double price = controller->sim().futures().price(world().player, Good::oil, true);
-  EXPECT_EQ(v.line, amount(Good::oil, 20) + QStringLiteral(" يومياً بـ") + qtext(goodUnitPrice(Good::oil, price)) +
-                        QStringLiteral(" = ") + Fmt::money(20 * price) + QStringLiteral(" كل يوم"));
+  EXPECT_EQ(v.line, amount(Good::oil, 20) + QStringLiteral(" يومياً بـ") +
+                        qtext(goodUnitPrice(Good::oil, price)) + QStringLiteral(" = ") +
+                        Fmt::money(20 * price) + QStringLiteral(" كل يوم"));
   const FuturesBoxView buying = box(Good::oil, {.sell = false, .share = 1, .hours = 24});
   EXPECT_EQ(buying.signLabel, QStringLiteral("وقّع عقد الشراء"));
   EXPECT_EQ(buying.sign, GameCommand::futures(Good::oil, 24, false, 10));
@@ -368,10 +394,16 @@ TEST_F(GoodSheetTest, ASideWithNothingToContractSaysSoAndTheOtherStaysOpen) {
     bool sell;
     std::optional<QString> nothing;
   } cases[] = {
-      {"selling what is not made", {.consumed = 5}, true, QStringLiteral("لا ننتج من هذه المادة شيئاً نبيعه.")},
+      {"selling what is not made",
+       {.consumed = 5},
+       true,
+       QStringLiteral("لا ننتج من هذه المادة شيئاً نبيعه.")},
       {"buying what is used, though nothing is made", {.consumed = 5}, false, std::nullopt},
       {"buying what is not used", {.produced = 5}, false, QStringLiteral("لا نستهلك من هذه المادة شيئاً.")},
-      {"a limit of a hundredth is nothing", {.produced = 0.01}, true, QStringLiteral("لا ننتج من هذه المادة شيئاً نبيعه.")},
+      {"a limit of a hundredth is nothing",
+       {.produced = 0.01},
+       true,
+       QStringLiteral("لا ننتج من هذه المادة شيئاً نبيعه.")},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -410,10 +442,11 @@ TEST_F(GoodSheetTest, AContractCardReadsWhatRemainsWhatWasDeliveredAndAnyShortfa
     double shortfall;
     QString sub;
   } cases[] = {
-      {"without real time: game days", 0, 0, QStringLiteral("باقٍ ") + Fmt::days(5) + QStringLiteral(" · تم ") + amount(Good::oil, 8)},
+      {"without real time: game days", 0, 0,
+       QStringLiteral("باقٍ ") + Fmt::days(5) + QStringLiteral(" · تم ") + amount(Good::oil, 8)},
       {"with a shortfall", 0, 3,
-       QStringLiteral("باقٍ ") + Fmt::days(5) + QStringLiteral(" · تم ") + amount(Good::oil, 8) + QStringLiteral(" · نقص ") +
-           amount(Good::oil, 3)},
+       QStringLiteral("باقٍ ") + Fmt::days(5) + QStringLiteral(" · تم ") + amount(Good::oil, 8) +
+           QStringLiteral(" · نقص ") + amount(Good::oil, 3)},
       // An hour a game day: 24 game days a real day, 5 days left are 5 hours.
       {"online, an hour a game day", 60, 0, QStringLiteral("باقٍ 5 ساعة · تم ") + amount(Good::oil, 8)},
       // Ten minutes a game day: 144 game days a real day, 5 days left round up to an hour.
@@ -444,11 +477,12 @@ TEST_F(GoodSheetTest, TheSheetIsFoundByNameAndItsControlsChangeTheChoices) {
   addContract(Good::oil, 5);
   const std::int64_t contract = world().futures.back().id;
   GoodSheet* view = sheet(Good::oil);
-  for (const char* name : {"good-preset-0", "good-preset-1", "good-preset-2", "good-amount", "good-buy", "good-export",
-                           "futures-side-sell", "futures-side-buy", "futures-share", "futures-hours-24",
-                           "futures-hours-72", "futures-hours-168", "futures-sign"})
+  for (const char* name : {"good-preset-0", "good-preset-1", "good-preset-2", "good-amount", "good-buy",
+                           "good-export", "futures-side-sell", "futures-side-buy", "futures-share",
+                           "futures-hours-24", "futures-hours-72", "futures-hours-168", "futures-sign"})
     EXPECT_NE(findByName<QWidget>(view, qtext(name)), nullptr) << name;
-  EXPECT_NE(findByName<QWidget>(view, QStringLiteral("futures-cancel-") + QString::number(contract)), nullptr);
+  EXPECT_NE(findByName<QWidget>(view, QStringLiteral("futures-cancel-") + QString::number(contract)),
+            nullptr);
 
   // A preset is chosen; the slider moves the amount and the button follows without a rebuild.
   click(view, "good-preset-1");
@@ -471,7 +505,8 @@ TEST_F(GoodSheetTest, TheSheetIsFoundByNameAndItsControlsChangeTheChoices) {
   EXPECT_EQ(view->futures().hours, 168);
   click(view, "futures-side-buy");
   EXPECT_FALSE(view->futures().sell);
-  EXPECT_EQ(findByName<QAbstractButton>(view, QStringLiteral("futures-sign"))->text(), QStringLiteral("وقّع عقد الشراء"));
+  EXPECT_EQ(findByName<QAbstractButton>(view, QStringLiteral("futures-sign"))->text(),
+            QStringLiteral("وقّع عقد الشراء"));
 }
 
 TEST_F(GoodSheetTest, ABuyReturnsTheChoiceToTheFirstPresetAndTheSwitchSendsTheExport) {
@@ -496,5 +531,5 @@ TEST_F(GoodSheetTest, ABuyReturnsTheChoiceToTheFirstPresetAndTheSwitchSendsTheEx
   EXPECT_TRUE(QTest::qWaitFor([&] { return own().exportAllowed[enumIndex(Good::food)] != was; }));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

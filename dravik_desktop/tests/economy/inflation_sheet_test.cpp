@@ -25,7 +25,9 @@ inline namespace DRAVIK_UNITY_ID {
 using test::runDeferredDeletes;
 using test::runFrame;
 
-QString inQ(const char* text) { return QString::fromUtf8(text); }
+QString inQ(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 TEST(InflationCauseRow, SignColourAndWhereATapLeads) {
   const struct {
@@ -34,7 +36,10 @@ TEST(InflationCauseRow, SignColourAndWhereATapLeads) {
     unsigned int color;
     CauseOpens opens;
   } cases[] = {
-      {{"base", "المستوى الطبيعي لكل اقتصاد", 0.02, "لا يحتاج علاجاً"}, "+2.0%", Kit::grey, CauseOpens::nothing},
+      {{"base", "المستوى الطبيعي لكل اقتصاد", 0.02, "لا يحتاج علاجاً"},
+       "+2.0%",
+       Kit::grey,
+       CauseOpens::nothing},
       {{"policy", "قوانين وإجراءات تخفضه", -0.01, "تعمل لصالحك"}, "-1.0%", Kit::green, CauseOpens::politics},
       {{"policy", "قوانين وأحداث ترفعه", 0.025, "راجع"}, "+2.5%", Kit::red, CauseOpens::politics},
       {{"food", "نقص الغذاء", 0.03, "اشترِ"}, "+3.0%", Kit::red, CauseOpens::food},
@@ -76,7 +81,8 @@ TEST_F(InflationSheetTest, TheRateIsAmberUpToEightAndTheArrowRisesWhenTheTargetI
   const struct {
     double inflation;
     unsigned int color;
-  } rates[] = {{0.081, Kit::red}, {0.08, Kit::amber}, {0.041, Kit::amber}, {0.04, Kit::green}, {0, Kit::green}};
+  } rates[] = {
+      {0.081, Kit::red}, {0.08, Kit::amber}, {0.041, Kit::amber}, {0.04, Kit::green}, {0, Kit::green}};
   for (const auto& c : rates) {
     own().inflation = c.inflation;
     EXPECT_EQ(view().now, Fmt::pct(c.inflation)) << c.inflation;
@@ -87,7 +93,8 @@ TEST_F(InflationSheetTest, TheRateIsAmberUpToEightAndTheArrowRisesWhenTheTargetI
     double inflation;
     bool rising;
     unsigned int color;
-  } arrows[] = {{target, true, Kit::red}, {target - 0.01, true, Kit::red}, {target + 0.001, false, Kit::green}};
+  } arrows[] = {
+      {target, true, Kit::red}, {target - 0.01, true, Kit::red}, {target + 0.001, false, Kit::green}};
   for (const auto& c : arrows) {
     own().inflation = c.inflation;
     EXPECT_EQ(view().target, Fmt::pct(target));
@@ -97,9 +104,10 @@ TEST_F(InflationSheetTest, TheRateIsAmberUpToEightAndTheArrowRisesWhenTheTargetI
 }
 
 TEST_F(InflationSheetTest, TheNoteNamesTheResistanceOnlyWhenThereIsOne) {
-  const QString plain = inQ(
-      "التضخم يقترب كل شهر في اللعبة من الرقم الذي تحدده أسبابه أدناه. التضخم فوق 3% يبطئ نمو الاقتصاد ويرفع فوائد "
-      "الديون.");
+  const QString plain =
+      inQ("التضخم يقترب كل شهر في اللعبة من الرقم الذي تحدده أسبابه أدناه. التضخم فوق 3% يبطئ نمو الاقتصاد "
+          "ويرفع فوائد "
+          "الديون.");
   ASSERT_EQ(rules().resistance(player()), 0);
   EXPECT_EQ(view().note, plain);
   own().tempModifiers.push_back({"inflationResist", 0.2, controller->state().day + 30, "اختبار"});
@@ -120,11 +128,13 @@ TEST_F(InflationSheetTest, TheCausesAreTheEnginesInItsOrder) {
 TEST_F(InflationSheetTest, TheMeasuresFollowTheEnginesLimits) {
   const InflationSheetView before = view();
   EXPECT_EQ(before.freeze.title, inQ("تثبيت الأسعار"));
-  EXPECT_EQ(before.freeze.description, inQ("يخفض التضخم 3 نقاط لمدة 24 ساعة، والنمو أبطأ 1% خلالها. مرة في اليوم الحقيقي."));
+  EXPECT_EQ(before.freeze.description,
+            inQ("يخفض التضخم 3 نقاط لمدة 24 ساعة، والنمو أبطأ 1% خلالها. مرة في اليوم الحقيقي."));
   EXPECT_FALSE(before.freeze.status);
   EXPECT_TRUE(before.freeze.enabled);
-  EXPECT_EQ(before.absorb.description, inQ("تدفع ") + Fmt::money(rules().absorbPrice(player())) +
-                                           inQ(" (1% من الناتج) فينخفض التضخم نقطة كاملة فوراً. حتى 3 مرات في اليوم الحقيقي."));
+  EXPECT_EQ(before.absorb.description,
+            inQ("تدفع ") + Fmt::money(rules().absorbPrice(player())) +
+                inQ(" (1% من الناتج) فينخفض التضخم نقطة كاملة فوراً. حتى 3 مرات في اليوم الحقيقي."));
   EXPECT_EQ(before.absorb.status, inQ("استخدمته اليوم 0 من 3"));
   EXPECT_TRUE(before.absorb.enabled);
   EXPECT_EQ(before.laws.label, inQ("افتح القوانين"));
@@ -171,10 +181,8 @@ TEST_F(InflationSheetTest, TheSheetsRowsAndButtonsOpenTheirSheetsAndSendTheMeasu
     const char* row;
     std::string_view entry;
   } taps[] = {
-      {"inflation-cause-policy", ShowPoliticsSheet::name},
-      {"inflation-cause-food", ShowGoodSheet::name},
-      {"inflation-cause-fuel", ShowGoodSheet::name},
-      {"inflation-cause-power", ShowPowerSheet::name},
+      {"inflation-cause-policy", ShowPoliticsSheet::name}, {"inflation-cause-food", ShowGoodSheet::name},
+      {"inflation-cause-fuel", ShowGoodSheet::name},       {"inflation-cause-power", ShowPowerSheet::name},
       {"inflation-laws", ShowPoliticsSheet::name},
   };
   for (const auto& t : taps) {
@@ -196,7 +204,8 @@ TEST_F(InflationSheetTest, TheSheetsRowsAndButtonsOpenTheirSheetsAndSendTheMeasu
   find<QAbstractButton>(sheet, QStringLiteral("inflation-absorb"))->click();
   runFrame();
   EXPECT_NEAR(own().inflation, inflation - 0.01, 1e-12);
-  EXPECT_EQ(find<QLabel>(sheet, QStringLiteral("inflation-absorb-status"))->text(), inQ("استخدمته اليوم 1 من 3"));
+  EXPECT_EQ(find<QLabel>(sheet, QStringLiteral("inflation-absorb-status"))->text(),
+            inQ("استخدمته اليوم 1 من 3"));
 }
 
 }  // namespace DRAVIK_UNITY_ID

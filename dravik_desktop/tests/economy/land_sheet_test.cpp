@@ -89,8 +89,9 @@ TEST_F(LandSheetTest, TheSaleOpensAt120PercentAndTheSliderEndsAtHalfAndThreeTime
   for (const auto& k : cases) {
     SCOPED_TRACE(k.percent);
     const LandSaleView view = landSaleView(*controller, p, {.ratio = k.ratio});
-    EXPECT_EQ(view.startLine, QStringLiteral("يبدأ المزاد من ") + Fmt::money(k.ratio * value) + QStringLiteral(" (") +
-                                  QLatin1String(k.percent) + QStringLiteral("% من القيمة)"));
+    EXPECT_EQ(view.startLine, QStringLiteral("يبدأ المزاد من ") + Fmt::money(k.ratio * value) +
+                                  QStringLiteral(" (") + QLatin1String(k.percent) +
+                                  QStringLiteral("% من القيمة)"));
     EXPECT_EQ(view.list, GameCommand::listLand(p, k.ratio * value));
   }
   EXPECT_EQ(kRatioSteps, 25);
@@ -123,7 +124,8 @@ TEST_F(LandSheetTest, TheAuctionsTermsAreThoseOfTheWorldsClock) {
     EXPECT_EQ(view.auctionTitle, k.title);
     EXPECT_TRUE(view.auctionText.startsWith(QStringLiteral("تُعرض في «سوق الأراضي» لمدة ") + k.length +
                                             QStringLiteral("، ويبدأ")));
-    EXPECT_EQ(view.auctionConfirm[0], QStringLiteral("تبقى في المزاد ") + k.length + QStringLiteral(" ولا يمكنك سحبها."));
+    EXPECT_EQ(view.auctionConfirm[0],
+              QStringLiteral("تبقى في المزاد ") + k.length + QStringLiteral(" ولا يمكنك سحبها."));
     EXPECT_EQ(view.auctionConfirm[2],
               QStringLiteral("البيع نهائي: لا تستطيع مهاجمة الأرض أو استعادتها بالقوة ") + k.truce + u'.');
     EXPECT_TRUE(view.bankConfirm[1].endsWith(k.truce + u'.'));
@@ -192,9 +194,10 @@ TEST_F(LandSheetTest, BidsStepFromTheLowestAcceptableBid) {
       EXPECT_EQ(tile.bids[i].bid, GameCommand::bidLand(auction.id, tile.bids[i].amount));
     }
     EXPECT_EQ(tile.title, place(province::balEast) + QStringLiteral(" · مزاد"));
-    const QString best = k.bidder < 0 ? QStringLiteral("يبدأ من ") + Fmt::money(1000) + QStringLiteral(" · لا عروض بعد")
-                                      : QStringLiteral("أعلى عرض ") + Fmt::money(2000) + QStringLiteral(" من ") +
-                                            qtext(s().nameOf(country::kestria));
+    const QString best =
+        k.bidder < 0 ? QStringLiteral("يبدأ من ") + Fmt::money(1000) + QStringLiteral(" · لا عروض بعد")
+                     : QStringLiteral("أعلى عرض ") + Fmt::money(2000) + QStringLiteral(" من ") +
+                           qtext(s().nameOf(country::kestria));
     EXPECT_EQ(tile.auctionLine, best + QStringLiteral(" · ينتهي بعد ") + time(5));
     s().landSales.clear();
   }
@@ -213,11 +216,16 @@ TEST_F(LandSheetTest, ASalesLinesAndActionFollowWhoSellsItAndForWhomItIsHeld) {
     QString detailStart;
     bool blocked;
   } cases[] = {
-      {"own auction", me, 45, -1, -1, LandAction::ownAuction, QStringLiteral("تعرضها ") + qtext(s().nameOf(me)), false},
-      {"own fixed sale", me, -1, -1, -1, LandAction::withdraw, QStringLiteral("تعرضها ") + qtext(s().nameOf(me)), false},
-      {"another's sale", country::baltora, -1, -1, -1, LandAction::buy, QStringLiteral("تعرضها ") + bal, false},
+      {"own auction", me, 45, -1, -1, LandAction::ownAuction,
+       QStringLiteral("تعرضها ") + qtext(s().nameOf(me)), false},
+      {"own fixed sale", me, -1, -1, -1, LandAction::withdraw,
+       QStringLiteral("تعرضها ") + qtext(s().nameOf(me)), false},
+      {"another's sale", country::baltora, -1, -1, -1, LandAction::buy, QStringLiteral("تعرضها ") + bal,
+       false},
       {"the bank's land held for us", -1, -1, me, -1, LandAction::buy,
-       QStringLiteral("يملكها البنك الدولي · محجوزة لـنا لنستعيدها مدة ") + time(12) + QStringLiteral("، ثم مزاد"), false},
+       QStringLiteral("يملكها البنك الدولي · محجوزة لـنا لنستعيدها مدة ") + time(12) +
+           QStringLiteral("، ثم مزاد"),
+       false},
       {"the bank's land held for another", -1, -1, country::baltora, -1, LandAction::buy,
        QStringLiteral("يملكها البنك الدولي · محجوزة لـ") + bal + QStringLiteral(" مدة ") + time(12) +
            QStringLiteral("، ثم مزاد"),
@@ -252,8 +260,8 @@ TEST_F(LandSheetTest, ASalesLinesAndActionFollowWhoSellsItAndForWhomItIsHeld) {
       case LandAction::buy:
         EXPECT_EQ(tile.title, place(p) + QStringLiteral(" · ") + Fmt::money(1500));
         EXPECT_EQ(tile.buyLabel, QStringLiteral("اشترِها بـ") + Fmt::money(1500));
-        EXPECT_EQ(tile.confirmText,
-                  QStringLiteral("تدفع ") + Fmt::money(1500) + QStringLiteral(" وتصبح الأرض جزءاً من دولتك بكل ما عليها."));
+        EXPECT_EQ(tile.confirmText, QStringLiteral("تدفع ") + Fmt::money(1500) +
+                                        QStringLiteral(" وتصبح الأرض جزءاً من دولتك بكل ما عليها."));
         if (k.blocked) {
           EXPECT_EQ(tile.blocker, qtext(*lands().buyBlocker(me, land)));
         }
@@ -267,8 +275,8 @@ TEST_F(LandSheetTest, ASalesLinesAndActionFollowWhoSellsItAndForWhomItIsHeld) {
     s().landSales.clear();
   }
   s().provinces[static_cast<std::size_t>(province::balEast)].deposits.insertOrAssign("oil", 3);
-  EXPECT_TRUE(landSaleTile(*controller, sale(province::balEast, country::baltora, 900)).detail.endsWith(
-      QStringLiteral(" منشأة · موارد في باطنها")));
+  EXPECT_TRUE(landSaleTile(*controller, sale(province::balEast, country::baltora, 900))
+                  .detail.endsWith(QStringLiteral(" منشأة · موارد في باطنها")));
 }
 
 TEST_F(LandSheetTest, ATilesBuyAsksFirstAndSendsOnlyOnYes) {
@@ -285,7 +293,8 @@ TEST_F(LandSheetTest, ATilesBuyAsksFirstAndSendsOnlyOnYes) {
   runFrame();
   EXPECT_EQ(s().landSales.size(), 1u);
   ASSERT_EQ(dialogs.confirms.size(), 1u);
-  EXPECT_EQ(dialogs.confirms[0].title, QStringLiteral("شراء ") + place(province::balEast) + QStringLiteral("؟"));
+  EXPECT_EQ(dialogs.confirms[0].title,
+            QStringLiteral("شراء ") + place(province::balEast) + QStringLiteral("؟"));
   EXPECT_EQ(dialogs.confirms[0].accept, QStringLiteral("نعم"));
   EXPECT_EQ(dialogs.confirms[0].cancel, QStringLiteral("تراجع"));
   buy->click();
@@ -331,7 +340,8 @@ TEST_F(LandSheetTest, TheLandBoxShowsOwnLandsValueOrAnySaleAndNothingElse) {
   EXPECT_NE(findByName<QWidget>(home_, QStringLiteral("land-box-blocker")), nullptr);
   EXPECT_TRUE(away->isHidden());
   EXPECT_NE(findByName<QWidget>(market, QStringLiteral("land-buy-") + QString::number(onSale.id)), nullptr);
-  EXPECT_TRUE(market->findChildren<QWidget*>(QStringLiteral("land-map-") + QString::number(onSale.id)).isEmpty());
+  EXPECT_TRUE(
+      market->findChildren<QWidget*>(QStringLiteral("land-map-") + QString::number(onSale.id)).isEmpty());
   // The box follows the market: the sale withdrawn, another country's land shows nothing.
   s().landSales.clear();
   controller->refresh();
@@ -364,7 +374,7 @@ TEST_F(LandSheetTest, TheMarketListsSalesCheapestFirstAndItsMapButtonFliesThere)
   EXPECT_EQ(open.zoom, 3);
   for (const double factor : {1.0, 1.1, 1.25})
     EXPECT_NE(findByName<QWidget>(market, QStringLiteral("land-bid-") + QString::number(middle) + u'-' +
-                                             QString::number(factor)),
+                                              QString::number(factor)),
               nullptr);
   delete market;
 

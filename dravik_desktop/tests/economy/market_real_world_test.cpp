@@ -42,7 +42,8 @@ class MarketRealWorldTest : public test::RealWorldCommandTest {
  protected:
   void openMarket() {
     GameController& c = *controller;
-    showGameSheet(page, [&c](SheetRoute&) -> QWidget* { return marketFrame(c); }, 0.9);
+    showGameSheet(
+        page, [&c](SheetRoute&) -> QWidget* { return marketFrame(c); }, 0.9);
     settle();
   }
 };
@@ -67,7 +68,8 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
   const double treasury = mine().treasury;
   const double unit = economy.price(Good::food) * economy.buyMarkupFor(me);
   click(shown<GoodSheet>(), QStringLiteral("good-buy"));
-  EXPECT_EQ(toast(), QStringLiteral("وصل ") + qtext(goodDef(Good::food).name) + QStringLiteral(" إلى المخازن"));
+  EXPECT_EQ(toast(),
+            QStringLiteral("وصل ") + qtext(goodDef(Good::food).name) + QStringLiteral(" إلى المخازن"));
   EXPECT_NEAR(mine().stock[food], stock + week, 1e-9 * (stock + week));
   EXPECT_NEAR(mine().treasury, treasury - week * unit, 1e-9 * treasury);
   EXPECT_FALSE(shown<GoodSheet>()->state().amount);
@@ -85,7 +87,8 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
   navigate(page, &c, ShowGoodSheet{.good = Good::oil});
   settle();
   click(shown<GoodSheet>(), QStringLiteral("futures-sign"));
-  EXPECT_EQ(toast(), QStringLiteral("بعنا ") + qtext(goodDef(Good::oil).name) + QStringLiteral(" بعقد آجل بسعر اليوم الثابت"));
+  EXPECT_EQ(toast(), QStringLiteral("بعنا ") + qtext(goodDef(Good::oil).name) +
+                         QStringLiteral(" بعقد آجل بسعر اليوم الثابت"));
   const std::vector<const FuturesContract*> running = c.sim().futures().of(me);
   ASSERT_EQ(running.size(), 1u);
   const FuturesContract contract = *running.front();
@@ -99,7 +102,8 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
   ASSERT_TRUE(scroll && futures);
   scroll->verticalScrollBar()->setValue(futures->mapTo(scroll->widget(), QPoint(0, 0)).y());
   shoot(QStringLiteral("good-oil-contract"));
-  expectRefused(GameCommand::futures(Good::oil, 200, true, 1), QStringLiteral("المدة بين يوم وسبعة أيام حقيقية"));
+  expectRefused(GameCommand::futures(Good::oil, 200, true, 1),
+                QStringLiteral("المدة بين يوم وسبعة أيام حقيقية"));
   const double beforeCancel = mine().treasury;
   const double fee =
       static_cast<double>(contract.until - s().day + 1) * contract.quantity * contract.price * 0.1;
@@ -128,7 +132,8 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
   ASSERT_NE(dialog, nullptr);
   shoot(QStringLiteral("market-arms-dialog"));
   click(dialog, QStringLiteral("market-arms-confirm"));
-  EXPECT_EQ(toast(), QStringLiteral("اشتريت ") + qtext(unitCountText(offer->count, UnitType::apc, CountCase::after)) +
+  EXPECT_EQ(toast(), QStringLiteral("اشتريت ") +
+                         qtext(unitCountText(offer->count, UnitType::apc, CountCase::after)) +
                          QStringLiteral(" من السوق العالمي: تصل خلال 10 أيام"));
   ASSERT_EQ(mine().deliveries.size(), deliveries + 1);
   EXPECT_EQ(mine().deliveries.back().unit, UnitType::apc);
@@ -143,9 +148,9 @@ TEST_F(MarketRealWorldTest, AKingdomOf1200SeesItsFoodSheetAndItsGoodsTab) {
   QFuture<GameAssetsPtr> loading = GameAssets::medieval();
   ASSERT_TRUE(test::await(loading));
   ScenarioBuilder builder(loading.result()->atlas, loading.result()->catalog);
-  controller = std::make_unique<GameController>(loading.result(), profile,
-                                                builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7),
-                                                SaveService(dir.path() + QStringLiteral("/saves")));
+  controller = std::make_unique<GameController>(
+      loading.result(), profile, builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7),
+      SaveService(dir.path() + QStringLiteral("/saves")));
   GameController& c = *controller;
   navigate(page, &c, ShowGoodSheet{.good = Good::food});
   settle();
@@ -163,5 +168,5 @@ TEST_F(MarketRealWorldTest, AKingdomOf1200SeesItsFoodSheetAndItsGoodsTab) {
   closeSheets();
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

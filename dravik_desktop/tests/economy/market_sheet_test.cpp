@@ -96,8 +96,8 @@ TEST_F(MarketTest, AGoodIsShortAboveTwoPercentAndShowsDaysOnlyWhileItsStockFalls
       {"2 % exactly is not short", 0.02, 0, stock, false},
       {"just above is", 0.021, 0, stock + QStringLiteral(" · نقص!"), true},
       {"a falling stock has its days", 0, 8, stock + QStringLiteral(" · تكفي ") + Fmt::days(10), false},
-      {"days and shortage together", 0.5, 8, stock + QStringLiteral(" · تكفي ") + Fmt::days(10) + QStringLiteral(" · نقص!"),
-       true},
+      {"days and shortage together", 0.5, 8,
+       stock + QStringLiteral(" · تكفي ") + Fmt::days(10) + QStringLiteral(" · نقص!"), true},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -118,7 +118,8 @@ TEST_F(MarketTest, AGoodIsShortAboveTwoPercentAndShowsDaysOnlyWhileItsStockFalls
 }
 
 TEST_F(MarketTest, TheArmsNoteNamesTheMarkupOfSinglePlayerAndOfAnOnlineHuman) {
-  EXPECT_TRUE(marketArmsView(*controller).note.contains(QStringLiteral("بسعر المصنع +40%، وتصل إلى مستودعك خلال 10 أيام.")));
+  EXPECT_TRUE(marketArmsView(*controller)
+                  .note.contains(QStringLiteral("بسعر المصنع +40%، وتصل إلى مستودعك خلال 10 أيام.")));
   world().settings.online = true;
   world().humans = {world().player};
   const QString note = marketArmsView(*controller).note;
@@ -143,8 +144,9 @@ TEST_F(MarketTest, TheRoundAdministrationAddsAndBansTypes) {
   own().depot.insertOrAssign(UnitType::ifv, 12);
   for (const MarketArmsRow& r : marketArmsView(*controller).rows)
     if (r.type == UnitType::ifv) {
-      EXPECT_EQ(r.sub, Fmt::money(controller->sim().military().marketArmsPrice(UnitType::ifv, 1, world().player)) +
-                           QStringLiteral(" للقطعة · في المستودع 12"));
+      EXPECT_EQ(r.sub,
+                Fmt::money(controller->sim().military().marketArmsPrice(UnitType::ifv, 1, world().player)) +
+                    QStringLiteral(" للقطعة · في المستودع 12"));
     }
 }
 
@@ -248,5 +250,5 @@ TEST_F(MarketTest, TheArmsDialogOffersTheRoomAndSendsOnlyWhenConfirmedWhileTheMa
   runDeferredDeletes();
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -16,9 +16,9 @@
 #include <optional>
 
 #include "core/qt_text.h"
+#include "features/country/province_sheet.h"
 #include "features/economy/bazaar_sheet.h"
 #include "features/economy/land_sheet.h"
-#include "features/country/province_sheet.h"
 #include "support/real_world_panel_test.h"
 #include "support/scripted_dialogs.h"
 
@@ -59,7 +59,8 @@ class MarketsRealWorldTest : public test::RealWorldPanelTest {
   /// The first province `country` may sell, other than `except`.
   std::optional<int> sellable(int who, int except = -1) {
     for (std::size_t p = 0; p < s().provinces.size(); ++p)
-      if (static_cast<int>(p) != except && s().provinces[p].owner == who && !lands().blocker(who, static_cast<int>(p)))
+      if (static_cast<int>(p) != except && s().provinces[p].owner == who &&
+          !lands().blocker(who, static_cast<int>(p)))
         return static_cast<int>(p);
     return std::nullopt;
   }
@@ -208,7 +209,8 @@ TEST_F(MarketsRealWorldTest, EgyptSellsBidsBuysAndWithdrawsLand) {
   QWidget* market = shown(QStringLiteral("land-market"));
   ASSERT_NE(market, nullptr);
   shoot(QStringLiteral("bazaar-lands"));
-  EXPECT_TRUE(market->findChildren<QWidget*>(QStringLiteral("land-cancel-") + QString::number(ourAuction)).isEmpty());
+  EXPECT_TRUE(
+      market->findChildren<QWidget*>(QStringLiteral("land-cancel-") + QString::number(ourAuction)).isEmpty());
   const double before = mine().treasury;
   const double bid = 1.1 * auction.price;
   dialogs.answers = {true};
@@ -219,7 +221,8 @@ TEST_F(MarketsRealWorldTest, EgyptSellsBidsBuysAndWithdrawsLand) {
   EXPECT_NEAR(lands().saleOf(*theirs)->bid, bid, 1e-6);
   expectRefused(GameCommand::bidLand(auction.id, bid));
   expectRefused(GameCommand::cancelLand(ourAuction));
-  expectRefused(GameCommand::sellLandToBank(s().atlasRef().countries[static_cast<std::size_t>(me)].capitalProvince));
+  expectRefused(
+      GameCommand::sellLandToBank(s().atlasRef().countries[static_cast<std::size_t>(me)].capitalProvince));
   expectRefused(GameCommand::listLand(*fixedLand, 0.1));
 
   dialogs.answers = {true};

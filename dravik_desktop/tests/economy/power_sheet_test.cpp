@@ -64,7 +64,9 @@ class PowerSheetTest : public test::GuidanceTest {
     open(fixtureState());
   }
   PowerSheetView view(const PowerReport& report) { return powerSheetView(report, controller->state()); }
-  QString place(int p) { return qtext(controller->state().atlasRef().provinces[static_cast<std::size_t>(p)].nameAr); }
+  QString place(int p) {
+    return qtext(controller->state().atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
+  }
 };
 
 TEST_F(PowerSheetTest, TheSummaryFollowsCoverage) {
@@ -105,7 +107,11 @@ TEST_F(PowerSheetTest, WithoutPlantsASmallCountryReadsTheHintAndItsGenerators) {
 TEST_F(PowerSheetTest, PlantsByTypeTheGridAndThePlantsBelowCapacity) {
   PowerReport report{.supply = 900, .demand = 1000, .gridFactor = 1};
   report.plants = {
-      {.province = province::arvWest, .building = B::gasPlant, .output = 500, .limitedBy = Good::gas, .inputShare = 0.444},
+      {.province = province::arvWest,
+       .building = B::gasPlant,
+       .output = 500,
+       .limitedBy = Good::gas,
+       .inputShare = 0.444},
       {.province = province::arvNorth, .building = B::coalPlant, .output = 300},
       {.province = province::arvCape, .building = B::gasPlant, .output = 100, .occupied = true},
   };
@@ -117,14 +123,16 @@ TEST_F(PowerSheetTest, PlantsByTypeTheGridAndThePlantsBelowCapacity) {
   EXPECT_FALSE(plain.grid);
   EXPECT_FALSE(plain.noPlants);
   ASSERT_EQ(plain.weak.size(), 2u);
-  EXPECT_EQ(plain.weak[0].title, qtext(buildingDef(B::gasPlant).name) + QStringLiteral(" · ") + place(province::arvWest));
-  EXPECT_EQ(plain.weak[0].sub, QStringLiteral("ينقصها ") + qtext(goodDef(Good::gas).name) + QStringLiteral(" (44% متوفر)"));
+  EXPECT_EQ(plain.weak[0].title,
+            qtext(buildingDef(B::gasPlant).name) + QStringLiteral(" · ") + place(province::arvWest));
+  EXPECT_EQ(plain.weak[0].sub,
+            QStringLiteral("ينقصها ") + qtext(goodDef(Good::gas).name) + QStringLiteral(" (44% متوفر)"));
   EXPECT_EQ(plain.weak[0].province, province::arvWest);
   EXPECT_EQ(plain.weak[1].sub, QStringLiteral("الإقليم محتل"));
   report.plants[2].limitedBy = Good::gas;
   report.plants[2].inputShare = 0.5;
-  EXPECT_EQ(view(report).weak[1].sub,
-            QStringLiteral("ينقصها ") + qtext(goodDef(Good::gas).name) + QStringLiteral(" (50% متوفر) · الإقليم محتل"));
+  EXPECT_EQ(view(report).weak[1].sub, QStringLiteral("ينقصها ") + qtext(goodDef(Good::gas).name) +
+                                          QStringLiteral(" (50% متوفر) · الإقليم محتل"));
 
   const struct {
     double factor;
@@ -139,7 +147,8 @@ TEST_F(PowerSheetTest, PlantsByTypeTheGridAndThePlantsBelowCapacity) {
 
 TEST_F(PowerSheetTest, TwelveConsumersAreListedAndTheRestCounted) {
   PowerReport report{.civil = 400};
-  for (int i = 0; i < 12; ++i) report.consumers.push_back({.building = B::steelMill, .count = i + 1, .use = 100.0 - i});
+  for (int i = 0; i < 12; ++i)
+    report.consumers.push_back({.building = B::steelMill, .count = i + 1, .use = 100.0 - i});
   const PowerSheetView twelve = view(report);
   ASSERT_EQ(twelve.uses.size(), 13u);
   EXPECT_EQ(twelve.uses[0].title, QStringLiteral("الناس والخدمات"));
@@ -173,7 +182,8 @@ TEST_F(PowerSheetTest, TheBuildButtonOpensTheEnergyMenuOfTheMostPopulousFreeProv
   EXPECT_TRUE(asked.openBuild);
   EXPECT_EQ(asked.category, BuildingCategory::energy);
 
-  for (int p : controller->sim().index.owned(s.player)) s.provinces[static_cast<std::size_t>(p)].occupier = country::kestria;
+  for (int p : controller->sim().index.owned(s.player))
+    s.provinces[static_cast<std::size_t>(p)].occupier = country::kestria;
   controller->refresh();
   EXPECT_EQ(powerBuildProvince(*controller), std::nullopt);
   const std::size_t before = navigator.requests.size();

@@ -21,19 +21,22 @@ TEST_F(RankingSheetRealWorldTest, TheRowsBelowTheFoldFollowTheFirstFrame) {
   auto* ranking = app.findChild<Ranking*>();
   ASSERT_NE(ranking, nullptr);
   const auto rows = [ranking] {
-    return ranking->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^ranking-row-\\d+$"))).size();
+    return ranking->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^ranking-row-\\d+$")))
+        .size();
   };
   ASSERT_EQ(ranking->view().rows.size(), kRankingRowsShown);
   EXPECT_EQ(rows(), static_cast<qsizetype>(kRankingRowsFirst));
 
   settle();
   QStringList expected;
-  for (const RankingRowView& r : ranking->view().rows) expected << QStringLiteral("ranking-row-%1").arg(r.country);
+  for (const RankingRowView& r : ranking->view().rows)
+    expected << QStringLiteral("ranking-row-%1").arg(r.country);
   expected << QStringLiteral("stretch");
   QStringList shown;
-  QLayout* column = findByName(ranking, QStringLiteral("ranking-row-%1").arg(ranking->view().rows.front().country))
-                        ->parentWidget()
-                        ->layout();
+  QLayout* column =
+      findByName(ranking, QStringLiteral("ranking-row-%1").arg(ranking->view().rows.front().country))
+          ->parentWidget()
+          ->layout();
   for (int i = 0; i < column->count(); ++i) {
     QWidget* w = column->itemAt(i)->widget();
     if (!w)

@@ -66,8 +66,12 @@ TEST_F(RankingSheetTest, ThePlayersPanelNeedsABreakdownAndTheSparklineTwoSnapsho
     for (double s : k.snapshots) own().history.push_back({.score = s});
     score().breakdowns.clear();
     if (k.breakdown)
-      score().breakdowns[country::arvand] = {.economy = 1000, .military = 420.4, .diplomacy = 0, .technology = 999.5,
-                                             .stability = 10, .prestige = 500};
+      score().breakdowns[country::arvand] = {.economy = 1000,
+                                             .military = 420.4,
+                                             .diplomacy = 0,
+                                             .technology = 999.5,
+                                             .stability = 10,
+                                             .prestige = 500};
     const RankingView view = rankingView(*controller);
     ASSERT_EQ(view.player.has_value(), k.panel);
     if (!view.player) continue;
@@ -118,10 +122,12 @@ TEST_F(RankingSheetTest, TheOpenSheetKeepsWhatItReadAndARowOpensTheDossier) {
   ASSERT_EQ(app.findChild<Ranking*>(), ranking);
   ASSERT_EQ(ranking->view().rows.size(), before.rows.size());
   EXPECT_EQ(ranking->view().rows.front().country, country::arvand);
-  auto* first = findByName<QAbstractButton>(ranking, QStringLiteral("ranking-row-") + QString::number(country::arvand));
+  auto* first =
+      findByName<QAbstractButton>(ranking, QStringLiteral("ranking-row-") + QString::number(country::arvand));
   ASSERT_NE(first, nullptr);
 
-  findByName<QAbstractButton>(ranking, QStringLiteral("ranking-row-") + QString::number(country::baltora))->click();
+  findByName<QAbstractButton>(ranking, QStringLiteral("ranking-row-") + QString::number(country::baltora))
+      ->click();
   runFrame();
   EXPECT_EQ(navigator.last<ShowCountrySheet>().country, country::baltora);
 }

@@ -87,7 +87,8 @@ TEST_F(ResearchSheetTest, TheHeadLineGivesTheDaysPointsToOneDecimalAndTheUsedSlo
   const Case cases[] = {
       {"a research and an expansion fill two slots", 150'001, 12.34, 1, true,
        QStringLiteral("12.3 نقطة بحث يومياً · خانات البحث 2/2")},
-      {"nothing runs in the one slot", 1'000, 0, 0, false, QStringLiteral("0.0 نقطة بحث يومياً · خانات البحث 0/1")},
+      {"nothing runs in the one slot", 1'000, 0, 0, false,
+       QStringLiteral("0.0 نقطة بحث يومياً · خانات البحث 0/1")},
       {"two researches of four slots, rounded up", 7'000'001, 8.96, 2, false,
        QStringLiteral("9.0 نقطة بحث يومياً · خانات البحث 2/4")},
   };
@@ -97,11 +98,13 @@ TEST_F(ResearchSheetTest, TheHeadLineGivesTheDaysPointsToOneDecimalAndTheUsedSlo
     own().gdp = k.gdp;
     own().researchPerDay = k.points;
     own().research.clear();
-    for (int i = 0; i < k.research; ++i) own().research.push_back({.branch = i == 0 ? B::economy : B::industry});
+    for (int i = 0; i < k.research; ++i)
+      own().research.push_back({.branch = i == 0 ? B::economy : B::industry});
     own().capWork.reset();
     if (k.expansion) own().capWork = CapWork{.category = BuildingCategory::energy};
-    EXPECT_EQ(researchSheetView(*controller).points,
-              k.head + QStringLiteral(". ارفع ميزانية البحث والتعليم وابنِ الجامعات ومراكز الأبحاث لتسريع التقدم."));
+    EXPECT_EQ(
+        researchSheetView(*controller).points,
+        k.head + QStringLiteral(". ارفع ميزانية البحث والتعليم وابنِ الجامعات ومراكز الأبحاث لتسريع التقدم."));
   }
 
   // On the first day no day has counted yet: the line gives today's rate, the one the cards' times count by.
@@ -109,8 +112,8 @@ TEST_F(ResearchSheetTest, TheHeadLineGivesTheDaysPointsToOneDecimalAndTheUsedSlo
   own().researchPerDay = 0;
   const double rate = controller->sim().research().pointsPerDay(own());
   ASSERT_GT(rate, 0);
-  EXPECT_TRUE(researchSheetView(*controller).points.startsWith(QString::number(rate, 'f', 1) +
-                                                                 QStringLiteral(" نقطة بحث يومياً")))
+  EXPECT_TRUE(researchSheetView(*controller)
+                  .points.startsWith(QString::number(rate, 'f', 1) + QStringLiteral(" نقطة بحث يومياً")))
       << researchSheetView(*controller).points.toStdString();
 }
 
@@ -132,16 +135,19 @@ TEST_F(ResearchSheetTest, EachEraListsItsBranchesInOrderThenTheExpansions) {
     // The page's widgets in layout order, the closing stretch last.
     auto order = [this] {
       QStringList out;
-      QLayout* column = findByName<QWidget>(app.findChild<ResearchSheet*>(), QStringLiteral("research-page"))->layout();
+      QLayout* column =
+          findByName<QWidget>(app.findChild<ResearchSheet*>(), QStringLiteral("research-page"))->layout();
       for (int i = 0; i < column->count(); ++i)
-        out << (column->itemAt(i)->widget() ? column->itemAt(i)->widget()->objectName() : QStringLiteral("stretch"));
+        out << (column->itemAt(i)->widget() ? column->itemAt(i)->widget()->objectName()
+                                            : QStringLiteral("stretch"));
       return out;
     };
     QStringList expected{QStringLiteral("research-points")};
     for (B b : k.branches) expected << QStringLiteral("research-") + key(b);
     // The first frame shows the first cards; the others and the expansions follow it. A rebuild comes whole.
     showResearchSheet(page, *controller);
-    EXPECT_EQ(order(), expected.mid(0, 1 + static_cast<qsizetype>(kResearchCardsFirst)) << QStringLiteral("stretch"));
+    EXPECT_EQ(order(), expected.mid(0, 1 + static_cast<qsizetype>(kResearchCardsFirst))
+                           << QStringLiteral("stretch"));
     expected << QStringLiteral("capacity-research") << QStringLiteral("stretch");
     runFrame();
     ResearchSheet* body = app.findChild<ResearchSheet*>();
@@ -203,8 +209,8 @@ TEST_F(ResearchSheetTest, TwoRunningBranchesShareTheDaysPoints) {
     SCOPED_TRACE(toName(b));
     const ResearchBranchView view = researchBranchView(*controller, b);
     EXPECT_TRUE(view.running);
-    EXPECT_EQ(view.line, QString::number(std::llround(view.progress)) + QStringLiteral(" / 300 · يكتمل خلال ") +
-                             time(eta(b)));
+    EXPECT_EQ(view.line, QString::number(std::llround(view.progress)) +
+                             QStringLiteral(" / 300 · يكتمل خلال ") + time(eta(b)));
   }
   EXPECT_EQ(researchBranchView(*controller, B::economy).line.left(10), QStringLiteral("100 / 300 "));
 }
@@ -222,8 +228,9 @@ TEST_F(ResearchSheetTest, StartToastsTheBranchAndStopDropsItsPointsWithoutAToast
   own().research[0].points = 123.6;
   ResearchBranchCard* running = card(B::land);
   EXPECT_NE(findByName<QWidget>(running, QStringLiteral("research-meter-land")), nullptr);
-  EXPECT_TRUE(findByName<QLabel>(running, QStringLiteral("research-line-land"))->text().startsWith(
-      QStringLiteral("124 / 300 · يكتمل خلال ")));
+  EXPECT_TRUE(findByName<QLabel>(running, QStringLiteral("research-line-land"))
+                  ->text()
+                  .startsWith(QStringLiteral("124 / 300 · يكتمل خلال ")));
   EXPECT_EQ(running->findChild<QAbstractButton*>(QStringLiteral("research-start-land")), nullptr);
   auto* stop = findByName<QAbstractButton>(running, QStringLiteral("research-stop-land"));
   ASSERT_NE(stop, nullptr);
@@ -233,8 +240,9 @@ TEST_F(ResearchSheetTest, StartToastsTheBranchAndStopDropsItsPointsWithoutAToast
   delete running;
 
   ResearchBranchCard* again = card(B::land);
-  EXPECT_TRUE(findByName<QLabel>(again, QStringLiteral("research-line-land"))->text().startsWith(
-      QStringLiteral("التكلفة 300 نقطة · ~")));
+  EXPECT_TRUE(findByName<QLabel>(again, QStringLiteral("research-line-land"))
+                  ->text()
+                  .startsWith(QStringLiteral("التكلفة 300 نقطة · ~")));
 }
 
 // The meter and the stop take the room and the place of the start: a start grew the card by the meter,

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QTest>
 
-#include "game/act.h"
 #include "features/economy/research_sheet.h"
 #include "features/economy/wonders_sheet.h"
+#include "game/act.h"
 #include "game/guidance_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
@@ -108,9 +108,10 @@ TEST_F(ResearchWondersRealWorldTest, EgyptStartsAndStopsAResearch) {
   EXPECT_TRUE(own().research.empty());
   // Starting again would take the level's whole cost.
   const double cost = techLevelCost(static_cast<int>(own().techLevel(TechBranch::economy)) + 1);
-  EXPECT_TRUE(findByName<QLabel>(&app, QStringLiteral("research-line-economy"))
-                  ->text()
-                  .startsWith(QStringLiteral("التكلفة ") + QString::number(cost) + QStringLiteral(" نقطة · ~")));
+  EXPECT_TRUE(
+      findByName<QLabel>(&app, QStringLiteral("research-line-economy"))
+          ->text()
+          .startsWith(QStringLiteral("التكلفة ") + QString::number(cost) + QStringLiteral(" نقطة · ~")));
 }
 
 TEST_F(ResearchWondersRealWorldTest, EgyptRacesForAWonderAndStopsItForHalfItsCost) {
@@ -134,11 +135,13 @@ TEST_F(ResearchWondersRealWorldTest, EgyptRacesForAWonderAndStopsItForHalfItsCos
   ASSERT_NE(app.findChild<Wonders*>(), nullptr);
   dialogs.answers = {true};
   click(QStringLiteral("wonder-start-space"));
-  EXPECT_EQ(toast(), QStringLiteral("بدأ بناء «") + QString::fromStdString(def.name) + QStringLiteral("»: السباق انطلق"));
+  EXPECT_EQ(toast(), QStringLiteral("بدأ بناء «") + QString::fromStdString(def.name) +
+                         QStringLiteral("»: السباق انطلق"));
   ASSERT_NE(controller->sim().wonders().projectOf(s.player), nullptr);
   EXPECT_DOUBLE_EQ(own().treasury, before - def.cost);
   EXPECT_NE(findByName<QAbstractButton>(&app, QStringLiteral("wonder-stop-space")), nullptr);
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("wonder-race-space"))->text(), QStringLiteral("3 في السباق"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("wonder-race-space"))->text(),
+            QStringLiteral("3 في السباق"));
   shoot(QStringLiteral("wonders-race-egy"));
 
   // Another start is refused while ours runs, and changes nothing.
@@ -173,7 +176,8 @@ TEST_F(ResearchWondersRealWorldTest, AKingdomOf1200HasSixBranchesAndBuildsNoWond
   navigate(page, controller.get(), ShowResearchSheet{});
   settle();
   EXPECT_EQ(app.findChildren<ResearchBranchCard*>().size(), 6);
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("العلوم والصنائع"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(),
+            QStringLiteral("العلوم والصنائع"));
   shoot(QStringLiteral("research-1200"));
   closeSheets();
 

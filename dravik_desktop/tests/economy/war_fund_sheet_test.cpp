@@ -49,7 +49,9 @@ class WarFundSheetTest : public test::GuidanceTest {
   WarFund* sheet() { return findByName<WarFund>(&app, QStringLiteral("war-fund")); }
   QAbstractButton* send() { return findByName<QAbstractButton>(&app, QStringLiteral("war-fund-send")); }
   QLineEdit* field(const QString& name) { return findByName<QLineEdit>(&app, name); }
-  QLineEdit* tanks() { return field(QStringLiteral("war-fund-count-") + QString::fromUtf8(toName(UnitType::tankGen3))); }
+  QLineEdit* tanks() {
+    return field(QStringLiteral("war-fund-count-") + QString::fromUtf8(toName(UnitType::tankGen3)));
+  }
   void choose(int member) {
     findByName<QAbstractButton>(&app, QStringLiteral("war-fund-member-") + QString::number(member))->click();
     runFrame();
@@ -110,7 +112,8 @@ TEST_F(WarFundSheetTest, MembersAreTheLivingOthersOfTheFirstBlocInItsOrder) {
   EXPECT_FALSE(view.sendEnabled);
   EXPECT_EQ(view.treasuryLine, QStringLiteral("في خزينتنا ") + Fmt::money(5'000'000));
   ASSERT_EQ(view.stocked.size(), 2u);
-  EXPECT_EQ(view.stocked[0].label, QString::fromStdString(unitDef(UnitType::tankGen3).plural) + QStringLiteral(" (لدينا 40)"));
+  EXPECT_EQ(view.stocked[0].label,
+            QString::fromStdString(unitDef(UnitType::tankGen3).plural) + QStringLiteral(" (لدينا 40)"));
 
   view = warFundView(*controller, country::baltora, false);
   EXPECT_TRUE(view.members[1].selected);
@@ -144,7 +147,8 @@ TEST_F(WarFundSheetTest, TheAmountIsReadOnceAndTimesTheUnit) {
       {QString(), 1'000'000, 0},
       {QStringLiteral("abc"), 1'000'000, 0},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(warFundAmount(c.text, c.unit), c.millions) << c.text.toStdString();
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(warFundAmount(c.text, c.unit), c.millions) << c.text.toStdString();
 }
 
 TEST_F(WarFundSheetTest, ACountIsWholeAtLeastOneAndAtMostTheDepot) {
@@ -152,9 +156,15 @@ TEST_F(WarFundSheetTest, ACountIsWholeAtLeastOneAndAtMostTheDepot) {
     QString text;
     std::optional<std::int64_t> chosen;
   } cases[] = {
-      {QStringLiteral("12"), 12},  {QStringLiteral("40"), 40},       {QStringLiteral("999"), 40},
-      {QStringLiteral("٣"), 3},    {QStringLiteral("0"), std::nullopt}, {QString(), std::nullopt},
-      {QStringLiteral("2.5"), std::nullopt}, {QStringLiteral("-3"), std::nullopt}, {QStringLiteral("x"), std::nullopt},
+      {QStringLiteral("12"), 12},
+      {QStringLiteral("40"), 40},
+      {QStringLiteral("999"), 40},
+      {QStringLiteral("٣"), 3},
+      {QStringLiteral("0"), std::nullopt},
+      {QString(), std::nullopt},
+      {QStringLiteral("2.5"), std::nullopt},
+      {QStringLiteral("-3"), std::nullopt},
+      {QStringLiteral("x"), std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(warFundCount(c.text, 40), c.chosen) << c.text.toStdString();
 }
@@ -224,12 +234,14 @@ TEST_F(WarFundSheetTest, OneSendFromTheConfirmationToTheAnswer) {
   runFrame();
   ASSERT_EQ(session.sent.size(), 2u);
   own().depot.erase(UnitType::tankGen3);
-  session.answer(CommandResult::done("وصل التمويل الحربي إلى " + controller->state().nameOf(country::baltora)));
+  session.answer(
+      CommandResult::done("وصل التمويل الحربي إلى " + controller->state().nameOf(country::baltora)));
   runFrame();
   EXPECT_TRUE(send()->isEnabled());
   EXPECT_TRUE(field(QStringLiteral("war-fund-amount"))->text().isEmpty());
   EXPECT_TRUE(sheet()->state().chosen.empty());
-  EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("war-fund-unit-") + QString::fromUtf8(toName(UnitType::tankGen3))),
+  EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("war-fund-unit-") +
+                                    QString::fromUtf8(toName(UnitType::tankGen3))),
             nullptr);
   for (QLineEdit* f : app.findChildren<QLineEdit*>())
     if (f->isVisible()) {
@@ -247,7 +259,8 @@ TEST_F(WarFundSheetTest, AMemberThatLeftKeepsTheButtonAndTheEngineRefuses) {
   controller->stateForTests().blocs.front().members = {country::arvand, country::kestria};
   controller->refresh();
   runFrame();
-  EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("war-fund-member-") + QString::number(country::baltora)), nullptr);
+  EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("war-fund-member-") + QString::number(country::baltora)),
+            nullptr);
   EXPECT_EQ(send()->text(), QStringLiteral("أرسل إلى ") + nameOf(country::baltora));
 
   const double before = own().treasury;

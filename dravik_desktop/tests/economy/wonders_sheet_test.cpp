@@ -122,7 +122,8 @@ TEST_F(WondersSheetTest, EveryWonderHasItsCardInTypeOrderInBothEras) {
     // The cards in layout order, the closing stretch last.
     auto cards = [this] {
       QStringList out;
-      QLayout* column = findByName<QWidget>(app.findChild<Wonders*>(), QStringLiteral("wonders-page"))->layout();
+      QLayout* column =
+          findByName<QWidget>(app.findChild<Wonders*>(), QStringLiteral("wonders-page"))->layout();
       for (int i = 0; i < column->count(); ++i)
         if (auto* c = qobject_cast<WonderCard*>(column->itemAt(i)->widget()))
           out << c->objectName();
@@ -131,7 +132,8 @@ TEST_F(WondersSheetTest, EveryWonderHasItsCardInTypeOrderInBothEras) {
       return out;
     };
     QStringList expected;
-    for (std::size_t i = 0; i < enumCount<W>; ++i) expected << QStringLiteral("wonder-") + key(static_cast<W>(i));
+    for (std::size_t i = 0; i < enumCount<W>; ++i)
+      expected << QStringLiteral("wonder-") + key(static_cast<W>(i));
     expected << QStringLiteral("stretch");
     EXPECT_EQ(expected.size(), 12);
     // The first frame shows the first cards, the others follow it; a rebuild comes whole.
@@ -140,7 +142,8 @@ TEST_F(WondersSheetTest, EveryWonderHasItsCardInTypeOrderInBothEras) {
     runFrame();
     Wonders* body = app.findChild<Wonders*>();
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(), QStringLiteral("المشاريع العظمى"));
+    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("game-sheet-title"))->text(),
+              QStringLiteral("المشاريع العظمى"));
     EXPECT_EQ(cards(), expected);
     controller->refresh();
     EXPECT_EQ(cards(), expected);
@@ -165,14 +168,16 @@ TEST_F(WondersSheetTest, ACardNobodyBuildsOffersTheStartWithItsCostAndDuration) 
   const WonderDef& def = wonderDef(W::researchHub);
   EXPECT_EQ(c->findChild<QLabel*>(QStringLiteral("wonder-race-researchHub")), nullptr);
   EXPECT_EQ(c->findChild<RaceRow*>(), nullptr);
-  EXPECT_EQ(findByName<QLabel>(c, QStringLiteral("wonder-cost-researchHub"))->text(),
-            QStringLiteral("التكلفة ") + Fmt::money(def.cost) + QStringLiteral(" · المدة ") + Fmt::days(def.days));
+  EXPECT_EQ(
+      findByName<QLabel>(c, QStringLiteral("wonder-cost-researchHub"))->text(),
+      QStringLiteral("التكلفة ") + Fmt::money(def.cost) + QStringLiteral(" · المدة ") + Fmt::days(def.days));
   auto* start = findByName<QAbstractButton>(c, QStringLiteral("wonder-start-researchHub"));
   ASSERT_NE(start, nullptr);
   EXPECT_TRUE(start->isEnabled());
   EXPECT_EQ(c->findChild<QLabel*>(QStringLiteral("wonder-blocker-researchHub")), nullptr);
-  EXPECT_EQ(findByName<QWidget>(c, QStringLiteral("wonder-perks-researchHub"))->findChildren<EffectChip*>().size(),
-            static_cast<qsizetype>(def.perks.size()));
+  EXPECT_EQ(
+      findByName<QWidget>(c, QStringLiteral("wonder-perks-researchHub"))->findChildren<EffectChip*>().size(),
+      static_cast<qsizetype>(def.perks.size()));
   EXPECT_EQ(findByName<QLabel>(c, QStringLiteral("wonder-name-researchHub"))->textFormat(), Qt::PlainText);
 }
 
@@ -191,7 +196,8 @@ TEST_F(WondersSheetTest, WhileWeBuildOneEveryOtherUnownedCardIsBlocked) {
       EXPECT_NE(findByName<QAbstractButton>(c, QStringLiteral("wonder-stop-canal")), nullptr);
       EXPECT_EQ(c->findChild<QAbstractButton*>(QStringLiteral("wonder-start-canal")), nullptr);
       EXPECT_EQ(c->findChild<QLabel*>(QStringLiteral("wonder-blocker-canal")), nullptr);
-      EXPECT_EQ(findByName<QLabel>(c, QStringLiteral("wonder-race-canal"))->text(), QStringLiteral("2 في السباق"));
+      EXPECT_EQ(findByName<QLabel>(c, QStringLiteral("wonder-race-canal"))->text(),
+                QStringLiteral("2 في السباق"));
       EXPECT_EQ(c->findChildren<RaceRow*>().size(), 2);
     } else if (wonder == W::fusion) {
       EXPECT_TRUE(c->findChildren<QAbstractButton*>().isEmpty());
@@ -223,7 +229,8 @@ TEST_F(WondersSheetTest, RaceRowsColourEachRacerAndRoundItsShareDown) {
   };
   WonderSystem& wonders = controller->simForTests().wonders();
   const Row expected[] = {
-      {kRival, countryName(kRival), Kit::violet, QStringLiteral("99% · ") + Fmt::days(4 / wonders.speed(kRival))},
+      {kRival, countryName(kRival), Kit::violet,
+       QStringLiteral("99% · ") + Fmt::days(4 / wonders.speed(kRival))},
       {kUs, countryName(kUs) + QStringLiteral(" (أنت)"), Kit::sky, QStringLiteral("50% · متوقف")},
       {kComputer, countryName(kComputer), Kit::grey,
        QStringLiteral("10% · ") + Fmt::days(900 / wonders.speed(kComputer))},
@@ -268,8 +275,10 @@ TEST_F(WondersSheetTest, ASpanIsGameDaysOfflineAndRealTimeInARound) {
 TEST_F(WondersSheetTest, AnOwnedWonderNamesItsOwnerAndTheDayOnlyWhenKnown) {
   race().owners.insertOrAssign(W::deepMining, kRival);
   WonderCard* c = card(W::deepMining);
-  EXPECT_EQ(findByName<FlaggedText>(c, QStringLiteral("wonder-owner-name-deepMining"))->label()->text().contains(
-                countryName(kRival)),
+  EXPECT_EQ(findByName<FlaggedText>(c, QStringLiteral("wonder-owner-name-deepMining"))
+                ->label()
+                ->text()
+                .contains(countryName(kRival)),
             true);
   EXPECT_EQ(c->findChild<QLabel*>(QStringLiteral("wonder-completed-deepMining")), nullptr);
   EXPECT_EQ(c->findChild<QLabel*>(QStringLiteral("wonder-cost-deepMining")), nullptr);
@@ -292,11 +301,13 @@ TEST_F(WondersSheetTest, BothConfirmationsAskAndOnlyYesSends) {
   findByName<QAbstractButton>(c, QStringLiteral("wonder-start-foodBelt"))->click();
   runFrame();
   ASSERT_EQ(dialogs.confirms.size(), 1u);
-  EXPECT_EQ(dialogs.confirms[0].title, QStringLiteral("بناء «") + wonderName(W::foodBelt) + QStringLiteral("»"));
-  EXPECT_EQ(dialogs.confirms[0].text,
-            QStringLiteral("تُدفع التكلفة كاملة الآن: ") + Fmt::money(def.cost) +
-                QStringLiteral(". إن سبقتك دولة أخرى إلى إكماله توقف مشروعك واسترددت 50% فقط. سيعلم العالم كله أنك "
-                               "دخلت السباق."));
+  EXPECT_EQ(dialogs.confirms[0].title,
+            QStringLiteral("بناء «") + wonderName(W::foodBelt) + QStringLiteral("»"));
+  EXPECT_EQ(
+      dialogs.confirms[0].text,
+      QStringLiteral("تُدفع التكلفة كاملة الآن: ") + Fmt::money(def.cost) +
+          QStringLiteral(". إن سبقتك دولة أخرى إلى إكماله توقف مشروعك واسترددت 50% فقط. سيعلم العالم كله أنك "
+                         "دخلت السباق."));
   EXPECT_EQ(dialogs.confirms[0].accept, QStringLiteral("نعم"));
   EXPECT_EQ(dialogs.confirms[0].cancel, QStringLiteral("تراجع"));
   EXPECT_TRUE(race().projects.empty());
@@ -313,7 +324,8 @@ TEST_F(WondersSheetTest, BothConfirmationsAskAndOnlyYesSends) {
   findByName<QAbstractButton>(c, QStringLiteral("wonder-stop-foodBelt"))->click();
   runFrame();
   ASSERT_EQ(dialogs.confirms.size(), 3u);
-  EXPECT_EQ(dialogs.confirms[2].title, QStringLiteral("إيقاف «") + wonderName(W::foodBelt) + QStringLiteral("»"));
+  EXPECT_EQ(dialogs.confirms[2].title,
+            QStringLiteral("إيقاف «") + wonderName(W::foodBelt) + QStringLiteral("»"));
   EXPECT_EQ(dialogs.confirms[2].text, QStringLiteral("يضيع ما أنجزته من العمل، وتسترد 50% من التكلفة فقط."));
   EXPECT_EQ(race().projects.size(), 1u);
 

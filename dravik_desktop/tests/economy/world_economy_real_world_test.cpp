@@ -81,7 +81,8 @@ TEST_F(WorldEconomyRealWorldTest, EgyptAnswersAnOilShockFreezesPricesAndAbsorbsL
   sheet = shown<WorldEconomy>();
   EXPECT_EQ(labelText(sheet, card + QStringLiteral("-answer")), QStringLiteral("ردك: ") + qtext(chosen.name));
   EXPECT_EQ(sheet->findChild<QWidget*>(tile), nullptr);
-  expectRefused(GameCommand::crisisResponse(crisis.id, chosen.id), QStringLiteral("اخترت ردك على هذه الأزمة"));
+  expectRefused(GameCommand::crisisResponse(crisis.id, chosen.id),
+                QStringLiteral("اخترت ردك على هذه الأزمة"));
   closeSheets();
 
   // ---- The dashboard card shows the answer in compact form.
@@ -121,7 +122,8 @@ TEST_F(WorldEconomyRealWorldTest, EgyptAnswersAnOilShockFreezesPricesAndAbsorbsL
     EXPECT_NEAR(mine().inflation, before - 0.01, 1e-12);
     EXPECT_NEAR(mine().treasury, treasury - price, 1e-9 * treasury);
   }
-  EXPECT_EQ(labelText(inflation, QStringLiteral("inflation-absorb-status")), QStringLiteral("استخدمته اليوم 3 من 3"));
+  EXPECT_EQ(labelText(inflation, QStringLiteral("inflation-absorb-status")),
+            QStringLiteral("استخدمته اليوم 3 من 3"));
   EXPECT_FALSE(findByName<QAbstractButton>(inflation, QStringLiteral("inflation-absorb"))->isEnabled());
   expectRefused(GameCommand::absorbMoney, QStringLiteral("امتصاص السيولة 3 مرات في اليوم الحقيقي"));
   closeSheets();
@@ -143,9 +145,9 @@ TEST_F(WorldEconomyRealWorldTest, TheWorldOf1200IsCalm) {
   QFuture<GameAssetsPtr> loading = GameAssets::medieval();
   ASSERT_TRUE(test::await(loading));
   ScenarioBuilder builder(loading.result()->atlas, loading.result()->catalog);
-  controller = std::make_unique<GameController>(loading.result(), profile,
-                                                builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7),
-                                                SaveService(dir.path() + QStringLiteral("/saves")));
+  controller = std::make_unique<GameController>(
+      loading.result(), profile, builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7),
+      SaveService(dir.path() + QStringLiteral("/saves")));
   GameController& c = *controller;
   navigate(page, &c, ShowWorldEconomy{});
   settle();
@@ -154,7 +156,8 @@ TEST_F(WorldEconomyRealWorldTest, TheWorldOf1200IsCalm) {
   auto* title = findByName<QWidget>(sheet, QStringLiteral("world-crises-title"));
   ASSERT_NE(title, nullptr);
   bool calmTitle = false;
-  for (QLabel* l : title->findChildren<QLabel*>()) calmTitle = calmTitle || l->text() == QStringLiteral("لا أزمات حالياً");
+  for (QLabel* l : title->findChildren<QLabel*>())
+    calmTitle = calmTitle || l->text() == QStringLiteral("لا أزمات حالياً");
   EXPECT_TRUE(calmTitle);
   EXPECT_NE(findByName<QWidget>(sheet, QStringLiteral("world-calm")), nullptr);
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("world-past-title")), nullptr);

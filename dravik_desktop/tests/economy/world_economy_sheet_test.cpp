@@ -30,7 +30,9 @@ inline namespace DRAVIK_UNITY_ID {
 using test::runDeferredDeletes;
 using test::runFrame;
 
-QString weQ(const char* text) { return QString::fromUtf8(text); }
+QString weQ(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 const CrisisOption& weOption(CrisisKind kind, std::string_view id) {
   for (const CrisisOption& o : crisisDef(kind).options)
@@ -71,10 +73,14 @@ TEST(CrisisChips, ModifiersThenApprovalStabilityAndReputationEachWithItsSignAndC
        5,
        -3,
        4,
-       {{weQ("سرعة الأبحاث +5%"), true}, {weQ("رضا +5"), true}, {weQ("استقرار +4"), true}, {weQ("سمعة -3"), false}}},
+       {{weQ("سرعة الأبحاث +5%"), true},
+        {weQ("رضا +5"), true},
+        {weQ("استقرار +4"), true},
+        {weQ("سمعة -3"), false}}},
       {"zero changes give no chip", {}, 0, 0, 0, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(crisisChips(c.modifiers, c.approval, c.reputation, c.stability), c.chips) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(crisisChips(c.modifiers, c.approval, c.reputation, c.stability), c.chips) << c.name;
 }
 
 TEST(CrisisAnswer, NoAnswerNoneAKnownAndAnUnknownOption) {
@@ -130,8 +136,8 @@ class WorldEconomyTest : public test::GuidanceTest {
   void setPrice(Good good, double x) { s().market.prices[enumIndex(good)] = goodDef(good).price * (1 + x); }
   /// A crisis of `kind` ending `end` days from today, stored and returned.
   Crisis& add(CrisisKind kind, std::int64_t end, double severity = 1) {
-    s().crises.push_back(Crisis{.id = s().nextId++, .kind = kind, .start = s().day - 10, .end = s().day + end,
-                                .severity = severity});
+    s().crises.push_back(Crisis{
+        .id = s().nextId++, .kind = kind, .start = s().day - 10, .end = s().day + end, .severity = severity});
     return s().crises.back();
   }
   template <class T = QWidget>
@@ -181,7 +187,8 @@ TEST_F(WorldEconomyTest, OwnInflationIsRedOnlyAboveTheWorlds) {
 TEST_F(WorldEconomyTest, TheLedgersImportedInflationWinsOverTheEngines) {
   s().inflationHistory = {0.08};  // the engine's own figure is well above zero
   ASSERT_GT(crises().importedInflation(s().player), 0.001);
-  EXPECT_EQ(worldEconomyView(*controller).imported, Fmt::pct(crises().importedInflation(s().player), 1, true));
+  EXPECT_EQ(worldEconomyView(*controller).imported,
+            Fmt::pct(crises().importedInflation(s().player), 1, true));
   own().ledger.insertOrAssign("importedInflation", -0.004);
   EXPECT_EQ(worldEconomyView(*controller).imported, weQ("-0.4%"));
   own().ledger.insertOrAssign("importedInflation", 0.012);
@@ -189,7 +196,8 @@ TEST_F(WorldEconomyTest, TheLedgersImportedInflationWinsOverTheEngines) {
 }
 
 TEST_F(WorldEconomyTest, TheEnergySentenceFollowsTheImportShareWithBothBoundsBalanced) {
-  // With a product of 365 000 and oil at 1 a unit, a share of s is s × 1000 / (oil's trade share) units a day.
+  // With a product of 365 000 and oil at 1 a unit, a share of s is s × 1000 / (oil's trade share) units a
+  // day.
   own().gdp = 365'000;
   s().market.prices[enumIndex(Good::oil)] = 1;
   const double perShare = 1000 / categoryShare(goodDef(Good::oil).category);
@@ -279,8 +287,8 @@ TEST_F(WorldEconomyTest, NoCrisisIsCalmWithNoPastSection) {
 }
 
 TEST_F(WorldEconomyTest, ACrisisEndingTodayRunsAndOnlyTheFourLastFinishedArePastNewestFirst) {
-  const CrisisKind kinds[] = {CrisisKind::oilShock,   CrisisKind::inflationWave, CrisisKind::financialCrash,
-                              CrisisKind::pandemic,   CrisisKind::foodCrisis,    CrisisKind::metalsBoom,
+  const CrisisKind kinds[] = {CrisisKind::oilShock, CrisisKind::inflationWave, CrisisKind::financialCrash,
+                              CrisisKind::pandemic, CrisisKind::foodCrisis,    CrisisKind::metalsBoom,
                               CrisisKind::oilShock};
   for (CrisisKind kind : kinds) add(kind, -5);
   s().crises[5].responses.insertOrAssign(s().player, "none");
@@ -356,18 +364,31 @@ TEST_F(WorldEconomyTest, OptionTilesCarryTheirCostGoldIncomeAndTheEnginesBlocker
     const char* button;
   } cases[] = {
       {"a free option has no cost chip", CrisisKind::oilShock, "subsidy", 0, {}, "اعتمد"},
-      {"a cost within the treasury", CrisisKind::oilShock, "reserves", 400,
-       {{QStringLiteral("تكلفة ") + Fmt::money(400), false}}, "اعتمد"},
-      {"a short treasury", CrisisKind::oilShock, "reserves", 399,
-       {{QStringLiteral("تكلفة ") + Fmt::money(400), false}}, "يحتاج 400 مليون في الخزينة"},
+      {"a cost within the treasury",
+       CrisisKind::oilShock,
+       "reserves",
+       400,
+       {{QStringLiteral("تكلفة ") + Fmt::money(400), false}},
+       "اعتمد"},
+      {"a short treasury",
+       CrisisKind::oilShock,
+       "reserves",
+       399,
+       {{QStringLiteral("تكلفة ") + Fmt::money(400), false}},
+       "يحتاج 400 مليون في الخزينة"},
       // Without gold the option does not suit the country: the engine's reason stands on the button.
-      {"gold sold from an empty reserve", CrisisKind::financialCrash, "sellGold", 0,
-       {{QStringLiteral("دخل ") + Fmt::money(0), true}}, "هذا الخيار لا يناسب دولتك"},
+      {"gold sold from an empty reserve",
+       CrisisKind::financialCrash,
+       "sellGold",
+       0,
+       {{QStringLiteral("دخل ") + Fmt::money(0), true}},
+       "هذا الخيار لا يناسب دولتك"},
   };
   for (const auto& c : cases) {
     own().treasury = c.treasury;
     const CrisisOption& option = weOption(c.kind, c.option);
-    const OptionTileView view = optionTileView(*controller, c.kind == CrisisKind::oilShock ? oil : crash, option);
+    const OptionTileView view =
+        optionTileView(*controller, c.kind == CrisisKind::oilShock ? oil : crash, option);
     std::vector<CrisisChip> chips = c.head;
     for (CrisisChip& chip :
          crisisChips(option.modifiers, option.approval, option.reputation, option.stability))
@@ -378,7 +399,8 @@ TEST_F(WorldEconomyTest, OptionTilesCarryTheirCostGoldIncomeAndTheEnginesBlocker
   }
   // The income of selling 60 % of the reserve at 90 % of the gold price.
   own().stock[enumIndex(Good::gold)] = 10;
-  const OptionTileView gold = optionTileView(*controller, crash, weOption(CrisisKind::financialCrash, "sellGold"));
+  const OptionTileView gold =
+      optionTileView(*controller, crash, weOption(CrisisKind::financialCrash, "sellGold"));
   ASSERT_FALSE(gold.chips.empty());
   EXPECT_EQ(gold.chips.front().text,
             QStringLiteral("دخل ") + Fmt::money(10 * controller->sim().economy().price(Good::gold) * 0.54));
@@ -424,7 +446,8 @@ TEST_F(WorldEconomyTest, TheSheetBuildsCalmAndThenWithACrisisToAnswer) {
   for (Good good : kWorldPriceGoods) {
     EXPECT_NE(find(calm, QStringLiteral("price-row-") + qtext(toName(good))), nullptr) << toName(good);
     // Every name fits its column whole ("وقود ومشتقات" is the longest).
-    auto* name = find<QLabel>(calm, QStringLiteral("price-row-") + qtext(toName(good)) + QStringLiteral("-name"));
+    auto* name =
+        find<QLabel>(calm, QStringLiteral("price-row-") + qtext(toName(good)) + QStringLiteral("-name"));
     ASSERT_NE(name, nullptr) << toName(good);
     EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width()) << toName(good);
   }
@@ -438,8 +461,9 @@ TEST_F(WorldEconomyTest, TheSheetBuildsCalmAndThenWithACrisisToAnswer) {
   const QString card = QStringLiteral("world-crisis-") + QString::number(id);
   ASSERT_NE(find(calm, card), nullptr);
   EXPECT_EQ(calm->findChild<QWidget*>(QStringLiteral("world-calm")), nullptr);
-  EXPECT_EQ(text(calm, QStringLiteral("world-past-0")),
-            QStringLiteral("• ") + qtext(crisisDef(CrisisKind::pandemic).name) + weQ(" — ردك: لم تتخذ إجراءً"));
+  EXPECT_EQ(
+      text(calm, QStringLiteral("world-past-0")),
+      QStringLiteral("• ") + qtext(crisisDef(CrisisKind::pandemic).name) + weQ(" — ردك: لم تتخذ إجراءً"));
   auto* send = find<QAbstractButton>(calm, QStringLiteral("crisis-option-reserves-send"));
   ASSERT_NE(send, nullptr);
   EXPECT_EQ(send->text(), weQ("اعتمد"));

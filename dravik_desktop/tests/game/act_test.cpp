@@ -20,9 +20,7 @@ namespace country = fixture::country;
 
 class ActTest : public test::ControllerTest {
  protected:
-  void SetUp() override {
-    page = test::showBlankPage(app);
-  }
+  void SetUp() override { page = test::showBlankPage(app); }
   void TearDown() override {
     if (currentToast()) currentToast()->remove();
     test::runDeferredDeletes();
@@ -72,12 +70,21 @@ TEST_F(ActTest, TheAnswerBecomesAToastByItsOutcomeAndTheOptions) {
       {"quiet failure", {.quiet = true}, CommandResult::fail("لا مال"), QStringLiteral("لا مال"), true},
       {"success without a message", {}, CommandResult::done(), std::nullopt, false},
       {"success with an empty message", {}, CommandResult::done(""), std::nullopt, false},
-      {"own success text", {.success = QStringLiteral("بدأ التدريب")}, CommandResult::done("تم"),
-       QStringLiteral("بدأ التدريب"), false},
-      {"own success text on failure", {.success = QStringLiteral("بدأ التدريب")}, CommandResult::fail("لا مال"),
-       QStringLiteral("لا مال"), true},
-      {"own success text, quiet", {.quiet = true, .success = QStringLiteral("بدأ")}, CommandResult::done("تم"),
-       std::nullopt, false},
+      {"own success text",
+       {.success = QStringLiteral("بدأ التدريب")},
+       CommandResult::done("تم"),
+       QStringLiteral("بدأ التدريب"),
+       false},
+      {"own success text on failure",
+       {.success = QStringLiteral("بدأ التدريب")},
+       CommandResult::fail("لا مال"),
+       QStringLiteral("لا مال"),
+       true},
+      {"own success text, quiet",
+       {.quiet = true, .success = QStringLiteral("بدأ")},
+       CommandResult::done("تم"),
+       std::nullopt,
+       false},
   };
   auto c = make();
   c->online().setSession(&session);
@@ -118,7 +125,8 @@ TEST_F(ActTest, GoingBackFromTheWarningSendsNothing) {
   const Case cases[] = {
       {"تراجع",
        [](DialogRoute* d) {
-         QTest::mouseClick(test::findByName<QAbstractButton>(d, QStringLiteral("sanction-back")), Qt::LeftButton);
+         QTest::mouseClick(test::findByName<QAbstractButton>(d, QStringLiteral("sanction-back")),
+                           Qt::LeftButton);
        }},
       {"a tap outside", [](DialogRoute* d) { QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(5, 5)); }},
       {"Escape", [](DialogRoute* d) { QTest::keyClick(d, Qt::Key_Escape); }},
@@ -184,5 +192,5 @@ TEST_F(ActTest, AViewClosedMeanwhileGetsNoToastButTheAnswer) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -288,10 +288,11 @@ TEST_F(AdvisorTest, EachRuleAtItsEdges) {
       if (wantedIds.empty() || wantedIds.back() != e.id) wantedIds.push_back(e.id);
     ASSERT_EQ(ids, wantedIds);
     for (const Expected& e : k.advice) {
-      const auto a = std::find_if(advice.begin(), advice.end(), [&](const Advice& x) { return x.id == e.id; });
+      const auto a =
+          std::find_if(advice.begin(), advice.end(), [&](const Advice& x) { return x.id == e.id; });
       EXPECT_EQ(a->level, e.level) << e.id;
-      EXPECT_TRUE((a->title + a->text).contains(QString::fromUtf8(e.shows))) << a->title.toStdString() << " / "
-                                                                           << a->text.toStdString();
+      EXPECT_TRUE((a->title + a->text).contains(QString::fromUtf8(e.shows)))
+          << a->title.toStdString() << " / " << a->text.toStdString();
     }
     controller.reset();
   }
@@ -306,8 +307,8 @@ TEST_F(AdvisorTest, TheListRunsDangerThenWarningThenTipEachInRuleOrder) {
        {"bankrupt", "provisions", "power", "food", "approval", "coup", "war", "fuel", "deficit", "armsQueue",
         "armyUpkeep", "readiness", "election", "inbox", "research", "jobs"}},
       {false,
-       {"provisions", "power", "food", "approval", "coup", "war", "fuel", "deficit", "armsQueue", "armyUpkeep",
-        "readiness", "election", "inbox", "research", "build", "jobs"}},
+       {"provisions", "power", "food", "approval", "coup", "war", "fuel", "deficit", "armsQueue",
+        "armyUpkeep", "readiness", "election", "inbox", "research", "build", "jobs"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.bankrupt);
@@ -353,33 +354,60 @@ TEST_F(AdvisorTest, EachFocusOpensItsPanel) {
   const Case cases[] = {
       {MissionFocus::map, {}, QStringLiteral("approval"), ShowPoliticsSheet::name, {}},
       {MissionFocus::capital, {}, QStringLiteral("election"), ShowPoliticsSheet::name, {}},
-      {MissionFocus::capital, {}, {}, OpenMap::name,
+      {MissionFocus::capital,
+       {},
+       {},
+       OpenMap::name,
        [&](const test::RecordingNavigator& n) {
          EXPECT_EQ(n.last<OpenMap>().province, capital);
          EXPECT_EQ(n.last<OpenMap>().zoom, 3.0);
        }},
-      {MissionFocus::economy, {}, {}, ShowEconomySheet::name,
+      {MissionFocus::economy,
+       {},
+       {},
+       ShowEconomySheet::name,
        [](const test::RecordingNavigator& n) { EXPECT_EQ(n.last<ShowEconomySheet>().tab, 0); }},
-      {MissionFocus::build, QStringLiteral("energy"), {}, ShowBuildings::name,
+      {MissionFocus::build,
+       QStringLiteral("energy"),
+       {},
+       ShowBuildings::name,
        [](const test::RecordingNavigator& n) {
          EXPECT_EQ(n.last<ShowBuildings>().tab, 1);
          EXPECT_EQ(n.last<ShowBuildings>().category, BuildingCategory::energy);
        }},
-      {MissionFocus::build, QStringLiteral("nonsense"), {}, ShowBuildings::name,
+      {MissionFocus::build,
+       QStringLiteral("nonsense"),
+       {},
+       ShowBuildings::name,
        [](const test::RecordingNavigator& n) {
          EXPECT_EQ(n.last<ShowBuildings>().tab, 1);
          EXPECT_EQ(n.last<ShowBuildings>().category, std::nullopt);
        }},
       {MissionFocus::research, {}, {}, ShowResearchSheet::name, {}},
-      {MissionFocus::military, {}, {}, ShowMilitarySheet::name,
+      {MissionFocus::military,
+       {},
+       {},
+       ShowMilitarySheet::name,
        [](const test::RecordingNavigator& n) { EXPECT_EQ(n.last<ShowMilitarySheet>().tab, 1); }},
-      {MissionFocus::armies, {}, QStringLiteral("war"), ShowWarRoom::name,
+      {MissionFocus::armies,
+       {},
+       QStringLiteral("war"),
+       ShowWarRoom::name,
        [](const test::RecordingNavigator& n) { EXPECT_EQ(n.last<ShowWarRoom>().tab, std::nullopt); }},
-      {MissionFocus::armies, {}, QStringLiteral("provisions"), ShowMilitarySheet::name,
+      {MissionFocus::armies,
+       {},
+       QStringLiteral("provisions"),
+       ShowMilitarySheet::name,
        [](const test::RecordingNavigator& n) { EXPECT_EQ(n.last<ShowMilitarySheet>().tab, 2); }},
-      {MissionFocus::diplomacy, {}, QStringLiteral("inbox"), ShowDiplomacySheet::name,
+      {MissionFocus::diplomacy,
+       {},
+       QStringLiteral("inbox"),
+       ShowDiplomacySheet::name,
        [](const test::RecordingNavigator& n) { EXPECT_EQ(n.last<ShowDiplomacySheet>().tab, 0); }},
-      {MissionFocus::diplomacy, {}, {}, ShowDiplomacySheet::name,
+      {MissionFocus::diplomacy,
+       {},
+       {},
+       ShowDiplomacySheet::name,
        [](const test::RecordingNavigator& n) { EXPECT_EQ(n.last<ShowDiplomacySheet>().tab, 1); }},
       {MissionFocus::ranking, {}, {}, ShowRankingSheet::name, {}},
   };
@@ -425,5 +453,5 @@ TEST_F(AdvisorTest, TheLayersSpeedAndEventsFocusesSpeakInAToast) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -81,10 +81,11 @@ TEST_F(AssessmentBoxTest, ShowsTheEnginesEstimate) {
   EXPECT_EQ(findByName<QLabel>(&box, QStringLiteral("assessment-result"))->text(), want.result);
   EXPECT_EQ(findByName<QLabel>(&box, QStringLiteral("assessment-strength"))->text(), want.strengthLine);
   EXPECT_EQ(box.findChildren<MeterBar*>().size(), want.meter ? 1 : 0);
-  EXPECT_EQ(static_cast<std::size_t>(box.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^assessment-note-"))).size()),
+  EXPECT_EQ(static_cast<std::size_t>(
+                box.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^assessment-note-"))).size()),
             want.notes.size());
   EXPECT_FALSE(test::render(&box).isNull());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

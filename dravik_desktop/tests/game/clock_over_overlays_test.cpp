@@ -35,7 +35,8 @@ TEST_F(ClockOverOverlays, TheSpeedsAnswerOverADialogAndACelebration) {
   for (const Cover cover : {Cover::dialog, Cover::celebration}) {
     SCOPED_TRACE(cover == Cover::dialog ? "dialog" : "celebration");
     open(fixtureState());
-    auto* hud = new GameTopHud(*controller, true, [] {}, page);
+    auto* hud = new GameTopHud(
+        *controller, true, [] {}, page);
     hud->setGeometry(0, 0, page->width(), 200);
     hud->show();
     runFrame();
@@ -44,7 +45,8 @@ TEST_F(ClockOverOverlays, TheSpeedsAnswerOverADialogAndACelebration) {
     CelebrationOverlay* party = nullptr;
     if (cover == Cover::dialog) {
       route = new DialogRoute(false, {});
-      route->content()->addWidget(dialogText(QStringLiteral("بطاقة قرار"), QStringLiteral("card"), route->box()));
+      route->content()->addWidget(
+          dialogText(QStringLiteral("بطاقة قرار"), QStringLiteral("card"), route->box()));
       ASSERT_TRUE(showDialogRoute(page, route));
       route->show();
       layer = route;
@@ -81,7 +83,8 @@ TEST_F(ClockOverOverlays, TheSpeedsAnswerOverADialogAndACelebration) {
 // own controls where the clock lies under it are dimmed and take no click past the dialog.
 TEST_F(ClockOverOverlays, AClockUnderASheetLeavesTheDialogWhole) {
   open(fixtureState());
-  auto* hud = new GameTopHud(*controller, true, [] {}, page);
+  auto* hud = new GameTopHud(
+      *controller, true, [] {}, page);
   hud->setGeometry(0, 0, page->width(), 200);
   hud->show();
   auto* sheet = new QWidget(page);

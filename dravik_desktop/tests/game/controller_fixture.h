@@ -40,7 +40,8 @@ class ControllerTest : public testing::Test {
  protected:
   ControllerTest()
       : audio(std::make_unique<RecordingBackend>(sounds), false, [] { return nullptr; }),
-        profile(std::make_unique<QSettings>(dir.path() + QStringLiteral("/profile.ini"), QSettings::IniFormat)) {
+        profile(
+            std::make_unique<QSettings>(dir.path() + QStringLiteral("/profile.ini"), QSettings::IniFormat)) {
     audio.start();
     AudioService::install(&audio);
     sounds.take();

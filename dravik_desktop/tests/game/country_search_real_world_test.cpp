@@ -33,15 +33,17 @@ TEST_F(CountrySearchRealWorldTest, EgyptByNameAndIdThenFocused) {
   }
 
   ScenarioBuilder builder(assets->atlas, assets->catalog);
-  controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "FRA", "world2026", 7),
+  controller = std::make_unique<GameController>(assets, profile,
+                                                builder.build(Difficulty::normal, "FRA", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
   const QRectF frame = countryViewRect(controller->state(), controller->map().geometry(), egypt);
-  const ProvinceDef& capital = atlas.provinces.at(static_cast<std::size_t>(atlas.countries[static_cast<std::size_t>(egypt)].capitalProvince));
+  const ProvinceDef& capital = atlas.provinces.at(
+      static_cast<std::size_t>(atlas.countries[static_cast<std::size_t>(egypt)].capitalProvince));
   EXPECT_TRUE(frame.contains(QPointF(capital.mapX, capital.mapY)));
   focusCountry(*controller, egypt);
   EXPECT_EQ(controller->selection().selectedProvince(), capital.index);
   EXPECT_EQ(controller->selection().selectedCountry(), egypt);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -118,7 +118,8 @@ TEST_F(CountryFocusTest, AnchorFollowsWhatTheCountryControls) {
   const Case cases[] = {
       {"its capital", country::arvand, [](GameState&) {}, province::arvCapital},
       {"capital occupied", country::arvand,
-       [](GameState& s) { s.provinces[province::arvCapital].occupier = country::baltora; }, province::arvWest},
+       [](GameState& s) { s.provinces[province::arvCapital].occupier = country::baltora; },
+       province::arvWest},
       {"only a conquest left", country::kestria,
        [](GameState& s) {
          for (ProvinceState& p : s.provinces)
@@ -154,7 +155,8 @@ TEST_F(CountryFocusTest, DetachedLandJoinsOnlyNearTheFrame) {
   const QRectF core = countryViewRect(placed(-100000, -100000), geometry, country::sundar);
   ASSERT_GT(core.width(), 0);
   const double y = core.center().y();
-  EXPECT_GT(countryViewRect(placed(core.right() + 50, y), geometry, country::sundar).right(), core.right() + 50);
+  EXPECT_GT(countryViewRect(placed(core.right() + 50, y), geometry, country::sundar).right(),
+            core.right() + 50);
   EXPECT_EQ(countryViewRect(placed(core.right() + 70, y), geometry, country::sundar), core);
   EXPECT_EQ(countryViewRect(placed(core.left() - 70, y), geometry, country::sundar), core);
 }
@@ -166,11 +168,9 @@ TEST_F(CountryFocusTest, ZoomFitsTheFrameWithinItsBounds) {
     double zoom;
   };
   const Case cases[] = {
-      {QRectF(0, 0, 100, 100), QSizeF(0, 0), 3},
-      {QRectF(0, 0, 0, 100), QSizeF(800, 600), 3},
+      {QRectF(0, 0, 100, 100), QSizeF(0, 0), 3},     {QRectF(0, 0, 0, 100), QSizeF(800, 600), 3},
       {QRectF(0, 0, 100, 100), QSizeF(800, 600), 3},  // min(6, 3) / 1
-      {QRectF(0, 0, 1, 1), QSizeF(800, 600), 24},
-      {QRectF(0, 0, 10000, 10000), QSizeF(800, 600), 1.5},
+      {QRectF(0, 0, 1, 1), QSizeF(800, 600), 24},    {QRectF(0, 0, 10000, 10000), QSizeF(800, 600), 1.5},
   };
   for (const Case& k : cases) EXPECT_DOUBLE_EQ(countryZoom(k.rect, k.viewport, 1.0), k.zoom);
   EXPECT_DOUBLE_EQ(countryZoom(QRectF(0, 0, 100, 100), QSizeF(800, 600), 0.5), 6);
@@ -229,7 +229,8 @@ TEST_F(CountryFocusTest, SheetHintsRowsAndEnter) {
   runDeferredDeletes();
   auto* english = findByName<QLabel>(&app, QStringLiteral("country-result-KES-en"));
   ASSERT_NE(english, nullptr);
-  EXPECT_TRUE(english->text().contains(QString::fromStdString(c.sim().atlas().countries[country::kestria].nameEn)));
+  EXPECT_TRUE(
+      english->text().contains(QString::fromStdString(c.sim().atlas().countries[country::kestria].nameEn)));
   field->setText(QStringLiteral("كستريا"));
   runDeferredDeletes();
   QTest::keyClick(field, Qt::Key_Return);
@@ -251,5 +252,5 @@ TEST_F(CountryFocusTest, SheetHintsRowsAndEnter) {
   EXPECT_FALSE(result->has_value());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -25,7 +25,8 @@ using test::findByName;
 using test::runFrame;
 
 CountrySnapshot snap(std::int64_t rank, double gdp, double treasury, double approval, double power) {
-  return CountrySnapshot{.gdp = gdp, .treasury = treasury, .approval = approval, .militaryPower = power, .rank = rank};
+  return CountrySnapshot{
+      .gdp = gdp, .treasury = treasury, .approval = approval, .militaryPower = power, .rank = rank};
 }
 
 TEST(DashboardMonthReport, ComparesTheTwoNewestMonths) {
@@ -38,23 +39,45 @@ TEST(DashboardMonthReport, ComparesTheTwoNewestMonths) {
     std::vector<bool> flat;
   };
   const Case cases[] = {
-      {"rank fell while the other four rose", snap(3, 1000, 100, 50, 100), snap(5, 1100, 200, 55, 110),
-       QStringLiteral("نمو جيد، لكن منافسين سبقونا في الترتيب"), Kit::amber,
-       {QStringLiteral("-2"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("+5"), Fmt::pct(0.1, 0, true)},
+      {"rank fell while the other four rose",
+       snap(3, 1000, 100, 50, 100),
+       snap(5, 1100, 200, 55, 110),
+       QStringLiteral("نمو جيد، لكن منافسين سبقونا في الترتيب"),
+       Kit::amber,
+       {QStringLiteral("-2"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("+5"),
+        Fmt::pct(0.1, 0, true)},
        {false, false, false, false, false}},
-      {"nothing moved and no previous economy", snap(4, 0, 100, 50, 0), snap(4, 1000, 99.5, 49.8, 100),
-       QStringLiteral("شهر صعب، راجع نصائح المستشار"), Kit::red,
-       {QStringLiteral("#4"), Fmt::pct(0, 1, true), Fmt::moneyShort(-0.5), QStringLiteral("+0"), Fmt::pct(0, 0, true)},
+      {"nothing moved and no previous economy",
+       snap(4, 0, 100, 50, 0),
+       snap(4, 1000, 99.5, 49.8, 100),
+       QStringLiteral("شهر صعب، راجع نصائح المستشار"),
+       Kit::red,
+       {QStringLiteral("#4"), Fmt::pct(0, 1, true), Fmt::moneyShort(-0.5), QStringLiteral("+0"),
+        Fmt::pct(0, 0, true)},
        {true, true, true, true, true}},
-      {"all five rose", snap(5, 1000, 100, 50, 100), snap(3, 1100, 200, 55, 110), QStringLiteral("شهر ممتاز، استمر!"),
-       Kit::green, {QStringLiteral("+2"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("+5"), Fmt::pct(0.1, 0, true)},
+      {"all five rose",
+       snap(5, 1000, 100, 50, 100),
+       snap(3, 1100, 200, 55, 110),
+       QStringLiteral("شهر ممتاز، استمر!"),
+       Kit::green,
+       {QStringLiteral("+2"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("+5"),
+        Fmt::pct(0.1, 0, true)},
        {false, false, false, false, false}},
-      {"two rose", snap(5, 1000, 100, 50, 100), snap(5, 1100, 200, 45, 90), QStringLiteral("شهر متوسط"), Kit::amber,
-       {QStringLiteral("#5"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("-5"), Fmt::pct(-0.1, 0, true)},
+      {"two rose",
+       snap(5, 1000, 100, 50, 100),
+       snap(5, 1100, 200, 45, 90),
+       QStringLiteral("شهر متوسط"),
+       Kit::amber,
+       {QStringLiteral("#5"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("-5"),
+        Fmt::pct(-0.1, 0, true)},
        {true, false, false, false, false}},
-      {"rank fell with two rises", snap(3, 1000, 100, 50, 100), snap(4, 1100, 200, 45, 90),
-       QStringLiteral("شهر صعب، راجع نصائح المستشار"), Kit::amber,
-       {QStringLiteral("-1"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("-5"), Fmt::pct(-0.1, 0, true)},
+      {"rank fell with two rises",
+       snap(3, 1000, 100, 50, 100),
+       snap(4, 1100, 200, 45, 90),
+       QStringLiteral("شهر صعب، راجع نصائح المستشار"),
+       Kit::amber,
+       {QStringLiteral("-1"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("-5"),
+        Fmt::pct(-0.1, 0, true)},
        {false, false, false, false, false}},
   };
   for (const Case& k : cases) {
@@ -72,13 +95,12 @@ TEST(DashboardMonthReport, ComparesTheTwoNewestMonths) {
     EXPECT_EQ(flat, k.flat);
   }
   // Online the rank cell is left out.
-  EXPECT_EQ(monthReport(snap(3, 1, 1, 1, 1), snap(3, 1, 1, 1, 1), true).cells.front().label, QStringLiteral("الاقتصاد"));
+  EXPECT_EQ(monthReport(snap(3, 1, 1, 1, 1), snap(3, 1, 1, 1, 1), true).cells.front().label,
+            QStringLiteral("الاقتصاد"));
 }
 
 TEST(DashboardQuickActions, SixARowOnlyAbove600) {
-  const struct {
-    int width, columns;
-  } cases[] = {{320, 4}, {600, 4}, {601, 6}, {900, 6}};
+  const struct { int width, columns; } cases[] = {{320, 4}, {600, 4}, {601, 6}, {900, 6}};
   for (const auto& k : cases) EXPECT_EQ(quickColumns(k.width), k.columns) << k.width;
 }
 
@@ -90,8 +112,9 @@ class DashboardCardsTest : public test::GuidanceTest {
     c.gdp = 100000;
     c.treasury = 1000;
     c.research.push_back(ResearchSlot{});
-    s.armies.erase(std::remove_if(s.armies.begin(), s.armies.end(), [&](const Army& a) { return a.owner == s.player; }),
-                   s.armies.end());
+    s.armies.erase(
+        std::remove_if(s.armies.begin(), s.armies.end(), [&](const Army& a) { return a.owner == s.player; }),
+        s.armies.end());
     return s;
   }
   QWidget* show(QWidget* w) {
@@ -100,7 +123,9 @@ class DashboardCardsTest : public test::GuidanceTest {
     runFrame();
     return w;
   }
-  static QString title(QWidget* card) { return findByName<QLabel>(card, QStringLiteral("card-title"))->text(); }
+  static QString title(QWidget* card) {
+    return findByName<QLabel>(card, QStringLiteral("card-title"))->text();
+  }
   static void war(GameState& s, bool attacker, double score) {
     War w;
     w.id = static_cast<std::int64_t>(s.wars.size()) + 1;
@@ -177,7 +202,10 @@ TEST_F(DashboardCardsTest, TheRoundCardPlacesThePlayerByCountryAndOpensSeasonAnd
        {{.name = "سالم", .countryAr = other, .points = 9}, {.name = "أنا", .countryAr = mine, .points = 3}},
        false,
        QStringLiteral(" · مركزك 2 من 2")},
-      {"off the board", {{.name = "سالم", .countryAr = other, .points = 9}}, true, QStringLiteral(" · لاعب واحد")},
+      {"off the board",
+       {{.name = "سالم", .countryAr = other, .points = 9}},
+       true,
+       QStringLiteral(" · لاعب واحد")},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -252,10 +280,14 @@ TEST_F(DashboardCardsTest, TheArmiesCardListsFiveAndKnowsTheSea) {
   EXPECT_EQ(title(card), QStringLiteral("جيوشنا (6)"));
   EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("army-4")), nullptr);
   EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("army-5")), nullptr);
-  EXPECT_TRUE(findByName<LineText>(card, QStringLiteral("army-0-where"))->text().endsWith(QStringLiteral(" · في البحر")));
+  EXPECT_TRUE(findByName<LineText>(card, QStringLiteral("army-0-where"))
+                  ->text()
+                  .endsWith(QStringLiteral(" · في البحر")));
   EXPECT_FALSE(findByName<QAbstractButton>(card, QStringLiteral("army-0-move"))->isEnabled());
   const QString west = QString::fromStdString(c.state().atlasRef().provinces[province::arvWest].nameAr);
-  EXPECT_TRUE(findByName<LineText>(card, QStringLiteral("army-1-where"))->text().endsWith(QStringLiteral(" ← ") + west));
+  EXPECT_TRUE(findByName<LineText>(card, QStringLiteral("army-1-where"))
+                  ->text()
+                  .endsWith(QStringLiteral(" ← ") + west));
   findByName<QAbstractButton>(card, QStringLiteral("army-1-move"))->click();
   EXPECT_EQ(navigator.last<ShowDeploySheet>().army, c.state().armies[first + 1].id);
   findByName<QAbstractButton>(card, QStringLiteral("army-1-map"))->click();
@@ -278,7 +310,8 @@ TEST_F(DashboardCardsTest, TheInboxCountsProposalsAndUnreadLetters) {
     SCOPED_TRACE(k.name);
     GameState s = world();
     for (int i = 0; i < k.proposals; ++i)
-      s.proposals.push_back(Proposal{.id = i + 1, .from = country::kestria, .to = s.player, .title = "حلف دفاعي"});
+      s.proposals.push_back(
+          Proposal{.id = i + 1, .from = country::kestria, .to = s.player, .title = "حلف دفاعي"});
     s.messages.push_back(letter(7, country::baltora, s.player, "مرحباً"));
     s.messages.push_back(letter(5, country::kestria, s.player, "قديمة"));  // already seen
     s.stats.insertOrAssign("ms_" + std::to_string(country::kestria), 5);
@@ -356,7 +389,8 @@ TEST_F(DashboardCardsTest, TheProjectsCardShowsTheQueueAndItsProgress) {
     double days, total, progress;
   } cases[] = {{5, 20, 0.75}, {0, 0, 1}, {30, 20, 0}, {1, 4, 0.75}, {2, 4, 0.5}};
   for (const auto& k : cases)
-    own(s).construction.push_back(ConstructionProject{.province = province::arvCapital, .days = k.days, .totalDays = k.total});
+    own(s).construction.push_back(
+        ConstructionProject{.province = province::arvCapital, .days = k.days, .totalDays = k.total});
   GameController& c = open(std::move(s));
   card = show(projectsCard(c, page));
   for (int i = 0; i < 4; ++i) {
@@ -366,8 +400,9 @@ TEST_F(DashboardCardsTest, TheProjectsCardShowsTheQueueAndItsProgress) {
   }
   EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("project-4")), nullptr);
   const CountryState& mine = c.state().countries[static_cast<std::size_t>(c.state().player)];
-  EXPECT_EQ(title(card), QStringLiteral("المشاريع (") + QString::number(c.sim().build().busy(mine)) + QStringLiteral("/") +
-                             QString::number(c.sim().build().constructionCapacity(mine)) + QStringLiteral(")"));
+  EXPECT_EQ(title(card),
+            QStringLiteral("المشاريع (") + QString::number(c.sim().build().busy(mine)) + QStringLiteral("/") +
+                QString::number(c.sim().build().constructionCapacity(mine)) + QStringLiteral(")"));
   delete card;
 }
 
@@ -377,7 +412,8 @@ TEST_F(DashboardCardsTest, TheNationCardLeadsToRankingDossierAndItsFigures) {
   GameController& c = open(std::move(s));
   QWidget* card = show(nationCard(c, page));
   EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("nation-rank"))->text(),
-            QStringLiteral("#") + QString::number(c.state().countries[static_cast<std::size_t>(c.state().player)].rank));
+            QStringLiteral("#") +
+                QString::number(c.state().countries[static_cast<std::size_t>(c.state().player)].rank));
   QTest::mouseClick(findByName(card, QStringLiteral("nation-emblem")), Qt::LeftButton, {}, QPoint(20, 20));
   EXPECT_EQ(navigator.requests.back().name, ShowRankingSheet::name);
   QTest::mouseClick(findByName(card, QStringLiteral("nation-dossier")), Qt::LeftButton, {}, QPoint(20, 10));
@@ -412,7 +448,8 @@ TEST_F(DashboardCardsTest, TheNationTilesShowTheirLinesUncut) {
       runFrame();
       for (const char* name : {"nation-gdp", "nation-treasury", "nation-approval", "nation-power"})
         for (LineText* line : findByName(card, QString::fromLatin1(name))->findChildren<LineText*>())
-          EXPECT_GE(line->width(), line->sizeHint().width()) << width << " " << name << " " << line->text().toStdString();
+          EXPECT_GE(line->width(), line->sizeHint().width())
+              << width << " " << name << " " << line->text().toStdString();
     }
     delete card;
   }
@@ -446,7 +483,8 @@ TEST_F(DashboardCardsTest, TheNationCardWearsItsTierAndCountryColours) {
   const struct {
     std::int64_t rank;
     unsigned int tier;
-  } tiers[] = {{1, 0xFFF59E0B}, {2, 0xFFCBD5E1}, {3, 0xFFCBD5E1}, {4, 0xFFD97706}, {10, 0xFFD97706}, {11, 0xFF38BDF8}};
+  } tiers[] = {{1, 0xFFF59E0B}, {2, 0xFFCBD5E1},  {3, 0xFFCBD5E1},
+               {4, 0xFFD97706}, {10, 0xFFD97706}, {11, 0xFF38BDF8}};
   for (const auto& t : tiers) {
     SCOPED_TRACE(t.rank);
     GameState s = world();
@@ -484,16 +522,18 @@ TEST_F(DashboardCardsTest, UnreadCountsHonourTheMarksMutesAndTheAdministration) 
   const std::string fromB = std::to_string(country::baltora);
   const Case cases[] = {
       {"two new letters", {}, 0, 2, 0},
-      {"the seen mark covers the first", [&](GameState& s) { s.stats.insertOrAssign("ms_" + fromB, 4); }, 0, 1, 0},
-      {"the cleared mark covers both", [&](GameState& s) { s.stats.insertOrAssign("mclr_" + fromB, 9); }, 0, 0, 0},
+      {"the seen mark covers the first", [&](GameState& s) { s.stats.insertOrAssign("ms_" + fromB, 4); }, 0,
+       1, 0},
+      {"the cleared mark covers both", [&](GameState& s) { s.stats.insertOrAssign("mclr_" + fromB, 9); }, 0,
+       0, 0},
       {"an administration letter counts until seen",
        [](GameState& s) {
          s.adminLetters.push_back(AdminLetter{.id = 3, .to = s.player, .text = "تنبيه"});
          s.adminLetters.push_back(AdminLetter{.id = 4, .to = s.player, .text = "ردي", .fromPlayer = true});
        },
        0, 3, 0},
-      {"a seen administration letter", [](GameState& s) { s.adminLetters.push_back(AdminLetter{.id = 3, .to = s.player}); },
-       3, 2, 0},
+      {"a seen administration letter",
+       [](GameState& s) { s.adminLetters.push_back(AdminLetter{.id = 3, .to = s.player}); }, 3, 2, 0},
       {"forum posts by others past the mark, muted left out",
        [&](GameState& s) {
          s.messages.push_back(letter(10, country::kestria, kWorldChannel, "أ"));
@@ -543,5 +583,5 @@ TEST_F(DashboardCardsTest, TheOperationsCardCountsWhatThePlayerCanSee) {
   delete card;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -27,7 +27,8 @@ TEST_F(DashboardRealWorldTest, AWeekOfEgyptFillsEveryCardAndThreeGoals) {
   const GameAssetsPtr assets = loading.result();
   ScenarioBuilder builder(assets->atlas, assets->catalog);
   profile.setTutorialDone();
-  controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "EGY", "world2026", 7),
+  controller = std::make_unique<GameController>(assets, profile,
+                                                builder.build(Difficulty::normal, "EGY", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
   for (int day = 0; day < 7; ++day) controller->simForTests().tick();
   controller->refresh(true);
@@ -63,5 +64,5 @@ TEST_F(DashboardRealWorldTest, AWeekOfEgyptFillsEveryCardAndThreeGoals) {
   delete page;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

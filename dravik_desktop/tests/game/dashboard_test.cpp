@@ -35,7 +35,8 @@ GameState quiet() {
 }
 
 MilitaryOperation operation(int owner, int defender) {
-  return MilitaryOperation(3, owner, defender, fixture::province::arvWest, Doctrine{}, "عاصفة", 0, {}, {}, {}, {});
+  return MilitaryOperation(3, owner, defender, fixture::province::arvWest, Doctrine{}, "عاصفة", 0, {}, {}, {},
+                           {});
 }
 
 Advice advice(const char* id, AdviceLevel level) {
@@ -95,8 +96,10 @@ TEST(DashboardAlerts, ThreeWarningsOrDangersElseTheFirstTip) {
        {advice("a", L::danger), advice("b", L::warning), advice("c", L::warning), advice("d", L::warning),
         advice("t1", L::tip), advice("t2", L::tip)},
        {"a", "b", "c"}},
-      {"five dangers", {advice("a", L::danger), advice("b", L::danger), advice("c", L::danger), advice("d", L::danger),
-        advice("e", L::danger)}, {"a", "b", "c"}},
+      {"five dangers",
+       {advice("a", L::danger), advice("b", L::danger), advice("c", L::danger), advice("d", L::danger),
+        advice("e", L::danger)},
+       {"a", "b", "c"}},
       {"tips only", {advice("t1", L::tip), advice("t2", L::tip)}, {"t1"}},
       {"one warning and tips", {advice("w", L::warning), advice("t1", L::tip)}, {"w"}},
       {"nothing", {}, {}},
@@ -145,40 +148,50 @@ TEST_F(DashboardTest, CardsFollowTheGameInTheirFixedOrder) {
          c.research.clear();
        },
        {},
-       list(top + finder + QStringList{QStringLiteral("dashboard-alert-0")}, {QStringLiteral("dashboard-quick")})},
+       list(top + finder + QStringList{QStringLiteral("dashboard-alert-0")},
+            {QStringLiteral("dashboard-quick")})},
       {"exile and an assistant online: round, exile, assistant above the finder",
        [](GameState&, CountryState& c) { c.exileHost = country::kestria; },
        [](test::FakeOnlineSession& link) {
          link.roles = std::vector<QString>{QStringLiteral("economy")};
          link.info = RoundInfo{.ng = true};
        },
-       list(top + QStringList{QStringLiteral("dashboard-round"), QStringLiteral("dashboard-exile"),
-                              QStringLiteral("dashboard-assistant")} +
+       list(top +
+                QStringList{QStringLiteral("dashboard-round"), QStringLiteral("dashboard-exile"),
+                            QStringLiteral("dashboard-assistant")} +
                 finder,
             {QStringLiteral("dashboard-quick")})},
       {"a round whose information has not come: the missions card",
        {},
        [](test::FakeOnlineSession&) {},
-       list(top + QStringList{QStringLiteral("dashboard-round")} + finder, {QStringLiteral("dashboard-quick")},
-            {QStringLiteral("dashboard-missions")})},
-      {"two months of history", [](GameState&, CountryState& c) { c.history.resize(2); }, {},
+       list(top + QStringList{QStringLiteral("dashboard-round")} + finder,
+            {QStringLiteral("dashboard-quick")}, {QStringLiteral("dashboard-missions")})},
+      {"two months of history",
+       [](GameState&, CountryState& c) { c.history.resize(2); },
+       {},
        list(top + finder, {QStringLiteral("dashboard-quick")}, {QStringLiteral("dashboard-month")})},
-      {"one month of history", [](GameState&, CountryState& c) { c.history.resize(1); }, {},
+      {"one month of history",
+       [](GameState&, CountryState& c) { c.history.resize(1); },
+       {},
        list(top + finder, {QStringLiteral("dashboard-quick")})},
-      {"an own operation", [](GameState& s, CountryState&) { s.militaryOps.push_back(operation(s.player, country::baltora)); },
-       {}, list(top + finder, {QStringLiteral("dashboard-quick"), QStringLiteral("dashboard-ops")})},
+      {"an own operation",
+       [](GameState& s, CountryState&) { s.militaryOps.push_back(operation(s.player, country::baltora)); },
+       {},
+       list(top + finder, {QStringLiteral("dashboard-quick"), QStringLiteral("dashboard-ops")})},
       {"a hostile operation known at 30",
        [](GameState& s, CountryState&) {
          s.militaryOps.push_back(operation(country::baltora, s.player));
          s.setKnows(s.player, country::baltora, 30);
        },
-       {}, list(top + finder, {QStringLiteral("dashboard-quick")})},
+       {},
+       list(top + finder, {QStringLiteral("dashboard-quick")})},
       {"a hostile operation known at 31",
        [](GameState& s, CountryState&) {
          s.militaryOps.push_back(operation(country::baltora, s.player));
          s.setKnows(s.player, country::baltora, 31);
        },
-       {}, list(top + finder, {QStringLiteral("dashboard-quick"), QStringLiteral("dashboard-ops")})},
+       {},
+       list(top + finder, {QStringLiteral("dashboard-quick"), QStringLiteral("dashboard-ops")})},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -193,15 +206,16 @@ TEST_F(DashboardTest, TheExileAndAssistantCardsNameTheirCountriesAndOpenTheirPan
   own(s).exileHost = country::kestria;
   GameController& c = open(std::move(s));
   test::FakeOnlineSession link;
-  link.roles = std::vector<QString>{QStringLiteral("war"), QStringLiteral("nonsense"), QStringLiteral("economy"),
-                                    QStringLiteral("war")};
+  link.roles = std::vector<QString>{QStringLiteral("war"), QStringLiteral("nonsense"),
+                                    QStringLiteral("economy"), QStringLiteral("war")};
   c.online().setSession(&link);
   auto* dashboard = new Dashboard(c, page);
   dashboard->resize(480, 2000);
   dashboard->show();
   runFrame();
-  EXPECT_EQ(findByName<QLabel>(dashboard, QStringLiteral("exile-title"))->text(),
-            QStringLiteral("حكومة في المنفى لدى ") + QString::fromStdString(c.state().nameOf(country::kestria)));
+  EXPECT_EQ(
+      findByName<QLabel>(dashboard, QStringLiteral("exile-title"))->text(),
+      QStringLiteral("حكومة في المنفى لدى ") + QString::fromStdString(c.state().nameOf(country::kestria)));
   findByName<QAbstractButton>(dashboard, QStringLiteral("exile-war-room"))->click();
   EXPECT_EQ(navigator.requests.back().name, ShowWarRoom::name);
   findByName<QAbstractButton>(dashboard, QStringLiteral("exile-letters"))->click();
@@ -211,9 +225,11 @@ TEST_F(DashboardTest, TheExileAndAssistantCardsNameTheirCountriesAndOpenTheirPan
             QStringLiteral("صلاحياتك: ") + rolesText({QStringLiteral("war"), QStringLiteral("economy")}));
   EXPECT_FALSE(rolesText({QStringLiteral("war"), QStringLiteral("economy")}).isEmpty());
   EXPECT_EQ(rolesText({QStringLiteral("nonsense")}), QString());
-  QTest::mouseClick(findByName(dashboard, QStringLiteral("dashboard-assistant")), Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseClick(findByName(dashboard, QStringLiteral("dashboard-assistant")), Qt::LeftButton, {},
+                    QPoint(20, 20));
   EXPECT_EQ(navigator.requests.back().name, ShowTeamSheet::name);
-  QTest::mouseClick(findByName(dashboard, QStringLiteral("dashboard-finder")), Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseClick(findByName(dashboard, QStringLiteral("dashboard-finder")), Qt::LeftButton, {},
+                    QPoint(20, 20));
   EXPECT_EQ(navigator.requests.back().name, ShowFeatureFinder::name);
   for (QLabel* label : dashboard->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
   delete dashboard;
@@ -265,10 +281,10 @@ TEST_F(DashboardTest, TheTickerSurvivesARebuild) {
 
 TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
   // The cards a change may leave as they were.
-  const QStringList watched = {QStringLiteral("dashboard-finder"), QStringLiteral("harm-card"),
-                               QStringLiteral("dashboard-quick"),  QStringLiteral("dashboard-armies"),
+  const QStringList watched = {QStringLiteral("dashboard-finder"),   QStringLiteral("harm-card"),
+                               QStringLiteral("dashboard-quick"),    QStringLiteral("dashboard-armies"),
                                QStringLiteral("dashboard-projects"), QStringLiteral("dashboard-world-chat"),
-                               QStringLiteral("dashboard-news"),   QStringLiteral("dashboard-wars")};
+                               QStringLiteral("dashboard-news"),     QStringLiteral("dashboard-wars")};
   struct Case {
     const char* name;
     std::function<void(GameState&, CountryState&)> change;
@@ -278,23 +294,43 @@ TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
   };
   const Case cases[] = {
       {"nothing changed", {}, {}, nullptr, {}},
-      {"a news item", [](GameState& s, CountryState&) { s.addNews(NewsItem(1, NewsKind{}, "خبر جديد", {})); },
-       {QStringLiteral("dashboard-news")}, "news-0", QStringLiteral("• خبر جديد")},
-      {"an army renamed", [](GameState& s, CountryState&) { s.armies.back().name = "الفيلق الثاني"; },
-       {QStringLiteral("dashboard-armies")}, "army-0-where", QStringLiteral("الفيلق الثاني · ")},
-      {"a project a day further", [](GameState&, CountryState& c) { c.construction.front().days = 3; },
-       {QStringLiteral("dashboard-projects")}, nullptr, {}},
+      {"a news item",
+       [](GameState& s, CountryState&) { s.addNews(NewsItem(1, NewsKind{}, "خبر جديد", {})); },
+       {QStringLiteral("dashboard-news")},
+       "news-0",
+       QStringLiteral("• خبر جديد")},
+      {"an army renamed",
+       [](GameState& s, CountryState&) { s.armies.back().name = "الفيلق الثاني"; },
+       {QStringLiteral("dashboard-armies")},
+       "army-0-where",
+       QStringLiteral("الفيلق الثاني · ")},
+      {"a project a day further",
+       [](GameState&, CountryState& c) { c.construction.front().days = 3; },
+       {QStringLiteral("dashboard-projects")},
+       nullptr,
+       {}},
       // A war moves its exact score and its armies' organisation a little every day; the cards are built
       // anew only when the figures they write change.
-      {"a war's score within its written figure", [](GameState& s, CountryState&) { s.wars.back().score = 10.2; },
-       {}, nullptr, {}},
-      {"a war's score to another figure", [](GameState& s, CountryState&) { s.wars.back().score = 12; },
-       {QStringLiteral("dashboard-wars")}, "war-0-score", QStringLiteral("+12")},
+      {"a war's score within its written figure",
+       [](GameState& s, CountryState&) { s.wars.back().score = 10.2; },
+       {},
+       nullptr,
+       {}},
+      {"a war's score to another figure",
+       [](GameState& s, CountryState&) { s.wars.back().score = 12; },
+       {QStringLiteral("dashboard-wars")},
+       "war-0-score",
+       QStringLiteral("+12")},
       {"an army's organisation within its written percent",
-       [](GameState& s, CountryState&) { s.armies.back().organization = 0.503; }, {}, nullptr, {}},
+       [](GameState& s, CountryState&) { s.armies.back().organization = 0.503; },
+       {},
+       nullptr,
+       {}},
       {"an army's organisation to another percent",
-       [](GameState& s, CountryState&) { s.armies.back().organization = 0.6; }, {QStringLiteral("dashboard-armies")},
-       nullptr, {}},
+       [](GameState& s, CountryState&) { s.armies.back().organization = 0.6; },
+       {QStringLiteral("dashboard-armies")},
+       nullptr,
+       {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -310,7 +346,8 @@ TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
     war.defenders = {fixture::country::baltora};
     war.score = 10;
     start.wars.push_back(war);
-    own(start).construction.push_back(ConstructionProject{.province = fixture::province::arvCapital, .days = 4, .totalDays = 10});
+    own(start).construction.push_back(
+        ConstructionProject{.province = fixture::province::arvCapital, .days = 4, .totalDays = 10});
     GameController& c = open(std::move(start));
     auto* dashboard = new Dashboard(c, page);
     rebuildAfter(*dashboard, watched, k.rebuilt, [&] {
@@ -330,9 +367,9 @@ TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
 }
 
 TEST_F(DashboardTest, TheStandingOperationsAndRoundCardsStayUntilWhatTheyShowChanges) {
-  const QStringList watched = {QStringLiteral("dashboard-nation"), QStringLiteral("dashboard-ops"),
+  const QStringList watched = {QStringLiteral("dashboard-nation"),        QStringLiteral("dashboard-ops"),
                                QStringLiteral("dashboard-world-economy"), QStringLiteral("dashboard-round"),
-                               QStringLiteral("dashboard-missions"), QStringLiteral("dashboard-exile"),
+                               QStringLiteral("dashboard-missions"),      QStringLiteral("dashboard-exile"),
                                QStringLiteral("dashboard-assistant")};
   struct Case {
     const char* name;
@@ -344,21 +381,40 @@ TEST_F(DashboardTest, TheStandingOperationsAndRoundCardsStayUntilWhatTheyShowCha
   const Case cases[] = {
       {"nothing changed", {}, {}, nullptr, {}},
       {"a change none of them shows",
-       [](GameState&, CountryState& c, test::FakeOnlineSession&) { c.population += 1; }, {}, nullptr, {}},
-      {"a new leader", [](GameState&, CountryState& c, test::FakeOnlineSession&) { c.leader = "سالم"; },
-       {QStringLiteral("dashboard-nation")}, "nation-leader", QStringLiteral("سالم")},
+       [](GameState&, CountryState& c, test::FakeOnlineSession&) { c.population += 1; },
+       {},
+       nullptr,
+       {}},
+      {"a new leader",
+       [](GameState&, CountryState& c, test::FakeOnlineSession&) { c.leader = "سالم"; },
+       {QStringLiteral("dashboard-nation")},
+       "nation-leader",
+       QStringLiteral("سالم")},
       {"the operation renamed",
        [](GameState& s, CountryState&, test::FakeOnlineSession&) { s.militaryOps.back().name = "إعصار"; },
-       {QStringLiteral("dashboard-ops")}, "op-3-title", QStringLiteral("إعصار")},
+       {QStringLiteral("dashboard-ops")},
+       "op-3-title",
+       QStringLiteral("إعصار")},
       {"the world's inflation up",
        [](GameState& s, CountryState&, test::FakeOnlineSession&) { s.inflationHistory.push_back(0.25); },
-       {QStringLiteral("dashboard-world-economy")}, "world-card-inflation", QStringLiteral("25")},
-      {"gold bought", [](GameState&, CountryState&, test::FakeOnlineSession& link) { link.goldHeld = 70; },
-       {QStringLiteral("dashboard-round")}, "round-gold", QStringLiteral("70")},
-      {"the link lost", [](GameState&, CountryState&, test::FakeOnlineSession& link) { link.up = false; },
-       {QStringLiteral("dashboard-round")}, "round-offline", QStringLiteral("غير متصل")},
-      {"another host", [](GameState&, CountryState& c, test::FakeOnlineSession&) { c.exileHost = country::baltora; },
-       {QStringLiteral("dashboard-exile")}, "exile-title", {}},
+       {QStringLiteral("dashboard-world-economy")},
+       "world-card-inflation",
+       QStringLiteral("25")},
+      {"gold bought",
+       [](GameState&, CountryState&, test::FakeOnlineSession& link) { link.goldHeld = 70; },
+       {QStringLiteral("dashboard-round")},
+       "round-gold",
+       QStringLiteral("70")},
+      {"the link lost",
+       [](GameState&, CountryState&, test::FakeOnlineSession& link) { link.up = false; },
+       {QStringLiteral("dashboard-round")},
+       "round-offline",
+       QStringLiteral("غير متصل")},
+      {"another host",
+       [](GameState&, CountryState& c, test::FakeOnlineSession&) { c.exileHost = country::baltora; },
+       {QStringLiteral("dashboard-exile")},
+       "exile-title",
+       {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -397,11 +453,12 @@ TEST_F(DashboardTest, TheGoalsSheetOpensWithItsTitle) {
   ASSERT_NE(sheet, nullptr);
   EXPECT_DOUBLE_EQ(sheet->heightFraction(), 0.7);
   bool titled = false;
-  for (QLabel* label : sheet->findChildren<QLabel*>()) titled = titled || label->text() == QStringLiteral("أهداف القائد");
+  for (QLabel* label : sheet->findChildren<QLabel*>())
+    titled = titled || label->text() == QStringLiteral("أهداف القائد");
   EXPECT_TRUE(titled);
   sheet->close();
   EXPECT_TRUE(closed);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -282,7 +282,8 @@ TEST_F(DayClockTest, OnlyARiseInRankCelebrates) {
     auto c = make();
     for (std::size_t day = 0; day < k.ranks.size(); ++day) {
       c->stateForTests().countries[country::arvand].rank = k.ranks[day];
-      if (k.worldEndsOnTheLastDay && day + 1 == k.ranks.size()) c->stateForTests().countries[country::arvand].alive = false;
+      if (k.worldEndsOnTheLastDay && day + 1 == k.ranks.size())
+        c->stateForTests().countries[country::arvand].alive = false;
       runDays(*c, 1);
     }
     if (k.worldEndsOnTheLastDay) {
@@ -306,7 +307,7 @@ TEST_F(DayClockTest, DynamicModesRecolourOnTheirDays) {
     bool recolours;
   };
   const Case cases[] = {
-      {MapMode::economy, 30, true},  {MapMode::economy, 31, false}, {MapMode::unrest, 15, true},
+      {MapMode::economy, 30, true},   {MapMode::economy, 31, false},   {MapMode::unrest, 15, true},
       {MapMode::diplomacy, 14, true}, {MapMode::alliances, 15, false}, {MapMode::political, 30, false},
       {MapMode::military, 28, false},
   };
@@ -407,14 +408,28 @@ TEST_F(DayClockTest, EachAutomaticPauseFollowsItsSwitchAndNamesItsCause) {
   };
   const std::vector<Case> cases = {
       {"war", NoticeKind::war, "أعلنت كستريا الحرب علينا", {.pause = true}, "w"},
-      {"army lost", NoticeKind::danger, "الجيش الأول: انهار", {.province = province::arvCapital, .pause = true}, "w"},
-      {"troops massing on our border", NoticeKind::danger, "استخباراتنا: كستريا تحشد قواتها على حدودنا!",
-       {.pause = true, .topic = "war"}, "w"},
-      {"capital lost", NoticeKind::danger, "خسرنا السيطرة على أرفاند",
-       {.province = province::arvCapital, .pause = true, .alert = true}, "w"},
+      {"army lost",
+       NoticeKind::danger,
+       "الجيش الأول: انهار",
+       {.province = province::arvCapital, .pause = true},
+       "w"},
+      {"troops massing on our border",
+       NoticeKind::danger,
+       "استخباراتنا: كستريا تحشد قواتها على حدودنا!",
+       {.pause = true, .topic = "war"},
+       "w"},
+      {"capital lost",
+       NoticeKind::danger,
+       "خسرنا السيطرة على أرفاند",
+       {.province = province::arvCapital, .pause = true, .alert = true},
+       "w"},
       {"crisis", NoticeKind::danger, crisis, {.pause = true}, "e"},
       {"event", NoticeKind::event, "فيضان في العاصمة", {.pause = true}, "e"},
-      {"offer", NoticeKind::diplomacy, "كستريا تقترح اتفاقية تجارة حرة", {.pause = true, .topic = "diplomacy"}, "p"},
+      {"offer",
+       NoticeKind::diplomacy,
+       "كستريا تقترح اتفاقية تجارة حرة",
+       {.pause = true, .topic = "diplomacy"},
+       "p"},
       {"election", NoticeKind::success, "فزتم في الانتخابات! الشرعية +12", {.pause = true}, ""},
   };
   for (const Case& k : cases) {
@@ -475,7 +490,8 @@ TEST_F(DayClockTest, TheFirstMonthOnlyRecordsTheNextOneReportsItAndEachMonthSave
 }
 
 TEST_F(DayClockTest, TheDayAGameEndsSavesItAsEnded) {
-  // The monthly save before the end would otherwise be the newest, offered to continue a month before the end.
+  // The monthly save before the end would otherwise be the newest, offered to continue a month before the
+  // end.
   auto c = make();
   runDays(*c, 3);
   c->stateForTests().countries[country::arvand].alive = false;
@@ -544,5 +560,5 @@ TEST_F(DayClockTest, OnlineTheClockNeverRunsAndTheBackgroundGoesToTheSession) {
   EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

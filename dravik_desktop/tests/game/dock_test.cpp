@@ -22,7 +22,9 @@ using test::findByName;
 
 class DockTest : public test::GameScreenTest {
  protected:
-  QAbstractButton* button(const char* name) { return findByName<QAbstractButton>(screen, QString::fromLatin1(name)); }
+  QAbstractButton* button(const char* name) {
+    return findByName<QAbstractButton>(screen, QString::fromLatin1(name));
+  }
   int badge(const char* name) { return button(name)->property("badge").toInt(); }
   static CountryState& own(GameState& s) { return s.countries[static_cast<std::size_t>(s.player)]; }
   static Proposal proposal(int from, int to) {
@@ -96,7 +98,8 @@ TEST_F(DockTest, BadgesCountWhatWaitsForThePlayer) {
     GameState s = fixtureState();
     k.edit(s);
     open(std::move(s));
-    for (const char* name : {"dock-map", "dock-ops", "dock-military", "dock-more"}) EXPECT_EQ(badge(name), 0) << name;
+    for (const char* name : {"dock-map", "dock-ops", "dock-military", "dock-more"})
+      EXPECT_EQ(badge(name), 0) << name;
     EXPECT_EQ(badge("dock-letters"), k.letters);
     EXPECT_EQ(badge("dock-diplomacy"), k.diplomacy);
     EXPECT_EQ(badge("dock-buildings"), k.buildings);
@@ -124,15 +127,19 @@ TEST_F(DockTest, EachButtonOpensItsPanel) {
   open();
   button("dock-map")->click();
   const OpenMap& map = navigator.last<OpenMap>();
-  const int capital = controller->state().atlasRef().countries[static_cast<std::size_t>(controller->state().player)]
+  const int capital = controller->state()
+                          .atlasRef()
+                          .countries[static_cast<std::size_t>(controller->state().player)]
                           .capitalProvince;
   EXPECT_EQ(map.province, capital);
   EXPECT_DOUBLE_EQ(map.zoom, 2.2);
   const struct {
     const char* name;
     std::string_view entry;
-  } cases[] = {{"dock-ops", ShowOpsRoom::name},   {"dock-military", ShowMilitarySheet::name},
-               {"dock-diplomacy", ShowDiplomacySheet::name}, {"dock-letters", ShowLetters::name},
+  } cases[] = {{"dock-ops", ShowOpsRoom::name},
+               {"dock-military", ShowMilitarySheet::name},
+               {"dock-diplomacy", ShowDiplomacySheet::name},
+               {"dock-letters", ShowLetters::name},
                {"dock-buildings", ShowBuildings::name}};
   for (const auto& k : cases) {
     button(k.name)->click();
@@ -167,7 +174,8 @@ TEST_F(DockTest, TheSheetLeftOpenUnderAClosedOneLeavesTheDockAtHand) {
     SheetRoute* lower = showGameSheet(screen, content("lower-body"), k.lower);
     ASSERT_NE(lower, nullptr);
     test::runFrame();
-    SheetRoute* upper = showGameSheet(findByName(lower, QStringLiteral("lower-body")), content("upper-body"), k.upper);
+    SheetRoute* upper =
+        showGameSheet(findByName(lower, QStringLiteral("lower-body")), content("upper-body"), k.upper);
     ASSERT_NE(upper, nullptr);
     test::runFrame();
     auto* close = findByName<QAbstractButton>(upper, QStringLiteral("game-sheet-close"));
@@ -213,9 +221,12 @@ TEST_F(DockTest, WhatABarOpensReplacesTheSheetLeftOpen) {
     open();
     auto* body = new QWidget;
     body->setMinimumHeight(2000);
-    QPointer<SheetRoute> sheet = showGameSheet(screen, [body](SheetRoute&) -> QWidget* {
-      return new GameSheet({.title = QStringLiteral("لوحة"), .child = body});
-    }, 0.98);
+    QPointer<SheetRoute> sheet = showGameSheet(
+        screen,
+        [body](SheetRoute&) -> QWidget* {
+          return new GameSheet({.title = QStringLiteral("لوحة"), .child = body});
+        },
+        0.98);
     ASSERT_NE(sheet, nullptr);
     test::runFrame();
     QAbstractButton* entry = findByName<QAbstractButton>(screen, QString::fromLatin1(k.button));
@@ -238,5 +249,5 @@ TEST_F(DockTest, WhatABarOpensReplacesTheSheetLeftOpen) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -40,151 +40,151 @@ struct Entry {
 };
 
 const Entry kCatalogue[] = {
-      {E, "بناء مشروع جديد", "pickOwnProvince"},  // 0
-      {E, "الميزانية والضرائب", "showEconomySheet 0"},  // 1
-      {E, "سوق اللعبة", "showMarket"},  // 2
-      {E, "سوق المواد بين الدول", "showBazaar"},  // 3
-      {E, "سوق السلاح بين الدول", "showBazaar arms"},  // 4
-      {E, "اتحادات المنتجين", "showUnionsSheet"},  // 5
-      {E, "الاقتصاد العالمي والأزمات", "showWorldEconomy"},  // 6
-      {E, "الخزينة والدخل اليومي", "showEconomySheet 0"},  // 7
-      {E, "سداد الدين العام", "showEconomySheet 0"},  // 8
-      {E, "الكهرباء", "showPowerSheet"},  // 9
-      {E, "البنك الدولي", "showFinanceSheet 0"},  // 10
-      {E, "قرض من دولة", "showFinanceSheet 1"},  // 11
-      {E, "تحويل أموال لدولة", "showFinanceSheet 2"},  // 12
-      {I, "فتح الحدود للمهاجرين", "showPoliticsSheet"},  // 13
-      {B, "التسريع بالذهب", "showBuildings 0"},  // 14
-      {B, "فريق الحكم والمساعدون", "showTeamSheet"},  // 15
-      {M, "تكلفة الحرب والموارد", "showEconomySheet 1"},  // 16
-      {M, "قيادة الأساطيل والإبحار", "showWarRoom sea"},  // 17
-      {M, "نقل جيش بحراً أو جواً لأي دولة", "showWarRoom tab 0"},  // 18
-      {D, "انتخابات مجلس الأمن", "showCouncilSheet"},  // 19
-      {M, "سقوط العاصمة", "showHelpSheet capitalfall"},  // 20
-      {E, "نقص الغذاء والمجاعة", "showHelpSheet famine"},  // 21
-      {B, "الجوائز وأي ترتيب يربح", "showHelpSheet prizes"},  // 22
-      {M, "إرسال جيش أو سلاح لحليف", "showWarRoom tab 0"},  // 23
-      {E, "ما يضر دولتك وكيف تصلحه", "showHarms"},  // 24
-      {B, "نائب رئيس الدولة والوزراء", "showMinisters"},  // 25
-      {D, "محادثة التكتل", "showLetters inbox"},  // 26
-      {M, "فتح مضيق أو كسر حصار بحري", "showMilitarySheet 0"},  // 27
-      {M, "الحكومة في المنفى", "showHelpSheet exile"},  // 28
-      {M, "قواعد أجنبية على أرضنا", "showBasesSheet"},  // 29
-      {E, "الموارد والسوق العالمي", "showEconomySheet 1"},  // 30
-      {E, "المشاريع الجارية", "showEconomySheet 2"},  // 31
-      {E, "البحث العلمي", "showResearchSheet"},  // 32
-      {M, "جيوشي وتحريكها", "showMilitarySheet 2"},  // 33
-      {M, "إلغاء التصنيع وتسريح الجيوش", "showMilitarySheet 0"},  // 34
-      {M, "خطة هجوم متكاملة", "showOperationPlanner"},  // 35
-      {M, "غارة قوات خاصة", "showRaidSheet"},  // 36
-      {M, "حرب إلكترونية", "showIntelSheet"},  // 37
-      {M, "البرنامج النووي", "showNuclearSheet"},  // 38
-      {M, "العمليات الجارية", "showOperations"},  // 39
-      {M, "تحريك جيش", "showMilitarySheet 2"},  // 40
-      {M, "قواعدنا العسكرية", "showBasesSheet"},  // 41
-      {M, "بناء قاعدة في دولة أخرى", "showBasesSheet"},  // 42
-      {M, "ميناء بحري وأحواض سفن", "pickCountry على ساحل أي دولة تريد الميناء؟"},  // 43
-      {M, "طلب مرور عسكري", "pickCountry من أي دولة تطلب المرور؟"},  // 44
-      {M, "تصنيع وشراء السلاح", "showMilitarySheet 1"},  // 45
-      {M, "التطوير العسكري", "showMilitarySheet 4"},  // 46
-      {M, "مشاة ومدرعات الدفاع الجوي", "showMilitarySheet 1"},  // 47
-      {M, "ضربة صاروخية", "showMilitarySheet 3"},  // 48
-      {M, "غرفة الحرب", "showWarRoom"},  // 49
-      {M, "هدف لكل جيش", "showWarRoom"},  // 50
-      {M, "الضربات من غرفة الحرب", "showWarRoom tab 4"},  // 51
-      {D, "قاعة مجلس الأمن", "showCouncilChat"},  // 52
-      {M, "تقارير المعارك", "showWarRoom tab 1"},  // 53
-      {M, "تشكيل جيش بالعدد الذي تريده", "showMilitarySheet 2"},  // 54
-      {M, "توزيع الجيوش على الحدود", "showWarRoom tab 0"},  // 55
-      {M, "جمع كل الجيوش في مكان", "showWarRoom tab 0"},  // 56
-      {M, "وضع الجيش: دفاعي أو هجومي", "showWarRoom tab 0"},  // 57
-      {M, "تعزيزات لحليف", "showWarRoom tab 0"},  // 58
-      {M, "الإنذارات والتقارير", "showWarRoom tab 0"},  // 59
-      {M, "الدفاع الجوي والصاروخي", "showWarRoom tab 2"},  // 60
-      {M, "إعلان حرب", "pickCountry على من تعلن الحرب؟"},  // 61
-      {M, "خريطة العالم", "openMap"},  // 62
-      {B, "ابحث عن دولة على الخريطة", "showCountrySearch"},  // 63
-      {E, "المنشآت: منشآتنا والترقية", "showBuildings 0"},  // 64
-      {E, "منشآت كل مدينة", "showBuildings 2"},  // 65
-      {E, "بناء منشأة جديدة", "showBuildings 1"},  // 66
-      {E, "توسعة سعة المنشآت", "showResearchSheet"},  // 67
-      {E, "المخزون وشراء الموارد", "showEconomySheet 1"},  // 68
-      {B, "نقاط قوة دولتي وضعفها", "showCountrySheet own"},  // 69
-      {M, "برنامج التصنيع العسكري الوطني", "showMilitarySheet 1"},  // 70
-      {M, "عملية مشتركة مع الحلفاء", "showHelpSheet coalition"},  // 71
-      {M, "كم أحتاج من القوات للفوز؟", "showHelpSheet forces"},  // 72
-      {M, "إمداد الجيوش في الخارج", "showHelpSheet provisions"},  // 73
-      {M, "استضافة طيراني عند حليف", "showHelpSheet airspace"},  // 74
-      {M, "مساندة الحلفاء أثناء غيابك", "showHelpSheet allyGuard"},  // 75
-      {M, "نقل جيش كبير بحراً (قافلة)", "showHelpSheet navy"},  // 76
-      {M, "حصار المدن", "showHelpSheet siege"},  // 77
-      {M, "إعادة الإعمار بعد الحرب", "showHelpSheet rebuild"},  // 78
-      {E, "العقود الآجلة", "showHelpSheet futures"},  // 79
-      {D, "مراسلة إدارة اللعبة", "showHelpSheet ownerMail"},  // 80
-      {M, "نقل الطائرات", "showWarRoom air"},  // 81
-      {M, "شراء حماية 6 ساعات", "showProtectionSheet"},  // 82
-      {M, "الأقاليم المحتلة", "showOccupiedSheet"},  // 83
-      {M, "التمويل الحربي", "showWarFundSheet"},  // 84
-      {E, "التضخم", "showInflationSheet"},  // 85
-      {E, "سوق الأراضي", "showBazaar lands"},  // 86
-      {E, "بيع أرض", "showHelpSheet lands"},  // 87
-      {M, "العمليات الجارية", "showWarRoom tab 1"},  // 88
-      {B, "التقارير", "showReports"},  // 89
-      {D, "بيان رئيس مجلس الأمن", "showCouncilSheet"},  // 90
-      {B, "البداية المتساوية", "showHelpSheet fairstart"},  // 91
-      {B, "مهام اليوم والأسبوع", "showWeeklyMissions"},  // 92
-      {E, "المشاريع العظمى", "showWondersSheet"},  // 93
-      {B, "الأحداث العالمية", "showHelpSheet worldevents"},  // 94
-      {B, "ادعُ أصدقاءك وشارك", "showSeason"},  // 95
-      {E, "السندات الحكومية", "showBondsSheet"},  // 96
-      {D, "المحكمة الدولية", "showWorldCourt"},  // 97
-      {D, "صحيفة العالم", "showPressSheet"},  // 98
-      {D, "تحالف سري", "showDiplomacySheet 1"},  // 99
-      {B, "قاعة المشاهير", "showHallOfFame"},  // 100
-      {B, "غرفة العمليات", "showOpsRoom"},  // 101
-      {M, "إزالة الحماية نهائياً", "showSeason"},  // 102
-      {D, "ترتيب التكتلات", "showSeason"},  // 103
-      {B, "الألقاب والأوسمة", "showHelpSheet titles"},  // 104
-      {M, "السلاح النووي", "showHelpSheet nuclear"},  // 105
-      {M, "الهجوم الجماعي وحماية الغائب", "showHelpSheet fairwar"},  // 106
-      {D, "مراسلة قائد", "showLetters inbox"},  // 107
-      {D, "المنبر الدولي", "showWorldChat"},  // 108
-      {D, "العروض الواردة", "showDiplomacySheet 0"},  // 109
-      {D, "اقتراح معاهدة", "pickCountry مع أي دولة؟"},  // 110
-      {D, "العلاقات مع الدول", "showDiplomacySheet 1"},  // 111
-      {D, "التكتلات والأحلاف", "showDiplomacySheet 3"},  // 112
-      {D, "تغيير اسم التكتل", "showDiplomacySheet 3"},  // 113
-      {D, "حرب التكتلات وقرار منع الحرب", "showDiplomacySheet 3"},  // 114
-      {D, "خزينة التكتل", "showDiplomacySheet 3"},  // 115
-      {D, "معاهدة عدم اعتداء بين تكتلين", "showDiplomacySheet 3"},  // 116
-      {D, "انتخاب قائد جديد للتكتل", "showDiplomacySheet 3"},  // 117
-      {D, "ترتيب التكتلات", "showSeason"},  // 118
-      {D, "دولة اللجوء السياسي", "showRefuge"},  // 119
-      {MW, "المضائق", "showStraits"},  // 120
-      {D, "الانسحاب من التكتل", "showDiplomacySheet 3"},  // 121
-      {D, "مساعدات وعقوبات", "pickCountry اختر الدولة"},  // 122
-      {D, "الاستخبارات", "showIntelSheet"},  // 123
-      {D, "مجلس الأمن", "showCouncilSheet"},  // 124
-      {D, "إيقاف كل الحروب", "showCouncilSheet"},  // 125
-      {D, "عقوبات مجلس الأمن والمخالفات", "showCouncilSheet"},  // 126
-      {I, "القوانين والإصلاحات", "showPoliticsSheet"},  // 127
-      {I, "رضا الشعب والاستقرار", "showPoliticsSheet"},  // 128
-      {I, "أهداف القائد", "showGoalsSheet"},  // 129
-      {I, "نصائح المستشار", "showAdvisorSheet"},  // 130
-      {I, "الترتيب العالمي", "showRankingSheet"},  // 131
-      {I, "الأخبار", "showNewsSheet"},  // 132
-      {I, "ملف دولتي", "showCountrySheet own"},  // 133
-      {I, "الوزراء والتفويض", "showMinisters"},  // 134
-      {I, "ترتيب الموسم ونقاطي", "showRankingSheet"},  // 135
-      {I, "متجر الزنتار", "showStore"},  // 136
-      {I, "حفظ وإعدادات", "showMoreMenu"},  // 137
-      {I, "دليل المبتدئين", "showGuide"},  // 138
-      {I, "دليل اللعبة", "showHelpSheet"},  // 139
-      {X, "البلاط والسلالة", "showHelpSheet m_crown"},  // 140
-      {X, "زواج سياسي", "showHelpSheet m_crown"},  // 141
-      {X, "التابعون والجزية", "showHelpSheet m_crown"},  // 142
-      {X, "الحصار والقلاع", "showHelpSheet m_crown"},  // 143
-      {X, "مود العصور الوسطى 1200", "showHelpSheet medieval"},  // 144
+    {E, "بناء مشروع جديد", "pickOwnProvince"},                                   // 0
+    {E, "الميزانية والضرائب", "showEconomySheet 0"},                             // 1
+    {E, "سوق اللعبة", "showMarket"},                                             // 2
+    {E, "سوق المواد بين الدول", "showBazaar"},                                   // 3
+    {E, "سوق السلاح بين الدول", "showBazaar arms"},                              // 4
+    {E, "اتحادات المنتجين", "showUnionsSheet"},                                  // 5
+    {E, "الاقتصاد العالمي والأزمات", "showWorldEconomy"},                        // 6
+    {E, "الخزينة والدخل اليومي", "showEconomySheet 0"},                          // 7
+    {E, "سداد الدين العام", "showEconomySheet 0"},                               // 8
+    {E, "الكهرباء", "showPowerSheet"},                                           // 9
+    {E, "البنك الدولي", "showFinanceSheet 0"},                                   // 10
+    {E, "قرض من دولة", "showFinanceSheet 1"},                                    // 11
+    {E, "تحويل أموال لدولة", "showFinanceSheet 2"},                              // 12
+    {I, "فتح الحدود للمهاجرين", "showPoliticsSheet"},                            // 13
+    {B, "التسريع بالذهب", "showBuildings 0"},                                    // 14
+    {B, "فريق الحكم والمساعدون", "showTeamSheet"},                               // 15
+    {M, "تكلفة الحرب والموارد", "showEconomySheet 1"},                           // 16
+    {M, "قيادة الأساطيل والإبحار", "showWarRoom sea"},                           // 17
+    {M, "نقل جيش بحراً أو جواً لأي دولة", "showWarRoom tab 0"},                    // 18
+    {D, "انتخابات مجلس الأمن", "showCouncilSheet"},                              // 19
+    {M, "سقوط العاصمة", "showHelpSheet capitalfall"},                            // 20
+    {E, "نقص الغذاء والمجاعة", "showHelpSheet famine"},                          // 21
+    {B, "الجوائز وأي ترتيب يربح", "showHelpSheet prizes"},                       // 22
+    {M, "إرسال جيش أو سلاح لحليف", "showWarRoom tab 0"},                         // 23
+    {E, "ما يضر دولتك وكيف تصلحه", "showHarms"},                                 // 24
+    {B, "نائب رئيس الدولة والوزراء", "showMinisters"},                           // 25
+    {D, "محادثة التكتل", "showLetters inbox"},                                   // 26
+    {M, "فتح مضيق أو كسر حصار بحري", "showMilitarySheet 0"},                     // 27
+    {M, "الحكومة في المنفى", "showHelpSheet exile"},                             // 28
+    {M, "قواعد أجنبية على أرضنا", "showBasesSheet"},                             // 29
+    {E, "الموارد والسوق العالمي", "showEconomySheet 1"},                         // 30
+    {E, "المشاريع الجارية", "showEconomySheet 2"},                               // 31
+    {E, "البحث العلمي", "showResearchSheet"},                                    // 32
+    {M, "جيوشي وتحريكها", "showMilitarySheet 2"},                                // 33
+    {M, "إلغاء التصنيع وتسريح الجيوش", "showMilitarySheet 0"},                   // 34
+    {M, "خطة هجوم متكاملة", "showOperationPlanner"},                             // 35
+    {M, "غارة قوات خاصة", "showRaidSheet"},                                      // 36
+    {M, "حرب إلكترونية", "showIntelSheet"},                                      // 37
+    {M, "البرنامج النووي", "showNuclearSheet"},                                  // 38
+    {M, "العمليات الجارية", "showOperations"},                                   // 39
+    {M, "تحريك جيش", "showMilitarySheet 2"},                                     // 40
+    {M, "قواعدنا العسكرية", "showBasesSheet"},                                   // 41
+    {M, "بناء قاعدة في دولة أخرى", "showBasesSheet"},                            // 42
+    {M, "ميناء بحري وأحواض سفن", "pickCountry على ساحل أي دولة تريد الميناء؟"},  // 43
+    {M, "طلب مرور عسكري", "pickCountry من أي دولة تطلب المرور؟"},                // 44
+    {M, "تصنيع وشراء السلاح", "showMilitarySheet 1"},                            // 45
+    {M, "التطوير العسكري", "showMilitarySheet 4"},                               // 46
+    {M, "مشاة ومدرعات الدفاع الجوي", "showMilitarySheet 1"},                     // 47
+    {M, "ضربة صاروخية", "showMilitarySheet 3"},                                  // 48
+    {M, "غرفة الحرب", "showWarRoom"},                                            // 49
+    {M, "هدف لكل جيش", "showWarRoom"},                                           // 50
+    {M, "الضربات من غرفة الحرب", "showWarRoom tab 4"},                           // 51
+    {D, "قاعة مجلس الأمن", "showCouncilChat"},                                   // 52
+    {M, "تقارير المعارك", "showWarRoom tab 1"},                                  // 53
+    {M, "تشكيل جيش بالعدد الذي تريده", "showMilitarySheet 2"},                   // 54
+    {M, "توزيع الجيوش على الحدود", "showWarRoom tab 0"},                         // 55
+    {M, "جمع كل الجيوش في مكان", "showWarRoom tab 0"},                           // 56
+    {M, "وضع الجيش: دفاعي أو هجومي", "showWarRoom tab 0"},                       // 57
+    {M, "تعزيزات لحليف", "showWarRoom tab 0"},                                   // 58
+    {M, "الإنذارات والتقارير", "showWarRoom tab 0"},                             // 59
+    {M, "الدفاع الجوي والصاروخي", "showWarRoom tab 2"},                          // 60
+    {M, "إعلان حرب", "pickCountry على من تعلن الحرب؟"},                          // 61
+    {M, "خريطة العالم", "openMap"},                                              // 62
+    {B, "ابحث عن دولة على الخريطة", "showCountrySearch"},                        // 63
+    {E, "المنشآت: منشآتنا والترقية", "showBuildings 0"},                         // 64
+    {E, "منشآت كل مدينة", "showBuildings 2"},                                    // 65
+    {E, "بناء منشأة جديدة", "showBuildings 1"},                                  // 66
+    {E, "توسعة سعة المنشآت", "showResearchSheet"},                               // 67
+    {E, "المخزون وشراء الموارد", "showEconomySheet 1"},                          // 68
+    {B, "نقاط قوة دولتي وضعفها", "showCountrySheet own"},                        // 69
+    {M, "برنامج التصنيع العسكري الوطني", "showMilitarySheet 1"},                 // 70
+    {M, "عملية مشتركة مع الحلفاء", "showHelpSheet coalition"},                   // 71
+    {M, "كم أحتاج من القوات للفوز؟", "showHelpSheet forces"},                    // 72
+    {M, "إمداد الجيوش في الخارج", "showHelpSheet provisions"},                   // 73
+    {M, "استضافة طيراني عند حليف", "showHelpSheet airspace"},                    // 74
+    {M, "مساندة الحلفاء أثناء غيابك", "showHelpSheet allyGuard"},                // 75
+    {M, "نقل جيش كبير بحراً (قافلة)", "showHelpSheet navy"},                      // 76
+    {M, "حصار المدن", "showHelpSheet siege"},                                    // 77
+    {M, "إعادة الإعمار بعد الحرب", "showHelpSheet rebuild"},                     // 78
+    {E, "العقود الآجلة", "showHelpSheet futures"},                               // 79
+    {D, "مراسلة إدارة اللعبة", "showHelpSheet ownerMail"},                       // 80
+    {M, "نقل الطائرات", "showWarRoom air"},                                      // 81
+    {M, "شراء حماية 6 ساعات", "showProtectionSheet"},                            // 82
+    {M, "الأقاليم المحتلة", "showOccupiedSheet"},                                // 83
+    {M, "التمويل الحربي", "showWarFundSheet"},                                   // 84
+    {E, "التضخم", "showInflationSheet"},                                         // 85
+    {E, "سوق الأراضي", "showBazaar lands"},                                      // 86
+    {E, "بيع أرض", "showHelpSheet lands"},                                       // 87
+    {M, "العمليات الجارية", "showWarRoom tab 1"},                                // 88
+    {B, "التقارير", "showReports"},                                              // 89
+    {D, "بيان رئيس مجلس الأمن", "showCouncilSheet"},                             // 90
+    {B, "البداية المتساوية", "showHelpSheet fairstart"},                         // 91
+    {B, "مهام اليوم والأسبوع", "showWeeklyMissions"},                            // 92
+    {E, "المشاريع العظمى", "showWondersSheet"},                                  // 93
+    {B, "الأحداث العالمية", "showHelpSheet worldevents"},                        // 94
+    {B, "ادعُ أصدقاءك وشارك", "showSeason"},                                      // 95
+    {E, "السندات الحكومية", "showBondsSheet"},                                   // 96
+    {D, "المحكمة الدولية", "showWorldCourt"},                                    // 97
+    {D, "صحيفة العالم", "showPressSheet"},                                       // 98
+    {D, "تحالف سري", "showDiplomacySheet 1"},                                    // 99
+    {B, "قاعة المشاهير", "showHallOfFame"},                                      // 100
+    {B, "غرفة العمليات", "showOpsRoom"},                                         // 101
+    {M, "إزالة الحماية نهائياً", "showSeason"},                                   // 102
+    {D, "ترتيب التكتلات", "showSeason"},                                         // 103
+    {B, "الألقاب والأوسمة", "showHelpSheet titles"},                             // 104
+    {M, "السلاح النووي", "showHelpSheet nuclear"},                               // 105
+    {M, "الهجوم الجماعي وحماية الغائب", "showHelpSheet fairwar"},                // 106
+    {D, "مراسلة قائد", "showLetters inbox"},                                     // 107
+    {D, "المنبر الدولي", "showWorldChat"},                                       // 108
+    {D, "العروض الواردة", "showDiplomacySheet 0"},                               // 109
+    {D, "اقتراح معاهدة", "pickCountry مع أي دولة؟"},                             // 110
+    {D, "العلاقات مع الدول", "showDiplomacySheet 1"},                            // 111
+    {D, "التكتلات والأحلاف", "showDiplomacySheet 3"},                            // 112
+    {D, "تغيير اسم التكتل", "showDiplomacySheet 3"},                             // 113
+    {D, "حرب التكتلات وقرار منع الحرب", "showDiplomacySheet 3"},                 // 114
+    {D, "خزينة التكتل", "showDiplomacySheet 3"},                                 // 115
+    {D, "معاهدة عدم اعتداء بين تكتلين", "showDiplomacySheet 3"},                 // 116
+    {D, "انتخاب قائد جديد للتكتل", "showDiplomacySheet 3"},                      // 117
+    {D, "ترتيب التكتلات", "showSeason"},                                         // 118
+    {D, "دولة اللجوء السياسي", "showRefuge"},                                    // 119
+    {MW, "المضائق", "showStraits"},                                              // 120
+    {D, "الانسحاب من التكتل", "showDiplomacySheet 3"},                           // 121
+    {D, "مساعدات وعقوبات", "pickCountry اختر الدولة"},                           // 122
+    {D, "الاستخبارات", "showIntelSheet"},                                        // 123
+    {D, "مجلس الأمن", "showCouncilSheet"},                                       // 124
+    {D, "إيقاف كل الحروب", "showCouncilSheet"},                                  // 125
+    {D, "عقوبات مجلس الأمن والمخالفات", "showCouncilSheet"},                     // 126
+    {I, "القوانين والإصلاحات", "showPoliticsSheet"},                             // 127
+    {I, "رضا الشعب والاستقرار", "showPoliticsSheet"},                            // 128
+    {I, "أهداف القائد", "showGoalsSheet"},                                       // 129
+    {I, "نصائح المستشار", "showAdvisorSheet"},                                   // 130
+    {I, "الترتيب العالمي", "showRankingSheet"},                                  // 131
+    {I, "الأخبار", "showNewsSheet"},                                             // 132
+    {I, "ملف دولتي", "showCountrySheet own"},                                    // 133
+    {I, "الوزراء والتفويض", "showMinisters"},                                    // 134
+    {I, "ترتيب الموسم ونقاطي", "showRankingSheet"},                              // 135
+    {I, "متجر الزنتار", "showStore"},                                            // 136
+    {I, "حفظ وإعدادات", "showMoreMenu"},                                         // 137
+    {I, "دليل المبتدئين", "showGuide"},                                          // 138
+    {I, "دليل اللعبة", "showHelpSheet"},                                         // 139
+    {X, "البلاط والسلالة", "showHelpSheet m_crown"},                             // 140
+    {X, "زواج سياسي", "showHelpSheet m_crown"},                                  // 141
+    {X, "التابعون والجزية", "showHelpSheet m_crown"},                            // 142
+    {X, "الحصار والقلاع", "showHelpSheet m_crown"},                              // 143
+    {X, "مود العصور الوسطى 1200", "showHelpSheet medieval"},                     // 144
 };
 
 template <class E>
@@ -200,9 +200,11 @@ QString describe(const Request& r, const GameController& c) {
   if (n == ShowHelpSheet::name && as<ShowHelpSheet>(r).topic) add(*as<ShowHelpSheet>(r).topic);
   if (n == PickCountry::name) add(as<PickCountry>(r).title);
   if (n == ShowCountrySheet::name)
-    add(as<ShowCountrySheet>(r).country == c.state().player ? QStringLiteral("own")
-                                                            : QString::number(as<ShowCountrySheet>(r).country));
-  if (n == OpenMap::name && (as<OpenMap>(r).province || as<OpenMap>(r).pick)) add(QStringLiteral("with a place"));
+    add(as<ShowCountrySheet>(r).country == c.state().player
+            ? QStringLiteral("own")
+            : QString::number(as<ShowCountrySheet>(r).country));
+  if (n == OpenMap::name && (as<OpenMap>(r).province || as<OpenMap>(r).pick))
+    add(QStringLiteral("with a place"));
   return out;
 }
 
@@ -249,12 +251,12 @@ TEST_F(FeatureFinderTest, CategoriesRunsAndColours) {
     if (i == 0 || features()[i].category != features()[i - 1].category) ++runs;
   }
   EXPECT_EQ(runs, 43);
-  const std::map<QString, int> wantCategories = {{E, 29}, {M, 54}, {D, 28}, {I, 14}, {B, 14}, {X, 5}, {MW, 1}};
+  const std::map<QString, int> wantCategories = {{E, 29}, {M, 54}, {D, 28}, {I, 14},
+                                                 {B, 14}, {X, 5},  {MW, 1}};
   EXPECT_EQ(categories, wantCategories);
-  const std::map<unsigned int, int> wantColours = {{0xFFF59E0B, 41}, {0xFFEF4444, 28}, {0xFF38BDF8, 28},
-                                                    {0xFFA78BFA, 17}, {0xFF14B8A6, 15}, {0xFF22C55E, 8},
-                                                    {0xFFD4A84B, 5},  {0xFFFACC15, 1},  {0xFFF472B6, 1},
-                                                    {0xFFF5B83D, 1}};
+  const std::map<unsigned int, int> wantColours = {
+      {0xFFF59E0B, 41}, {0xFFEF4444, 28}, {0xFF38BDF8, 28}, {0xFFA78BFA, 17}, {0xFF14B8A6, 15},
+      {0xFF22C55E, 8},  {0xFFD4A84B, 5},  {0xFFFACC15, 1},  {0xFFF472B6, 1},  {0xFFF5B83D, 1}};
   EXPECT_EQ(colours, wantColours);
   EXPECT_EQ(titled("البرنامج النووي").color, 0xFFFACC15u);
   EXPECT_EQ(titled("القوانين والإصلاحات").color, 0xFFF472B6u);
@@ -287,20 +289,26 @@ TEST_F(FeatureFinderTest, ChainsGoOnOnlyAfterAChoice) {
     const char* title;
     const char* waits;
     std::function<void(test::RecordingNavigator&)> choose;  // none: the wait ends without a choice
-    const char* then;                                         // nullptr: nothing more opens
+    const char* then;                                       // nullptr: nothing more opens
   };
   const Case cases[] = {
       {"إعلان حرب", "pickCountry على من تعلن الحرب؟", {}, nullptr},
       {"إعلان حرب", "pickCountry على من تعلن الحرب؟",
-       [](test::RecordingNavigator& n) { n.complete<PickCountry>(0, std::int64_t{fixture::country::kestria}); },
+       [](test::RecordingNavigator& n) {
+         n.complete<PickCountry>(0, std::int64_t{fixture::country::kestria});
+       },
        "showCountrySheet 2"},
       {"بناء مشروع جديد", "pickOwnProvince", {}, nullptr},
       {"بناء مشروع جديد", "pickOwnProvince",
-       [](test::RecordingNavigator& n) { n.complete<PickOwnProvince>(0, std::int64_t{fixture::province::arvNorth}); },
+       [](test::RecordingNavigator& n) {
+         n.complete<PickOwnProvince>(0, std::int64_t{fixture::province::arvNorth});
+       },
        "showProvinceSheet"},
       {"ابحث عن دولة على الخريطة", "showCountrySearch", {}, nullptr},
       {"ابحث عن دولة على الخريطة", "showCountrySearch",
-       [](test::RecordingNavigator& n) { n.complete<ShowCountrySearch>(0, std::int64_t{fixture::country::baltora}); },
+       [](test::RecordingNavigator& n) {
+         n.complete<ShowCountrySearch>(0, std::int64_t{fixture::country::baltora});
+       },
        "openMap"},
   };
   GameController& c = open(fixtureState());
@@ -387,7 +395,8 @@ TEST_F(FeatureFinderTest, QueryScores) {
       {"زززز", "بناء مشروع جديد", 0},
   };
   for (const Case& k : cases)
-    EXPECT_EQ(featureScore(titled(k.title), QString::fromUtf8(k.query)), k.score) << k.query << " / " << k.title;
+    EXPECT_EQ(featureScore(titled(k.title), QString::fromUtf8(k.query)), k.score)
+        << k.query << " / " << k.title;
   EXPECT_GT(featureScore(titled("غرفة الحرب"), QStringLiteral("حرب")), 0);
   EXPECT_LT(featureScore(titled("غرفة الحرب"), QStringLiteral("حرب")), 3);
 }
@@ -436,7 +445,8 @@ TEST_F(FeatureFinderTest, SheetListsHeadersOnlyForABlankQuery) {
   // Offline: the 17 entries of the online rounds stay out.
   auto offered = [](const QString& query) {
     const std::vector<const Feature*> found = searchFeatures(query);
-    return static_cast<int>(std::count_if(found.begin(), found.end(), [](const Feature* f) { return featureOffered(*f, false); }));
+    return static_cast<int>(std::count_if(found.begin(), found.end(),
+                                          [](const Feature* f) { return featureOffered(*f, false); }));
   };
   const Case cases[] = {
       {"", 37, 128, false},
@@ -449,12 +459,15 @@ TEST_F(FeatureFinderTest, SheetListsHeadersOnlyForABlankQuery) {
     field->setText(QString::fromUtf8(k.query));
     runFrame();
     runDeferredDeletes();
-    const QList<QLabel*> headers = app.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^finder-header-\\d+$")));
+    const QList<QLabel*> headers =
+        app.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^finder-header-\\d+$")));
     EXPECT_EQ(headers.size(), k.headers);
     if (k.headers > 0) {
-      EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("finder-header-0"))->text(), QStringLiteral("الاقتصاد"));
+      EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("finder-header-0"))->text(),
+                QStringLiteral("الاقتصاد"));
     }
-    EXPECT_EQ(app.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^feature-\\d+$"))).size(), k.rows);
+    EXPECT_EQ(app.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^feature-\\d+$"))).size(),
+              k.rows);
     EXPECT_EQ(app.findChildren<QWidget*>(QStringLiteral("finder-empty")).size(), k.empty ? 1 : 0);
   }
 }
@@ -464,14 +477,17 @@ TEST_F(FeatureFinderTest, SheetListsHeadersOnlyForABlankQuery) {
 TEST_F(FeatureFinderTest, TheRowsBelowTheFoldFollowTheFirstFrame) {
   GameController& c = open(fixtureState());
   const Feature* catalogue = features().data();
-  auto rows = [this] { return app.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^feature-\\d+$"))).size(); };
+  auto rows = [this] {
+    return app.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^feature-\\d+$"))).size();
+  };
   // The list's widgets in layout order, and what they should be: a header before each category's
   // run, the closing stretch last.
   auto shown = [this] {
     QStringList names;
     QLayout* column = findByName(&app, QStringLiteral("finder-results"))->layout();
     for (int i = 0; i < column->count(); ++i)
-      names << (column->itemAt(i)->widget() ? column->itemAt(i)->widget()->objectName() : QStringLiteral("stretch"));
+      names << (column->itemAt(i)->widget() ? column->itemAt(i)->widget()->objectName()
+                                            : QStringLiteral("stretch"));
     return names;
   };
   auto expected = [catalogue](const QString& query) {
@@ -531,12 +547,9 @@ TEST_F(FeatureFinderTest, EntriesAreOfferedWhereTheirSystemRuns) {
     const char* title;
     bool modernOffline, modernOnline, medievalOffline;
   } cases[] = {
-      {"بناء مشروع جديد", true, true, true},
-      {"البرنامج النووي", true, true, false},
-      {"ضربة صاروخية", true, true, false},
-      {"اتحادات المنتجين", false, true, false},
-      {"متجر الزنتار", false, true, false},
-      {"البلاط والسلالة", true, true, true},
+      {"بناء مشروع جديد", true, true, true}, {"البرنامج النووي", true, true, false},
+      {"ضربة صاروخية", true, true, false},   {"اتحادات المنتجين", false, true, false},
+      {"متجر الزنتار", false, true, false},  {"البلاط والسلالة", true, true, true},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.title);
@@ -551,7 +564,8 @@ TEST_F(FeatureFinderTest, EntriesAreOfferedWhereTheirSystemRuns) {
     EXPECT_EQ(featureOffered(*f, false), k.medievalOffline);
   }
   ScopedEra era(Era::medieval);
-  EXPECT_EQ(entry("بناء مشروع جديد")->medievalSubtitle, QStringLiteral("مزرعة حبوب، منجم، حدادة، سوق وخان، بيمارستان…"));
+  EXPECT_EQ(entry("بناء مشروع جديد")->medievalSubtitle,
+            QStringLiteral("مزرعة حبوب، منجم، حدادة، سوق وخان، بيمارستان…"));
 }
 
 TEST_F(FeatureFinderTest, AChosenRowClosesTheFinderThenOpensOverTheOpeningScreen) {
@@ -575,5 +589,5 @@ TEST_F(FeatureFinderTest, AChosenRowClosesTheFinderThenOpensOverTheOpeningScreen
   EXPECT_TRUE(findByName<QLineEdit>(&app, QStringLiteral("finder-search"))->text().isEmpty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

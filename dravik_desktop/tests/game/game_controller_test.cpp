@@ -213,11 +213,12 @@ TEST_F(GameControllerTest, SavesGoToTheNamedSlotAndAutosavesToAuto) {
   ASSERT_TRUE(test::await(c->saveTo(QStringLiteral("slot2"))));
   ASSERT_TRUE(test::await(c->autosave()));
   std::vector<QString> slots_;
-  for (const SaveInfo& info : SaveService(dir.path() + QStringLiteral("/saves")).list()) slots_.push_back(info.slot);
+  for (const SaveInfo& info : SaveService(dir.path() + QStringLiteral("/saves")).list())
+    slots_.push_back(info.slot);
   std::sort(slots_.begin(), slots_.end());
   EXPECT_EQ(slots_, (std::vector<QString>{QStringLiteral("auto"), QStringLiteral("slot2")}));
   EXPECT_EQ(spy.count(), 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -9,8 +9,8 @@
 
 #include "app/kelvora_app.h"
 #include "features/game/game_screen.h"
-#include "game/services/screen_keeper.h"
 #include "game/controller_fixture.h"
+#include "game/services/screen_keeper.h"
 #include "support/fake_online_session.h"
 #include "support/recording_navigator.h"
 #include "ui/dialog_route.h"

@@ -12,8 +12,8 @@
 #include "features/game/game_hud_top.h"
 #include "features/game/news_ticker.h"
 #include "features/game/side_menu.h"
-#include "game/online/local_host.h"
 #include "game/game_screen_fixture.h"
+#include "game/online/local_host.h"
 #include "online/online_test_support.h"
 #include "support/scripted_host.h"
 #include "ui/celebration.h"
@@ -99,7 +99,8 @@ TEST_F(GameScreenDialogs, CouncilNotesShowOnlyTheNewestOfAnotherCountryAndAlways
 // waits for the first to close.
 TEST_F(GameScreenDialogs, AnnouncementsOpenOverAnOpenSheetOneAtATime) {
   open(fixtureState(), true);
-  SheetRoute* sheet = showGameSheet(screen, [](SheetRoute& route) { return new QWidget(&route); }, 0.8);
+  SheetRoute* sheet = showGameSheet(
+      screen, [](SheetRoute& route) { return new QWidget(&route); }, 0.8);
   ASSERT_NE(sheet, nullptr);
   runFrame();
   const std::string lead(AlertLog::kAnnouncementLead);
@@ -304,7 +305,8 @@ TEST_F(GameScreenDialogs, LeavingAtTheRoundsEndClosesWhatWasOpenOverTheGame) {
   auto* left = new DialogRoute(true, {});
   ASSERT_TRUE(showDialogRoute(screen, left));
   QPointer<DialogRoute> leftOpen = left;
-  session.table = std::vector<RoundResult>{{1, QStringLiteral("لاعب"), QStringLiteral("دولة"), QString(), 10.0}};
+  session.table =
+      std::vector<RoundResult>{{1, QStringLiteral("لاعب"), QStringLiteral("دولة"), QString(), 10.0}};
   session.name = QStringLiteral("لاعب");
   session.info = RoundInfo{.id = 9};
   change();
@@ -434,7 +436,8 @@ TEST_F(GameScreenPage, TheBannersHeadlineIsNotRepeatedByTheTicker) {
     SCOPED_TRACE(older ? "an older headline beside it" : "the only headline");
     open();
     const int today = controller->state().day;
-    if (older) controller->stateForTests().addNews(NewsItem(today - 3, NewsKind::war, "قديم", {.importance = 3}));
+    if (older)
+      controller->stateForTests().addNews(NewsItem(today - 3, NewsKind::war, "قديم", {.importance = 3}));
     controller->stateForTests().addNews(NewsItem(today + 1, NewsKind::war, "جديد", {.importance = 3}));
     controller->clock().setSpeed(4);
     clock.advance(280);
@@ -616,7 +619,9 @@ TEST_F(GameScreenPage, TheDashboardAndTheMenuKeepTheirPlaceAcrossDaysAndSpeedCha
   ASSERT_GT(list->maximum(), 200);
   const int listAt = list->maximum() / 2;
   list->setValue(listAt);
-  auto row = [&](const char* key) { return findByName<QAbstractButton>(screen, QStringLiteral("side-") + QLatin1String(key)); };
+  auto row = [&](const char* key) {
+    return findByName<QAbstractButton>(screen, QStringLiteral("side-") + QLatin1String(key));
+  };
   QAbstractButton* politics = row("politics");
   QAbstractButton* buildings = row("buildings");
   controller->clock().setSpeed(4);
@@ -628,8 +633,9 @@ TEST_F(GameScreenPage, TheDashboardAndTheMenuKeepTheirPlaceAcrossDaysAndSpeedCha
   controller->clock().pause();
 
   // A row whose badge changed is made anew; its neighbours stay.
-  controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)].construction.assign(
-      1, ConstructionProject{});
+  controller->stateForTests()
+      .countries[static_cast<std::size_t>(controller->stateForTests().player)]
+      .construction.assign(1, ConstructionProject{});
   controller->refresh();
   runFrame();
   EXPECT_NE(row("buildings"), buildings);
@@ -648,5 +654,5 @@ TEST_F(GameScreenPage, TheApplicationsForegroundReachesTheClock) {
   EXPECT_EQ(session.backgrounds, (std::vector<bool>{true, false, true, false}));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -17,7 +17,9 @@ inline namespace DRAVIK_UNITY_ID {
 using test::findByName;
 using test::runFrame;
 
-std::string key(int slot, const char* suffix) { return "goal" + std::to_string(slot) + suffix; }
+std::string key(int slot, const char* suffix) {
+  return "goal" + std::to_string(slot) + suffix;
+}
 
 class GoalsTest : public test::GuidanceTest {
  protected:
@@ -175,7 +177,10 @@ TEST_F(GoalsTest, ProgressMeasuresTheWayFromBaseToTarget) {
   for (const Case& k : cases) {
     own().influence = k.present;
     own().rank = static_cast<std::int64_t>(k.present);
-    const ActiveGoal g{.slot = 0, .kind = &goalKinds()[static_cast<std::size_t>(k.kind)], .baseline = k.base, .target = k.target};
+    const ActiveGoal g{.slot = 0,
+                       .kind = &goalKinds()[static_cast<std::size_t>(k.kind)],
+                       .baseline = k.base,
+                       .target = k.target};
     EXPECT_DOUBLE_EQ(g.progress(c), k.progress) << k.name;
   }
 }
@@ -190,8 +195,8 @@ TEST_F(GoalsTest, TheRewardGrowsWithTheEconomyWithinItsBoundsAndDoublesAtTheChes
     int experience;
   };
   const Case cases[] = {
-      {100000, 0, 400, 12, 30},   {100000, 4, 1200, 40, 120}, {100000, 9, 1200, 40, 120},
-      {100000, 5, 400, 12, 30},   {500, 0, 40, 12, 30},       {1e9, 0, 60000, 12, 30},
+      {100000, 0, 400, 12, 30}, {100000, 4, 1200, 40, 120}, {100000, 9, 1200, 40, 120},
+      {100000, 5, 400, 12, 30}, {500, 0, 40, 12, 30},       {1e9, 0, 60000, 12, 30},
       {1e9, 4, 60000, 40, 120},
   };
   for (const Case& k : cases) {
@@ -224,7 +229,8 @@ TEST_F(GoalsTest, TheCardCountsDownToTheChest) {
     const QString reward = findByName<QLabel>(w, QStringLiteral("goals-reward"))->text();
     EXPECT_EQ(reward.endsWith(QStringLiteral(" · والصندوق يقدّم كل أبحاثك الجارية الربع")), k.researchLine)
         << reward.toStdString();
-    EXPECT_TRUE(reward.startsWith(QStringLiteral("مكافأة الهدف: ") + Fmt::moneyShort(Goals(c).rewardOf().money)));
+    EXPECT_TRUE(
+        reward.startsWith(QStringLiteral("مكافأة الهدف: ") + Fmt::moneyShort(Goals(c).rewardOf().money)));
     EXPECT_TRUE(findByName(w, QStringLiteral("goal-0")) && findByName(w, QStringLiteral("goal-2")));
     delete w;
   }
@@ -380,5 +386,5 @@ TEST_F(GoalsTest, TheSheetRebuildsItsCardOnEveryChange) {
   sheet->close();
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -31,7 +31,9 @@ class GuidanceTest : public ControllerTest {
   }
 
   /// The player's country of `state`.
-  static CountryState& own(GameState& state) { return state.countries[static_cast<std::size_t>(state.player)]; }
+  static CountryState& own(GameState& state) {
+    return state.countries[static_cast<std::size_t>(state.player)];
+  }
   CountryState& own() { return own(controller->stateForTests()); }
 
   GameController& open(GameState state) {

@@ -7,8 +7,8 @@
 #include "features/game/dashboard.h"
 #include "features/game/game_screen.h"
 #include "features/game/missions.h"
-#include "game/harm_card.h"
 #include "game/game_screen_fixture.h"
+#include "game/harm_card.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
 
@@ -27,7 +27,8 @@ TEST_F(GuidanceRealWorldTest, AWeekOfEgyptKeepsTheListsInOrderAndThePageReadable
   const GameAssetsPtr assets = loading.result();
   ScenarioBuilder builder(assets->atlas, assets->catalog);
   profile.setTutorialDone();
-  controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "EGY", "world2026", 7),
+  controller = std::make_unique<GameController>(assets, profile,
+                                                builder.build(Difficulty::normal, "EGY", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
   for (int day = 0; day < 7; ++day) controller->simForTests().tick();
   controller->refresh(true);
@@ -37,7 +38,8 @@ TEST_F(GuidanceRealWorldTest, AWeekOfEgyptKeepsTheListsInOrderAndThePageReadable
                              [](const Advice& a, const Advice& b) { return a.level < b.level; }));
   for (const Advice& a : advice) EXPECT_FALSE(a.title.isEmpty() || a.text.isEmpty()) << a.id.toStdString();
   const std::vector<Harm> harms = harmsFor(*controller);
-  EXPECT_TRUE(std::is_sorted(harms.begin(), harms.end(), [](const Harm& a, const Harm& b) { return a.weight > b.weight; }));
+  EXPECT_TRUE(std::is_sorted(harms.begin(), harms.end(),
+                             [](const Harm& a, const Harm& b) { return a.weight > b.weight; }));
 
   screen = new GameScreen(*controller, [this] { return now; });
   app.pages().push(screen);
@@ -50,15 +52,17 @@ TEST_F(GuidanceRealWorldTest, AWeekOfEgyptKeepsTheListsInOrderAndThePageReadable
   auto* dashboard = test::findByName<Dashboard>(screen, QStringLiteral("dashboard"));
   ASSERT_NE(dashboard, nullptr);
   EXPECT_EQ(dashboard->cardNames().mid(0, 3),
-            (QStringList{QStringLiteral("dashboard-nation"), QStringLiteral("news-ticker"), QStringLiteral("dashboard-finder")}));
+            (QStringList{QStringLiteral("dashboard-nation"), QStringLiteral("news-ticker"),
+                         QStringLiteral("dashboard-finder")}));
   for (QLabel* label : screen->findChildren<QLabel*>()) {
     EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
     // The countdown and the ticker's counter read left to right.
-    if (label->objectName() != QLatin1String("time-countdown") && label->objectName() != QLatin1String("news-counter")) {
+    if (label->objectName() != QLatin1String("time-countdown") &&
+        label->objectName() != QLatin1String("news-counter")) {
       EXPECT_EQ(label->layoutDirection(), Qt::RightToLeft) << label->objectName().toStdString();
     }
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -82,5 +82,5 @@ TEST_F(GuidanceScreenTest, TheDashboardFollowsTheController) {
   EXPECT_TRUE(dashboard->cardNames().contains(QStringLiteral("dashboard-wars")));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -44,7 +44,8 @@ std::string pattern(const GuideView& v) {
 
 class GuideSheetTest : public test::GuidanceTest {
  protected:
-  GameController& openWith(std::vector<std::string> paid, double gdp = 10000, std::optional<double> stored = {}) {
+  GameController& openWith(std::vector<std::string> paid, double gdp = 10000,
+                           std::optional<double> stored = {}) {
     GameState s = fixtureState();
     own(s).guideDone = std::move(paid);
     own(s).gdp = gdp;
@@ -81,7 +82,8 @@ TEST_F(GuideSheetTest, StepsBeforeTheCurrentOneAndPaidStepsReadAsDone) {
     EXPECT_EQ(v.paid, k.paidCount);
     EXPECT_EQ(v.total, 13);
     EXPECT_DOUBLE_EQ(v.progress, k.paidCount / 13.0);
-    EXPECT_EQ(v.title, k.paidCount == 13 ? QStringLiteral("أتممت الدليل كله!") : QStringLiteral("تعلّم القيادة خطوة بخطوة"));
+    EXPECT_EQ(v.title, k.paidCount == 13 ? QStringLiteral("أتممت الدليل كله!")
+                                         : QStringLiteral("تعلّم القيادة خطوة بخطوة"));
     for (const GuideStep& s : v.steps) {
       EXPECT_EQ(s.color, s.done ? Kit::green : s.current ? Kit::amber : Kit::grey) << s.position;
       // How and why stand on every open card and on the current one.
@@ -107,10 +109,11 @@ TEST_F(GuideSheetTest, TheRewardsFollowTheEconomyWithinTheirBounds) {
     const GuideView v = guideView(c);
     EXPECT_DOUBLE_EQ(v.stepMoney, k.step);
     EXPECT_DOUBLE_EQ(v.finaleMoney, k.finale);
-    EXPECT_EQ(v.summary, QStringLiteral("أنجزت 0 من 13 خطوة. كل خطوة تمنحك ") + Fmt::money(k.step) +
-                             QStringLiteral(" و10 نفوذ، وإتمام الدليل يمنحك مكافأة كبرى: ") + Fmt::money(k.finale) +
-                             QStringLiteral(" و50 نفوذ. إن تخطيت الدليل ثم استأنفته تكمل من حيث توقفت، وكل مكافأة "
-                                            "تُعطى مرة واحدة فقط."));
+    EXPECT_EQ(v.summary,
+              QStringLiteral("أنجزت 0 من 13 خطوة. كل خطوة تمنحك ") + Fmt::money(k.step) +
+                  QStringLiteral(" و10 نفوذ، وإتمام الدليل يمنحك مكافأة كبرى: ") + Fmt::money(k.finale) +
+                  QStringLiteral(" و50 نفوذ. إن تخطيت الدليل ثم استأنفته تكمل من حيث توقفت، وكل مكافأة "
+                                 "تُعطى مرة واحدة فقط."));
     controller.reset();
   }
 }
@@ -145,7 +148,8 @@ TEST_F(GuideSheetTest, TheCurrentCardSaysNowAndCarriesItsLinesAndButton) {
   EXPECT_EQ(how->label(), QStringLiteral("كيف؟"));
   EXPECT_EQ(how->text(), economy.how(c));
   EXPECT_GT(how->heightForWidth(200), how->heightForWidth(600));  // the line wraps
-  EXPECT_EQ(findByName<GuideSheetLine>(card, QStringLiteral("guide-economy-why"))->label(), QStringLiteral("لماذا؟"));
+  EXPECT_EQ(findByName<GuideSheetLine>(card, QStringLiteral("guide-economy-why"))->label(),
+            QStringLiteral("لماذا؟"));
   EXPECT_NE(card->findChild<QAbstractButton*>(QStringLiteral("guide-show")), nullptr);
   // A later card: its number, its lines, but neither "الآن" nor a button.
   auto* later = findByName<StepCard>(sheet, QStringLiteral("guide-step-build"));
@@ -160,9 +164,8 @@ TEST_F(GuideSheetTest, ReplayingTheWalkthroughClosesTheSheetFirst) {
   QPointer<SheetRoute> sheet = openSheet(c);
   ASSERT_NE(sheet, nullptr);
   std::vector<bool> sheetShownAtReplay;
-  QObject::connect(&c.guide().walkthroughReplays(), &CountNotifier::changed, [&] {
-    sheetShownAtReplay.push_back(sheet && sheet->isVisible());
-  });
+  QObject::connect(&c.guide().walkthroughReplays(), &CountNotifier::changed,
+                   [&] { sheetShownAtReplay.push_back(sheet && sheet->isVisible()); });
   QSignalSpy replays(&c.guide().walkthroughReplays(), &CountNotifier::changed);
   findByName<QAbstractButton>(sheet, QStringLiteral("guide-replay"))->click();
   EXPECT_EQ(replays.count(), 1);
@@ -211,5 +214,5 @@ TEST_F(GuideOnTheGamePageTest, SkippingHidesTheStepCardAndResumingBringsItBackAt
   EXPECT_EQ(skip()->label(), QStringLiteral("تخطَّ الدليل الآن"));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

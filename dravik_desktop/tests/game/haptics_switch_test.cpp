@@ -32,5 +32,5 @@ TEST_F(HapticsSwitchTest, AGameGoneLeavesTheSwitchToTheRunsProfile) {
   EXPECT_EQ(haptics.take(), std::vector<Haptic>{Haptic::heavy});
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

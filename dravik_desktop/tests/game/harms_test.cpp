@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "game/harm_card.h"
 #include "game/guidance_fixture.h"
+#include "game/harm_card.h"
 #include "ui/game_sheet.h"
 
 #include "engine/core/sim.h"
@@ -65,16 +65,22 @@ TEST_F(HarmsTest, EachHarmAtItsEdges) {
   };
   const Case cases[] = {
       {"nothing", [](GameState&, CountryState&) {}, {}},
-      {"power at 0.9", [](GameState&, CountryState& c) { c.powerRatio = 0.9; },
-       {{"نقص الكهرباء (90% من الحاجة)", "-1.5% من النمو سنوياً، والمصانع تعمل أبطأ", 1.5, ShowBuildings::name}}},
+      {"power at 0.9",
+       [](GameState&, CountryState& c) { c.powerRatio = 0.9; },
+       {{"نقص الكهرباء (90% من الحاجة)", "-1.5% من النمو سنوياً، والمصانع تعمل أبطأ", 1.5,
+         ShowBuildings::name}}},
       {"power at 0.99", [](GameState&, CountryState& c) { c.powerRatio = 0.99; }, {}},
-      {"food short by 1 %", [](GameState&, CountryState& c) { c.shortage[enumIndex(Good::food)] = 0.01; },
+      {"food short by 1 %",
+       [](GameState&, CountryState& c) { c.shortage[enumIndex(Good::food)] = 0.01; },
        {{"نقص الغذاء (1%)", "-0.08% من النمو سنوياً، ويرتفع التضخم ويغضب الشعب", 0.08, ShowMarket::name}}},
-      {"food short by exactly 0.5 %", [](GameState&, CountryState& c) { c.shortage[enumIndex(Good::food)] = 0.005; },
+      {"food short by exactly 0.5 %",
+       [](GameState&, CountryState& c) { c.shortage[enumIndex(Good::food)] = 0.005; },
        {}},
-      {"fuel short by 20 %", [](GameState&, CountryState& c) { c.shortage[enumIndex(Good::fuel)] = 0.2; },
+      {"fuel short by 20 %",
+       [](GameState&, CountryState& c) { c.shortage[enumIndex(Good::fuel)] = 0.2; },
        {{"نقص الوقود (20%)", "-1.6% من النمو سنوياً، ويرتفع التضخم ويغضب الشعب", 1.6, ShowMarket::name}}},
-      {"trade at 0.96, free of measures", [](GameState&, CountryState& c) { c.tradeEfficiency = 0.96; },
+      {"trade at 0.96, free of measures",
+       [](GameState&, CountryState& c) { c.tradeEfficiency = 0.96; },
        {{"تجارة ضعيفة (كفاءة 96%)", "-0.2% من النمو سنوياً، وصادرات أقل", 0.2, ShowEconomySheet::name,
          "مضيق مغلق أو قلة اتفاقيات: وقّع معاهدات تجارة حرة وانضم لتكتل اقتصادي.", "الاقتصاد"}}},
       {"trade at 0.96 under sanctions and a blockade",
@@ -83,11 +89,13 @@ TEST_F(HarmsTest, EachHarmAtItsEdges) {
          s.sanctions.insertOrAssign(s.player, std::vector<std::int64_t>{country::kestria});
        },
        {{"تجارة ضعيفة (كفاءة 96%)", "-0.2% من النمو سنوياً، وصادرات أقل", 0.2, ShowCouncilSheet::name,
-         "علينا عقوبات: حسّن العلاقات أو اطلب من مجلس الأمن رفعها. علينا حصار بحري: اكسره بأسطولنا أو بحلفائنا، أو "
+         "علينا عقوبات: حسّن العلاقات أو اطلب من مجلس الأمن رفعها. علينا حصار بحري: اكسره بأسطولنا أو "
+         "بحلفائنا، أو "
          "وقّع السلام.",
          "مجلس الأمن"}},
        blockade},
-      {"trade at 0.96 under a blockade alone", [](GameState&, CountryState& c) { c.tradeEfficiency = 0.96; },
+      {"trade at 0.96 under a blockade alone",
+       [](GameState&, CountryState& c) { c.tradeEfficiency = 0.96; },
        {{"تجارة ضعيفة (كفاءة 96%)", "-0.2% من النمو سنوياً، وصادرات أقل", 0.2, ShowWarRoom::name,
          "علينا حصار بحري: اكسره بأسطولنا أو بحلفائنا، أو وقّع السلام.", "غرفة الحرب"}},
        blockade},
@@ -97,16 +105,20 @@ TEST_F(HarmsTest, EachHarmAtItsEdges) {
          s.sanctions.insertOrAssign(s.player, std::vector<std::int64_t>{});
        },
        {{"تجارة ضعيفة (كفاءة 96%)", "-0.2% من النمو سنوياً، وصادرات أقل", 0.2, ShowEconomySheet::name}}},
-      {"trade below 0 is clamped", [](GameState&, CountryState& c) { c.tradeEfficiency = -0.5; },
+      {"trade below 0 is clamped",
+       [](GameState&, CountryState& c) { c.tradeEfficiency = -0.5; },
        {{"تجارة ضعيفة (كفاءة -50%)", "-5.0% من النمو سنوياً، وصادرات أقل", 5}}},
       {"trade above 1", [](GameState&, CountryState& c) { c.tradeEfficiency = 1.6; }, {}},
-      {"exhaustion 40", [](GameState&, CountryState& c) { c.exhaustion = 40; },
+      {"exhaustion 40",
+       [](GameState&, CountryState& c) { c.exhaustion = 40; },
        {{"إنهاك الحرب (40 من 100)", "-2.0% من النمو سنوياً", 2, ShowWarRoom::name}}},
       {"exhaustion 15", [](GameState&, CountryState& c) { c.exhaustion = 15; }, {}},
       {"inflation 0.05", [](GameState&, CountryState& c) { c.inflation = 0.05; }, {}},
-      {"inflation 0.06", [](GameState&, CountryState& c) { c.inflation = 0.06; },
+      {"inflation 0.06",
+       [](GameState&, CountryState& c) { c.inflation = 0.06; },
        {{"تضخم مرتفع (6.0%)", "-0.9% من النمو سنوياً", 0.9, ShowEconomySheet::name}}},
-      {"stability 40", [](GameState&, CountryState& c) { c.stability = 40; },
+      {"stability 40",
+       [](GameState&, CountryState& c) { c.stability = 40; },
        {{"استقرار منخفض (40)", "-0.5% من النمو سنوياً، وخطر اضطرابات", 2, ShowPoliticsSheet::name}}},
       {"an empty treasury with the debt at its limit",
        [](GameState&, CountryState& c) {
@@ -114,7 +126,8 @@ TEST_F(HarmsTest, EachHarmAtItsEdges) {
          c.debt = 10 * c.gdp;
        },
        {{"خزينة فارغة ودين عند الحد", "-3.0% من النمو سنوياً", 5, ShowFinanceSheet::name}}},
-      {"an empty treasury without GDP", [](GameState&, CountryState& c) {
+      {"an empty treasury without GDP",
+       [](GameState&, CountryState& c) {
          c.treasury = 0;
          c.debt = 1e6;
          c.gdp = 0;
@@ -172,19 +185,21 @@ TEST_F(HarmsTest, EachHarmAtItsEdges) {
 TEST_F(HarmsTest, TheHeaviestComeFirstAndEqualWeightsKeepTheirOrder) {
   GameState s = sound();
   CountryState& c = own(s);
-  c.powerRatio = 0.9;                         // 1.5
-  c.exhaustion = 40;                          // 2
-  c.stability = 10;                           // 5
+  c.powerRatio = 0.9;  // 1.5
+  c.exhaustion = 40;   // 2
+  c.stability = 10;    // 5
   c.treasury = 0;
-  c.debt = 10 * c.gdp;                        // 5, after stability
-  c.shortage[enumIndex(Good::food)] = 0.1;    // 0.8
-  c.shortage[enumIndex(Good::fuel)] = 0.1;    // 0.8, after food
+  c.debt = 10 * c.gdp;                      // 5, after stability
+  c.shortage[enumIndex(Good::food)] = 0.1;  // 0.8
+  c.shortage[enumIndex(Good::fuel)] = 0.1;  // 0.8, after food
   GameController& g = open(std::move(s));
   QStringList titles;
   for (const Harm& h : harmsFor(g)) titles << h.title;
-  EXPECT_EQ(titles, (QStringList{QStringLiteral("استقرار منخفض (10)"), QStringLiteral("خزينة فارغة ودين عند الحد"),
-                                 QStringLiteral("إنهاك الحرب (40 من 100)"), QStringLiteral("نقص الكهرباء (90% من الحاجة)"),
-                                 QStringLiteral("نقص الغذاء (10%)"), QStringLiteral("نقص الوقود (10%)")}));
+  EXPECT_EQ(
+      titles,
+      (QStringList{QStringLiteral("استقرار منخفض (10)"), QStringLiteral("خزينة فارغة ودين عند الحد"),
+                   QStringLiteral("إنهاك الحرب (40 من 100)"), QStringLiteral("نقص الكهرباء (90% من الحاجة)"),
+                   QStringLiteral("نقص الغذاء (10%)"), QStringLiteral("نقص الوقود (10%)")}));
 }
 
 TEST_F(HarmsTest, TheCardShowsItsLimitAndAButtonForTheRest) {
@@ -255,5 +270,5 @@ TEST_F(HarmsTest, TappingARowRunsItsAction) {
   delete card;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -1,8 +1,8 @@
 // The letters centre's markers and unread counts: which letters and posts
 // count, the exact marker keys, muting, the administration's letters and the
 // controller's removal of its own keys.
-#include "game/controller_fixture.h"
 #include "game/letters_markers.h"
+#include "game/controller_fixture.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -10,7 +10,7 @@ inline namespace DRAVIK_UNITY_ID {
 namespace country = fixture::country;
 
 LeaderMessage markersPost(std::int64_t id, std::int64_t from, std::int64_t to, const char* text = "نص",
-                   std::optional<std::string> bloc = std::nullopt) {
+                          std::optional<std::string> bloc = std::nullopt) {
   LeaderMessage m;
   m.id = id;
   m.from = from;
@@ -40,35 +40,58 @@ TEST_F(LettersMarkersTest, CountersFollowTheMarkersTheChannelsAndTheMutes) {
     int letters, world, bloc;
   };
   const Case cases[] = {
-      {"letters to the player count, its own do not", {markersPost(4, b, me), markersPost(5, me, b), markersPost(6, k, me)}, {}, 2, 0, 0},
+      {"letters to the player count, its own do not",
+       {markersPost(4, b, me), markersPost(5, me, b), markersPost(6, k, me)},
+       {},
+       2,
+       0,
+       0},
       {"a letter above the seen marker but not above the cleared one",
        {markersPost(4, b, me), markersPost(8, b, me)},
        {{"ms_1", 3}, {"mclr_1", 4}},
-       1, 0, 0},
+       1,
+       0,
+       0},
       {"the seen marker of another sender does not cover", {markersPost(4, b, me)}, {{"ms_2", 9}}, 1, 0, 0},
       {"forum, hall and bloc posts never count as letters",
-       {markersPost(4, b, kWorldChannel), markersPost(5, b, kHallConversation), markersPost(6, b, kBlocChannel, "x", "b1")},
+       {markersPost(4, b, kWorldChannel), markersPost(5, b, kHallConversation),
+        markersPost(6, b, kBlocChannel, "x", "b1")},
        {},
-       0, 1, 1},
+       0,
+       1,
+       1},
       {"own forum and bloc posts are never unread",
        {markersPost(4, me, kWorldChannel), markersPost(5, me, kBlocChannel, "x", "b1")},
        {},
-       0, 0, 0},
+       0,
+       0,
+       0},
       {"forum posts up to the seen marker are read",
        {markersPost(4, b, kWorldChannel), markersPost(6, k, kWorldChannel), markersPost(7, m, kWorldChannel)},
        {{"ms_-1", 6}},
-       0, 1, 0},
-      {"a muted sender's posts leave the count", {markersPost(4, b, kWorldChannel), markersPost(6, k, kWorldChannel)},
-       {{"mute_1", 1.0}}, 0, 1, 0},
+       0,
+       1,
+       0},
+      {"a muted sender's posts leave the count",
+       {markersPost(4, b, kWorldChannel), markersPost(6, k, kWorldChannel)},
+       {{"mute_1", 1.0}},
+       0,
+       1,
+       0},
       {"a mute marker of any other value mutes nothing",
        {markersPost(4, b, kWorldChannel), markersPost(6, k, kWorldChannel)},
        {{"mute_1", 2.0}, {"mute_2", 0.5}},
-       0, 2, 0},
+       0,
+       2,
+       0},
       {"the owner's posts count", {markersPost(4, -2, kWorldChannel)}, {}, 0, 1, 0},
       {"bloc posts of another bloc or below the marker",
-       {markersPost(4, b, kBlocChannel, "x", "b2"), markersPost(5, b, kBlocChannel, "x", "b1"), markersPost(9, k, kBlocChannel, "x", "b1")},
+       {markersPost(4, b, kBlocChannel, "x", "b2"), markersPost(5, b, kBlocChannel, "x", "b1"),
+        markersPost(9, k, kBlocChannel, "x", "b1")},
        {{"ms_bloc_b1", 5}},
-       0, 0, 1},
+       0,
+       0,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,7 +107,8 @@ TEST_F(LettersMarkersTest, CountersFollowTheMarkersTheChannelsAndTheMutes) {
 
 TEST_F(LettersMarkersTest, UnmutingBringsBackThePostsAboveTheSeenMarker) {
   GameState s = fixtureState();
-  s.messages = {markersPost(4, country::baltora, kWorldChannel), markersPost(6, country::baltora, kWorldChannel),
+  s.messages = {markersPost(4, country::baltora, kWorldChannel),
+                markersPost(6, country::baltora, kWorldChannel),
                 markersPost(7, country::kestria, kWorldChannel)};
   s.stats.insertOrAssign("ms_-1", 4);
   auto c = make(std::move(s));
@@ -130,7 +154,8 @@ TEST_F(LettersMarkersTest, OnlyTheClientsOwnKeysAreCleared) {
 TEST_F(LettersMarkersTest, KeptThreadLeavesOutTheClearedLettersAndClearingMarksTheWholeExchange) {
   GameState s = fixtureState();
   const int me = s.player, b = country::baltora;
-  s.messages = {markersPost(4, b, me, "أولى"), markersPost(6, me, b, "ردي"), markersPost(7, country::kestria, me), markersPost(9, me, b, "أخيرة")};
+  s.messages = {markersPost(4, b, me, "أولى"), markersPost(6, me, b, "ردي"),
+                markersPost(7, country::kestria, me), markersPost(9, me, b, "أخيرة")};
   auto c = make(std::move(s));
   EXPECT_EQ(keptThread(*c, b).size(), 3u);
   ASSERT_TRUE(c->ownStats().set(clearedKey(b), 6));

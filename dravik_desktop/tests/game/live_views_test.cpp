@@ -42,13 +42,8 @@ TEST(LiveViewLabels, TheClockAndTheCountdown) {
     const char* clock;
     const char* countdown;
   } cases[] = {
-      {90min, "1س", "90:00"},
-      {25h, "1ي", "1500:00"},
-      {59min, "59د", "59:00"},
-      {75s, "1د", "01:15"},
-      {2h + 5s, "2س", "120:05"},
-      {0ms, "0د", "00:00"},
-      {-5s, "0د", "00:00"},
+      {90min, "1س", "90:00"},    {25h, "1ي", "1500:00"}, {59min, "59د", "59:00"}, {75s, "1د", "01:15"},
+      {2h + 5s, "2س", "120:05"}, {0ms, "0د", "00:00"},   {-5s, "0د", "00:00"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.left.count());
@@ -155,7 +150,8 @@ TEST_F(LiveViewsTest, ANewDayIsInTheStripOnScreenBeforeTheEventLoopTurns) {
       ASSERT_TRUE(shown);
       EXPECT_TRUE(shown->isVisible());
     }
-    EXPECT_EQ(findByName<LineText>(strip, QStringLiteral("time-date"))->text(), Fmt::fullDate(c.state().date()));
+    EXPECT_EQ(findByName<LineText>(strip, QStringLiteral("time-date"))->text(),
+              Fmt::fullDate(c.state().date()));
     if (k.online) {
       EXPECT_EQ(findByName<QLabel>(strip, QStringLiteral("time-countdown"))->text(), QStringLiteral("01:14"));
     }
@@ -167,14 +163,16 @@ TEST_F(LiveViewsTest, ANewDayIsInTheStripOnScreenBeforeTheEventLoopTurns) {
 TEST_F(LiveViewsTest, TheExplanationLeavesOutTheOnlineFiguresWithoutALengthOfDay) {
   GameController& c = open(fixtureState());
   const QString date = findByName<LineText>(new TimeStrip(c, page), QStringLiteral("time-date"))->text();
-  EXPECT_EQ(pauseExplanation(c, 0), QStringLiteral("تاريخ العالم الآن: ") + date +
-                                    QStringLiteral(".\nفي الحملة تتحكم أنت بسرعة الوقت من أزرار الإيقاف والتسريع."));
+  EXPECT_EQ(pauseExplanation(c, 0),
+            QStringLiteral("تاريخ العالم الآن: ") + date +
+                QStringLiteral(".\nفي الحملة تتحكم أنت بسرعة الوقت من أزرار الإيقاف والتسريع."));
   c.online().setSession(&session);
   session.left = 3h;
   const QString tail = QStringLiteral(
       "العداد يبين متى يبدأ اليوم التالي، وفيه يُحسب الدخل والبناء والتدريب والمعارك.\n"
       "تنتهي الجولة بعد 3 ساعات.");
-  EXPECT_EQ(pauseExplanation(c, 0), QStringLiteral("تاريخ العالم الآن: ") + date + QStringLiteral(".\n\n") + tail);
+  EXPECT_EQ(pauseExplanation(c, 0),
+            QStringLiteral("تاريخ العالم الآن: ") + date + QStringLiteral(".\n\n") + tail);
   EXPECT_EQ(
       pauseExplanation(c, 10),
       QStringLiteral("تاريخ العالم الآن: ") + date + QStringLiteral(".\n\nكل 10 دقائق") +
@@ -186,7 +184,8 @@ TEST_F(LiveViewsTest, TheExplanationLeavesOutTheOnlineFiguresWithoutALengthOfDay
   runFrame();
   DialogRoute* dialog = app.findChild<DialogRoute*>();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("explain-title"))->text(), QStringLiteral("الوقت في اللعبة"));
+  EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("explain-title"))->text(),
+            QStringLiteral("الوقت في اللعبة"));
   findByName<QAbstractButton>(dialog, QStringLiteral("explain-ok"))->click();
   EXPECT_TRUE(dialog->closed());
 }
@@ -195,7 +194,8 @@ TEST_F(LiveViewsTest, AToastTileKeepsItsFirstDeadlineAcrossRebuilds) {
   int expired = 0;
   int tapped = 0;
   auto notice = std::make_shared<const SimNotice>(NoticeKind::war, "<b>هجوم</b> على الحدود");
-  auto* tile = new ToastTile(notice, [&] { ++tapped; }, [&] { ++expired; }, page);
+  auto* tile = new ToastTile(
+      notice, [&] { ++tapped; }, [&] { ++expired; }, page);
   tile->resize(300, 60);
   tile->show();
   runFrame();
@@ -300,5 +300,5 @@ TEST_F(LiveViewsTest, AnEmptyTickerTakesNoRoom) {
   delete ticker;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

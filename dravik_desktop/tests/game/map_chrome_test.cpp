@@ -31,7 +31,8 @@ using test::runFrame;
 std::string kinds(const SelectionCardModel& m) {
   static const char* const names[] = {"send", "details", "build", "army", "dossier"};
   std::string out;
-  for (const CardAction& a : m.actions) out += std::string(out.empty() ? "" : " ") + names[static_cast<int>(a.kind)];
+  for (const CardAction& a : m.actions)
+    out += std::string(out.empty() ? "" : " ") + names[static_cast<int>(a.kind)];
   return out;
 }
 
@@ -72,33 +73,84 @@ TEST_F(MapChromeTest, TheCardFollowsWhoHoldsTheProvinceAndWhatStandsThere) {
     std::string actions;
     bool memorial;
   } cases[] = {
-      {"neutral land", [](GameState&) {}, province::frontier, {}, QStringLiteral("أرض محايدة"), {}, "details", false},
-      {"our free land", [](GameState&) {}, province::arvWest, {}, QStringLiteral("أرفاند"), {}, "details build", false},
-      {"foreign land", [](GameState&) {}, province::kesMarsh, {}, QStringLiteral("كستريا"), {}, "details dossier",
+      {"neutral land",
+       [](GameState&) {},
+       province::frontier,
+       {},
+       QStringLiteral("أرض محايدة"),
+       {},
+       "details",
+       false},
+      {"our free land",
+       [](GameState&) {},
+       province::arvWest,
+       {},
+       QStringLiteral("أرفاند"),
+       {},
+       "details build",
+       false},
+      {"foreign land",
+       [](GameState&) {},
+       province::kesMarsh,
+       {},
+       QStringLiteral("كستريا"),
+       {},
+       "details dossier",
        false},
       {"our land under occupation",
-       [](GameState& s) { s.provinces[province::arvNorth].occupier = country::baltora; }, province::arvNorth, {},
-       QStringLiteral("بالتورا"), QStringLiteral(" (محتل — الأصل أرفاند)"), "details dossier", false},
+       [](GameState& s) { s.provinces[province::arvNorth].occupier = country::baltora; },
+       province::arvNorth,
+       {},
+       QStringLiteral("بالتورا"),
+       QStringLiteral(" (محتل — الأصل أرفاند)"),
+       "details dossier",
+       false},
       {"our scarred land with an army to send",
        [](GameState& s) {
          s.provinces[province::arvHighland].nuclearScar = NuclearScar{.attacker = country::baltora};
          addArmy(s, 701, s.player, province::arvWest, "الأول");
        },
-       province::arvHighland, 701, QStringLiteral("أرفاند"), {}, "details", true},
+       province::arvHighland,
+       701,
+       QStringLiteral("أرفاند"),
+       {},
+       "details",
+       true},
       {"four of our armies: three buttons",
        [](GameState& s) {
          for (int i = 0; i < 4; ++i) addArmy(s, 710 + i, s.player, province::arvWest, "فيلق");
          addArmy(s, 720, country::baltora, province::arvWest, "غريب");
        },
-       province::arvWest, {}, QStringLiteral("أرفاند"), {}, "details build army army army", false},
-      {"our army selected elsewhere", [](GameState& s) { addArmy(s, 701, s.player, province::arvWest, "الأول"); },
-       province::kesMarsh, 701, QStringLiteral("كستريا"), {}, "send details dossier", false},
+       province::arvWest,
+       {},
+       QStringLiteral("أرفاند"),
+       {},
+       "details build army army army",
+       false},
+      {"our army selected elsewhere",
+       [](GameState& s) { addArmy(s, 701, s.player, province::arvWest, "الأول"); },
+       province::kesMarsh,
+       701,
+       QStringLiteral("كستريا"),
+       {},
+       "send details dossier",
+       false},
       {"our army selected where it stands",
-       [](GameState& s) { addArmy(s, 701, s.player, province::arvWest, "الأول"); }, province::arvWest, 701,
-       QStringLiteral("أرفاند"), {}, "details build army", false},
+       [](GameState& s) { addArmy(s, 701, s.player, province::arvWest, "الأول"); },
+       province::arvWest,
+       701,
+       QStringLiteral("أرفاند"),
+       {},
+       "details build army",
+       false},
       {"a foreign army selected",
        [](GameState& s) { addArmy(s, 730, country::kestria, province::kesMarsh, "جيش كستريا"); },
-       province::arvWest, 730, QStringLiteral("أرفاند"), {}, "details build", false},
+       province::arvWest,
+       730,
+       QStringLiteral("أرفاند"),
+       {},
+       "details build",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,8 +194,8 @@ TEST_F(MapChromeTest, TheCardNamesTheFiguresAndTheDossiersHolder) {
 
 TEST_F(MapChromeTest, TheHeadingEndsWithAnEllipsisWhenNarrow) {
   CardHeading heading({{QStringLiteral("إقليم بعيد جداً"), kitFont(15, 900), Qt::white},
-                        {QStringLiteral("  أرض محايدة"), kitFont(12, 600), Qt::gray}},
-                       page);
+                       {QStringLiteral("  أرض محايدة"), kitFont(12, 600), Qt::gray}},
+                      page);
   heading.resize(heading.sizeHint());
   EXPECT_EQ(heading.shownText(), heading.text());
   heading.resize(heading.sizeHint().width() / 2, heading.height());
@@ -210,7 +262,8 @@ TEST_F(MapChromeTest, ClosingTheCardClearsTheArmyThenTheProvince) {
   card->show();
   std::vector<std::pair<bool, bool>> seen;  // army selected, province selected
   QObject::connect(controller.get(), &GameController::changed, card, [&] {
-    seen.emplace_back(controller->selection().selectedArmyId().has_value(), controller->selection().selectedProvince().has_value());
+    seen.emplace_back(controller->selection().selectedArmyId().has_value(),
+                      controller->selection().selectedProvince().has_value());
   });
   findByName<QAbstractButton>(card, QStringLiteral("card-close"))->click();
   EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, true}, {false, false}}));
@@ -225,11 +278,20 @@ TEST_F(MapChromeTest, TheSideButtonsFollowTheReportsAndTheWars) {
     int badge;
     std::vector<QString> keys;
   } cases[] = {
-      {"nothing unread, at peace", 0, false, 0,
+      {"nothing unread, at peace",
+       0,
+       false,
+       0,
        {"map-back", "map-search", "map-reports", "map-layers", "map-capital"}},
-      {"some unread, at war", 7, true, 7,
+      {"some unread, at war",
+       7,
+       true,
+       7,
        {"map-back", "map-search", "map-reports", "map-layers", "map-war", "map-capital"}},
-      {"more than 99 unread", 150, false, 99,
+      {"more than 99 unread",
+       150,
+       false,
+       99,
        {"map-back", "map-search", "map-reports", "map-layers", "map-capital"}},
   };
   for (const auto& c : cases) {
@@ -246,7 +308,8 @@ TEST_F(MapChromeTest, TheSideButtonsFollowTheReportsAndTheWars) {
     // Nothing logged and a read mark below it: the count of unread reports alone.
     controller->alerts().setReadForTests(-c.unread);
     int backs = 0;
-    SideButtons side(*controller, [&backs] { ++backs; }, page);
+    SideButtons side(
+        *controller, [&backs] { ++backs; }, page);
     side.show();
     std::vector<QString> keys;
     for (auto* b : side.findChildren<RoundButton*>()) keys.push_back(b->objectName());
@@ -297,8 +360,8 @@ TEST_F(MapChromeTest, TheLayerPickerMarksTheModeAndSetsTheTapped) {
     labels << t.label;
     EXPECT_EQ(t.current, t.mode == MapMode::economy);
   }
-  EXPECT_EQ(labels, (QStringList{"سياسية", "العلاقات", "التحالفات", "التضاريس", "الموارد", "الاقتصاد", "الاستقرار",
-                                 "العسكرية"}));
+  EXPECT_EQ(labels, (QStringList{"سياسية", "العلاقات", "التحالفات", "التضاريس", "الموارد", "الاقتصاد",
+                                 "الاستقرار", "العسكرية"}));
 
   start(fixtureState());
   const int version = controller->map().version();
@@ -321,7 +384,8 @@ TEST_F(MapChromeTest, TheLayerPickerMarksTheModeAndSetsTheTapped) {
 
 TEST_F(MapChromeTest, TheToastColumnShowsTheNewestThree) {
   std::vector<NoticePtr> five;
-  for (int i = 1; i <= 5; ++i) five.push_back(std::make_shared<const SimNotice>(NoticeKind::info, std::to_string(i)));
+  for (int i = 1; i <= 5; ++i)
+    five.push_back(std::make_shared<const SimNotice>(NoticeKind::info, std::to_string(i)));
   std::vector<std::string> shown;
   for (const NoticePtr& n : toastColumn(five)) shown.push_back(n->text);
   EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3"}));
@@ -357,8 +421,8 @@ TEST_F(MapChromeTest, ATapDismissesAndLeadsToTheProvince) {
     ASSERT_NE(tile, nullptr);
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 10));
     runFrame();
-    EXPECT_TRUE(std::find(controller->alerts().toasts().begin(), controller->alerts().toasts().end(), notice) ==
-                controller->alerts().toasts().end());
+    EXPECT_TRUE(std::find(controller->alerts().toasts().begin(), controller->alerts().toasts().end(),
+                          notice) == controller->alerts().toasts().end());
     const bool flew = camera.scale() != scale;
     EXPECT_EQ(flew, c.onMap && c.province.has_value());
     if (c.onMap || !c.province) {
@@ -387,8 +451,8 @@ TEST_F(MapChromeTest, ATileStaysWithItsNoticeAndExpires) {
   clock.advance(2000);  // the first tile's 5 s are up
   toasts.rebuild();
   runDeferredDeletes();
-  EXPECT_TRUE(std::find(controller->alerts().toasts().begin(), controller->alerts().toasts().end(), firstNotice) ==
-              controller->alerts().toasts().end());
+  EXPECT_TRUE(std::find(controller->alerts().toasts().begin(), controller->alerts().toasts().end(),
+                        firstNotice) == controller->alerts().toasts().end());
   ASSERT_EQ(toasts.tiles().size(), 1u);
   EXPECT_EQ(toasts.tiles()[0]->notice()->text, "الثاني");
   clock.advance(3000);
@@ -436,5 +500,5 @@ TEST_F(MapChromeTest, TheMapScreenPlacesItsControlsOnTheEndEdge) {
   EXPECT_TRUE(screen->findChildren<GameToasts*>().isEmpty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

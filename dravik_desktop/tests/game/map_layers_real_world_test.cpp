@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/services/asset_folder.h"
-#include "game/map_layers.h"
 #include "game/controller_fixture.h"
+#include "game/map_layers.h"
+#include "game/services/asset_folder.h"
 #include "support/overlay_marks.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
@@ -40,8 +40,9 @@ GameAssetsPtr realAssets() {
     const QByteArray atlas = readGeo("world.json");
     a->atlas = WorldAtlas::load(std::string_view(atlas.constData(), static_cast<std::size_t>(atlas.size())));
     const QByteArray bytes = readGeo("world.bin");
-    a->geometry = std::make_shared<const WorldGeometry>(WorldGeometry::decode(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), a->atlas->width, a->atlas->height));
+    a->geometry = std::make_shared<const WorldGeometry>(
+        WorldGeometry::decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                              a->atlas->width, a->atlas->height));
     a->catalog = std::make_shared<const EventCatalog>();
     return std::shared_ptr<const GameAssets>(std::move(a));
   }();
@@ -164,5 +165,5 @@ TEST_F(RealMapLayersTest, TheArmyBadgesAtEgyptStandApart) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

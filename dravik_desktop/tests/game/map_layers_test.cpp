@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/theme/color_mix.h"
-#include "game/map_layers.h"
 #include "game/controller_fixture.h"
+#include "game/map_layers.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/world_map_view.h"
 #include "ui/palette.h"
@@ -29,7 +29,9 @@ constexpr unsigned int kNeutral = 0xFF5B6472;
 const MapMode kModes[] = {MapMode::political, MapMode::diplomacy, MapMode::alliances, MapMode::terrain,
                           MapMode::resources, MapMode::economy,   MapMode::unrest,    MapMode::military};
 
-QColor pol(const GameState& s, int country) { return GamePalette::country(s.atlasRef().countries.at(country)); }
+QColor pol(const GameState& s, int country) {
+  return GamePalette::country(s.atlasRef().countries.at(country));
+}
 
 Bloc bloc(std::string id, std::string kind, std::int64_t colour, std::vector<std::int64_t> members) {
   Bloc b;
@@ -51,7 +53,8 @@ void war(GameState& s, int a, int b) {
 double measure(const GameState& s, int province) {
   const ProvinceState& p = s.provinces[province];
   const CountryState& o = s.countries[p.owner];
-  return o.gdp / std::max(o.population, 1.0) * p.population / std::max(s.atlasRef().provinces[province].area, 1.0);
+  return o.gdp / std::max(o.population, 1.0) * p.population /
+         std::max(s.atlasRef().provinces[province].area, 1.0);
 }
 
 class MapLayersTest : public ControllerTest {
@@ -80,7 +83,8 @@ TEST_F(MapLayersTest, FillFollowsTheModeAndTheCase) {
   auto none = [](GameState&) {};
   const Case cases[] = {
       {"own land is gold", MapMode::political, none, kArvCapital, colour(0xFFF5B83D)},
-      {"another country's colour", MapMode::political, none, kBalProvince, [](auto& s) { return pol(s, kBal); }},
+      {"another country's colour", MapMode::political, none, kBalProvince,
+       [](auto& s) { return pol(s, kBal); }},
       {"the occupier's colour", MapMode::political, occupiedBy(kKes), kBalProvince,
        [](auto& s) { return pol(s, kKes); }},
       {"occupied by the player", MapMode::political, occupiedBy(kArv), kBalProvince, colour(0xFFF5B83D)},
@@ -102,7 +106,8 @@ TEST_F(MapLayersTest, FillFollowsTheModeAndTheCase) {
       {"unowned, military", MapMode::military, none, kNobody,
        [](auto&) { return mixColor(argb(kNeutral), argb(0xFF0B1220), 0.45); }},
       {"unowned, terrain (mountains)", MapMode::terrain, none, kNobody, colour(0xFF7D705E)},
-      {"terrain whoever holds it (urban)", MapMode::terrain, occupiedBy(kKes), kArvCapital, colour(0xFF75757E)},
+      {"terrain whoever holds it (urban)", MapMode::terrain, occupiedBy(kKes), kArvCapital,
+       colour(0xFF75757E)},
       {"resources darken the occupier's colour", MapMode::resources, occupiedBy(kKes), kBalProvince,
        [](auto& s) { return mixColor(pol(s, kKes), argb(0xFF111827), 0.62); }},
       {"military darkens the political colour", MapMode::military, none, kArvCapital,
@@ -114,8 +119,10 @@ TEST_F(MapLayersTest, FillFollowsTheModeAndTheCase) {
        },
        kBalProvince, colour(0xFFB91C1C)},
       {"a military bloc partner is allied", MapMode::diplomacy,
-       [](GameState& s) { s.blocs.push_back(bloc("m", "military", 0xFF445566, {kArv, kBal})); }, kBalProvince,
-       colour(0xFF2563EB)},
+       [](GameState& s) {
+         s.blocs.push_back(bloc("m", "military", 0xFF445566, {kArv, kBal}));
+       },
+       kBalProvince, colour(0xFF2563EB)},
       {"otherwise the relation", MapMode::diplomacy, [](GameState& s) { s.setRelation(kArv, kKes, 50); },
        kKesProvince, [](auto&) { return GamePalette::relation(50); }},
       {"diplomacy follows the occupier", MapMode::diplomacy,
@@ -158,7 +165,10 @@ TEST_F(MapLayersTest, FillFollowsTheModeAndTheCase) {
          s.countries[kBal].gdp = 1e12;
        },
        kArvCapital, colour(0xFF4ADE80)},  // ARV-C holds the largest counted measure: prosperity(1)
-      {"single player hides nobody", MapMode::economy, [](GameState& s) { s.players = {kArv, kBal}; },
+      {"single player hides nobody", MapMode::economy,
+       [](GameState& s) {
+         s.players = {kArv, kBal};
+       },
        kBalProvince,
        [](const GameState& s) {
          std::vector<double> all;
@@ -172,7 +182,8 @@ TEST_F(MapLayersTest, FillFollowsTheModeAndTheCase) {
        [](GameState& s) {
          for (CountryState& c : s.countries) c.gdp = 1e-6;
        },
-       kKesProvince, [](const GameState& s) { return GamePalette::prosperity(std::pow(measure(s, kKesProvince), 0.25)); }},
+       kKesProvince,
+       [](const GameState& s) { return GamePalette::prosperity(std::pow(measure(s, kKesProvince), 0.25)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -269,7 +280,8 @@ TEST_F(MapLayersTest, PoliticalToEconomyAndBackRecordsTwice) {
   QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
   auto frame = [&] {
     QPainter painter(&image);
-    MapPainter(controller->map().geometry(), camera, buildLayer(*controller), cache).paint(painter, QSizeF(400, 200));
+    MapPainter(controller->map().geometry(), camera, buildLayer(*controller), cache)
+        .paint(painter, QSizeF(400, 200));
     return cache.picture;
   };
   const auto first = frame();
@@ -284,5 +296,5 @@ TEST_F(MapLayersTest, PoliticalToEconomyAndBackRecordsTwice) {
   EXPECT_EQ(cache.version, controller->map().version());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

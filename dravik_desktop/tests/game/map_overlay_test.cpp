@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/theme/color_mix.h"
-#include "game/map_layers.h"
 #include "game/controller_fixture.h"
+#include "game/map_layers.h"
 #include "support/overlay_marks.h"
 #include "ui/icons.h"
 #include "ui/map/map_camera.h"
@@ -120,7 +120,7 @@ class MapOverlayTest : public ControllerTest {
     QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(argb(kGround));
     QPainter painter(&image);
-    buildOverlay(*controller)(painter, camera, t, {});
+    buildOverlay (*controller)(painter, camera, t, {});
     return image;
   }
 
@@ -142,7 +142,7 @@ class MapOverlayTest : public ControllerTest {
     BadgeRecorder recorder(kSize);
     {
       QPainter painter(&recorder);
-      buildOverlay(*controller)(painter, camera, 0, {});
+      buildOverlay (*controller)(painter, camera, 0, {});
     }
     return recorder.badges;
   }
@@ -175,7 +175,7 @@ TEST_F(MapOverlayTest, ArmyMarkersStackByZoomSideAndSelection) {
     double zoom;
     std::function<void(GameState&)> setup;
     std::vector<Mark> marks;
-    int select = -1;  // the index of the selected army in the state's list
+    int select = -1;            // the index of the selected army in the state's list
     double step = kUnlabelled;  // the badges' width and gap before a later slot
   };
   const QColor halo = over(0xAAFFFFFF);
@@ -382,7 +382,7 @@ TEST_F(MapOverlayTest, BasesStraitsAndBadgesNearOnePlaceStandApart) {
       BadgeRecorder recorder(kSize);
       {
         QPainter painter(&recorder);
-        buildOverlay(*controller)(painter, camera, 0, {});
+        buildOverlay (*controller)(painter, camera, 0, {});
       }
       const std::vector<QRectF> marks = recorder.marks();
       EXPECT_EQ(marks.size(), c.bases.size() + (c.strait ? 1 : 0) + (c.ourArmy ? 1 : 0));
@@ -488,7 +488,8 @@ TEST_F(MapOverlayTest, DepositsShowAtMostFourMarksInTheResourcesMap) {
     GameState s = fixtureState();
     for (ProvinceState& p : s.provinces) p.deposits = {};
     for (const std::string& key : c.keys) s.provinces[pr::balCentral].deposits[key] = 5;
-    const QImage image = draw(std::move(s), c.zoom, 0, [&](GameController& g) { g.selection().setMode(c.mode); });
+    const QImage image =
+        draw(std::move(s), c.zoom, 0, [&](GameController& g) { g.selection().setMode(c.mode); });
     if (c.marks.empty()) {
       EXPECT_TRUE(blank(image));
       continue;
@@ -705,8 +706,8 @@ TEST_F(MapOverlayTest, SingleMarksStandWhereTheyBelong) {
       {"one being built is brown", base(6), 3.5, province(pr::kesMarsh, QPointF(0, -18 - 9)), 0xCC78350F},
       {"a battle's disc", [](GameState& s) { s.battles.emplace_back(kBal, kArv, pr::arvSteppe, 0); }, 3.5,
        province(pr::arvSteppe, QPointF(0, -10.5)), 0xE6B91C1C},
-      {"a held strait, above its point and so clear of its name", [](GameState& s) { s.straits["mirel_strait"] = kBal; },
-       3.5,
+      {"a held strait, above its point and so clear of its name",
+       [](GameState& s) { s.straits["mirel_strait"] = kBal; }, 3.5,
        [](const MapOverlayTest& t) {
          return t.camera.toScreen(QPointF(2315.4444, 512.0694)) + QPointF(0, -6 - 9.5);
        },
@@ -793,7 +794,10 @@ TEST(MapOverlayPartsTest, ArmyLabels) {
   };
   const Case cases[] = {
       {{{UnitType::infantry, 12400}, {UnitType::tankGen3, 25}, {UnitType::tankGen4, 15}}, false, 0, "12 ألف"},
-      {{{UnitType::infantry, 12400}, {UnitType::tankGen3, 25}, {UnitType::tankGen4, 15}}, true, 0, "12 ألف·40"},
+      {{{UnitType::infantry, 12400}, {UnitType::tankGen3, 25}, {UnitType::tankGen4, 15}},
+       true,
+       0,
+       "12 ألف·40"},
       {{{UnitType::infantry, 12400}}, true, 0, "12 ألف"},
       {{{UnitType::infantry, 12500}}, false, 0, "13 ألف"},
       {{{UnitType::infantry, 600}, {UnitType::selfPropelledGun, 30}}, false, 0, "630"},
@@ -918,5 +922,5 @@ TEST(MapOverlayPartsTest, AGlyphIsCentredOnItsPoint) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

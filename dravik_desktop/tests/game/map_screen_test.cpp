@@ -157,8 +157,8 @@ TEST_F(MapScreenTest, AProvinceIsSelectedOnlyWhenLooking) {
   runDeferredDeletes();
 
   controller->selection().selectProvince(std::nullopt);
-  MapScreen* picking = openWith(
-      {.province = province::kesCapital, .pick = MapPick{QStringLiteral("أين؟"), {}, QStringLiteral("تأكيد")}});
+  MapScreen* picking = openWith({.province = province::kesCapital,
+                                 .pick = MapPick{QStringLiteral("أين؟"), {}, QStringLiteral("تأكيد")}});
   ASSERT_NE(picking, nullptr);
   EXPECT_FALSE(controller->selection().selectedProvince());
   EXPECT_TRUE(picking->findChildren<SelectionCard*>().isEmpty());
@@ -283,15 +283,11 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
   } cases[] = {
       {"a quiet map", [](GameState&) {}, 1, false, false},
       {"our battle",
-       [](GameState& s) {
-         s.battles.emplace_back(country::baltora, s.player, province::arvNorth, 0);
-       },
-       1, false, true},
+       [](GameState& s) { s.battles.emplace_back(country::baltora, s.player, province::arvNorth, 0); }, 1,
+       false, true},
       {"our battle while paused",
-       [](GameState& s) {
-         s.battles.emplace_back(country::baltora, s.player, province::arvNorth, 0);
-       },
-       0, false, false},
+       [](GameState& s) { s.battles.emplace_back(country::baltora, s.player, province::arvNorth, 0); }, 0,
+       false, false},
       {"someone else's battle",
        [](GameState& s) {
          s.battles.emplace_back(country::kestria, country::baltora, province::balNorth, 0);
@@ -312,10 +308,12 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
          s.militaryOps.back().status = OpStatus::success;
        },
        1, false, false},
-      {"a marching army while time runs", [&](GameState& s) { ours(s).path = {province::arvNorth}; }, 1, false, true},
-      {"a marching army while paused", [&](GameState& s) { ours(s).path = {province::arvNorth}; }, 0, false, false},
-      {"a sailing army while time runs", [&](GameState& s) { ours(s).seaTarget = province::sunIsland; }, 2, false,
-       true},
+      {"a marching army while time runs", [&](GameState& s) { ours(s).path = {province::arvNorth}; }, 1,
+       false, true},
+      {"a marching army while paused", [&](GameState& s) { ours(s).path = {province::arvNorth}; }, 0, false,
+       false},
+      {"a sailing army while time runs", [&](GameState& s) { ours(s).seaTarget = province::sunIsland; }, 2,
+       false, true},
       {"a strike on our land yesterday",
        [](GameState& s) {
          s.day = 10;
@@ -337,8 +335,8 @@ TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
        },
        1, false, false},
       {"a selection while time runs", [](GameState&) {}, 1, true, true},
-      {"a marching army while paused, then a selection", [&](GameState& s) { ours(s).path = {province::arvNorth}; },
-       0, true, false},
+      {"a marching army while paused, then a selection",
+       [&](GameState& s) { ours(s).path = {province::arvNorth}; }, 0, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -524,5 +522,5 @@ TEST_F(MapScreenTest, TheNavigatorOpensTheMapEntries) {
   EXPECT_EQ(got, province::arvCapital);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -1,7 +1,7 @@
 // The beginner guide: where it stands, passing the steps that are done with
 // one claim and one notice each, the step card and the guide sheet.
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 
 #include "features/game/guide_sheet.h"
 #include "features/game/missions.h"
@@ -49,10 +49,8 @@ TEST_F(GuideTest, TheCurrentStepIsTheFurtherOfTheStoredAndTheClaimed) {
     int claimed;
     int index;
   } cases[] = {
-      {"a new game", std::nullopt, 0, 0},
-      {"four claimed, nothing stored", std::nullopt, 4, 4},
-      {"stored 7 with two claimed", 7, 2, 7},
-      {"stored 6.6 rounds up", 6.6, 0, 7},
+      {"a new game", std::nullopt, 0, 0},     {"four claimed, nothing stored", std::nullopt, 4, 4},
+      {"stored 7 with two claimed", 7, 2, 7}, {"stored 6.6 rounds up", 6.6, 0, 7},
       {"every id claimed", 3, 13, 13},
   };
   for (const auto& k : cases) {
@@ -100,7 +98,8 @@ TEST_F(GuideTest, StepsDoneTogetherPassInOneCallEachWithItsClaimAndNotice) {
   ASSERT_EQ(notices.size(), 2);
   EXPECT_TRUE(notices[0].startsWith(QStringLiteral("أنجزت خطوة \"افتح خريطة العالم\" — مكافأة الخطوة: ")))
       << notices[0].toStdString();
-  EXPECT_TRUE(notices[1].startsWith(QStringLiteral("أنجزت خطوة \"شغّل الزمن\" — "))) << notices[1].toStdString();
+  EXPECT_TRUE(notices[1].startsWith(QStringLiteral("أنجزت خطوة \"شغّل الزمن\" — ")))
+      << notices[1].toStdString();
   EXPECT_EQ(haptics.take(), (std::vector<Haptic>{Haptic::selection, Haptic::selection}));
 }
 
@@ -199,7 +198,8 @@ TEST_F(GuideTest, EachStepsTestReadsTheGame) {
       {"economy", [](GameController& c) { c.guide().visit(QStringLiteral("economy")); }},
       {"resources", [](GameController& c) { c.selection().setMode(MapMode::resources); }},
       {"build", [](GameController& c) { c.stateForTests().stats.insertOrAssign("built", 1); }},
-      {"research", [](GameController& c) { c.stateForTests().countries[0].research.push_back(ResearchSlot{}); }},
+      {"research",
+       [](GameController& c) { c.stateForTests().countries[0].research.push_back(ResearchSlot{}); }},
       {"event", [](GameController& c) { c.stateForTests().stats.insertOrAssign("eventsAnswered", 1); }},
       {"army_select", [](GameController& c) { c.guide().visit(QStringLiteral("army")); }},
       {"army_move",
@@ -208,9 +208,13 @@ TEST_F(GuideTest, EachStepsTestReadsTheGame) {
          a.path = {fixture::province::arvNorth};
          c.stateForTests().armies.push_back(a);
        }},
-      {"recruit", [](GameController& c) { c.stateForTests().countries[0].production.push_back(ProductionOrder{}); }},
+      {"recruit",
+       [](GameController& c) { c.stateForTests().countries[0].production.push_back(ProductionOrder{}); }},
       {"diplomacy",
-       [](GameController& c) { c.stateForTests().visits.insertOrAssign(c.stateForTests().player * 1000 + fixture::country::mirel, 5); }},
+       [](GameController& c) {
+         c.stateForTests().visits.insertOrAssign(c.stateForTests().player * 1000 + fixture::country::mirel,
+                                                 5);
+       }},
       {"complete", [](GameController& c) { c.stateForTests().stats.insertOrAssign("built", 1); }},
       {"ranking", [](GameController& c) { c.guide().visit(QStringLiteral("ranking")); }},
   };
@@ -235,8 +239,10 @@ TEST_F(GuideTest, TheStepCardFoldsShowsItsPlaceAndHides) {
   card->resize(440, 300);
   card->show();
   runFrame();
-  EXPECT_EQ(findByName<LineText>(card, QStringLiteral("mission-step"))->text(), QStringLiteral("خطوة 5/13: "));
-  EXPECT_EQ(findByName<LineText>(card, QStringLiteral("mission-title"))->text(), QStringLiteral("ابدأ أول مشروع"));
+  EXPECT_EQ(findByName<LineText>(card, QStringLiteral("mission-step"))->text(),
+            QStringLiteral("خطوة 5/13: "));
+  EXPECT_EQ(findByName<LineText>(card, QStringLiteral("mission-title"))->text(),
+            QStringLiteral("ابدأ أول مشروع"));
   EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("mission-how"))->textFormat(), Qt::PlainText);
 
   findByName<QAbstractButton>(card, QStringLiteral("mission-show"))->click();
@@ -292,17 +298,22 @@ TEST_F(GuideTest, TheGuideSheetMarksDoneAndCurrentStepsAndTogglesSkipping) {
   GameController& c = open(std::move(s));
   showGuide(page, c);
   runFrame();
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-heading"))->text(), QStringLiteral("تعلّم القيادة خطوة بخطوة"));
-  EXPECT_TRUE(findByName<QLabel>(&app, QStringLiteral("guide-summary"))
-                  ->text()
-                  .startsWith(QStringLiteral("أنجزت 2 من 13 خطوة. كل خطوة تمنحك 50 مليون $ و10 نفوذ، وإتمام الدليل "
-                                             "يمنحك مكافأة كبرى: 500 مليون $ و50 نفوذ.")));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-heading"))->text(),
+            QStringLiteral("تعلّم القيادة خطوة بخطوة"));
+  EXPECT_TRUE(
+      findByName<QLabel>(&app, QStringLiteral("guide-summary"))
+          ->text()
+          .startsWith(QStringLiteral("أنجزت 2 من 13 خطوة. كل خطوة تمنحك 50 مليون $ و10 نفوذ، وإتمام الدليل "
+                                     "يمنحك مكافأة كبرى: 500 مليون $ و50 نفوذ.")));
   // Before the current step, or paid: a check mark and no how or why.
   for (const char* id : {"capital", "time", "economy", "ranking"}) {
-    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-") + QLatin1String(id) + QStringLiteral("-mark"))->text(),
+    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-") + QLatin1String(id) + QStringLiteral("-mark"))
+                  ->text(),
               QStringLiteral("✓"))
         << id;
-    EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("guide-") + QLatin1String(id) + QStringLiteral("-how")), nullptr) << id;
+    EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("guide-") + QLatin1String(id) + QStringLiteral("-how")),
+              nullptr)
+        << id;
   }
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-resources-mark"))->text(), QStringLiteral("4"));
   EXPECT_NE(findByName<GuideSheetLine>(&app, QStringLiteral("guide-build-how")), nullptr);
@@ -311,7 +322,8 @@ TEST_F(GuideTest, TheGuideSheetMarksDoneAndCurrentStepsAndTogglesSkipping) {
   runFrame();
   test::runDeferredDeletes();
   EXPECT_TRUE(c.guide().hidden());
-  EXPECT_EQ(findByName<KitButton>(&app, QStringLiteral("guide-skip"))->label(), QStringLiteral("استأنف الدليل من حيث توقفت"));
+  EXPECT_EQ(findByName<KitButton>(&app, QStringLiteral("guide-skip"))->label(),
+            QStringLiteral("استأنف الدليل من حيث توقفت"));
   findByName<QAbstractButton>(&app, QStringLiteral("guide-skip"))->click();
   runFrame();
   test::runDeferredDeletes();
@@ -329,11 +341,13 @@ TEST_F(GuideTest, AFinishedGuideHasNoCurrentStep) {
   GameController& c = open(std::move(s));
   showGuide(page, c);
   runFrame();
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-heading"))->text(), QStringLiteral("أتممت الدليل كله!"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-heading"))->text(),
+            QStringLiteral("أتممت الدليل كله!"));
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("guide-show")), nullptr);
   for (const GuideMission& d : missionDefs())
-    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-") + d.id + QStringLiteral("-mark"))->text(), QStringLiteral("✓"));
+    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-") + d.id + QStringLiteral("-mark"))->text(),
+              QStringLiteral("✓"));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -34,10 +34,22 @@ TEST_F(OnlineStateTest, TheClientsOwnKeys) {
     bool own;
   };
   const Case cases[] = {
-      {"mission", true},      {"missionsHidden", true}, {"missionStartDay", true}, {"ms_cnote", true},
-      {"mclr_4", true},       {"ops", true},            {"opsSeen", true},         {"mute_3", true},
-      {"opr_17", true},       {"goal", true},           {"goalSlot1", true},       {"missions", false},
-      {"built", false},       {"t:built:0", false},     {"ms", false},             {"xms_1", false},
+      {"mission", true},
+      {"missionsHidden", true},
+      {"missionStartDay", true},
+      {"ms_cnote", true},
+      {"mclr_4", true},
+      {"ops", true},
+      {"opsSeen", true},
+      {"mute_3", true},
+      {"opr_17", true},
+      {"goal", true},
+      {"goalSlot1", true},
+      {"missions", false},
+      {"built", false},
+      {"t:built:0", false},
+      {"ms", false},
+      {"xms_1", false},
       {"", false},
   };
   for (const Case& k : cases) {
@@ -85,7 +97,7 @@ TEST_F(OnlineStateTest, ANewStateClearsAVanishedArmyKeepsTheProvinceAndRecolours
   }
   EXPECT_EQ(c->revision(), revision + 2);
   EXPECT_EQ(c->map().version(), mapVersion + 2);  // even when nothing changed hands
-  EXPECT_EQ(spy.count(), 4);                  // two selections, two states
+  EXPECT_EQ(spy.count(), 4);                      // two selections, two states
 }
 
 TEST_F(OnlineStateTest, NoticesEnterTheLogSilently) {
@@ -112,12 +124,14 @@ TEST_F(OnlineStateTest, AnnouncementsWaitForTheirDialogAndStayInTheLog) {
   const std::string lead(AlertLog::kAnnouncementLead);
   std::vector<SimNotice> notices;
   notices.emplace_back(NoticeKind::info, "تم بناء مصنع");
-  for (int i = 0; i < 7; ++i) notices.emplace_back(NoticeKind::info, lead + "أرفاند (سالم): " + std::to_string(i));
+  for (int i = 0; i < 7; ++i)
+    notices.emplace_back(NoticeKind::info, lead + "أرفاند (سالم): " + std::to_string(i));
   notices.emplace_back(NoticeKind::info, "إعلان من غير رمز");  // not the server's announcement form
   c->replaceState(serverState(), std::move(notices));
 
   std::vector<std::string> waiting;
-  for (const NoticePtr& n : c->alerts().announcements()) waiting.push_back(n->text.substr(n->text.size() - 1));
+  for (const NoticePtr& n : c->alerts().announcements())
+    waiting.push_back(n->text.substr(n->text.size() - 1));
   EXPECT_EQ(waiting, (std::vector<std::string>{"2", "3", "4", "5", "6"}));  // the newest five, oldest first
   ASSERT_EQ(c->alerts().toasts().size(), 2u);
   for (const NoticePtr& t : c->alerts().toasts()) EXPECT_FALSE(t->text.starts_with(lead)) << t->text;
@@ -251,5 +265,5 @@ TEST_F(OnlineStateTest, ADisposedControllerAdoptsNothing) {
   EXPECT_TRUE(c->alerts().log().empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -68,8 +68,8 @@ TEST_F(OpsRoomTest, AgoInRealOrGameTime) {
     const char* text;
   };
   const Case cases[] = {
-      {5, true, 6, "قبل 30 دقيقة"},       {9, true, 6, "قبل 54 دقيقة"},      {10, true, 6, "قبل ساعة واحدة"},
-      {100, true, 6, "قبل 10 ساعات"},      {479, true, 6, "قبل 47 ساعة"},     {480, true, 6, "قبل يومين"},
+      {5, true, 6, "قبل 30 دقيقة"},      {9, true, 6, "قبل 54 دقيقة"},      {10, true, 6, "قبل ساعة واحدة"},
+      {100, true, 6, "قبل 10 ساعات"},    {479, true, 6, "قبل 47 ساعة"},     {480, true, 6, "قبل يومين"},
       {500, true, 6, "قبل يومين"},       {5, false, 6, "5 أيام في اللعبة"}, {5, true, 0, "5 أيام في اللعبة"},
       {0, false, 0, "0 يوماً في اللعبة"},
   };
@@ -108,10 +108,16 @@ TEST_F(OpsRoomTest, ChipsAgainstThePreviousVisit) {
     unsigned int treasuryColor;
   };
   const Case cases[] = {
-      {{{"opsProv", n - 2}, {"opsTre", 900}}, QString::number(n) + QStringLiteral(" (+2)"), kGreen,
-       Fmt::money(1000) + QStringLiteral(" (") + Fmt::money(100, true) + QStringLiteral(")"), kGreen},
-      {{{"opsProv", n + 1}, {"opsTre", 1200}}, QString::number(n) + QStringLiteral(" (-1)"), kRed,
-       Fmt::money(1000) + QStringLiteral(" (") + Fmt::money(-200, true) + QStringLiteral(")"), kRed},
+      {{{"opsProv", n - 2}, {"opsTre", 900}},
+       QString::number(n) + QStringLiteral(" (+2)"),
+       kGreen,
+       Fmt::money(1000) + QStringLiteral(" (") + Fmt::money(100, true) + QStringLiteral(")"),
+       kGreen},
+      {{{"opsProv", n + 1}, {"opsTre", 1200}},
+       QString::number(n) + QStringLiteral(" (-1)"),
+       kRed,
+       Fmt::money(1000) + QStringLiteral(" (") + Fmt::money(-200, true) + QStringLiteral(")"),
+       kRed},
       {{{"opsProv", n}}, QString::number(n), kGreen, Fmt::money(1000), kGreen},
   };
   for (const Case& k : cases) {
@@ -160,7 +166,8 @@ TEST_F(OpsRoomTest, AlertSectionsSinceThePreviousVisit) {
   };
   std::vector<SimNotice> sevenWars;
   for (int i = 0; i < 7; ++i)
-    sevenWars.push_back(notice("w" + std::to_string(i), i % 2 ? std::optional<std::string>("war") : std::nullopt));
+    sevenWars.push_back(
+        notice("w" + std::to_string(i), i % 2 ? std::optional<std::string>("war") : std::nullopt));
   const Case cases[] = {
       {"nothing", {}, {}, true},
       {"seven war alerts", sevenWars, {QStringLiteral("الهجمات والحرب (7)")}, false},
@@ -293,5 +300,5 @@ TEST_F(OpsRoomTest, SheetShowsTheReportAndTakesTheSnapshot) {
   EXPECT_NE(c.state().stats.get("opsDay"), nullptr);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

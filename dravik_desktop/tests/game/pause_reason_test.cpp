@@ -4,8 +4,8 @@
 
 #include "features/game/game_hud_top.h"
 #include "features/game/pause_reason.h"
-#include "game/setting_switches.h"
 #include "game/guidance_fixture.h"
+#include "game/setting_switches.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
@@ -33,7 +33,10 @@ TEST_F(PauseReasonTest, TheNoteNamesTheStopAndItsSwitchOnlyWhileTheClockStands) 
     QString switchTitle;
   };
   const std::vector<Case> cases = {
-      {"offer", NoticeKind::diplomacy, {.pause = true, .topic = "diplomacy"}, QStringLiteral("إيقاف مؤقت عند وصول عروض")},
+      {"offer",
+       NoticeKind::diplomacy,
+       {.pause = true, .topic = "diplomacy"},
+       QStringLiteral("إيقاف مؤقت عند وصول عروض")},
       {"war", NoticeKind::war, {.pause = true}, QStringLiteral("إيقاف مؤقت عند الأحداث العسكرية")},
       {"card", NoticeKind::event, {.pause = true}, QStringLiteral("إيقاف مؤقت عند بطاقات القرار")},
       {"no switch", NoticeKind::success, {.pause = true}, QString()},
@@ -56,7 +59,8 @@ TEST_F(PauseReasonTest, TheNoteNamesTheStopAndItsSwitchOnlyWhileTheClockStands) 
 
 TEST_F(PauseReasonTest, TheSwitchInTheBarTurnsOffTheSameSettingAsTheSettingsSheet) {
   open(fixtureState());
-  auto* hud = new GameTopHud(*controller, true, [] {}, page);
+  auto* hud = new GameTopHud(
+      *controller, true, [] {}, page);
   hud->setGeometry(0, 0, page->width(), 200);
   hud->show();
   runFrame();

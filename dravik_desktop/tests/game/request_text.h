@@ -33,7 +33,8 @@ inline QString describeRequest(const Navigator::Request& r) {
     if (w.tab) add(QStringLiteral("tab ") + QString::number(*w.tab));
     if (w.section == WarTab::sea) add(QStringLiteral("sea"));
     if (w.section == WarTab::air) add(QStringLiteral("air"));
-    if (w.section && *w.section != WarTab::sea && *w.section != WarTab::air) add(QStringLiteral("other section"));
+    if (w.section && *w.section != WarTab::sea && *w.section != WarTab::air)
+      add(QStringLiteral("other section"));
   }
   if (n == ShowBazaar::name) {
     if (entryOf<ShowBazaar>(r).arms) add(QStringLiteral("arms"));

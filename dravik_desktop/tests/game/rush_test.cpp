@@ -35,7 +35,9 @@ class RushTest : public test::GuidanceTest {
     if (online) c.online().setSession(&session);
     return c;
   }
-  QAbstractButton* tap(RushButton& rush) { return rush.findChild<QAbstractButton*>(QStringLiteral("rush-button")); }
+  QAbstractButton* tap(RushButton& rush) {
+    return rush.findChild<QAbstractButton*>(QStringLiteral("rush-button"));
+  }
 
   test::FakeOnlineSession session;
 };
@@ -55,10 +57,8 @@ TEST_F(RushTest, TheButtonShowsOnlineWithGoldForAnItemNotYetDone) {
       {"0.05 days left", true, std::nullopt, 0.05, "rush:build:1/steelMill", std::nullopt},
       {"0.06 days left, no round told yet", true, std::nullopt, 0.06, "rush:build:1/steelMill",
        QStringLiteral("تسريع · 5 ذهب")},
-      {"3 days", true, RoundInfo{.id = 1}, 3, "rush:build:1/steelMill",
-       QStringLiteral("تسريع · 5 ذهب")},
-      {"7.2 days", true, RoundInfo{.id = 1}, 7.2, "rush:build:1/steelMill",
-       QStringLiteral("تسريع · 8 ذهب")},
+      {"3 days", true, RoundInfo{.id = 1}, 3, "rush:build:1/steelMill", QStringLiteral("تسريع · 5 ذهب")},
+      {"7.2 days", true, RoundInfo{.id = 1}, 7.2, "rush:build:1/steelMill", QStringLiteral("تسريع · 8 ذهب")},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -111,9 +111,10 @@ TEST_F(RushTest, TheConfirmationTellsThePriceAndRefusesShortGold) {
     EXPECT_EQ(ask.acceptEnabled, k.enabled);
     EXPECT_EQ(ask.icon, iconNamed("bolt"));
   }
-  EXPECT_EQ(rushAsk(7.2, 8).text, QStringLiteral("بقي ") + Fmt::days(7.2) +
-                                      QStringLiteral(" على الانتهاء.\nأنهِه الآن مقابل 8 ذهب (ذهبة لكل يوم لعب، 5 "
-                                                     "على الأقل).\n\nرصيدك: 8 ذهب"));
+  EXPECT_EQ(rushAsk(7.2, 8).text,
+            QStringLiteral("بقي ") + Fmt::days(7.2) +
+                QStringLiteral(" على الانتهاء.\nأنهِه الآن مقابل 8 ذهب (ذهبة لكل يوم لعب، 5 "
+                               "على الأقل).\n\nرصيدك: 8 ذهب"));
 }
 
 TEST_F(RushTest, AShortPurseLeavesTheAcceptButtonDisabledOnScreen) {
@@ -214,5 +215,5 @@ TEST_F(RushTest, NothingIsSentWithoutAYesAndNothingToastedForAViewGone) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

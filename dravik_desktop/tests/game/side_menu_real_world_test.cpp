@@ -36,7 +36,8 @@ class SideMenuRealWorldTest : public test::GameScreenTest {
   void openCampaign(const GameAssetsPtr& assets, const char* player, std::string_view scenario) {
     ScenarioBuilder builder(assets->atlas, assets->catalog);
     profile.setTutorialDone();
-    controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, player, scenario, 7),
+    controller = std::make_unique<GameController>(assets, profile,
+                                                  builder.build(Difficulty::normal, player, scenario, 7),
                                                   SaveService(dir.path() + QStringLiteral("/saves")));
     for (int day = 0; day < 3; ++day) controller->simForTests().tick();
     controller->refresh(true);
@@ -81,7 +82,8 @@ TEST_F(SideMenuRealWorldTest, TheMenuOfBothErasReadsRightToLeft) {
     bool sealed;  // every entry wears a wax seal
   } cases[] = {
       {"modern", [] { return GameAssets::load(); }, "EGY", "world2026", "حملة", false},
-      {"medieval", [] { return GameAssets::medieval(); }, "FRA", kMedievalScenario, "حملة العصور الوسطى · 1200", true},
+      {"medieval", [] { return GameAssets::medieval(); }, "FRA", kMedievalScenario,
+       "حملة العصور الوسطى · 1200", true},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -95,8 +97,8 @@ TEST_F(SideMenuRealWorldTest, TheMenuOfBothErasReadsRightToLeft) {
     EXPECT_FALSE(findByName<QLabel>(menu, QStringLiteral("side-country"))->text().isEmpty());
     expectReadable(menu);
     const std::vector<SideMenuRow> rows = sideMenuRows(*controller);
-    const auto entries = std::count_if(rows.begin(), rows.end(),
-                                       [](const SideMenuRow& r) { return r.kind == SideMenuRow::Kind::entry; });
+    const auto entries = std::count_if(
+        rows.begin(), rows.end(), [](const SideMenuRow& r) { return r.kind == SideMenuRow::Kind::entry; });
     EXPECT_GE(entries, 40);
     EXPECT_EQ(menu->findChildren<WaxSeal*>().size(), k.sealed ? entries : 0);
     shoot(QStringLiteral("side-menu-") + QLatin1String(k.name), screen,
@@ -134,7 +136,8 @@ TEST_F(SideMenuRealWorldTest, EverySheetOfTheMenuBuildsItsPagesWhereTheyAreShown
   test::RestyleCount restyles;
   int pages = 0;
   for (const SideMenuRow& row : sideMenuRows(*controller)) {
-    if (row.kind != SideMenuRow::Kind::entry || !row.enabled || !row.action || row.key == QLatin1String("leave"))
+    if (row.kind != SideMenuRow::Kind::entry || !row.enabled || !row.action ||
+        row.key == QLatin1String("leave"))
       continue;
     SCOPED_TRACE(row.key.toStdString());
     restyles.clear();
@@ -155,5 +158,5 @@ TEST_F(SideMenuRealWorldTest, EverySheetOfTheMenuBuildsItsPagesWhereTheyAreShown
   controller.reset();
   runDeferredDeletes();
 }
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

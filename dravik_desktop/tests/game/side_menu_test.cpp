@@ -47,9 +47,9 @@ constexpr unsigned kRound = 4;     // online modern round whose world is marked 
 constexpr unsigned kAll = kSolo | kMedieval | kRound;
 
 struct Row {
-  const char* label;      // "# " opens a group heading, "---" is the divider
-  const char* medieval;   // the medieval label; none: the same
-  const char* opens;      // what `describe` gives for the request; empty: a switch, not a panel
+  const char* label;     // "# " opens a group heading, "---" is the divider
+  const char* medieval;  // the medieval label; none: the same
+  const char* opens;     // what `describe` gives for the request; empty: a switch, not a panel
   unsigned shown;
 };
 
@@ -141,7 +141,8 @@ QString describe(const Request& r, const GameController& c) {
     if (as<ShowHelpSheet>(r).topic) add(*as<ShowHelpSheet>(r).topic);
     if (!r.call.controller) add(QStringLiteral("without a controller"));
   }
-  if (n == ShowAchievements::name && as<ShowAchievements>(r).profile == &c.profile() && as<ShowAchievements>(r).assets)
+  if (n == ShowAchievements::name && as<ShowAchievements>(r).profile == &c.profile() &&
+      as<ShowAchievements>(r).assets)
     add(QStringLiteral("of this profile"));
   return out;
 }
@@ -191,7 +192,9 @@ TEST_F(SideMenuRowsTest, EachKindOfGameListsItsRowsInOrderAndEachReachesItsPanel
   const struct {
     const char* name;
     unsigned kind;
-  } kinds[] = {{"single player modern", kSolo}, {"single player medieval", kMedieval}, {"online modern round", kRound}};
+  } kinds[] = {{"single player modern", kSolo},
+               {"single player medieval", kMedieval},
+               {"online modern round", kRound}};
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.name);
     GameController& c = openKind(k.kind);
@@ -232,8 +235,8 @@ TEST_F(SideMenuRowsTest, TheStoreGoesOnlyWithARoundMarkedWithoutGold) {
       {"a round with gold", RoundInfo{.id = 1}, true},
       {"a round without gold", RoundInfo{.id = 1, .ng = true}, false},
   };
-  const auto roundRows = static_cast<std::size_t>(
-      std::count_if(std::begin(kRows), std::end(kRows), [](const Row& r) { return (r.shown & kRound) != 0; }));
+  const auto roundRows = static_cast<std::size_t>(std::count_if(
+      std::begin(kRows), std::end(kRows), [](const Row& r) { return (r.shown & kRound) != 0; }));
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     GameController& c = openKind(kRound, k.round);
@@ -293,25 +296,40 @@ TEST_F(SideMenuRowsTest, BadgesCountWhatWaitsAndOnlyThat) {
     const char* key;
     const char* badge;  // empty: none
   } cases[] = {
-      {"one queued project", [=](GameState& s) { s.countries[me].construction.assign(1, ConstructionProject{}); },
-       "buildings", "1"},
+      {"one queued project",
+       [=](GameState& s) { s.countries[me].construction.assign(1, ConstructionProject{}); }, "buildings",
+       "1"},
       {"no queued project", [=](GameState& s) { s.countries[me].construction.clear(); }, "buildings", ""},
-      {"a missed instalment as lender", [=](GameState& s) { s.stateLoans = {loan(me, a, 1)}; }, "finance", "!"},
-      {"a missed instalment as debtor", [=](GameState& s) { s.stateLoans = {loan(a, me, 2)}; }, "finance", "!"},
-      {"our debts all paid on time", [=](GameState& s) { s.stateLoans = {loan(me, a, 0), loan(a, me, 0)}; },
+      {"a missed instalment as lender", [=](GameState& s) { s.stateLoans = {loan(me, a, 1)}; }, "finance",
+       "!"},
+      {"a missed instalment as debtor", [=](GameState& s) { s.stateLoans = {loan(a, me, 2)}; }, "finance",
+       "!"},
+      {"our debts all paid on time",
+       [=](GameState& s) {
+         s.stateLoans = {loan(me, a, 0), loan(a, me, 0)};
+       },
        "finance", ""},
-      {"an instalment missed once, paid on time since", [=](GameState& s) { s.stateLoans = {loan(a, me, 1, 0)}; },
-       "finance", "!"},
-      {"a missed instalment between others", [=](GameState& s) { s.stateLoans = {loan(a, b, 3)}; }, "finance", ""},
-      {"two open cases of others", [=](GameState& s) { s.courtCases = {courtCase(a, b, {}), courtCase(b, a, {a})}; },
+      {"an instalment missed once, paid on time since",
+       [=](GameState& s) { s.stateLoans = {loan(a, me, 1, 0)}; }, "finance", "!"},
+      {"a missed instalment between others", [=](GameState& s) { s.stateLoans = {loan(a, b, 3)}; }, "finance",
+       ""},
+      {"two open cases of others",
+       [=](GameState& s) {
+         s.courtCases = {courtCase(a, b, {}), courtCase(b, a, {a})};
+       },
        "world-court", "2"},
-      {"a case we voted on", [=](GameState& s) { s.courtCases = {courtCase(a, b, {me})}; }, "world-court", ""},
+      {"a case we voted on", [=](GameState& s) { s.courtCases = {courtCase(a, b, {me})}; }, "world-court",
+       ""},
       {"a case we bring", [=](GameState& s) { s.courtCases = {courtCase(me, a, {})}; }, "world-court", ""},
       {"a case against us", [=](GameState& s) { s.courtCases = {courtCase(a, me, {})}; }, "world-court", ""},
-      {"a judged case", [=](GameState& s) { s.courtCases = {courtCase(a, b, {}, "guilty")}; }, "world-court", ""},
-      {"a wonder under way", [=](GameState& s) { s.wonders.projects.push_back(WonderProject{.c = me}); }, "wonders", "1"},
-      {"another's wonder", [=](GameState& s) { s.wonders.projects.push_back(WonderProject{.c = a}); }, "wonders", ""},
-      {"two unions", [=](GameState& s) {
+      {"a judged case", [=](GameState& s) { s.courtCases = {courtCase(a, b, {}, "guilty")}; }, "world-court",
+       ""},
+      {"a wonder under way", [=](GameState& s) { s.wonders.projects.push_back(WonderProject{.c = me}); },
+       "wonders", "1"},
+      {"another's wonder", [=](GameState& s) { s.wonders.projects.push_back(WonderProject{.c = a}); },
+       "wonders", ""},
+      {"two unions",
+       [=](GameState& s) {
          s.market.unionMembers.insertOrAssign(0, std::vector<UnionShare>{{me, 0.4}});
          s.market.unionMembers.insertOrAssign(2, std::vector<UnionShare>{{country::kestria, 0.5}, {me, 0.2}});
        },
@@ -323,7 +341,8 @@ TEST_F(SideMenuRowsTest, BadgesCountWhatWaitsAndOnlyThat) {
        "war-land", "2"},
       {"two letters and a forum post",
        [=](GameState& s) {
-         s.messages = {LeaderMessage{.id = 4, .from = a, .to = me}, LeaderMessage{.id = 5, .from = b, .to = me},
+         s.messages = {LeaderMessage{.id = 4, .from = a, .to = me},
+                       LeaderMessage{.id = 5, .from = b, .to = me},
                        LeaderMessage{.id = 6, .from = a, .to = kWorldChannel},
                        LeaderMessage{.id = 7, .from = me, .to = kWorldChannel}};
        },
@@ -400,7 +419,8 @@ TEST_F(SideMenuRowsTest, TheExitRowIsDisabledWhileItsSaveRuns) {
 /// Points the asset folder elsewhere while it lives.
 class AssetsFrom {
  public:
-  explicit AssetsFrom(const QString& folder) : had_(qEnvironmentVariableIsSet("DRAVIK_ASSETS")), before_(qgetenv("DRAVIK_ASSETS")) {
+  explicit AssetsFrom(const QString& folder)
+      : had_(qEnvironmentVariableIsSet("DRAVIK_ASSETS")), before_(qgetenv("DRAVIK_ASSETS")) {
     qputenv("DRAVIK_ASSETS", folder.toUtf8());
   }
   ~AssetsFrom() {
@@ -551,8 +571,8 @@ TEST_F(SideMenuScreenTest, TheSwitchesFlipTheirPreferenceAndSayItOnTheWindow) {
     const char* back;
     const char* toastBack;
   } cases[] = {
-      {"music", &ProfileService::music, "الموسيقى: تعمل", "الموسيقى: متوقفة", "توقفت الموسيقى", "الموسيقى: تعمل",
-       "الموسيقى تعمل"},
+      {"music", &ProfileService::music, "الموسيقى: تعمل", "الموسيقى: متوقفة", "توقفت الموسيقى",
+       "الموسيقى: تعمل", "الموسيقى تعمل"},
       {"sound", &ProfileService::sound, "المؤثرات: تعمل", "المؤثرات: متوقفة", "توقفت المؤثرات الصوتية",
        "المؤثرات: تعمل", "المؤثرات الصوتية تعمل"},
   };
@@ -621,9 +641,9 @@ TEST_F(SideMenuScreenTest, AFailedSaveKeepsThePlayerInTheGame) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   profile.setTutorialDone();
-  controller = std::make_unique<GameController>(fixtureAssets(), profile,
-                                                std::make_unique<Sim>(fixtureState(), fixtureAssets()->catalog),
-                                                SaveService(dir.path() + QStringLiteral("/blocker/saves")));
+  controller = std::make_unique<GameController>(
+      fixtureAssets(), profile, std::make_unique<Sim>(fixtureState(), fixtureAssets()->catalog),
+      SaveService(dir.path() + QStringLiteral("/blocker/saves")));
   screen = new GameScreen(*controller, [this] { return now; });
   app.pages().push(screen);
   app.show();
@@ -640,5 +660,5 @@ TEST_F(SideMenuScreenTest, AFailedSaveKeepsThePlayerInTheGame) {
   runFrame();
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

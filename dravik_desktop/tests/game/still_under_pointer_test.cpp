@@ -53,7 +53,8 @@ class StillUnderPointer : public test::GameScreenTest {
     runFrame();
   }
   void noNotices() {
-    for (const NoticePtr& n : std::vector<NoticePtr>(controller->alerts().toasts())) controller->alerts().dismissToast(n);
+    for (const NoticePtr& n : std::vector<NoticePtr>(controller->alerts().toasts()))
+      controller->alerts().dismissToast(n);
     runFrame();
   }
   void offer() {

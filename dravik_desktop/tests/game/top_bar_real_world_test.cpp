@@ -18,7 +18,8 @@ TEST_F(TopBarRealWorldTest, AWeekOfEgyptFillsBothRowsInOrder) {
   ASSERT_TRUE(test::await(loading));
   const GameAssetsPtr assets = loading.result();
   ScenarioBuilder builder(assets->atlas, assets->catalog);
-  controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "EGY", "world2026", 7),
+  controller = std::make_unique<GameController>(assets, profile,
+                                                builder.build(Difficulty::normal, "EGY", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
   for (int day = 0; day < 7; ++day) controller->simForTests().tick();
 
@@ -26,15 +27,16 @@ TEST_F(TopBarRealWorldTest, AWeekOfEgyptFillsBothRowsInOrder) {
   for (const HudFigure& c : figureChips(*controller)) figures.push_back(c.name);
   ASSERT_GE(figures.size(), 6u);
   EXPECT_EQ(std::vector<QString>(figures.begin(), figures.begin() + 6),
-            (std::vector<QString>{"chip-treasury", "chip-growth", "chip-approval", "chip-stability", "chip-influence",
-                                  "chip-research"}));
+            (std::vector<QString>{"chip-treasury", "chip-growth", "chip-approval", "chip-stability",
+                                  "chip-influence", "chip-research"}));
 
   const std::vector<HudFigure> goods = goodChips(*controller);
   ASSERT_FALSE(goods.empty());
   std::size_t at = 0;
   for (const HudFigure& c : goods) {
     SCOPED_TRACE(c.name.toStdString());
-    while (at < hudGoods().size() && c.name != QStringLiteral("good-") + QString::fromLatin1(toName(hudGoods()[at]).data()))
+    while (at < hudGoods().size() &&
+           c.name != QStringLiteral("good-") + QString::fromLatin1(toName(hudGoods()[at]).data()))
       ++at;
     EXPECT_LT(at, hudGoods().size()) << "out of the bar's order";
     EXPECT_FALSE(c.value.isEmpty());
@@ -43,5 +45,5 @@ TEST_F(TopBarRealWorldTest, AWeekOfEgyptFillsBothRowsInOrder) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

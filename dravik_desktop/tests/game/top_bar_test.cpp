@@ -68,7 +68,8 @@ class TopBarTest : public test::GuidanceTest {
       session.info = RoundInfo{.id = 7, .mpd = 10};
       controller->online().setSession(&session);
     }
-    auto* hud = new GameTopHud(*controller, onGameScreen, [this] { ++menuOpened; }, page);
+    auto* hud = new GameTopHud(
+        *controller, onGameScreen, [this] { ++menuOpened; }, page);
     hud->setGeometry(0, 0, page->width(), 200);
     hud->show();
     runFrame();
@@ -90,12 +91,14 @@ TEST_F(TopBarTest, FiguresTakeTheirColourFromTheUnroundedValue) {
   } cases[] = {
       {"growth 0", [](CountryState& c) { c.growth = 0; }, "chip-growth", Kit::green, "0.0%"},
       {"growth falling", [](CountryState& c) { c.growth = -0.013; }, "chip-growth", Kit::red, "-1.3%"},
-      {"growth a fall too small to show", [](CountryState& c) { c.growth = -0.0004; }, "chip-growth", Kit::red, "0.0%"},
+      {"growth a fall too small to show", [](CountryState& c) { c.growth = -0.0004; }, "chip-growth",
+       Kit::red, "0.0%"},
       {"approval 50", [](CountryState& c) { c.approval = 50; }, "chip-approval", Kit::green, "50%"},
       {"approval 30", [](CountryState& c) { c.approval = 30; }, "chip-approval", Kit::amber, "30%"},
       {"approval 29.6", [](CountryState& c) { c.approval = 29.6; }, "chip-approval", Kit::red, "30%"},
       {"stability", [](CountryState& c) { c.stability = 44.5; }, "chip-stability", Kit::sky, "45"},
-      {"influence rounds down", [](CountryState& c) { c.influence = 12.9; }, "chip-influence", HudColor::violet, "12"},
+      {"influence rounds down", [](CountryState& c) { c.influence = 12.9; }, "chip-influence",
+       HudColor::violet, "12"},
       {"research", [](CountryState& c) { c.researchPerDay = 3.25; }, "chip-research", HudColor::teal, "3.3"},
       {"power at 0.97", [](CountryState& c) { c.powerRatio = 0.97; }, "chip-power", std::nullopt, ""},
       {"power at 0.964", [](CountryState& c) { c.powerRatio = 0.964; }, "chip-power", Kit::red, "96%"},
@@ -190,7 +193,8 @@ TEST_F(TopBarTest, OnlyAdviceAboveATipLightsTheAdvisor) {
     unsigned int color;
     int badge;
   } cases[] = {
-      {"tips only", [](GameState& s) {
+      {"tips only",
+       [](GameState& s) {
          Proposal p;
          p.from = country::kestria;
          p.to = s.player;
@@ -258,7 +262,9 @@ TEST_F(TopBarTest, TheCountryAreaOpensThePlayersCountry) {
   GameTopHud* hud = bar(calm());
   auto* name = findByName<LineText>(hud, QStringLiteral("hud-country-name"));
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->text().toStdString(), controller->state().atlasRef().countries[static_cast<std::size_t>(controller->state().player)].nameAr);
+  EXPECT_EQ(
+      name->text().toStdString(),
+      controller->state().atlasRef().countries[static_cast<std::size_t>(controller->state().player)].nameAr);
   QTest::mouseClick(findByName(hud, QStringLiteral("hud-country")), Qt::LeftButton);
   EXPECT_EQ(navigator.last<ShowCountrySheet>().country, controller->state().player);
 }
@@ -315,7 +321,8 @@ TEST_F(TopBarTest, ATapRunsTheChipAHeldPressExplainsItForFiveSeconds) {
   EXPECT_TRUE(explain->isVisible());
   EXPECT_EQ(explain->textFormat(), Qt::PlainText);
   EXPECT_TRUE(explain->text().startsWith(QStringLiteral("نمو الاقتصاد السنوي.")));
-  EXPECT_GE(explain->mapTo(growth->window(), QPoint()).y(), growth->mapTo(growth->window(), QPoint(0, growth->height())).y());
+  EXPECT_GE(explain->mapTo(growth->window(), QPoint()).y(),
+            growth->mapTo(growth->window(), QPoint(0, growth->height())).y());
   clock.advance(HudChip::kExplainMs - 1);
   EXPECT_NE(growth->explanation(), nullptr);
   clock.advance(1);
@@ -364,7 +371,8 @@ TEST_F(TopBarTest, ASignedFigureKeepsItsSignBeforeItsNumberAndZeroHasNone) {
   } cases[] = {
       {"growth falling", [](CountryState& c) { c.growth = -0.15; }, "chip-growth", "-15.0%", ""},
       {"growth rising", [](CountryState& c) { c.growth = 0.021; }, "chip-growth", "2.1%", ""},
-      {"growth a fall too small to show", [](CountryState& c) { c.growth = -0.0004; }, "chip-growth", "0.0%", ""},
+      {"growth a fall too small to show", [](CountryState& c) { c.growth = -0.0004; }, "chip-growth", "0.0%",
+       ""},
       {"a treasury in debt losing money",
        [](CountryState& c) {
          c.treasury = -185;
@@ -538,5 +546,5 @@ TEST_F(TopBarTest, TheBannerReplaysOnlyForANewItem) {
   EXPECT_EQ(findByName<QLabel>(&banner, QStringLiteral("breaking-title"))->text(), QStringLiteral("هدنة"));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

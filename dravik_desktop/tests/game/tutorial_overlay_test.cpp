@@ -87,7 +87,8 @@ TEST_F(TutorialOverlayTest, TheCardsFollowTheGameOnlineAndItsCountry) {
     const std::vector<TutorialOverlayStep> steps = TutorialOverlay::stepsFor(*c);
     const QString name = QString::fromStdString(c->sim().atlas().countries[c->state().player].nameAr);
     EXPECT_EQ(steps[0].title, QStringLiteral("مرحباً بك في فريق الحكم"));
-    EXPECT_TRUE(steps[0].text.startsWith(QStringLiteral("أنت الآن في فريق قائد ") + name + QStringLiteral(". ")));
+    EXPECT_TRUE(
+        steps[0].text.startsWith(QStringLiteral("أنت الآن في فريق قائد ") + name + QStringLiteral(". ")));
     session.roles.reset();
   }
   GameState stateless = fixtureState();
@@ -359,5 +360,5 @@ TEST_F(TutorialOverlayTest, TheSpotlightDimsAllButTheTargetsRoundedHole) {
   EXPECT_EQ(screen->childAt(inside), overlay);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -61,8 +61,8 @@ TEST(LabelLayoutTest, ABadgeMovesToTheNearestFreeRowOrBesidePastOtherGroupsOnly)
   struct Case {
     const char* name;
     std::vector<QRectF> taken;
-    double movedBy;      // vertical, in steps of 22
-    int takenGroup = 3;  // the badge's own group is 7
+    double movedBy;          // vertical, in steps of 22
+    int takenGroup = 3;      // the badge's own group is 7
     double movedAcross = 0;  // sideways, in its width and a gap of 2
   };
   const std::vector<QRectF> column = {badge, below, above, badge.translated(0, 44), badge.translated(0, -44)};
@@ -77,11 +77,17 @@ TEST(LabelLayoutTest, ABadgeMovesToTheNearestFreeRowOrBesidePastOtherGroupsOnly)
       {"below taken too: one row above", {badge, below}, -1},
       {"two rows each way taken: two below", {badge, below, above}, 2},
       {"no row free within reach: beside it, right first", column, 0, 3, 1},
-      {"the right side taken too: left of it", {column[0], column[1], column[2], column[3], column[4],
-                                                 badge.translated(42, 0)}, 0, 3, -1},
-      {"only a row below is free beside: right of it", {column[0], column[1], column[2], column[3], column[4],
-                                                        badge.translated(42, 0), badge.translated(-42, 0)},
-       1, 3, 1},
+      {"the right side taken too: left of it",
+       {column[0], column[1], column[2], column[3], column[4], badge.translated(42, 0)},
+       0,
+       3,
+       -1},
+      {"only a row below is free beside: right of it",
+       {column[0], column[1], column[2], column[3], column[4], badge.translated(42, 0),
+        badge.translated(-42, 0)},
+       1,
+       3,
+       1},
       {"nothing free within reach: stays", walledIn, 0},
       {"a fan of its own group may lie under it", {badge}, 0, 7},
       {"boxes of no group keep every badge off", {badge}, 1, -1},

@@ -94,7 +94,8 @@ TEST(MapCameraTest, ZoomKeepsThePointUnderTheCursorWithinTheLimits) {
     EXPECT_EQ(changed.count(), 1);
     // The point stays under the cursor as far as the clamp lets it.
     const QPointF free = c.cursor - world * c.scale;
-    expectNear(camera.offset(), {band(free.x(), 1000, kWidth * c.scale), band(free.y(), 800, kHeight * c.scale)});
+    expectNear(camera.offset(),
+               {band(free.x(), 1000, kWidth * c.scale), band(free.y(), 800, kHeight * c.scale)});
   }
   MapCamera camera(kWidth, kHeight);
   camera.setViewport({1000, 800});
@@ -205,5 +206,5 @@ TEST(MapCameraTest, InputThatIsNotANumberChangesNothing) {
   EXPECT_EQ(changed.count(), 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

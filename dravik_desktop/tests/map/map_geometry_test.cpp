@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/services/asset_folder.h"
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
+#include "game/services/asset_folder.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
 
@@ -43,8 +43,8 @@ std::shared_ptr<const WorldAtlas> boxAtlas() {
   auto atlas = std::make_shared<WorldAtlas>();
   atlas->width = 256;
   atlas->height = 128;
-  atlas->provinces = {province(0, {}, {{0}}),        province(1, {}, {{-1}}),     province(2, {}, {{1, -3}}),
-                      province(3, {}, {{3}}),         province(4, {}, {{5}}),      province(5, {}, {{6}}),
+  atlas->provinces = {province(0, {}, {{0}}), province(1, {}, {{-1}}), province(2, {}, {{1, -3}}),
+                      province(3, {}, {{3}}), province(4, {}, {{5}}),  province(5, {}, {{6}}),
                       province(6, {{0}}, {})};
   return atlas;
 }
@@ -53,8 +53,13 @@ std::shared_ptr<const WorldGeometry> mapFixtureGeometry() {
   auto geometry = std::make_shared<WorldGeometry>();
   geometry->arcs = {
       {box(0, 80, 40, 120)},
-      {box(-32, 8, 48, 56), {64, 0, 128, 0, 128, 64}, {64, 0, 64, 64, 128, 64}, box(120, 0, 192, 64), {10, 10},
-       box(64, 56, 128, 128), box(200, 72, 300, 160)},
+      {box(-32, 8, 48, 56),
+       {64, 0, 128, 0, 128, 64},
+       {64, 0, 64, 64, 128, 64},
+       box(120, 0, 192, 64),
+       {10, 10},
+       box(64, 56, 128, 128),
+       box(200, 72, 300, 160)},
   };
   geometry->lakes = {{150, 90, 170, 90, 160, 110}};
   geometry->rivers = {{10, 60, 30, 62, 50, 70}};
@@ -231,8 +236,9 @@ class RealMapGeometryTest : public testing::Test {
     const QByteArray text = readAsset(QStringLiteral("world.json"));
     atlas_ = WorldAtlas::load(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     const QByteArray bytes = readAsset(QStringLiteral("world.bin"));
-    geometry_ = std::make_shared<const WorldGeometry>(WorldGeometry::decode(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), atlas_->width, atlas_->height));
+    geometry_ = std::make_shared<const WorldGeometry>(
+        WorldGeometry::decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                              atlas_->width, atlas_->height));
     map_ = std::make_shared<const MapGeometry>(atlas_, geometry_);
   }
   static void TearDownTestSuite() {
@@ -282,7 +288,8 @@ QImage paintProvinces(const MapGeometry& map, const MapCamera& camera, QSize siz
   painter.translate(camera.offset());
   painter.scale(camera.scale(), camera.scale());
   const std::vector<QPainterPath>& paths = map.pathsFor(map.lodCount() - 1);
-  for (std::size_t i = paths.size(); i-- > 0;) painter.fillPath(paths[i], QColor::fromRgb(qRgb(0, 0, 0) | (i + 1)));
+  for (std::size_t i = paths.size(); i-- > 0;)
+    painter.fillPath(paths[i], QColor::fromRgb(qRgb(0, 0, 0) | (i + 1)));
   return image;
 }
 
@@ -343,5 +350,5 @@ TEST_F(RealMapGeometryTest, HitTestNamesThePaintedProvince) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

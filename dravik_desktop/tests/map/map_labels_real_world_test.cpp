@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "game/map_layers.h"
-#include "support/real_world_panel_test.h"
 #include "support/map_label_overlaps.h"
 #include "support/overlay_marks.h"
+#include "support/real_world_panel_test.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
 #include "ui/map/world_map_view.h"
 
-#include "data/world_atlas.h"
 #include "data/world_atlas.h"
 #include "engine/core/scenario.h"
 #include "model/game_state.h"
@@ -87,7 +86,7 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
     BadgeRecorder recorder(size);
     {
       QPainter p(&recorder);
-      buildOverlay(*controller)(p, camera, 0, painter.nameBoxes(frame.labels));
+      buildOverlay (*controller)(p, camera, 0, painter.nameBoxes(frame.labels));
     }
     frame.marks = recorder.marks();
     return frame;
@@ -97,12 +96,14 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
     const std::vector<QRectF> marks = frameAt(at, zoom).marks;
     std::vector<std::string> out;
     auto where = [](const QRectF& r) {
-      return std::to_string(static_cast<int>(r.width())) + "x" + std::to_string(static_cast<int>(r.height())) + " at " +
+      return std::to_string(static_cast<int>(r.width())) + "x" +
+             std::to_string(static_cast<int>(r.height())) + " at " +
              std::to_string(static_cast<int>(r.left())) + "," + std::to_string(static_cast<int>(r.top()));
     };
     for (std::size_t i = 0; i < marks.size(); ++i)
       for (std::size_t j = i + 1; j < marks.size(); ++j)
-        if (marks[i].intersects(marks[j])) out.push_back(std::to_string(zoom) + ": " + where(marks[i]) + " meets " + where(marks[j]));
+        if (marks[i].intersects(marks[j]))
+          out.push_back(std::to_string(zoom) + ": " + where(marks[i]) + " meets " + where(marks[j]));
     return out;
   }
 

@@ -21,7 +21,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-QRgb fillOf(int province) { return qRgb(10, 20, 30 + province); }
+QRgb fillOf(int province) {
+  return qRgb(10, 20, 30 + province);
+}
 
 // Each province filled in its own colour, held by its atlas country.
 MapLayerData plainLayer(const WorldAtlas& atlas, std::optional<int> selected = std::nullopt) {
@@ -35,9 +37,9 @@ MapLayerData plainLayer(const WorldAtlas& atlas, std::optional<int> selected = s
 }
 
 int countStrokes(const MapPicture& picture, QRgb colour) {
-  return static_cast<int>(std::count_if(picture.items.begin(), picture.items.end(), [colour](const MapDrawItem& i) {
-    return i.kind == MapDrawItem::Kind::stroke && i.colour == colour;
-  }));
+  return static_cast<int>(std::count_if(
+      picture.items.begin(), picture.items.end(),
+      [colour](const MapDrawItem& i) { return i.kind == MapDrawItem::Kind::stroke && i.colour == colour; }));
 }
 
 // The pixels where two images of one size differ by more than a shade (a rounding of the blend at
@@ -49,8 +51,8 @@ int pixelsApart(const QImage& a, const QImage& b) {
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y);
       const QRgb q = b.pixel(x, y);
-      n += std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 || std::abs(qBlue(p) - qBlue(q)) > 1 ||
-           std::abs(qAlpha(p) - qAlpha(q)) > 1;
+      n += std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 ||
+           std::abs(qBlue(p) - qBlue(q)) > 1 || std::abs(qAlpha(p) - qAlpha(q)) > 1;
     }
   return n;
 }
@@ -65,9 +67,11 @@ class MapPainterTest : public testing::Test {
   }
 
   // One frame into an image of the camera's viewport (or `size`), as the view paints it.
-  QImage frame(const MapLayerData& layer, bool moving = false, double ratio = 1, std::optional<QSizeF> size = {}) {
+  QImage frame(const MapLayerData& layer, bool moving = false, double ratio = 1,
+               std::optional<QSizeF> size = {}) {
     const QSizeF s = size.value_or(camera.viewport());
-    QImage image(std::max(1, int(s.width())), std::max(1, int(s.height())), QImage::Format_ARGB32_Premultiplied);
+    QImage image(std::max(1, int(s.width())), std::max(1, int(s.height())),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
     MapPainter map(
@@ -92,7 +96,8 @@ TEST_F(MapPainterTest, LevelAndBucketFollowTheZoom) {
     int level;
     int bucket;
   };
-  const Case cases[] = {{2.19, 0, 1}, {2.2, 1, 1}, {1.99, 0, 0}, {2.0, 0, 1}, {1, 0, 0}, {4, 1, 2}, {0.12, 0, -4}, {0.01, 0, -4}};
+  const Case cases[] = {{2.19, 0, 1}, {2.2, 1, 1}, {1.99, 0, 0},  {2.0, 0, 1},
+                        {1, 0, 0},    {4, 1, 2},   {0.12, 0, -4}, {0.01, 0, -4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zoom);
     EXPECT_EQ(MapPainter::levelFor(c.zoom, 2), c.level);
@@ -129,8 +134,8 @@ TEST_F(MapPainterTest, RiversAndInnerBordersFromBucketOne) {
 TEST_F(MapPainterTest, AnotherCountryRecordsAgainTheSameCountryDoesNot) {
   frame(plainLayer(*atlas, 1));
   const auto first = cache.picture;
-  const int veiled = static_cast<int>(std::count_if(first->items.begin(), first->items.end(),
-                                                    [](const MapDrawItem& i) { return i.colour == 0x22FFFFFF; }));
+  const int veiled = static_cast<int>(std::count_if(
+      first->items.begin(), first->items.end(), [](const MapDrawItem& i) { return i.colour == 0x22FFFFFF; }));
   EXPECT_EQ(veiled, static_cast<int>(atlas->countries[1].provinces.size()));
   MapLayerData sameCountry = plainLayer(*atlas, 1);
   sameCountry.selectedProvince = atlas->countries[1].provinces.back();
@@ -152,10 +157,8 @@ TEST_F(MapPainterTest, ANewSelectionAloneMendsTheImagesItHasWhereTheTwoCountries
     bool kept;  // the same images, mended; else taken anew
   };
   const Step steps[] = {
-      {"a first selection", 1, 1, true},
-      {"another country", 2, 1, true},
-      {"the same country again", 2, 1, true},
-      {"nothing selected", std::nullopt, 1, true},
+      {"a first selection", 1, 1, true},      {"another country", 2, 1, true},
+      {"the same country again", 2, 1, true}, {"nothing selected", std::nullopt, 1, true},
       {"a new version", 3, 2, false},
   };
   frame(plainLayer(*atlas));
@@ -163,7 +166,8 @@ TEST_F(MapPainterTest, ANewSelectionAloneMendsTheImagesItHasWhereTheTwoCountries
   ASSERT_FALSE(cache.backdrop.isNull());
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    const qint64 snapshot = cache.snapshot.cacheKey() >> 32;  // the image's serial, kept while it is painted on
+    const qint64 snapshot =
+        cache.snapshot.cacheKey() >> 32;  // the image's serial, kept while it is painted on
     const qint64 backdrop = cache.backdrop.cacheKey() >> 32;
     MapLayerData layer = plainLayer(*atlas, step.selected);
     layer.version = step.version;
@@ -181,7 +185,8 @@ TEST_F(MapPainterTest, ANewSelectionAloneMendsTheImagesItHasWhereTheTwoCountries
 }
 
 TEST_F(MapPainterTest, ANewSelectionAloneRecordsTheFillsAgainAndSharesTheBorders) {
-  const std::pair<int, double> views[] = {{1, 1}, {2, 2.4}};  // the view's picture, and the backdrop's beside it
+  const std::pair<int, double> views[] = {{1, 1},
+                                          {2, 2.4}};  // the view's picture, and the backdrop's beside it
   for (const auto& [selected, zoom] : views) {
     SCOPED_TRACE(zoom);
     cache = BaseLayerCache();
@@ -217,14 +222,22 @@ TEST(MapMendParts, EachPlaceAChangedCountryReachesIsAPartOfItsOwn) {
   };
   const QRect image(0, 0, 400, 200);
   const Case cases[] = {
-      {"one province, grown by the widest stroke", {QRectF(10, 10, 20, 10)}, {0, 0}, 2, {QRect(16, 16, 48, 28)}},
+      {"one province, grown by the widest stroke",
+       {QRectF(10, 10, 20, 10)},
+       {0, 0},
+       2,
+       {QRect(16, 16, 48, 28)}},
       {"the image's origin and scale", {QRectF(110, 60, 5, 5)}, {100, 50}, 2, {QRect(16, 16, 18, 18)}},
       {"a far island stays apart",
        {QRectF(10, 10, 10, 10), QRectF(300, 150, 10, 10)},
        {0, 0},
        1,
        {QRect(6, 6, 18, 18), QRect(296, 146, 18, 18)}},
-      {"neighbours become one part", {QRectF(10, 10, 10, 10), QRectF(22, 10, 10, 10)}, {0, 0}, 1, {QRect(6, 6, 30, 18)}},
+      {"neighbours become one part",
+       {QRectF(10, 10, 10, 10), QRectF(22, 10, 10, 10)},
+       {0, 0},
+       1,
+       {QRect(6, 6, 30, 18)}},
       {"a third between two joins them",
        {QRectF(10, 10, 10, 10), QRectF(34, 10, 10, 10), QRectF(22, 10, 10, 10)},
        {0, 0},
@@ -234,7 +247,9 @@ TEST(MapMendParts, EachPlaceAChangedCountryReachesIsAPartOfItsOwn) {
       {"across the image's edge", {QRectF(390, 190, 30, 30)}, {0, 0}, 1, {QRect(386, 186, 14, 14)}},
       {"no scale", {QRectF(10, 10, 10, 10)}, {0, 0}, 0, {}},
   };
-  auto byCorner = [](const QRect& a, const QRect& b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); };
+  auto byCorner = [](const QRect& a, const QRect& b) {
+    return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<QRect> parts = MapPainter::mendParts(c.boxes, c.origin, c.factor, image);
@@ -292,7 +307,8 @@ class ImageHints final : public QPaintEngine, public QPaintDevice {
   bool end() override { return true; }
   Type type() const override { return QPaintEngine::User; }
   void updateState(const QPaintEngineState& state) override {
-    if (state.state() & QPaintEngine::DirtyHints) smooth_ = state.renderHints().testFlag(QPainter::SmoothPixmapTransform);
+    if (state.state() & QPaintEngine::DirtyHints)
+      smooth_ = state.renderHints().testFlag(QPainter::SmoothPixmapTransform);
   }
   void drawPath(const QPainterPath&) override {}
   void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
@@ -326,7 +342,8 @@ TEST_F(MapPainterTest, AStretchedSnapshotIsDrawnUnfiltered) {
   {
     QPainter painter(&device);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);  // whatever the caller's painter was set to
-    MapPainter map(geometry, camera, layer, cache, [] { return true; }, 1);
+    MapPainter map(
+        geometry, camera, layer, cache, [] { return true; }, 1);
     map.paint(painter, camera.viewport());
   }
   ASSERT_EQ(cache.snapshot.size(), snapshot) << "the moving frame stretches the resting frame's image";
@@ -491,7 +508,8 @@ TEST_F(MapPainterTest, CountryNameSizes) {
     std::optional<double> size;
   };
   const Case cases[] = {
-      {33, 5, 3, std::nullopt}, {34, 5, 3, 8.5}, {60, 5, 3, 60 / 5.75}, {500, 20, 3, 24}, {500, 20, 6.5, 20}, {100, 20, 3, 8.5},
+      {33, 5, 3, std::nullopt}, {34, 5, 3, 8.5},    {60, 5, 3, 60 / 5.75},
+      {500, 20, 3, 24},         {500, 20, 6.5, 20}, {100, 20, 3, 8.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extent);
@@ -536,7 +554,8 @@ TEST_F(MapPainterTest, CitiesByZoomCapitalsNamesAndTheCap) {
     bool capital;
     bool names;
   };
-  const Case cases[] = {{1.3, 0, false, false}, {2.3, 261, false, false}, {2.5, 261, true, false}, {2.7, 261, true, true}};
+  const Case cases[] = {
+      {1.3, 0, false, false}, {2.3, 261, false, false}, {2.5, 261, true, false}, {2.7, 261, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zoom);
     zoomTo(c.zoom, QPointF(2150, 500));
@@ -611,7 +630,8 @@ TEST_F(MapPainterTest, TheCountryBoxLeavesOverseasPartsOut) {
   std::vector<CountryDef> countries = atlas->countries;
   countries[0].provinces.push_back(23);
   countries[4].provinces.clear();
-  auto derived = std::make_shared<const WorldAtlas>(WorldAtlas::derived(*atlas, atlas->cities, countries, atlas->provinces));
+  auto derived = std::make_shared<const WorldAtlas>(
+      WorldAtlas::derived(*atlas, atlas->cities, countries, atlas->provinces));
   const MapGeometry map(derived, std::make_shared<const WorldGeometry>(fixtureGeometry()));
   const MapPainter painter(map, camera, MapLayerData{}, cache);
   QRectF home;
@@ -621,5 +641,5 @@ TEST_F(MapPainterTest, TheCountryBoxLeavesOverseasPartsOut) {
   EXPECT_EQ(painter.countryBounds(4), QRectF(empty.labelX - 0.5, empty.labelY - 0.5, 1, 1));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

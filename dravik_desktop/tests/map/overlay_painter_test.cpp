@@ -12,5 +12,5 @@ TEST(OverlayPainterTest, ThePulseRunsFromATenthToOne) {
   EXPECT_NEAR(OverlayPainter::pulse(3 * M_PI / 8), 0.1, 1e-12);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -288,9 +288,8 @@ TEST_F(WorldMapViewTest, TheOverlayIsHandedTheNamesOfItsFrame) {
   layer.version = 1;
   view->setLayer(layer);
   std::vector<QRectF> handed;
-  view->setOverlay([&handed](QPainter&, const MapCamera&, double, const std::vector<QRectF>& names) {
-    handed = names;
-  });
+  view->setOverlay(
+      [&handed](QPainter&, const MapCamera&, double, const std::vector<QRectF>& names) { handed = names; });
   test::render(view.get(), QWidget::RenderFlags());
   EXPECT_FALSE(handed.empty());
   EXPECT_EQ(handed, view->drawnNameBoxes());
@@ -757,5 +756,5 @@ TEST_F(WorldMapViewTest, AViewGoneMidSettleLeavesNothingBehind) {
   clock.advance(2000);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

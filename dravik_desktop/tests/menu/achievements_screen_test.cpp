@@ -12,8 +12,12 @@
 namespace dravik::test {
 inline namespace DRAVIK_UNITY_ID {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-QString u(const std::string& text) { return QString::fromStdString(text); }
+QString u(const char* text) {
+  return QString::fromUtf8(text);
+}
+QString u(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 TEST(AchievementsModel, ANewProfileStartsAtTheFirstRankWithEverythingLocked) {
   const AchievementsModel m = achievementsModel(nullptr, nullptr);
@@ -65,11 +69,12 @@ TEST_F(AchievementsScreenTest, LockedRowsAreFadedAndFlagsAreChips) {
     ASSERT_TRUE(faded) << def.id;
     EXPECT_DOUBLE_EQ(faded->opacity(), kLockedOpacity);
   }
-  EXPECT_TRUE(findByName(screen, QStringLiteral("achievements-flags"))->findChildren<EffectChip*>().isEmpty());
+  EXPECT_TRUE(
+      findByName(screen, QStringLiteral("achievements-flags"))->findChildren<EffectChip*>().isEmpty());
   findByName<QAbstractButton>(screen, QStringLiteral("achievements-back"))->click();
   runFrame();
   EXPECT_EQ(blank.pages().top(), page);
 }
 
-}  // namespace
-}  // namespace dravik
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::test

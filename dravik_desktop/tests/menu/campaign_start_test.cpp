@@ -96,5 +96,5 @@ TEST_F(CampaignStartTest, AFailedBuildClosesTheDialogAndShowsAnErrorToast) {
   EXPECT_EQ(profile.campaigns(), before);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

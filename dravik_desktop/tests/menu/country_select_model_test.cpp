@@ -14,10 +14,16 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-QString u(const std::string& text) { return QString::fromStdString(text); }
+QString u(const char* text) {
+  return QString::fromUtf8(text);
+}
+QString u(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
-int indexOf(const WorldAtlas& atlas, const char* id) { return atlas.indexById.at(id); }
+int indexOf(const WorldAtlas& atlas, const char* id) {
+  return atlas.indexById.at(id);
+}
 
 TEST(CountrySelectModel, RatesRanksAtTheirBoundaries) {
   struct Case {
@@ -25,9 +31,9 @@ TEST(CountrySelectModel, RatesRanksAtTheirBoundaries) {
     const char* text;
     ChipTone tone;
   };
-  const Case cases[] = {{1, "سهل", ChipTone::good},      {15, "سهل", ChipTone::good},
+  const Case cases[] = {{1, "سهل", ChipTone::good},       {15, "سهل", ChipTone::good},
                         {16, "متوسط", ChipTone::neutral}, {60, "متوسط", ChipTone::neutral},
-                        {61, "تحدٍ صعب", ChipTone::bad},  {190, "تحدٍ صعب", ChipTone::bad}};
+                        {61, "تحدٍ صعب", ChipTone::bad},   {190, "تحدٍ صعب", ChipTone::bad}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rank);
     EXPECT_EQ(difficultyRating(c.rank), (DossierChip{u(c.text), c.tone}));
@@ -38,12 +44,15 @@ TEST(CountrySelectModel, SizeWordsShareTextsCivilisationsAndSeeds) {
   const std::pair<int, const char*> sizes[] = {{-1, "قليل"}, {0, "قليل"}, {1, "قليل"}, {2, "متوسط"},
                                                {3, "كبير"},  {4, "هائل"}, {7, "هائل"}};
   for (const auto& [amount, word] : sizes) EXPECT_EQ(resourceSize(amount), u(word)) << amount;
-  const std::pair<double, const char*> shares[] = {{3, "3.0"}, {2.5, "2.5"}, {3.25, "3.25"}, {0, "0.0"}, {12, "12.0"}};
+  const std::pair<double, const char*> shares[] = {
+      {3, "3.0"}, {2.5, "2.5"}, {3.25, "3.25"}, {0, "0.0"}, {12, "12.0"}};
   for (const auto& [share, text] : shares) EXPECT_EQ(militaryShareText(share), QLatin1String(text)) << share;
   const char* levels[] = {"قبلية", "ناشئة", "راسخة", "عظيمة"};
   for (int dev = 0; dev < 4; ++dev) EXPECT_EQ(civilisationText(dev), u(levels[dev]));
-  const std::pair<std::int64_t, std::int64_t> seeds[] = {
-      {0, 0}, {1'765'000'000'123, 1'765'000'000'123 & 0x7fffffff}, {0x7fffffff, 0x7fffffff}, {0x80000000LL, 0}};
+  const std::pair<std::int64_t, std::int64_t> seeds[] = {{0, 0},
+                                                         {1'765'000'000'123, 1'765'000'000'123 & 0x7fffffff},
+                                                         {0x7fffffff, 0x7fffffff},
+                                                         {0x80000000LL, 0}};
   for (const auto& [ms, seed] : seeds) {
     EXPECT_EQ(seedFromClock(ms), seed) << ms;
     EXPECT_GE(seedFromClock(ms), 0);
@@ -74,13 +83,8 @@ TEST(CountrySelectModel, SearchMatchesArabicOrEnglishInAnyCase) {
     std::vector<int> found;
   };
   const Case cases[] = {
-      {"", order},
-      {"   ", order},
-      {"arvand", {arv}},
-      {"ARV", {arv}},
-      {"  bAlToRa ", {bal}},
-      {"بالت", {bal}},
-      {"ar", {arv, sun}},  // "Arvand" and "Sundar", by GDP
+      {"", order},           {"   ", order},  {"arvand", {arv}},  {"ARV", {arv}},
+      {"  bAlToRa ", {bal}}, {"بالت", {bal}}, {"ar", {arv, sun}},  // "Arvand" and "Sundar", by GDP
       {"zzz", {}},
   };
   for (const Case& c : cases) {
@@ -193,5 +197,5 @@ TEST(CountrySelectModel, AKingdomShowsItsRulerHeirAndCivilisation) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -1,9 +1,9 @@
 // The country selection over the real atlas: the dossier's rank is the
 // country's place among the economies, a search in English finds it, and its
 // capital is where a search pick puts the camera.
-#include "game/services/asset_folder.h"
 #include "features/menu/country_select_model.h"
 #include "features/menu/country_select_screen.h"
+#include "game/services/asset_folder.h"
 #include "menu/menu_fixture.h"
 #include "ui/map/map_camera.h"
 
@@ -41,10 +41,12 @@ TEST_F(RealCountrySelectTest, RanksSearchesAndPicksOnWorld2026) {
   screen->pickFromSearch(egypt);
   runFrame();
   const int rank = 1 + static_cast<int>(std::find(order.begin(), order.end(), egypt) - order.begin());
-  EXPECT_EQ(findByName<QLabel>(screen, QStringLiteral("dossier-name"))->text(), QString::fromStdString(atlas.countries[static_cast<std::size_t>(egypt)].nameAr));
-  EXPECT_EQ(dossierModel(atlas, egypt, rank).tiles[1].sub, QStringLiteral("الترتيب #") + QString::number(rank));
+  EXPECT_EQ(findByName<QLabel>(screen, QStringLiteral("dossier-name"))->text(),
+            QString::fromStdString(atlas.countries[static_cast<std::size_t>(egypt)].nameAr));
+  EXPECT_EQ(dossierModel(atlas, egypt, rank).tiles[1].sub,
+            QStringLiteral("الترتيب #") + QString::number(rank));
   EXPECT_NEAR(screen->camera().zoom(), kSearchZoom, 1e-9);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

@@ -22,7 +22,9 @@
 namespace dravik::test {
 inline namespace DRAVIK_UNITY_ID {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 constexpr std::int64_t kNow = 0x19'3A4B'5C6DLL;
 
@@ -37,7 +39,8 @@ class CountrySelectScreenTest : public MenuTest {
     return set;
   }
 
-  CountrySelectScreen* openSelect(GameAssetsPtr assets = fixtureAssets(), std::string scenario = "world2026") {
+  CountrySelectScreen* openSelect(GameAssetsPtr assets = fixtureAssets(),
+                                  std::string scenario = "world2026") {
     open();
     app->pages().push(new NewGameScreen(fixtureAssets(), profile));
     screen = new CountrySelectScreen(std::move(assets), profile, std::move(scenario), Difficulty::hard,
@@ -64,12 +67,10 @@ TEST_F(CountrySelectScreenTest, TapsSelectCountriesAndOnlyCountries) {
     int version;
   };
   const Step steps[] = {
-      {22, std::nullopt, 0},   // a province of no country
-      {-1, std::nullopt, 0},   // outside every province
-      {1, index("ARV"), 1},
-      {13, index("BAL"), 2},
-      {22, index("BAL"), 2},   // ignored: the selection stays
-      {13, index("BAL"), 3},   // the same country again still repaints
+      {22, std::nullopt, 0},                                                // a province of no country
+      {-1, std::nullopt, 0},                                                // outside every province
+      {1, index("ARV"), 1},  {13, index("BAL"), 2}, {22, index("BAL"), 2},  // ignored: the selection stays
+      {13, index("BAL"), 3},  // the same country again still repaints
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.province);
@@ -81,7 +82,8 @@ TEST_F(CountrySelectScreenTest, TapsSelectCountriesAndOnlyCountries) {
   runDeferredDeletes();
   EXPECT_FALSE(has("country-select-hint"));
   EXPECT_EQ(text("dossier-name"), u("بالتورا"));
-  EXPECT_EQ(findByName<QAbstractButton>(screen, QStringLiteral("dossier-start"))->text(), u("ابدأ بقيادة بالتورا"));
+  EXPECT_EQ(findByName<QAbstractButton>(screen, QStringLiteral("dossier-start"))->text(),
+            u("ابدأ بقيادة بالتورا"));
   // The dossier keeps to half the window.
   EXPECT_LE(findByName(screen, QStringLiteral("dossier"))->height(), screen->height() / 2);
 }
@@ -112,12 +114,13 @@ TEST_F(CountrySelectScreenTest, ASearchPickCentresTheCapitalAtItsZoomAndSelects)
   EXPECT_EQ(field->placeholderText(), u("اسم الدولة"));
   auto rows = [this] {
     std::vector<QString> names;
-    for (QAbstractButton* b : findByName(app.get(), QStringLiteral("search-list"))->findChildren<QAbstractButton*>())
+    for (QAbstractButton* b :
+         findByName(app.get(), QStringLiteral("search-list"))->findChildren<QAbstractButton*>())
       names.push_back(b->objectName());
     return names;
   };
-  const std::vector<QString> all = {u("search-row-BAL"), u("search-row-ARV"), u("search-row-SUN"), u("search-row-KES"),
-                                    u("search-row-MIR")};
+  const std::vector<QString> all = {u("search-row-BAL"), u("search-row-ARV"), u("search-row-SUN"),
+                                    u("search-row-KES"), u("search-row-MIR")};
   EXPECT_EQ(rows(), all);
   field->setText(QStringLiteral("   "));
   runFrame();
@@ -183,7 +186,9 @@ TEST_F(CountrySelectScreenTest, TheKingdomsOf1200AskForAThrone) {
   screen->tapProvince(1);
   runFrame();
   EXPECT_EQ(text("dossier-kingdom"), u("الملك أوريك (آل فارين) · وليّ العهد ألدن"));
-  EXPECT_TRUE(findByName<QAbstractButton>(screen, QStringLiteral("dossier-start"))->text().startsWith(u("اعتلِ عرش ")));
+  EXPECT_TRUE(findByName<QAbstractButton>(screen, QStringLiteral("dossier-start"))
+                  ->text()
+                  .startsWith(u("اعتلِ عرش ")));
 }
 
 // Money in 1200 ends in the word "دينار": the dossier's tiles widen so that no value is cut.
@@ -227,5 +232,5 @@ TEST_F(CountrySelectScreenTest, TheNewGameScreenOpensTheSelectionWithItsChoice) 
   EXPECT_EQ(app->pages().depth(), 3);
 }
 
-}  // namespace
-}  // namespace dravik
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::test

@@ -75,5 +75,5 @@ TEST(DailyChallengeTest, TheDialogNamesCountryScenarioDifficultyGoalAndStreak) {
                               "سلسلة أيامك المتتالية: 4"));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

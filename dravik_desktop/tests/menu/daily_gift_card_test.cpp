@@ -9,7 +9,9 @@
 namespace dravik::test {
 inline namespace DRAVIK_UNITY_ID {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 using State = GiftCell::State;
 
@@ -26,7 +28,11 @@ TEST(DailyGiftModel, CellsFollowTheDayAndWhetherAGiftWaits) {
       {"a new profile", true, 0, {t, w, w, w, w, w, w}, "هدية اليوم بانتظارك!"},
       {"day 3 waiting", true, 2, {c, c, t, w, w, w, w}, "هدية اليوم بانتظارك!"},
       {"day 3 claimed today", false, 3, {c, c, c, w, w, w, w}, "عُد غداً لهديتك التالية"},
-      {"the seventh claimed: the cycle starts again", false, 0, {w, w, w, w, w, w, w}, "عُد غداً لهديتك التالية"},
+      {"the seventh claimed: the cycle starts again",
+       false,
+       0,
+       {w, w, w, w, w, w, w},
+       "عُد غداً لهديتك التالية"},
       {"the seventh waiting", true, 6, {c, c, c, c, c, c, t}, "هدية اليوم بانتظارك!"},
   };
   for (const Case& k : cases) {
@@ -64,8 +70,9 @@ class DailyGiftCardTest : public MenuTest {
   bool hasButton() { return !card->findChildren<QWidget*>(QStringLiteral("claim-gift")).isEmpty(); }
 
   QDate date = QDate(2026, 3, 7);
-  ProfileService gifts{std::make_unique<QSettings>(dir.path() + QStringLiteral("/gifts.ini"), QSettings::IniFormat),
-                       [this] { return date; }};
+  ProfileService gifts{
+      std::make_unique<QSettings>(dir.path() + QStringLiteral("/gifts.ini"), QSettings::IniFormat),
+      [this] { return date; }};
   KelvoraApp blank;
   QWidget* page = nullptr;
   DailyGiftCard* card = nullptr;
@@ -101,5 +108,5 @@ TEST_F(DailyGiftCardTest, AClaimOnDayThreeToastsSixtyAndASecondPressGrantsNothin
   EXPECT_EQ(findByName<IconView>(card, QStringLiteral("gift-icon-2"))->icon(), iconNamed("check"));
 }
 
-}  // namespace
-}  // namespace dravik
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::test

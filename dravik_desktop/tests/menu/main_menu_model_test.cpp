@@ -14,7 +14,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 SaveInfo save(const char* slot, const char* name, const char* date, std::int64_t rank = 0,
               const char* saved = "2026-12-29T10:00:00") {
@@ -132,9 +134,9 @@ TEST(MainMenuModelTest, ContinuingOffersTheNewestSaveEvenOfAGameThatEnded) {
 
 TEST(MainMenuModelTest, TheOfflineEntriesComeInTheirOrderWithTheGridAfterTheFriendsTile) {
   const MainMenuModel model = mainMenuModel({save("slot1", "كندا", "1/2/2026")}, {}, true);
-  EXPECT_EQ(keys(model), (std::vector<QString>{"mode-back", "menu-continue", "menu-new-campaign", "menu-friends",
-                                               "menu-daily", "menu-load", "menu-achievements", "menu-help",
-                                               "mode-medieval"}));
+  EXPECT_EQ(keys(model), (std::vector<QString>{"mode-back", "menu-continue", "menu-new-campaign",
+                                               "menu-friends", "menu-daily", "menu-load", "menu-achievements",
+                                               "menu-help", "mode-medieval"}));
   const MenuEntry* back = entry(model, "mode-back");
   EXPECT_EQ(back->title, u("رجوع · لعب أوفلاين"));
   EXPECT_EQ(back->tap, MenuCommand::goBack);
@@ -160,13 +162,24 @@ TEST(MainMenuModelTest, TheRankCardShowsTheRankTheFiguresAndTheTalentHint) {
     std::uint32_t hintColour;
   };
   const Case cases[] = {
-      {"no free point", {.xp = 0, .rankName = u("جندي"), .achievements = 0, .flags = 0, .freeTalentPoints = 0}, 0,
-       u("0 خبرة · 0 إنجاز · 0 علم"), u("اضغط لعرض مواهب القائد"), MenuColors::sky},
-      {"two free points", {.xp = second, .achievements = 3, .flags = 1, .freeTalentPoints = 2}, 0,
-       QString::number(second) + u(" خبرة · 3 إنجاز · 1 علم"), u("لديك نقطتا موهبة: اضغط لتوزيعها"),
+      {"no free point",
+       {.xp = 0, .rankName = u("جندي"), .achievements = 0, .flags = 0, .freeTalentPoints = 0},
+       0,
+       u("0 خبرة · 0 إنجاز · 0 علم"),
+       u("اضغط لعرض مواهب القائد"),
+       MenuColors::sky},
+      {"two free points",
+       {.xp = second, .achievements = 3, .flags = 1, .freeTalentPoints = 2},
+       0,
+       QString::number(second) + u(" خبرة · 3 إنجاز · 1 علم"),
+       u("لديك نقطتا موهبة: اضغط لتوزيعها"),
        MenuColors::amber},
-      {"the top rank fills the meter", {.xp = top + 12345, .freeTalentPoints = -1}, 1,
-       QString::number(top + 12345) + u(" خبرة · 0 إنجاز · 0 علم"), u("اضغط لعرض مواهب القائد"), MenuColors::sky},
+      {"the top rank fills the meter",
+       {.xp = top + 12345, .freeTalentPoints = -1},
+       1,
+       QString::number(top + 12345) + u(" خبرة · 0 إنجاز · 0 علم"),
+       u("اضغط لعرض مواهب القائد"),
+       MenuColors::sky},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,10 +197,10 @@ TEST(MainMenuModelTest, TheRankCardShowsTheRankTheFiguresAndTheTalentHint) {
 
 TEST(MainMenuModelTest, SaveRowsNameTheSlotTheRankAndWhenTheyWereSaved) {
   // The first two hold one game day of one country: only the slot and the time of saving tell them apart.
-  const std::vector<SaveRow> rows = saveRows({save("auto", "مصر", "3/4/2026", 5, "2026-12-29T14:35:00"),
-                                              save("slot1", "مصر", "3/4/2026", 5, "2026-12-29T09:05:00"),
-                                              save("slot2", "كندا", "1/2/2026"),
-                                              save("slot3", "تشاد", "2/2/2026", 12, "2025-01-07T23:59:00")});
+  const std::vector<SaveRow> rows =
+      saveRows({save("auto", "مصر", "3/4/2026", 5, "2026-12-29T14:35:00"),
+                save("slot1", "مصر", "3/4/2026", 5, "2026-12-29T09:05:00"), save("slot2", "كندا", "1/2/2026"),
+                save("slot3", "تشاد", "2/2/2026", 12, "2025-01-07T23:59:00")});
   ASSERT_EQ(rows.size(), 4u);
   struct Expected {
     const char* icon;
@@ -209,5 +222,5 @@ TEST(MainMenuModelTest, SaveRowsNameTheSlotTheRankAndWhenTheyWereSaved) {
   EXPECT_EQ(rows[2].slot, QStringLiteral("slot2"));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

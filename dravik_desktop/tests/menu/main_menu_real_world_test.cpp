@@ -1,8 +1,8 @@
 // The main menu over the real atlas: the data set of the asset folder loads
 // into the menu with its map, and the daily challenge draws the 88th and the
 // 89th economies on 7 and 8 March 2026.
-#include "game/services/asset_folder.h"
 #include "features/menu/daily_challenge.h"
+#include "game/services/asset_folder.h"
 #include "menu/menu_fixture.h"
 
 #include "data/world_atlas.h"
@@ -44,5 +44,5 @@ TEST_F(RealMainMenuTest, LoadsTheWorldIntoTheMenuAndDrawsTheDailyCountryFromIt) 
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

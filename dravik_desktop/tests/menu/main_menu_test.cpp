@@ -7,10 +7,10 @@
 
 #include "features/menu/campaign_start.h"
 #include "features/menu/daily_challenge.h"
-#include "menu/menu_fixture.h"
-#include "support/arabic_text_rules.h"
 #include "features/menu/menu_views.h"
 #include "game/services/background.h"
+#include "menu/menu_fixture.h"
+#include "support/arabic_text_rules.h"
 #include "support/scripted_dialogs.h"
 #include "ui/game_sheet.h"
 #include "ui/map/map_camera.h"
@@ -24,11 +24,15 @@
 namespace dravik::test {
 inline namespace DRAVIK_UNITY_ID {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 class MainMenuTest : public MenuTest {
  protected:
-  MenuControl* control(const char* key) { return findByName<MenuControl>(app.get(), QString::fromLatin1(key)); }
+  MenuControl* control(const char* key) {
+    return findByName<MenuControl>(app.get(), QString::fromLatin1(key));
+  }
   bool has(const char* key) const { return app->findChild<QWidget*>(QString::fromLatin1(key)) != nullptr; }
   QList<SheetRoute*> sheets() const { return app->findChildren<SheetRoute*>(); }
   QString labelText(const QString& name) { return findByName<QLabel>(app.get(), name)->text(); }
@@ -48,7 +52,8 @@ TEST_F(MainMenuTest, ShowsTheSplashUntilTheDataArrivesThenStartsTheAudio) {
   EXPECT_EQ(menu->assets(), fixtureAssets());
   EXPECT_EQ(menu->profile(), &profile);
   ASSERT_TRUE(menu->camera());
-  EXPECT_EQ(menu->camera()->worldSize(), QSizeF(fixtureAssets()->atlas->width, fixtureAssets()->atlas->height));
+  EXPECT_EQ(menu->camera()->worldSize(),
+            QSizeF(fixtureAssets()->atlas->width, fixtureAssets()->atlas->height));
   EXPECT_TRUE(has("menu-map"));
   EXPECT_EQ(audioStarts, 1);
 }
@@ -66,7 +71,8 @@ TEST_F(MainMenuTest, AMenuClosedWhileLoadingTouchesNothingWhenTheDataArrives) {
 }
 
 TEST_F(MainMenuTest, AFailedLoadShowsItsTextAndNeverStartsTheAudio) {
-  open(failedFuture<GameAssetsPtr>(std::make_exception_ptr(std::runtime_error("Cannot read asset geo/world.json"))));
+  open(failedFuture<GameAssetsPtr>(
+      std::make_exception_ptr(std::runtime_error("Cannot read asset geo/world.json"))));
   ASSERT_TRUE(until([&] { return menu->form() == MainMenu::Form::failed; }));
   EXPECT_EQ(labelText(QStringLiteral("menu-failed-text")),
             u("تعذر تحميل بيانات العالم: ") + QStringLiteral("Cannot read asset geo/world.json"));
@@ -105,8 +111,8 @@ TEST_F(MainMenuTest, BothModesShowWithoutScrollingInADesktopWindow) {
       SCOPED_TRACE(key);
       const QWidget* button = control(key);
       const QRect inView(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
-      EXPECT_TRUE(scroll->viewport()->rect().contains(inView)) << inView.bottom() << " of "
-                                                             << scroll->viewport()->height();
+      EXPECT_TRUE(scroll->viewport()->rect().contains(inView))
+          << inView.bottom() << " of " << scroll->viewport()->height();
     }
   }
 }
@@ -262,7 +268,8 @@ TEST_F(MainMenuTest, ASaveThatCannotBeOpenedIsRefusedWithAToast) {
     std::function<void(const QString& folder)> damage;
   };
   const Case cases[] = {
-      {"the world file is missing", [](const QString& f) { QFile::remove(f + QStringLiteral("/slot1.sav")); }},
+      {"the world file is missing",
+       [](const QString& f) { QFile::remove(f + QStringLiteral("/slot1.sav")); }},
       {"the world file is not a world",
        [](const QString& f) {
          QFile sav(f + QStringLiteral("/slot1.sav"));
@@ -340,12 +347,14 @@ TEST_F(MainMenuTest, EveryTextIsPlainAndTheLayoutRunsRightToLeft) {
   EXPECT_GT(rectIn(control("menu-daily"), app.get()).x(), rectIn(control("menu-load"), app.get()).x());
 }
 
-// The attributions the atlas's sources ask to ship are English lines; each reads left to right, full stop last.
+// The attributions the atlas's sources ask to ship are English lines; each reads left to right, full stop
+// last.
 TEST_F(MainMenuTest, TheEnglishAttributionsReadLeftToRight) {
   open();
   const PanelSight menuSight = sightOf("main menu", app.get());
-  const auto english = std::count_if(menuSight.shown.begin(), menuSight.shown.end(),
-                                     [](const ShownText& s) { return s.text.contains(QStringLiteral("GeoNames")); });
+  const auto english = std::count_if(menuSight.shown.begin(), menuSight.shown.end(), [](const ShownText& s) {
+    return s.text.contains(QStringLiteral("GeoNames"));
+  });
   ASSERT_EQ(english, 1);
   const WalkRule rule{.name = "latin line",
                       .refusesText = {},
@@ -356,5 +365,5 @@ TEST_F(MainMenuTest, TheEnglishAttributionsReadLeftToRight) {
   EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << describe(found);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

@@ -9,15 +9,17 @@
 #include "core/theme/medieval_look.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
+#include "menu/menu_fixture.h"
 #include "ui/chip_wrap.h"
 #include "ui/spaced_text.h"
 #include "ui/widgets.h"
-#include "menu/menu_fixture.h"
 
 namespace dravik::test {
 inline namespace DRAVIK_UNITY_ID {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 class MedievalStartScreenTest : public MenuTest {
  protected:
@@ -46,7 +48,8 @@ class MedievalStartScreenTest : public MenuTest {
   }
   QAbstractButton* pick() { return findByName<QAbstractButton>(screen, QStringLiteral("medieval-pick")); }
   bool chosen(const char* d) {
-    return findByName<QAbstractButton>(screen, QStringLiteral("medieval-difficulty-") + QLatin1String(d))->isChecked();
+    return findByName<QAbstractButton>(screen, QStringLiteral("medieval-difficulty-") + QLatin1String(d))
+        ->isChecked();
   }
 
   KelvoraApp blank;
@@ -175,5 +178,5 @@ TEST_F(MedievalStartScreenTest, BackRestoresTheModernLook) {
   EXPECT_EQ(currentEra(), Era::modern);
 }
 
-}  // namespace
-}  // namespace dravik
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::test

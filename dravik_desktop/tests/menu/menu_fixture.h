@@ -4,8 +4,8 @@
 // a second set over the same atlas, so a test can tell which set a game got.
 
 #include <QPromise>
-#include <QThreadPool>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 #include <string>
@@ -45,7 +45,8 @@ class MenuTest : public ControllerTest {
             .assetsFor =
                 [this](std::string_view scenario) {
                   askedSets.emplace_back(scenario);
-                  return QtFuture::makeReadyFuture(scenario == kMedievalScenario ? medievalSet() : fixtureAssets());
+                  return QtFuture::makeReadyFuture(scenario == kMedievalScenario ? medievalSet()
+                                                                                 : fixtureAssets());
                 },
             .profile = [this]() -> ProfileService& { return profile; },
             .savesFolder = savesFolder(),

@@ -70,5 +70,5 @@ TEST_F(MenuScreensDirectionTest, TextsArePlainAndRunRightToLeft) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

@@ -10,7 +10,9 @@
 namespace dravik::test {
 inline namespace DRAVIK_UNITY_ID {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 class NewGameScreenTest : public MenuTest {
  protected:
@@ -26,9 +28,12 @@ class NewGameScreenTest : public MenuTest {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     runFrame();
   }
-  QString explanation() { return findByName<QLabel>(screen, QStringLiteral("difficulty-explanation"))->text(); }
+  QString explanation() {
+    return findByName<QLabel>(screen, QStringLiteral("difficulty-explanation"))->text();
+  }
   bool checked(const char* difficulty) {
-    return findByName<QAbstractButton>(screen, QStringLiteral("difficulty-") + QLatin1String(difficulty))->isChecked();
+    return findByName<QAbstractButton>(screen, QStringLiteral("difficulty-") + QLatin1String(difficulty))
+        ->isChecked();
   }
 
   KelvoraApp blank;
@@ -43,7 +48,8 @@ TEST_F(NewGameScreenTest, OpensOnTheRealWorldAtNormal) {
   EXPECT_EQ(explanation(), u("عالم واقعي متوازن."));
   const NewGameModel model = newGameModel("world2026", Difficulty::normal);
   ASSERT_EQ(model.cards.size(), 6u);
-  const char* order[] = {"world2026", "energy_crisis", "arms_race", "recession", "multipolar", "random_world"};
+  const char* order[] = {"world2026", "energy_crisis", "arms_race",
+                         "recession", "multipolar",    "random_world"};
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(model.cards[i].id, order[i]);
     EXPECT_EQ(model.cards[i].chosen, i == 0);
@@ -69,8 +75,9 @@ TEST_F(NewGameScreenTest, EachDifficultyShowsItsOwnExplanation) {
     SCOPED_TRACE(c.key);
     click(QStringLiteral("difficulty-") + QLatin1String(c.key));
     EXPECT_EQ(screen->difficulty(), c.difficulty);
-    EXPECT_EQ(findByName<QAbstractButton>(screen, QStringLiteral("difficulty-") + QLatin1String(c.key))->text(),
-              u(c.label));
+    EXPECT_EQ(
+        findByName<QAbstractButton>(screen, QStringLiteral("difficulty-") + QLatin1String(c.key))->text(),
+        u(c.label));
     EXPECT_TRUE(checked(c.key));
     EXPECT_EQ(explanation(), u(c.explanation));
   }
@@ -96,7 +103,9 @@ TEST_F(NewGameScreenTest, ATapOnADifficultyLeavesThePageWhereItWasScrolled) {
     const QPoint before = segment->mapToGlobal(QPoint(0, 0));
     click(QStringLiteral("difficulty-") + QLatin1String(key));
     EXPECT_EQ(bar->value(), at);
-    EXPECT_EQ(findByName(screen, QStringLiteral("difficulty-") + QLatin1String(key))->mapToGlobal(QPoint(0, 0)), before);
+    EXPECT_EQ(
+        findByName(screen, QStringLiteral("difficulty-") + QLatin1String(key))->mapToGlobal(QPoint(0, 0)),
+        before);
     EXPECT_TRUE(checked(key));
   }
 }
@@ -115,5 +124,5 @@ TEST_F(NewGameScreenTest, TheChosenScenarioAndDifficultyGoToTheCountrySelection)
   EXPECT_EQ(blank.pages().top(), page);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

@@ -13,7 +13,9 @@
 namespace dravik::test {
 inline namespace DRAVIK_UNITY_ID {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 class RecordingHaptics final : public HapticSink {
  public:
@@ -31,7 +33,9 @@ class TalentsSheetTest : public MenuTest {
     ASSERT_TRUE(sheet);
     runFrame();
   }
-  QAbstractButton* plus(const QString& id) { return findByName<QAbstractButton>(&blank, QStringLiteral("talent-raise-") + id); }
+  QAbstractButton* plus(const QString& id) {
+    return findByName<QAbstractButton>(&blank, QStringLiteral("talent-raise-") + id);
+  }
   std::vector<bool> enabled() {
     std::vector<bool> out;
     for (const TalentDef& t : talentDefs()) out.push_back(plus(t.id)->isEnabled());
@@ -95,8 +99,9 @@ TEST_F(TalentsSheetTest, TheLastPointSpentClosesEveryRaise) {
   EXPECT_EQ(haptics.kinds.size(), 1u);
   EXPECT_EQ(points(), u("نقاط متاحة: 0"));
   EXPECT_EQ(enabled(), std::vector<bool>(talentDefs().size(), false));
-  EXPECT_EQ(findByName<IconView>(&blank, QStringLiteral("talent-star-%1-0").arg(second))->icon(), iconNamed("star"));
+  EXPECT_EQ(findByName<IconView>(&blank, QStringLiteral("talent-star-%1-0").arg(second))->icon(),
+            iconNamed("star"));
 }
 
-}  // namespace
-}  // namespace dravik
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::test

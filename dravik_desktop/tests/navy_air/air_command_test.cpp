@@ -44,15 +44,17 @@ Fleet& addFleet(GameState& s, int owner, int at, UnitMap ships, UnitMap aircraft
   return s.fleets.back();
 }
 
-
-QString plural(UnitType t) { return QString::fromStdString(unitDef(t).plural); }
+QString plural(UnitType t) {
+  return QString::fromStdString(unitDef(t).plural);
+}
 
 /// The fixture world on day 10 with airfields in the west and the north of Arvand.
 GameState airWorld() {
   GameState s = fixtureState();
   s.day = kToday;
   for (int p : {province::arvWest, province::arvNorth})
-    s.provinces[static_cast<std::size_t>(p)].buildings.push_back(BuildingInstance{BuildingType::airBase, 1, 1});
+    s.provinces[static_cast<std::size_t>(p)].buildings.push_back(
+        BuildingInstance{BuildingType::airBase, 1, 1});
   return s;
 }
 
@@ -96,18 +98,23 @@ TEST_F(AirCommandTest, TheTilesSectionsAndEmptyTexts) {
   };
   const Case cases[] = {
       {"nothing: a fleet with ships but no aircraft is no carrier fleet",
-       [](GameState& s) { addFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 1}}); }, 0,
-       QStringLiteral("0"), true, 0},
+       [](GameState& s) {
+         addFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 1}});
+       },
+       0, QStringLiteral("0"), true, 0},
       {"another country's wing and carriers are not ours",
        [](GameState& s) {
          addWing(s, country::kestria, province::kesCapital, {{UnitType::fighterGen4, 40}});
-         addFleet(s, country::kestria, province::kesMarsh, {{UnitType::carrier, 1}}, {{UnitType::fighterGen4, 9}});
+         addFleet(s, country::kestria, province::kesMarsh, {{UnitType::carrier, 1}},
+                  {{UnitType::fighterGen4, 9}});
        },
        0, QStringLiteral("0"), true, 0},
       {"the wings' aircraft and those aboard add up",
        [](GameState& s) {
-         addWing(s, country::arvand, province::arvWest, {{UnitType::fighterGen4, 600}, {UnitType::bomber, 2}});
-         addWing(s, country::arvand, province::arvNorth, {{UnitType::groundAttack, 400}}).arrivalDay = kToday + 2;
+         addWing(s, country::arvand, province::arvWest,
+                 {{UnitType::fighterGen4, 600}, {UnitType::bomber, 2}});
+         addWing(s, country::arvand, province::arvNorth, {{UnitType::groundAttack, 400}}).arrivalDay =
+             kToday + 2;
          addFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 2}},
                   {{UnitType::fighterGen4, 10}, {UnitType::loiteringMunition, 40}});
        },
@@ -120,17 +127,21 @@ TEST_F(AirCommandTest, TheTilesSectionsAndEmptyTexts) {
     const AirCommandView view = airCommandView(*controller);
     EXPECT_EQ(view.wings, k.wings) << k.what;
     EXPECT_EQ(view.aircraftTile, k.aircraft) << k.what;
-    EXPECT_EQ(view.wingsTitle, QStringLiteral("أسراب المطارات (") + QString::number(k.wings) + QStringLiteral(")")) << k.what;
+    EXPECT_EQ(view.wingsTitle,
+              QStringLiteral("أسراب المطارات (") + QString::number(k.wings) + QStringLiteral(")"))
+        << k.what;
     EXPECT_EQ(view.wingsEmpty.isEmpty(), !k.wingsEmpty) << k.what;
     EXPECT_EQ(view.carriers.size(), k.carriers) << k.what;
-    EXPECT_EQ(view.carriersTitle, QStringLiteral("على حاملات الطائرات (") + QString::number(k.carriers) + QStringLiteral(")"))
+    EXPECT_EQ(view.carriersTitle,
+              QStringLiteral("على حاملات الطائرات (") + QString::number(k.carriers) + QStringLiteral(")"))
         << k.what;
     EXPECT_EQ(view.carriersEmpty.isEmpty(), k.carriers > 0) << k.what;
   }
   open(airWorld());
   const AirCommandView empty = airCommandView(*controller);
   EXPECT_EQ(empty.wingsEmpty, QStringLiteral("لا أسراب: ابنِ قاعدة جوية وصنّع طائرات أو اشترها"));
-  EXPECT_EQ(empty.carriersEmpty, QStringLiteral("لا طائرات على الحاملات. حمّلها من القوات البحرية أو انقلها إلى أسطول من هنا."));
+  EXPECT_EQ(empty.carriersEmpty,
+            QStringLiteral("لا طائرات على الحاملات. حمّلها من القوات البحرية أو انقلها إلى أسطول من هنا."));
 }
 
 TEST_F(AirCommandTest, LandedWingsComeFirstThenThoseInTheAirEachInListOrder) {
@@ -162,10 +173,11 @@ TEST_F(AirCommandTest, LandedWingsComeFirstThenThoseInTheAirEachInListOrder) {
   EXPECT_EQ(view.cards[0].title, QStringLiteral("قاعدة ") + provinceName(w, province::arvWest));
   EXPECT_EQ(view.cards[0].total, QStringLiteral("طائرتان"));
   EXPECT_EQ(view.cards[1].aircraft, QStringLiteral("4 ") + plural(UnitType::bomber));
-  EXPECT_EQ(view.cards[2].title, QStringLiteral("في الجو إلى حاملات أسطول ") + provinceName(w, province::arvCape) +
-                                     QStringLiteral(" · يصل بعد ") + Fmt::days(3));
-  EXPECT_EQ(view.cards[3].title,
-            QStringLiteral("في الجو إلى مطار ") + provinceName(w, province::arvNorth) + QStringLiteral(" · يصل بعد لحظات"));
+  EXPECT_EQ(view.cards[2].title, QStringLiteral("في الجو إلى حاملات أسطول ") +
+                                     provinceName(w, province::arvCape) + QStringLiteral(" · يصل بعد ") +
+                                     Fmt::days(3));
+  EXPECT_EQ(view.cards[3].title, QStringLiteral("في الجو إلى مطار ") + provinceName(w, province::arvNorth) +
+                                     QStringLiteral(" · يصل بعد لحظات"));
   for (const WingCardView& c : {view.cards[2], view.cards[3]}) {
     EXPECT_TRUE(c.flying);
     EXPECT_TRUE(c.missions.empty());
@@ -174,8 +186,8 @@ TEST_F(AirCommandTest, LandedWingsComeFirstThenThoseInTheAirEachInListOrder) {
   ASSERT_EQ(view.carriers.size(), 1u);
   EXPECT_EQ(view.carriers[0].fleet, fleet);
   EXPECT_EQ(view.carriers[0].title, QStringLiteral("أسطول ") + provinceName(w, province::arvCape));
-  EXPECT_EQ(view.carriers[0].line, QStringLiteral("1,200 مقاتلة (جيل 4)، 3 ") +
-                                       plural(UnitType::groundAttack));
+  EXPECT_EQ(view.carriers[0].line,
+            QStringLiteral("1,200 مقاتلة (جيل 4)، 3 ") + plural(UnitType::groundAttack));
 }
 
 TEST_F(AirCommandTest, ArrivalAndFlightTimes) {
@@ -217,10 +229,19 @@ TEST_F(AirCommandTest, MissionChipsAndTheRaidChip) {
       {"superiority", AirMission::superiority, std::nullopt, {false, true, false, false}, false, false},
       {"defend", AirMission::defend, std::nullopt, {false, false, true, false}, false, false},
       {"idle", AirMission::idle, std::nullopt, {false, false, false, true}, false, false},
-      {"raids on a target", AirMission::strike, province::kesCapital, {false, false, false, false}, true, true},
+      {"raids on a target",
+       AirMission::strike,
+       province::kesCapital,
+       {false, false, false, false},
+       true,
+       true},
       {"raids without a target", AirMission::strike, std::nullopt, {false, false, false, false}, true, false},
-      {"a target kept from earlier raids is not named", AirMission::idle, province::kesCapital,
-       {false, false, false, true}, false, false},
+      {"a target kept from earlier raids is not named",
+       AirMission::idle,
+       province::kesCapital,
+       {false, false, false, true},
+       false,
+       false},
   };
   for (const Case& k : cases) {
     GameState s = airWorld();
@@ -235,8 +256,8 @@ TEST_F(AirCommandTest, MissionChipsAndTheRaidChip) {
       selected.push_back(m.selected);
       order.push_back(m.mission);
     }
-    EXPECT_EQ(order, (std::vector<AirMission>{AirMission::support, AirMission::superiority, AirMission::defend,
-                                              AirMission::idle}))
+    EXPECT_EQ(order, (std::vector<AirMission>{AirMission::support, AirMission::superiority,
+                                              AirMission::defend, AirMission::idle}))
         << k.what;
     EXPECT_EQ(selected, k.selected) << k.what;
     EXPECT_EQ(card.raidSelected, k.raidSelected) << k.what;
@@ -247,19 +268,22 @@ TEST_F(AirCommandTest, MissionChipsAndTheRaidChip) {
   const QString labels[] = {airMissionLabel(AirMission::support), airMissionLabel(AirMission::superiority),
                             airMissionLabel(AirMission::strike), airMissionLabel(AirMission::defend),
                             airMissionLabel(AirMission::idle)};
-  EXPECT_EQ(QStringList(std::begin(labels), std::end(labels)),
-            (QStringList{QStringLiteral("دعم الجبهات"), QStringLiteral("تفوق جوي"), QStringLiteral("ضربات على هدف"),
-                         QStringLiteral("دفاع جوي"), QStringLiteral("في القاعدة")}));
+  EXPECT_EQ(
+      QStringList(std::begin(labels), std::end(labels)),
+      (QStringList{QStringLiteral("دعم الجبهات"), QStringLiteral("تفوق جوي"), QStringLiteral("ضربات على هدف"),
+                   QStringLiteral("دفاع جوي"), QStringLiteral("في القاعدة")}));
 }
 
 TEST_F(AirCommandTest, TheTabShowsItsCardsByName) {
   GameState s = airWorld();
-  const std::int64_t landed = addWing(s, country::arvand, province::arvWest, {{UnitType::bomber, 4}}, AirMission::defend).id;
+  const std::int64_t landed =
+      addWing(s, country::arvand, province::arvWest, {{UnitType::bomber, 4}}, AirMission::defend).id;
   AirWing& air = addWing(s, country::arvand, province::arvNorth, {{UnitType::bomber, 1}});
   air.arrivalDay = kToday + 1;
   const std::int64_t flying = air.id;
   const std::int64_t fleet =
-      addFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 1}}, {{UnitType::fighterGen4, 6}}).id;
+      addFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 1}}, {{UnitType::fighterGen4, 6}})
+          .id;
   AirCommand* tab = openTab(std::move(s));
   ASSERT_TRUE(tab);
   const QString w = QStringLiteral("wing-") + QString::number(landed);
@@ -274,9 +298,11 @@ TEST_F(AirCommandTest, TheTabShowsItsCardsByName) {
   EXPECT_FALSE(tab->findChild<QWidget*>(f + QStringLiteral("-raid")));
   EXPECT_FALSE(tab->findChild<QWidget*>(f + QStringLiteral("-move")));
   EXPECT_FALSE(tab->findChild<QWidget*>(f + QStringLiteral("-support")));
-  EXPECT_TRUE(findByName<QAbstractButton>(tab, QStringLiteral("carrier-") + QString::number(fleet) + QStringLiteral("-move")));
+  EXPECT_TRUE(findByName<QAbstractButton>(
+      tab, QStringLiteral("carrier-") + QString::number(fleet) + QStringLiteral("-move")));
   EXPECT_EQ(findByName<QWidget>(tab, QStringLiteral("stat-wings"))->accessibleName(), QStringLiteral("2"));
-  EXPECT_EQ(findByName<QWidget>(tab, QStringLiteral("stat-aircraft"))->accessibleName(), QStringLiteral("11"));
+  EXPECT_EQ(findByName<QWidget>(tab, QStringLiteral("stat-aircraft"))->accessibleName(),
+            QStringLiteral("11"));
   EXPECT_FALSE(tab->findChild<QWidget*>(QStringLiteral("air-wings-empty")));
   EXPECT_FALSE(tab->findChild<QWidget*>(QStringLiteral("air-carriers-empty")));
 
@@ -331,7 +357,8 @@ TEST_F(AirCommandTest, TheRaidPicksATargetFromTheWingsAirfield) {
   // Chosen: the raids start on it, said with the place's name.
   button(raid)->click();
   ASSERT_EQ(navigator.requests.size(), 2u);
-  navigator.complete<PickStrikeTarget>(1, StrikeAim{.province = province::kesCapital, .name = QStringLiteral("كيستريا الكبرى")});
+  navigator.complete<PickStrikeTarget>(
+      1, StrikeAim{.province = province::kesCapital, .name = QStringLiteral("كيستريا الكبرى")});
   ASSERT_EQ(session.sent.size(), 1u);
   EXPECT_EQ(session.sent[0], GameCommand::wingMission(id, AirMission::strike, province::kesCapital));
   session.answer(CommandResult::done("بدأت الغارات"));
@@ -340,7 +367,8 @@ TEST_F(AirCommandTest, TheRaidPicksATargetFromTheWingsAirfield) {
 
   // A refusal is the engine's text.
   button(raid)->click();
-  navigator.complete<PickStrikeTarget>(2, StrikeAim{.province = province::kesCapital, .name = QStringLiteral("x")});
+  navigator.complete<PickStrikeTarget>(
+      2, StrikeAim{.province = province::kesCapital, .name = QStringLiteral("x")});
   session.answer(CommandResult::fail("الهدف ليس لدولة في حرب معنا"));
   runFrame();
   EXPECT_EQ(toast(), QStringLiteral("الهدف ليس لدولة في حرب معنا"));
@@ -371,11 +399,12 @@ TEST_F(AirCommandTest, TheFerryFromAWingToAnAirfield) {
   row->click();
   runFrame();
   ASSERT_EQ(session.sent.size(), 1u);
-  EXPECT_EQ(session.sent[0], GameCommand::airMove({{UnitType::fighterGen4, 3}}, std::nullopt, id, province::arvNorth,
-                                                  std::nullopt));
+  EXPECT_EQ(session.sent[0], GameCommand::airMove({{UnitType::fighterGen4, 3}}, std::nullopt, id,
+                                                  province::arvNorth, std::nullopt));
   session.answer(CommandResult::done("أقلعت الطائرات: تصل في موعدها وتهبط وحدها"));
   runFrame();
-  EXPECT_EQ(toast(), QStringLiteral("أقلعت الطائرات إلى ") + provinceName(controller->state(), province::arvNorth) +
+  EXPECT_EQ(toast(), QStringLiteral("أقلعت الطائرات إلى ") +
+                         provinceName(controller->state(), province::arvNorth) +
                          QStringLiteral(": تصل بعد ") + Fmt::days(2));
 }
 
@@ -393,7 +422,8 @@ TEST_F(AirCommandTest, TheFerryStopsWithoutACommand) {
   };
   for (const Case& k : cases) {
     GameState s = airWorld();
-    const std::int64_t id = addWing(s, country::arvand, province::arvWest, {{UnitType::fighterGen4, 5000}}).id;
+    const std::int64_t id =
+        addWing(s, country::arvand, province::arvWest, {{UnitType::fighterGen4, 5000}}).id;
     openTab(std::move(s));
     navigator.requests.clear();
     button(QStringLiteral("wing-") + QString::number(id) + QStringLiteral("-move"))->click();
@@ -405,7 +435,8 @@ TEST_F(AirCommandTest, TheFerryStopsWithoutACommand) {
     if (sheet) {
       auto* hint = findByName<QWidget>(sheet, QStringLiteral("air-dest-empty"));
       ASSERT_TRUE(hint);
-      EXPECT_TRUE(hint->findChild<QLabel*>()->text().startsWith(QStringLiteral("لا مطار لنا أو لمن يستضيفنا")));
+      EXPECT_TRUE(
+          hint->findChild<QLabel*>()->text().startsWith(QStringLiteral("لا مطار لنا أو لمن يستضيفنا")));
       SheetRoute::of(sheet)->close();
       runFrame();
     }
@@ -436,7 +467,8 @@ TEST_F(AirCommandTest, AWingOrCarrierWithNowhereToGoSaysSoBeforeAnyChoice) {
     GameState s = fixtureState();
     s.day = kToday;
     s.provinces[province::arvWest].buildings.push_back(BuildingInstance{BuildingType::airBase, 1, 1});
-    if (k.northAirfield) s.provinces[province::arvNorth].buildings.push_back(BuildingInstance{BuildingType::airBase, 1, 1});
+    if (k.northAirfield)
+      s.provinces[province::arvNorth].buildings.push_back(BuildingInstance{BuildingType::airBase, 1, 1});
     if (k.carrier) addFleet(s, country::arvand, province::arvNorth, {{UnitType::carrier, 1}});
     const std::int64_t id = addWing(s, country::arvand, province::arvWest, {{UnitType::fighterGen4, 3}}).id;
     openTab(std::move(s));
@@ -464,12 +496,14 @@ TEST_F(AirCommandTest, AWingOrCarrierWithNowhereToGoSaysSoBeforeAnyChoice) {
   GameState s = fixtureState();
   s.day = kToday;
   const std::int64_t fleet =
-      addFleet(s, country::arvand, province::arvWest, {{UnitType::carrier, 1}}, {{UnitType::fighterGen4, 2}}).id;
+      addFleet(s, country::arvand, province::arvWest, {{UnitType::carrier, 1}}, {{UnitType::fighterGen4, 2}})
+          .id;
   openTab(std::move(s));
   const AirCommandView view = airCommandView(*controller);
   ASSERT_EQ(view.carriers.size(), 1u);
   EXPECT_EQ(view.carriers[0].moveRefused, nowhere);
-  EXPECT_FALSE(button(QStringLiteral("carrier-") + QString::number(fleet) + QStringLiteral("-move"))->isEnabled());
+  EXPECT_FALSE(
+      button(QStringLiteral("carrier-") + QString::number(fleet) + QStringLiteral("-move"))->isEnabled());
 }
 
 TEST_F(AirCommandTest, NothingIsSentOnceTheTabIsGone) {
@@ -482,7 +516,8 @@ TEST_F(AirCommandTest, NothingIsSentOnceTheTabIsGone) {
   ASSERT_EQ(navigator.requests.size(), 2u);
   // Another tab of the war room hides the air force; then the room closes.
   switchWarRoomTab(findByName<QWidget>(&app, QStringLiteral("war-room")), kWarTabReadyOps);
-  navigator.complete<PickStrikeTarget>(0, StrikeAim{.province = province::kesCapital, .name = QStringLiteral("x")});
+  navigator.complete<PickStrikeTarget>(
+      0, StrikeAim{.province = province::kesCapital, .name = QStringLiteral("x")});
   for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
   runFrame();
   test::runDeferredDeletes();
@@ -510,7 +545,8 @@ TEST_F(AirCommandTest, TheFerryFromACarrierFleetAndItsDestinations) {
   const std::vector<AirDestinationRow> few = airDestinationRows(*controller, province::arvCape, 60);
   const std::vector<AirDestinationRow> many = airDestinationRows(*controller, province::arvCape, 61);
   auto fleetOffered = [other](const std::vector<AirDestinationRow>& rows) {
-    return std::any_of(rows.begin(), rows.end(), [other](const AirDestinationRow& r) { return r.to.fleet == other; });
+    return std::any_of(rows.begin(), rows.end(),
+                       [other](const AirDestinationRow& r) { return r.to.fleet == other; });
   };
   EXPECT_TRUE(fleetOffered(few));
   EXPECT_FALSE(fleetOffered(many));
@@ -524,7 +560,8 @@ TEST_F(AirCommandTest, TheFerryFromACarrierFleetAndItsDestinations) {
   ASSERT_LT(at, rows.size());
   const AirDestinationRow& row = rows[at];
   EXPECT_TRUE(row.carriers);
-  EXPECT_EQ(row.label, QStringLiteral("حاملات أسطول ") + provinceName(controller->state(), province::arvSteppe));
+  EXPECT_EQ(row.label,
+            QStringLiteral("حاملات أسطول ") + provinceName(controller->state(), province::arvSteppe));
   EXPECT_EQ(row.line, Fmt::count(row.to.km) + QStringLiteral(" كم · يصل بعد ") + Fmt::days(row.to.days) +
                           QStringLiteral(" · مكان لـ60 طائرة"));
   const QString name = QStringLiteral("air-dest-") + QString::number(at);
@@ -532,8 +569,8 @@ TEST_F(AirCommandTest, TheFerryFromACarrierFleetAndItsDestinations) {
   button(name)->click();
   runFrame();
   ASSERT_EQ(session.sent.size(), 1u);
-  EXPECT_EQ(session.sent[0],
-            GameCommand::airMove({{UnitType::loiteringMunition, 20}}, source, std::nullopt, std::nullopt, other));
+  EXPECT_EQ(session.sent[0], GameCommand::airMove({{UnitType::loiteringMunition, 20}}, source, std::nullopt,
+                                                  std::nullopt, other));
   EXPECT_FALSE(session.sent[0].a.contains("fw"));
   EXPECT_FALSE(session.sent[0].a.contains("tb"));
 }
@@ -564,9 +601,11 @@ TEST_F(AirCommandTest, TheMoveCommandCarriesOnlyTheKeysThatAreSet) {
     EXPECT_EQ(k.command.a.size(), k.keys.size()) << k.what;
     for (const char* key : k.keys) EXPECT_TRUE(k.command.a.contains(key)) << k.what << " " << key;
   }
-  EXPECT_EQ(airMoveSuccess(GameSettings{}, carriers), QStringLiteral("أقلعت الطائرات إلى حاملات أسطول الرأس: تصل بعد ") + Fmt::days(3));
-  EXPECT_EQ(airMoveSuccess(onlineSettings(30), airfield), QStringLiteral("أقلعت الطائرات إلى الشمال: تصل بعد 60 دقيقة"));
+  EXPECT_EQ(airMoveSuccess(GameSettings{}, carriers),
+            QStringLiteral("أقلعت الطائرات إلى حاملات أسطول الرأس: تصل بعد ") + Fmt::days(3));
+  EXPECT_EQ(airMoveSuccess(onlineSettings(30), airfield),
+            QStringLiteral("أقلعت الطائرات إلى الشمال: تصل بعد 60 دقيقة"));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -10,8 +10,8 @@
 #include <limits>
 
 #include "core/qt_text.h"
-#include "features/navy_air/air_command.h"
 #include "features/diplomacy/intel_sheet.h"
+#include "features/navy_air/air_command.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "features/war/war_sheet.h"
 #include "game/guidance_fixture.h"
@@ -113,8 +113,9 @@ TEST_F(AirIntelRealWorldTest, IndiaCommandsItsAirForce) {
   ASSERT_TRUE(raided) << "no Indian wing reaches Pakistan";
   const AirWing* raider = wing(raided->first);
   EXPECT_EQ(raider->target, std::optional<int>(static_cast<int>(raided->second.province)));
-  EXPECT_EQ(wingCardView(*controller, *raider).raid,
-            QStringLiteral("غارات على ") + qtext(controller->sim().strikes().placeName(raider->target.value())));
+  EXPECT_EQ(
+      wingCardView(*controller, *raider).raid,
+      QStringLiteral("غارات على ") + qtext(controller->sim().strikes().placeName(raider->target.value())));
   runFrame();
   ASSERT_TRUE(currentToast());
   EXPECT_EQ(currentToast()->text(), QStringLiteral("بدأت الغارات على ") + raided->second.name);
@@ -166,10 +167,12 @@ TEST_F(AirIntelRealWorldTest, IndiaCommandsItsAirForce) {
   EXPECT_TRUE(flight.flying());
   EXPECT_EQ(flight.toFleet, std::optional<std::int64_t>(fleetId));
   EXPECT_EQ(flight.arrivalDay, today + days);
-  EXPECT_TRUE(wingCardView(*controller, flight).title.startsWith(QStringLiteral("في الجو إلى حاملات أسطول ")));
+  EXPECT_TRUE(
+      wingCardView(*controller, flight).title.startsWith(QStringLiteral("في الجو إلى حاملات أسطول ")));
 
   for (int d = 0; d < days; ++d) controller->simForTests().tick();
-  const auto fleet = std::find_if(state.fleets.begin(), state.fleets.end(), [fleetId](const Fleet& f) { return f.id == fleetId; });
+  const auto fleet = std::find_if(state.fleets.begin(), state.fleets.end(),
+                                  [fleetId](const Fleet& f) { return f.id == fleetId; });
   ASSERT_NE(fleet, state.fleets.end());
   EXPECT_EQ(fleet->aircraft.valueOr(type, 0), aboard + 2);
 }
@@ -178,14 +181,16 @@ TEST_F(AirIntelRealWorldTest, AKingdomOf1200SeesItsOperationsInMedievalNames) {
   play(loaded(GameAssets::medieval()), "FRA", kMedievalScenario);
   ASSERT_EQ(currentEra(), Era::medieval);
   const int england = controller->state().atlasRef().indexById.at("ENG");
-  controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)].treasury = 1e6;
-  const CommandResult launched =
-      controller->simForTests().commands().apply(controller->state().player, GameCommand::intel(england, IntelOpType::network));
+  controller->stateForTests()
+      .countries[static_cast<std::size_t>(controller->stateForTests().player)]
+      .treasury = 1e6;
+  const CommandResult launched = controller->simForTests().commands().apply(
+      controller->state().player, GameCommand::intel(england, IntelOpType::network));
   ASSERT_TRUE(launched.ok) << launched.msg.value_or("");
   const IntelView view = intelView(*controller);
   ASSERT_EQ(view.ops.size(), 1u);
-  EXPECT_EQ(view.ops[0].title, qtext(medievalIntelOpNames().at(IntelOpType::network)) + QStringLiteral(" ضد ") +
-                                   qtext(controller->state().nameOf(england)));
+  EXPECT_EQ(view.ops[0].title, qtext(medievalIntelOpNames().at(IntelOpType::network)) +
+                                   QStringLiteral(" ضد ") + qtext(controller->state().nameOf(england)));
   EXPECT_EQ(view.tiles[3].value, QStringLiteral("1 / 4"));
   const std::vector<int> watched = watchedCountries(*controller);
   EXPECT_NE(std::find(watched.begin(), watched.end(), england), watched.end());
@@ -194,5 +199,5 @@ TEST_F(AirIntelRealWorldTest, AKingdomOf1200SeesItsOperationsInMedievalNames) {
   EXPECT_TRUE(findByName<QWidget>(&app, QStringLiteral("intel-op-0")));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -114,13 +114,14 @@ TEST_F(BasesRealWorldTest, AnAirBaseInPolandIsBuiltFilledAndStrikesAndAGuestBase
   const int target = atlas.countries[belarus].capitalProvince;
   ASSERT_EQ(baseTargetRefusal(c, *base(id), *baseMissileReach(*base(id)), false, target), std::nullopt);
   const std::string place = atlas.provinces[target].nameAr;
-  CommandResult hit = apply(usa, GameCommand::strike(target, UnitMap{{UnitType::cruiseMissile, 2}}, StrikeTarget::military,
-                                                     place, id));
+  CommandResult hit = apply(usa, GameCommand::strike(target, UnitMap{{UnitType::cruiseMissile, 2}},
+                                                     StrikeTarget::military, place, id));
   ASSERT_TRUE(hit.ok) << hit.msg.value_or("");
   EXPECT_EQ(base(id)->lastAttack, s.day);
   EXPECT_EQ(base(id)->violations, 0);
   ASSERT_TRUE(apply(poland, GameCommand::banBase(id, true)).ok);
-  hit = apply(usa, GameCommand::strike(target, UnitMap{{UnitType::cruiseMissile, 2}}, StrikeTarget::military, place, id));
+  hit = apply(usa, GameCommand::strike(target, UnitMap{{UnitType::cruiseMissile, 2}}, StrikeTarget::military,
+                                       place, id));
   ASSERT_TRUE(hit.ok) << hit.msg.value_or("");
   EXPECT_EQ(base(id)->violations, 1);
 
@@ -133,7 +134,8 @@ TEST_F(BasesRealWorldTest, AnAirBaseInPolandIsBuiltFilledAndStrikesAndAGuestBase
   const CommandResult built = apply(britain, GameCommand::buildBase(guestSite, BaseKind::army));
   ASSERT_TRUE(built.ok) << built.msg.value_or("");
   const std::int64_t guest = s.bases.back().id;
-  s.armies.emplace_back(s.newId(), britain, "الحامية البريطانية", guestSite, UnitMap{{UnitType::infantry, 800}});
+  s.armies.emplace_back(s.newId(), britain, "الحامية البريطانية", guestSite,
+                        UnitMap{{UnitType::infantry, 800}});
   sim.index.rebuild();
   c.refresh();
   settle();
@@ -142,7 +144,8 @@ TEST_F(BasesRealWorldTest, AnAirBaseInPolandIsBuiltFilledAndStrikesAndAGuestBase
   EXPECT_EQ(toast(), QStringLiteral("مُنعت الهجمات من القاعدة، وأُبلغ صاحبها"));
   ASSERT_TRUE(base(guest)->banned);
   EXPECT_FALSE(findByName<QAbstractButton>(&app, key + QStringLiteral("-close"))->isEnabled());
-  deploy.attackFromBase(*const_cast<ForeignBase*>(base(guest)), atlas.countries[belarus].capitalProvince, "ضربة");
+  deploy.attackFromBase(*const_cast<ForeignBase*>(base(guest)), atlas.countries[belarus].capitalProvince,
+                        "ضربة");
   c.refresh();
   settle();
   const double relation = s.relation(usa, britain);
@@ -151,9 +154,9 @@ TEST_F(BasesRealWorldTest, AnAirBaseInPolandIsBuiltFilledAndStrikesAndAGuestBase
   click(&app, key + QStringLiteral("-close"));
   EXPECT_EQ(base(guest), nullptr);
   EXPECT_NEAR(s.relation(usa, britain), relation - 15, 1e-6);
-  EXPECT_TRUE(std::none_of(s.armies.begin(), s.armies.end(),
-                           [&](const Army& a) { return a.owner == britain && a.province == guestSite; }))
-      << "the guests' forces went home";
+  EXPECT_TRUE(std::none_of(s.armies.begin(), s.armies.end(), [&](const Army& a) {
+    return a.owner == britain && a.province == guestSite;
+  })) << "the guests' forces went home";
 }
 
 }  // namespace DRAVIK_UNITY_ID

@@ -61,15 +61,20 @@ GameState basesWorld() {
 }
 
 void addBuilding(GameState& s, int p, BuildingType type) {
-  s.provinces[static_cast<std::size_t>(p)].buildings.push_back(BuildingInstance{.type = type, .level = 1, .condition = 1});
+  s.provinces[static_cast<std::size_t>(p)].buildings.push_back(
+      BuildingInstance{.type = type, .level = 1, .condition = 1});
 }
 
 ForeignBase& addBase(GameState& s, int owner, int host, int p, BaseKind kind, int readyDay = 50) {
   return s.bases.emplace_back(s.newId(), owner, host, p, kind, readyDay);
 }
 
-QString countryName(const GameState& s, int c) { return QString::fromStdString(s.nameOf(c)); }
-QString kindName(BaseKind k) { return QString::fromStdString(std::string(DeploySystem::baseLabel(k))); }
+QString countryName(const GameState& s, int c) {
+  return QString::fromStdString(s.nameOf(c));
+}
+QString kindName(BaseKind k) {
+  return QString::fromStdString(std::string(DeploySystem::baseLabel(k)));
+}
 
 class BasesSheetTest : public test::GuidanceTest {
  protected:
@@ -145,7 +150,9 @@ TEST_F(BasesSheetTest, HomeRowsFollowControlAndAreLabelledByTheFirstPlace) {
     return provinceName(st, p);
   };
   const BuildingDefMap& defs = buildingDefs();
-  auto title = [&](BuildingType t, int p) { return QString::fromStdString(defs.at(t).name) + QStringLiteral(" · ") + label(p); };
+  auto title = [&](BuildingType t, int p) {
+    return QString::fromStdString(defs.at(t).name) + QStringLiteral(" · ") + label(p);
+  };
   struct Row {
     int province;
     BuildingType type;
@@ -162,7 +169,8 @@ TEST_F(BasesSheetTest, HomeRowsFollowControlAndAreLabelledByTheFirstPlace) {
     EXPECT_EQ(v.home[i].title, title(expected[i].type, expected[i].province));
     EXPECT_EQ(v.home[i].subtitle, QStringLiteral("إقليم ") + provinceName(st, expected[i].province));
   }
-  EXPECT_EQ(v.home[0].title, QString::fromStdString(defs.at(BuildingType::armyBase).name) + QStringLiteral(" · بارسان"))
+  EXPECT_EQ(v.home[0].title,
+            QString::fromStdString(defs.at(BuildingType::armyBase).name) + QStringLiteral(" · بارسان"))
       << "the capital city names its province";
   EXPECT_EQ(v.homeTitle, QStringLiteral("داخل البلاد (4)"));
   EXPECT_TRUE(v.homeEmpty.isEmpty());
@@ -190,19 +198,33 @@ TEST_F(BasesSheetTest, HostedCardChipsAndButtons) {
   const QString troops = QStringLiteral("1,200 جندي");
   const Case cases[] = {
       {"quiet", false, 0, -1, false, {{troops}}, QStringLiteral("منع الهجمات من القاعدة"), false},
-      {"banned, kept", true, 0, -1, false, {{troops}, {QStringLiteral("الهجمات منها ممنوعة"), true}},
-       QStringLiteral("رفع المنع"), false},
+      {"banned, kept",
+       true,
+       0,
+       -1,
+       false,
+       {{troops}, {QStringLiteral("الهجمات منها ممنوعة"), true}},
+       QStringLiteral("رفع المنع"),
+       false},
       {"banned, broken today",
        true,
        2,
        0,
        true,
-       {{secret}, {QStringLiteral("الهجمات منها ممنوعة"), true}, {QStringLiteral("خالفت المنع مرتين"), true},
+       {{secret},
+        {QStringLiteral("الهجمات منها ممنوعة"), true},
+        {QStringLiteral("خالفت المنع مرتين"), true},
         {QStringLiteral("آخر هجوم منها قبل 0 يوماً")}},
        QStringLiteral("رفع المنع"),
        true},
-      {"attacked before any ban", false, 0, 7, false, {{troops}, {QStringLiteral("آخر هجوم منها قبل 7 أيام")}},
-       QStringLiteral("منع الهجمات من القاعدة"), false},
+      {"attacked before any ban",
+       false,
+       0,
+       7,
+       false,
+       {{troops}, {QStringLiteral("آخر هجوم منها قبل 7 أيام")}},
+       QStringLiteral("منع الهجمات من القاعدة"),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,7 +233,8 @@ TEST_F(BasesSheetTest, HostedCardChipsAndButtons) {
     b.banned = c.banned;
     b.violations = c.violations;
     if (c.lastAttack >= 0) b.lastAttack = static_cast<int>(w.day) - c.lastAttack;
-    w.armies.emplace_back(w.newId(), country::baltora, "الضيف", province::arvWest, UnitMap{{UnitType::infantry, 1200}});
+    w.armies.emplace_back(w.newId(), country::baltora, "الضيف", province::arvWest,
+                          UnitMap{{UnitType::infantry, 1200}});
     Army& sailing = w.armies.emplace_back(w.newId(), country::baltora, "البحار", province::arvWest,
                                           UnitMap{{UnitType::infantry, 500}});
     sailing.seaTarget = province::arvCape;
@@ -220,15 +243,17 @@ TEST_F(BasesSheetTest, HostedCardChipsAndButtons) {
     ASSERT_EQ(s->view().hosted.size(), 1u);
     const HostedBaseView& h = s->view().hosted[0];
     EXPECT_EQ(s->view().hostedTitle, QStringLiteral("قواعد أجنبية على أرضنا (1)"));
-    EXPECT_EQ(h.title, countryName(controller->state(), country::baltora) + QStringLiteral(" · ") + kindName(BaseKind::army) +
-                           QStringLiteral(" · ") + baseLabelOf(*controller, *baseById(id)).section(QStringLiteral(" · "), 1));
+    EXPECT_EQ(h.title, countryName(controller->state(), country::baltora) + QStringLiteral(" · ") +
+                           kindName(BaseKind::army) + QStringLiteral(" · ") +
+                           baseLabelOf(*controller, *baseById(id)).section(QStringLiteral(" · "), 1));
     EXPECT_EQ(h.chips, c.chips);
     EXPECT_EQ(h.banLabel, c.ban);
     const QString key = QStringLiteral("bases-hosted-") + QString::number(id);
     EXPECT_EQ(button(key + QStringLiteral("-ban"))->text(), c.ban);
     QAbstractButton* close = button(key + QStringLiteral("-close"));
     EXPECT_EQ(close->isEnabled(), c.closable);
-    EXPECT_EQ(close->text(), c.closable ? QStringLiteral("إغلاق القاعدة وطرد قواتها") : QStringLiteral("الإغلاق بعد مخالفة المنع"));
+    EXPECT_EQ(close->text(), c.closable ? QStringLiteral("إغلاق القاعدة وطرد قواتها")
+                                        : QStringLiteral("الإغلاق بعد مخالفة المنع"));
     for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
     controller.reset();
     runDeferredDeletes();
@@ -268,8 +293,8 @@ TEST_F(BasesSheetTest, BanThenCloseAfterABreachAndLiftingDisablesClosingAgain) {
   const QString owner = countryName(controller->state(), country::baltora);
   EXPECT_EQ(dialogs.confirms[0].title, QStringLiteral("إغلاق القاعدة"));
   EXPECT_EQ(dialogs.confirms[0].text, QStringLiteral("تُغلق قاعدة ") + owner +
-                                          QStringLiteral(" وتعود قواتها وصواريخها إلى بلادها. ستغضب ") + owner +
-                                          QStringLiteral("."));
+                                          QStringLiteral(" وتعود قواتها وصواريخها إلى بلادها. ستغضب ") +
+                                          owner + QStringLiteral("."));
   EXPECT_EQ(dialogs.confirms[0].accept, QStringLiteral("أغلقها"));
   EXPECT_EQ(dialogs.confirms[0].cancel, QStringLiteral("تراجع"));
   EXPECT_NE(baseById(id), nullptr);
@@ -284,19 +309,22 @@ TEST_F(BasesSheetTest, BanThenCloseAfterABreachAndLiftingDisablesClosingAgain) {
 TEST_F(BasesSheetTest, SendArmyOffersArmiesAshoreAndElsewhereAndOpensThePlanner) {
   GameState w = basesWorld();
   addBuilding(w, province::arvCapital, BuildingType::armyBase);
-  const std::int64_t away = w.armies.emplace_back(w.newId(), kMe, "الثاني", province::arvWest,
-                                                  UnitMap{{UnitType::infantry, 3000}}).id;
+  const std::int64_t away =
+      w.armies.emplace_back(w.newId(), kMe, "الثاني", province::arvWest, UnitMap{{UnitType::infantry, 3000}})
+          .id;
   w.armies.emplace_back(w.newId(), kMe, "المقيم", province::arvCapital, UnitMap{{UnitType::infantry, 10}});
-  w.armies.emplace_back(w.newId(), kMe, "البحري", province::arvCape, UnitMap{{UnitType::infantry, 10}}).seaTarget =
-      province::sunWest;
-  w.armies.emplace_back(w.newId(), country::baltora, "الغريب", province::balCapital, UnitMap{{UnitType::infantry, 10}});
+  w.armies.emplace_back(w.newId(), kMe, "البحري", province::arvCape, UnitMap{{UnitType::infantry, 10}})
+      .seaTarget = province::sunWest;
+  w.armies.emplace_back(w.newId(), country::baltora, "الغريب", province::balCapital,
+                        UnitMap{{UnitType::infantry, 10}});
   openSheet(w);
 
   const std::vector<BaseArmyChoice> choices = baseArmyChoices(*controller, province::arvCapital);
   ASSERT_EQ(choices.size(), 1u);
   EXPECT_EQ(choices[0].army, away);
   EXPECT_EQ(choices[0].title, QStringLiteral("الثاني"));
-  EXPECT_EQ(choices[0].line, provinceName(controller->state(), province::arvWest) + QStringLiteral(" · 3,000 جندي"));
+  EXPECT_EQ(choices[0].line,
+            provinceName(controller->state(), province::arvWest) + QStringLiteral(" · 3,000 جندي"));
 
   button(QStringLiteral("bases-home-0-send"))->click();
   runFrame();
@@ -326,7 +354,8 @@ TEST_F(BasesSheetTest, ABaseBeingBuiltShowsOnlyItsDaysTheMapAndTheRush) {
   const AbroadBaseView& a = s->view().abroad[0];
   EXPECT_FALSE(a.ready);
   EXPECT_EQ(a.title, kindName(BaseKind::air) + QStringLiteral(" · تاليس"));
-  EXPECT_EQ(a.subtitle, countryName(controller->state(), country::baltora) + QStringLiteral(" · تجهز خلال 30 يوماً"));
+  EXPECT_EQ(a.subtitle,
+            countryName(controller->state(), country::baltora) + QStringLiteral(" · تجهز خلال 30 يوماً"));
   EXPECT_EQ(a.rushKey, QStringLiteral("rush:base:") + QString::number(id));
   EXPECT_TRUE(a.chips.empty());
   EXPECT_EQ(a.missiles, BaseMissileButton::none) << "no strike while building, even at war";
@@ -349,14 +378,36 @@ TEST_F(BasesSheetTest, AReadyBaseChipsAndStrikeButtonsFollowWarAndStock) {
     BaseMissileButton button;
   };
   const Case cases[] = {
-      {"air base at peace", BaseKind::air, false, {}, false, 0,
-       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("12 / 60 طائرة")}, BaseMissileButton::none},
-      {"air base at war without missiles", BaseKind::air, true, {}, false, 0,
-       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("12 / 60 طائرة")}, BaseMissileButton::homeStrikes},
-      {"naval base with interceptors only", BaseKind::naval, true, UnitMap{{UnitType::interceptor, 5}}, false, 0,
+      {"air base at peace",
+       BaseKind::air,
+       false,
+       {},
+       false,
+       0,
+       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("12 / 60 طائرة")},
+       BaseMissileButton::none},
+      {"air base at war without missiles",
+       BaseKind::air,
+       true,
+       {},
+       false,
+       0,
+       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("12 / 60 طائرة")},
+       BaseMissileButton::homeStrikes},
+      {"naval base with interceptors only",
+       BaseKind::naval,
+       true,
+       UnitMap{{UnitType::interceptor, 5}},
+       false,
+       0,
        {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("0 سفينة"), QStringLiteral("5 صواريخ")},
        BaseMissileButton::fromBase},
-      {"banned army base", BaseKind::army, true, UnitMap{{UnitType::cruiseMissile, 3}}, true, 2,
+      {"banned army base",
+       BaseKind::army,
+       true,
+       UnitMap{{UnitType::cruiseMissile, 3}},
+       true,
+       2,
        {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("3 صواريخ"),
         QStringLiteral("بالتورا منعت الهجمات منها · مخالفات 2")},
        BaseMissileButton::fromBase},
@@ -370,12 +421,16 @@ TEST_F(BasesSheetTest, AReadyBaseChipsAndStrikeButtonsFollowWarAndStock) {
     b.violations = c.violations;
     const std::int64_t id = b.id;
     if (c.atWar) startWar(w, kMe, country::kestria);
-    const std::int64_t army =
-        w.armies.emplace_back(w.newId(), kMe, "الحامية", province::balCapital, UnitMap{{UnitType::infantry, 2000}}).id;
-    w.armies.emplace_back(w.newId(), kMe, "المبحر", province::balCapital, UnitMap{{UnitType::infantry, 50}}).seaTarget =
-        province::sunWest;
-    const std::int64_t wing =
-        w.airWings.emplace_back(w.newId(), kMe, province::balCapital, AirMission::support, UnitMap{{UnitType::fighterGen4, 12}}).id;
+    const std::int64_t army = w.armies
+                                  .emplace_back(w.newId(), kMe, "الحامية", province::balCapital,
+                                                UnitMap{{UnitType::infantry, 2000}})
+                                  .id;
+    w.armies.emplace_back(w.newId(), kMe, "المبحر", province::balCapital, UnitMap{{UnitType::infantry, 50}})
+        .seaTarget = province::sunWest;
+    const std::int64_t wing = w.airWings
+                                  .emplace_back(w.newId(), kMe, province::balCapital, AirMission::support,
+                                                UnitMap{{UnitType::fighterGen4, 12}})
+                                  .id;
     w.airWings.emplace_back(w.newId(), kMe, province::balCapital, AirMission::support, UnitMap{});
     BasesSheet* s = openSheet(std::move(w));
     ASSERT_EQ(s->view().abroad.size(), 1u);
@@ -393,14 +448,15 @@ TEST_F(BasesSheetTest, AReadyBaseChipsAndStrikeButtonsFollowWarAndStock) {
       EXPECT_EQ(*a.airWing, wing) << "the first wing based here";
     }
     const QString key = QStringLiteral("bases-abroad-") + QString::number(id);
-    EXPECT_EQ(button(key + QStringLiteral("-attack-") + QString::number(army))->text(), QStringLiteral("هجوم بـالحامية"));
+    EXPECT_EQ(button(key + QStringLiteral("-attack-") + QString::number(army))->text(),
+              QStringLiteral("هجوم بـالحامية"));
     if (c.button == BaseMissileButton::none) {
       EXPECT_EQ(app.findChild<QWidget*>(key + QStringLiteral("-missiles")), nullptr);
       EXPECT_EQ(app.findChild<QWidget*>(key + QStringLiteral("-air")), nullptr);
     } else {
       EXPECT_EQ(button(key + QStringLiteral("-missiles"))->text(),
                 c.button == BaseMissileButton::fromBase ? QStringLiteral("ضربة صاروخية من القاعدة")
-                                                         : QStringLiteral("ضربة صاروخية"));
+                                                        : QStringLiteral("ضربة صاروخية"));
     }
     for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
     controller.reset();
@@ -416,7 +472,9 @@ TEST_F(BasesSheetTest, StrikeButtonsOpenTheirFlows) {
   const std::int64_t id = b.id;
   startWar(w, kMe, country::kestria);
   const std::int64_t army =
-      w.armies.emplace_back(w.newId(), kMe, "الحامية", province::balCapital, UnitMap{{UnitType::infantry, 20}}).id;
+      w.armies
+          .emplace_back(w.newId(), kMe, "الحامية", province::balCapital, UnitMap{{UnitType::infantry, 20}})
+          .id;
   openSheet(std::move(w));
   const QString key = QStringLiteral("bases-abroad-") + QString::number(id);
 
@@ -504,8 +562,9 @@ TEST_F(BasesSheetTest, ReinforcementOfferSlidersCostAndCommand) {
   controller->refresh();
   runFrame();
   button(key + QStringLiteral("-reinforce"))->click();
-  EXPECT_EQ(toastText(),
-            QStringLiteral("لا شيء في المستودع (ولا في أسراب الوطن) يناسب هذه القاعدة: اصنع أو اشترِ وحدات أولاً"));
+  EXPECT_EQ(
+      toastText(),
+      QStringLiteral("لا شيء في المستودع (ولا في أسراب الوطن) يناسب هذه القاعدة: اصنع أو اشترِ وحدات أولاً"));
 }
 
 // ---- Striking -----------------------------------------------------------------------------------
@@ -513,7 +572,8 @@ TEST_F(BasesSheetTest, ReinforcementOfferSlidersCostAndCommand) {
 TEST_F(BasesSheetTest, TheReachTheTargetsAndTheSalvo) {
   GameState w = basesWorld();
   ForeignBase& b = addBase(w, kMe, country::baltora, province::balCapital, BaseKind::air);
-  b.missiles = UnitMap{{UnitType::interceptor, 9}, {UnitType::shortRangeBallistic, 3}, {UnitType::cruiseMissile, 10}};
+  b.missiles =
+      UnitMap{{UnitType::interceptor, 9}, {UnitType::shortRangeBallistic, 3}, {UnitType::cruiseMissile, 10}};
   const ForeignBase base = b;
   startWar(w, kMe, country::kestria);
   openSheet(std::move(w));
@@ -538,18 +598,23 @@ TEST_F(BasesSheetTest, TheReachTheTargetsAndTheSalvo) {
   const Case cases[] = {
       {"exactly at the reach", province::kesCapital, km, false, std::nullopt},
       {"just beyond", province::kesCapital, km - 1, false,
-       QStringLiteral("الهدف أبعد من مدى صواريخ القاعدة (") + QString::number(std::lround(km - 1)) + QStringLiteral(" كم)")},
-      {"aircraft beyond", province::kesCapital, km - 1, true, QStringLiteral("الهدف أبعد من مدى طائرات القاعدة (") +
-                                                                QString::number(std::lround(km - 1)) + QStringLiteral(" كم)")},
+       QStringLiteral("الهدف أبعد من مدى صواريخ القاعدة (") + QString::number(std::lround(km - 1)) +
+           QStringLiteral(" كم)")},
+      {"aircraft beyond", province::kesCapital, km - 1, true,
+       QStringLiteral("الهدف أبعد من مدى طائرات القاعدة (") + QString::number(std::lround(km - 1)) +
+           QStringLiteral(" كم)")},
       {"a country at peace", province::sunWest, 1e6, false, noWar},
       {"our own land", province::arvWest, 1e6, true, noWar},
       {"no man's land", province::frontier, 1e6, false, noWar},
   };
-  for (const Case& c : cases) EXPECT_EQ(baseTargetRefusal(*controller, base, c.reach, c.aircraft, c.target), c.refusal) << c.name;
-  EXPECT_EQ(baseTargetRefusal(*controller, base, kBaseAircraftReachKm, true, province::kesCapital).has_value(),
-            km > 1500);
+  for (const Case& c : cases)
+    EXPECT_EQ(baseTargetRefusal(*controller, base, c.reach, c.aircraft, c.target), c.refusal) << c.name;
+  EXPECT_EQ(
+      baseTargetRefusal(*controller, base, kBaseAircraftReachKm, true, province::kesCapital).has_value(),
+      km > 1500);
 
-  EXPECT_EQ(baseUsableMissiles(base, srbm), (UnitMap{{UnitType::shortRangeBallistic, 3}, {UnitType::cruiseMissile, 10}}))
+  EXPECT_EQ(baseUsableMissiles(base, srbm),
+            (UnitMap{{UnitType::shortRangeBallistic, 3}, {UnitType::cruiseMissile, 10}}))
       << "a range equal to the distance reaches";
   EXPECT_EQ(baseUsableMissiles(base, srbm + 1), (UnitMap{{UnitType::cruiseMissile, 10}}));
   EXPECT_EQ(baseStrikeStart(baseUsableMissiles(base, 0)),
@@ -563,8 +628,10 @@ TEST_F(BasesSheetTest, AMissileStrikeAndAnAirStrikeGoOutFromTheBase) {
   b.banned = true;
   const std::int64_t id = b.id;
   startWar(w, kMe, country::kestria);
-  const std::int64_t wing =
-      w.airWings.emplace_back(w.newId(), kMe, province::balCapital, AirMission::support, UnitMap{{UnitType::fighterGen4, 6}}).id;
+  const std::int64_t wing = w.airWings
+                                .emplace_back(w.newId(), kMe, province::balCapital, AirMission::support,
+                                              UnitMap{{UnitType::fighterGen4, 6}})
+                                .id;
   openSheet(std::move(w), true);
   const QString key = QStringLiteral("bases-abroad-") + QString::number(id);
 
@@ -576,7 +643,8 @@ TEST_F(BasesSheetTest, AMissileStrikeAndAnAirStrikeGoOutFromTheBase) {
   EXPECT_EQ(map.pick->prompt, QStringLiteral("اختر هدفاً لصواريخ القاعدة"));
   EXPECT_EQ(map.pick->confirmLabel, QStringLiteral("اضرب هنا"));
   EXPECT_EQ(map.pick->validator(province::sunWest), QStringLiteral("الهدف يجب أن يكون لدولة في حرب معنا"));
-  navigator.complete<OpenMap>(navigator.requests.size() - 1, std::optional<std::int64_t>(province::kesCapital));
+  navigator.complete<OpenMap>(navigator.requests.size() - 1,
+                              std::optional<std::int64_t>(province::kesCapital));
   runFrame();
   ASSERT_TRUE(dialog(QStringLiteral("bases-strike")));
   EXPECT_NE(app.findChild<QLabel*>(QStringLiteral("bases-strike-ban")), nullptr);
@@ -601,7 +669,8 @@ TEST_F(BasesSheetTest, AMissileStrikeAndAnAirStrikeGoOutFromTheBase) {
   ASSERT_EQ(session.sent.size(), 2u);
   EXPECT_EQ(session.sent[1], GameCommand::wingMission(wing, AirMission::strike, province::kesMarsh));
   session.answer(CommandResult::done("ok"));
-  EXPECT_EQ(toastText(), QStringLiteral("انطلق طيران القاعدة لقصف ") + provinceName(controller->state(), province::kesMarsh));
+  EXPECT_EQ(toastText(), QStringLiteral("انطلق طيران القاعدة لقصف ") +
+                             provinceName(controller->state(), province::kesMarsh));
 }
 
 // ---- Founding a base ----------------------------------------------------------------------------
@@ -616,11 +685,14 @@ TEST_F(BasesSheetTest, TheTreatyQuestionPutsTheSeaFirstForALandlockedPlayer) {
     QString rightsLine;
   };
   const Case cases[] = {
-      {kMe, {TreatyType::baseRights, TreatyType::navalPort},
+      {kMe,
+       {TreatyType::baseRights, TreatyType::navalPort},
        QStringLiteral("قاعدة بحرية وحوض بناء سفن على ساحلها: تصنع سفنك وتبحر منها"),
        QStringLiteral("قواعد برية وجوية وبحرية على أرضها")},
-      {country::kestria, {TreatyType::navalPort, TreatyType::baseRights},
-       QStringLiteral("قاعدة بحرية وحوض بناء سفن على ساحلها: تصنع سفنك وتبحر منها، وهي طريق دولتك الوحيد إلى البحر"),
+      {country::kestria,
+       {TreatyType::navalPort, TreatyType::baseRights},
+       QStringLiteral(
+           "قاعدة بحرية وحوض بناء سفن على ساحلها: تصنع سفنك وتبحر منها، وهي طريق دولتك الوحيد إلى البحر"),
        QStringLiteral("قواعد برية وجوية على أرضها")},
   };
   for (const Case& c : cases) {
@@ -667,15 +739,19 @@ TEST_F(BasesSheetTest, FeePresetsTheirShareOfIncomeAndTheChance) {
     if (c.online) controller->online().setSession(&session);
     const BaseFeeAsk ask = baseFeeAsk(*controller, country::baltora, TreatyType::baseRights);
     EXPECT_EQ(ask.title, QStringLiteral("قاعدة في بالتورا"));
-    EXPECT_EQ(ask.text, QStringLiteral("لبناء قاعدة تحتاج معاهدة \"قاعدة عسكرية\" 30 سنة، تدفع فيها رسوماً يومية لـبالتورا. كلما "
-                                       "زادت الرسوم زادت فرصة القبول."));
+    EXPECT_EQ(ask.text,
+              QStringLiteral(
+                  "لبناء قاعدة تحتاج معاهدة \"قاعدة عسكرية\" 30 سنة، تدفع فيها رسوماً يومية لـبالتورا. كلما "
+                  "زادت الرسوم زادت فرصة القبول."));
     const double feeBase = controller->sim().diplomacy().feeBase(kMe, country::baltora);
-    const std::pair<const char*, double> presets[] = {{"رسوم منخفضة", 0.004}, {"رسوم عادلة", 0.008}, {"رسوم سخية", 0.015}};
+    const std::pair<const char*, double> presets[] = {
+        {"رسوم منخفضة", 0.004}, {"رسوم عادلة", 0.008}, {"رسوم سخية", 0.015}};
     ASSERT_EQ(ask.presets.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
       const double fee = presets[i].second * feeBase;
       EXPECT_DOUBLE_EQ(ask.presets[i].fee, fee);
-      QString label = QString::fromUtf8(presets[i].first) + QStringLiteral(": ") + Fmt::money(fee) + QStringLiteral(" يومياً");
+      QString label = QString::fromUtf8(presets[i].first) + QStringLiteral(": ") + Fmt::money(fee) +
+                      QStringLiteral(" يومياً");
       if (c.share)
         label += QStringLiteral(" (") + QString::number(std::lround(fee / c.lastBalance * 100)) +
                  QStringLiteral("% من صافي دخلنا)");
@@ -686,7 +762,8 @@ TEST_F(BasesSheetTest, FeePresetsTheirShareOfIncomeAndTheChance) {
   }
   GameState w = basesWorld();
   open(std::move(w));
-  EXPECT_EQ(baseFeeAsk(*controller, country::baltora, TreatyType::navalPort).title, QStringLiteral("ميناء بحري في بالتورا"));
+  EXPECT_EQ(baseFeeAsk(*controller, country::baltora, TreatyType::navalPort).title,
+            QStringLiteral("ميناء بحري في بالتورا"));
 }
 
 TEST_F(BasesSheetTest, ACoastlessHostGoesStraightToTheFeeAndTheAnswerDecidesWhatFollows) {
@@ -744,13 +821,27 @@ TEST_F(BasesSheetTest, TheNewBaseSheetOffersTheTreatysKindsAndPlaces) {
     BaseKind start;
     QString port;
   };
-  const QString ask = QStringLiteral("اطلب معاهدة \"") + QString::fromStdString(treatyNames().at(TreatyType::navalPort)) +
-                      QStringLiteral("\"");
+  const QString ask = QStringLiteral("اطلب معاهدة \"") +
+                      QString::fromStdString(treatyNames().at(TreatyType::navalPort)) + QStringLiteral("\"");
   const Case cases[] = {
-      {"base rights", kMe, {TreatyType::baseRights}, {BaseKind::army, BaseKind::air, BaseKind::naval}, BaseKind::air, ask},
-      {"base rights, landlocked", country::kestria, {TreatyType::baseRights}, {BaseKind::army, BaseKind::air},
-       BaseKind::air, ask + QStringLiteral(" (لدولة بلا بحر)")},
-      {"naval port", kMe, {TreatyType::navalPort}, {BaseKind::naval, BaseKind::shipyard}, BaseKind::naval, {}},
+      {"base rights",
+       kMe,
+       {TreatyType::baseRights},
+       {BaseKind::army, BaseKind::air, BaseKind::naval},
+       BaseKind::air,
+       ask},
+      {"base rights, landlocked",
+       country::kestria,
+       {TreatyType::baseRights},
+       {BaseKind::army, BaseKind::air},
+       BaseKind::air,
+       ask + QStringLiteral(" (لدولة بلا بحر)")},
+      {"naval port",
+       kMe,
+       {TreatyType::navalPort},
+       {BaseKind::naval, BaseKind::shipyard},
+       BaseKind::naval,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -768,7 +859,8 @@ TEST_F(BasesSheetTest, TheNewBaseSheetOffersTheTreatysKindsAndPlaces) {
     ASSERT_EQ(v.kinds.size(), c.kinds.size());
     for (const NewBaseKindChip& k : v.kinds) {
       EXPECT_EQ(k.label, kindName(k.kind) + QStringLiteral(" (") +
-                             QString::number(std::lround(DeploySystem::baseCost(k.kind))) + QStringLiteral(" م)"));
+                             QString::number(std::lround(DeploySystem::baseCost(k.kind))) +
+                             QStringLiteral(" م)"));
       EXPECT_EQ(k.selected, k.kind == c.start);
     }
     if (c.start == BaseKind::air) {
@@ -779,15 +871,18 @@ TEST_F(BasesSheetTest, TheNewBaseSheetOffersTheTreatysKindsAndPlaces) {
       state.chosenKind = kind;
       v = newBaseView(*controller, country::baltora, places, state);
       std::size_t coastal = 0;
-      for (const StrikeAim& a : places) coastal += controller->state().atlasRef().provinces[a.province].coastal ? 1 : 0;
+      for (const StrikeAim& a : places)
+        coastal += controller->state().atlasRef().provinces[a.province].coastal ? 1 : 0;
       EXPECT_EQ(v.places.size(), coastOnly(kind) ? coastal : places.size()) << toName(kind);
       for (const NewBasePlace& p : v.places)
         EXPECT_EQ(p.subtitle.endsWith(QStringLiteral(" · ساحلي")),
                   controller->state().atlasRef().provinces[p.province].coastal);
     }
     if (state.chosenKind == BaseKind::shipyard) {
-      EXPECT_EQ(v.kindLine, QStringLiteral("على الساحل: يصنع سفنك الحربية كحوض في بلدك، ومنه تخرج أساطيلك وتبحر. يجهز خلال "
-                                           "540 يوماً."));
+      EXPECT_EQ(
+          v.kindLine,
+          QStringLiteral("على الساحل: يصنع سفنك الحربية كحوض في بلدك، ومنه تخرج أساطيلك وتبحر. يجهز خلال "
+                         "540 يوماً."));
     }
     controller.reset();
   }
@@ -822,7 +917,8 @@ TEST_F(BasesSheetTest, TheNewBaseSheetBuildsWhereTappedOrAsksForThePort) {
   button(QStringLiteral("new-base-port"))->click();
   runFrame();
   ASSERT_TRUE(dialog(QStringLiteral("bases-fee")));
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("bases-fee-title"))->text(), QStringLiteral("ميناء بحري في بالتورا"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("bases-fee-title"))->text(),
+            QStringLiteral("ميناء بحري في بالتورا"));
   button(QStringLiteral("bases-fee-cancel"))->click();
   runFrame();
   EXPECT_EQ(controller->state().bases.size(), 1u);

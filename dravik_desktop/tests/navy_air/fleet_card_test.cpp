@@ -5,8 +5,8 @@
 
 #include "features/navy_air/fleet_card.h"
 #include "game/guidance_fixture.h"
-#include "war/forces_card_fixture.h"
 #include "ui/game_sheet.h"
+#include "war/forces_card_fixture.h"
 
 #include "engine/commands/game_command.h"
 #include "engine/core/sim.h"
@@ -27,7 +27,10 @@ class FleetCardTest : public test::ForcesCardTest {
   /// A world with one frigate fleet of ours at the west coast; `fleet` is its id.
   GameState world() {
     GameState s = fixtureState();
-    fleet = s.fleets.emplace_back(s.newId(), 0, province::arvWest, FleetMission::patrol, UnitMap{{UnitType::frigate, 2}}).id;
+    fleet = s.fleets
+                .emplace_back(s.newId(), 0, province::arvWest, FleetMission::patrol,
+                              UnitMap{{UnitType::frigate, 2}})
+                .id;
     return s;
   }
   const Fleet& ours() {
@@ -117,8 +120,8 @@ TEST_F(FleetCardTest, HeaderShipsAndMissionLine) {
     EXPECT_EQ(view.mission, QString::fromUtf8(k.line));
     EXPECT_EQ(view.title, QStringLiteral("أسطول الساحل الغربي"));
     EXPECT_EQ(view.ships, QStringLiteral("فرقاطتان"));
-    EXPECT_EQ(view.power,
-              QStringLiteral("قوة ") + QString::number(std::lround(controller->sim().naval().fleetPower(ours()))));
+    EXPECT_EQ(view.power, QStringLiteral("قوة ") +
+                              QString::number(std::lround(controller->sim().naval().fleetPower(ours()))));
   }
 }
 
@@ -133,7 +136,8 @@ TEST_F(FleetCardTest, StraitRows) {
       {"nobody holds it", [](GameState&) {}, "مفتوح · 6% من التجارة العالمية", false},
       {"we hold it", [](GameState& s) { s.straits.insertOrAssign("mirel_strait", 0); },
        "تسيطر عليه أرفاند · لنا: مرور مجاني · 6% من التجارة العالمية", true},
-      {"another holds it without rules", [](GameState& s) { s.straits.insertOrAssign("mirel_strait", country::mirel); },
+      {"another holds it without rules",
+       [](GameState& s) { s.straits.insertOrAssign("mirel_strait", country::mirel); },
        "تسيطر عليه ميريل · لنا: منع المرور · 6% من التجارة العالمية", false},
       {"a fee of 12.5 for us",
        [](GameState& s) {
@@ -172,7 +176,8 @@ TEST_F(FleetCardTest, PatrolIsSilentEitherWay) {
   open(std::move(s));
   goOnline();
   card();
-  expectSilentChip(key("-patrol"), GameCommand::fleetMission(fleet, FleetMission::patrol), "الأسطول غير موجود");
+  expectSilentChip(key("-patrol"), GameCommand::fleetMission(fleet, FleetMission::patrol),
+                   "الأسطول غير موجود");
 }
 
 TEST_F(FleetCardTest, BlockadeAndBreakChipsSendTheirMissions) {
@@ -200,7 +205,8 @@ TEST_F(FleetCardTest, BlockadeAndBreakChipsSendTheirMissions) {
   ASSERT_EQ(session.sent.size(), 2u);
   EXPECT_EQ(session.sent[1], GameCommand::fleetMission(fleet, FleetMission::breakBlockade, country::mirel));
   session.answer(CommandResult::done("x"));
-  EXPECT_EQ(toast(), QStringLiteral("انطلق الأسطول لكسر الحصار عن ميريل. يشتبك مع المحاصرين إن كنا في حرب معهم"));
+  EXPECT_EQ(toast(),
+            QStringLiteral("انطلق الأسطول لكسر الحصار عن ميريل. يشتبك مع المحاصرين إن كنا في حرب معهم"));
   currentToast()->remove();
 
   // A refusal is the engine's sentence.
@@ -225,11 +231,15 @@ TEST_F(FleetCardTest, TheStraitsSheet) {
   };
 
   ASSERT_TRUE(openSheet());
-  EXPECT_TRUE(findByName<QLabel>(&app, QStringLiteral("straits-explanation"))->text().startsWith(QStringLiteral("«السيطرة»")));
-  EXPECT_TRUE(app.findChildren<QWidget*>(QStringLiteral("strait-sundar_strait-rules")).isEmpty()) << "not ours";
+  EXPECT_TRUE(findByName<QLabel>(&app, QStringLiteral("straits-explanation"))
+                  ->text()
+                  .startsWith(QStringLiteral("«السيطرة»")));
+  EXPECT_TRUE(app.findChildren<QWidget*>(QStringLiteral("strait-sundar_strait-rules")).isEmpty())
+      << "not ours";
   button(QStringLiteral("strait-mirel_strait-rules"))->click();
   settle();
-  EXPECT_TRUE(app.findChildren<QWidget*>(QStringLiteral("straits-sheet")).isEmpty()) << "the sheet closes first";
+  EXPECT_TRUE(app.findChildren<QWidget*>(QStringLiteral("straits-sheet")).isEmpty())
+      << "the sheet closes first";
   EXPECT_EQ(navigator.last<ShowStraitRules>().strait, "mirel_strait");
   EXPECT_TRUE(session.sent.empty());
 
@@ -247,7 +257,8 @@ TEST_F(FleetCardTest, TheStraitsSheet) {
     settle();
     EXPECT_TRUE(app.findChildren<QWidget*>(QStringLiteral("straits-sheet")).isEmpty()) << k.button;
     ASSERT_FALSE(session.sent.empty());
-    EXPECT_EQ(session.sent.back(), GameCommand::fleetMission(fleet, k.mission, std::nullopt, "sundar_strait"));
+    EXPECT_EQ(session.sent.back(),
+              GameCommand::fleetMission(fleet, k.mission, std::nullopt, "sundar_strait"));
     session.answer(CommandResult::done("x"));
     EXPECT_EQ(toast(), QString::fromUtf8(k.success));
     currentToast()->remove();

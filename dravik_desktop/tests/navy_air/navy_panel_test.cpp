@@ -55,7 +55,9 @@ void sailing(Fleet& f, int from, int to, double days, double left) {
 QString navyProvince(const GameState& s, int p) {
   return QString::fromStdString(s.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
 }
-QString navyUnit(UnitType t) { return QString::fromStdString(unitDef(t).name); }
+QString navyUnit(UnitType t) {
+  return QString::fromStdString(unitDef(t).name);
+}
 
 std::vector<QString> orderKeys(const FleetCardView& card, bool availableOnly) {
   std::vector<QString> keys;
@@ -78,8 +80,8 @@ class NavyPanelTest : public test::GuidanceTest {
   }
   QAbstractButton* order(std::int64_t fleet, const char* key) {
     test::runDeferredDeletes();
-    return findByName<QAbstractButton>(&app, QStringLiteral("fleet-") + QString::number(fleet) + QStringLiteral("-") +
-                                                 QString::fromLatin1(key));
+    return findByName<QAbstractButton>(&app, QStringLiteral("fleet-") + QString::number(fleet) +
+                                                 QStringLiteral("-") + QString::fromLatin1(key));
   }
   const Fleet& fleet(std::int64_t id) {
     for (const Fleet& f : controller->state().fleets)
@@ -122,8 +124,10 @@ TEST_F(NavyPanelTest, TheTabListsOurFleetsWithItsHint) {
        2, false, QString()},
       {"landlocked without fleets", country::kestria, [](GameState&) {}, 0, true, QString()},
       {"landlocked, its fleet still listed", country::kestria,
-       [](GameState& s) { navyFleet(s, country::kestria, province::balNorth, {{UnitType::frigate, 2}}); }, 1, true,
-       QString()},
+       [](GameState& s) {
+         navyFleet(s, country::kestria, province::balNorth, {{UnitType::frigate, 2}});
+       },
+       1, true, QString()},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -133,8 +137,10 @@ TEST_F(NavyPanelTest, TheTabListsOurFleetsWithItsHint) {
     const NavyView view = navyView(*controller);
     EXPECT_EQ(view.cards.size(), k.cards) << k.what;
     // The count in the number Arabic gives it, and none said in words.
-    const QString counts[] = {QStringLiteral("لا أساطيل"), QStringLiteral("أسطول واحد"), QStringLiteral("أسطولان")};
-    EXPECT_EQ(view.title, QStringLiteral("القوات البحرية (") + counts[k.cards] + QStringLiteral(")")) << k.what;
+    const QString counts[] = {QStringLiteral("لا أساطيل"), QStringLiteral("أسطول واحد"),
+                              QStringLiteral("أسطولان")};
+    EXPECT_EQ(view.title, QStringLiteral("القوات البحرية (") + counts[k.cards] + QStringLiteral(")"))
+        << k.what;
     if (k.blocker) {
       const std::optional<std::string> blocker = controller->sim().geo().navyBlocker(k.player);
       ASSERT_TRUE(blocker) << k.what;
@@ -158,7 +164,8 @@ TEST_F(NavyPanelTest, PlaceLineAndVoyageBar) {
       {"under way", province::arvCape, std::array<double, 2>{10, 4}, 0.6},
       {"arriving", province::arvCape, std::array<double, 2>{10, 0}, 1},
       {"a voyage of no length is full", province::arvCape, std::array<double, 2>{0, 3}, 1},
-      {"more days left than the voyage is held at empty", province::arvCape, std::array<double, 2>{10, 12}, 0},
+      {"more days left than the voyage is held at empty", province::arvCape, std::array<double, 2>{10, 12},
+       0},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -181,7 +188,8 @@ TEST_F(NavyPanelTest, PlaceLineAndVoyageBar) {
       EXPECT_EQ(card.accent, kNavySailColor) << k.what;
     } else {
       const bool ours = st.provinces[static_cast<std::size_t>(k.at)].controller() == st.player;
-      EXPECT_EQ(card.place, (ours ? QStringLiteral("في ميناء ") : QStringLiteral("في البحر قبالة ")) + navyProvince(st, k.at))
+      EXPECT_EQ(card.place, (ours ? QStringLiteral("في ميناء ") : QStringLiteral("في البحر قبالة ")) +
+                                navyProvince(st, k.at))
           << k.what;
       EXPECT_EQ(card.accent, kNavyRestColor) << k.what;
     }
@@ -190,7 +198,8 @@ TEST_F(NavyPanelTest, PlaceLineAndVoyageBar) {
 
 TEST_F(NavyPanelTest, ShipsMissionAndCarrierLine) {
   GameState s = fixtureState();
-  Fleet& plain = navyFleet(s, country::arvand, province::arvCape, {{UnitType::destroyer, 1200}, {UnitType::frigate, 3}});
+  Fleet& plain =
+      navyFleet(s, country::arvand, province::arvCape, {{UnitType::destroyer, 1200}, {UnitType::frigate, 3}});
   plain.mission = FleetMission::blockade;
   plain.targetCountry = country::kestria;
   const Fleet a = plain;
@@ -203,14 +212,16 @@ TEST_F(NavyPanelTest, ShipsMissionAndCarrierLine) {
                                                QStringLiteral("3 ") + navyUnit(UnitType::frigate)}));
   EXPECT_EQ(FleetCommandCard::shipsLine(a), QStringLiteral("1,200 ") + navyUnit(UnitType::destroyer) +
                                                 QStringLiteral("، 3 ") + navyUnit(UnitType::frigate));
-  EXPECT_EQ(first.mission, QStringLiteral("المهمة: حصار بحري ضد ") + QString::fromStdString(controller->state().nameOf(country::kestria)));
+  EXPECT_EQ(first.mission, QStringLiteral("المهمة: حصار بحري ضد ") +
+                               QString::fromStdString(controller->state().nameOf(country::kestria)));
   EXPECT_TRUE(first.carriers.isEmpty());
 
   const FleetCardView second = fleetCardView(*controller, b);
   EXPECT_EQ(second.mission, QStringLiteral("المهمة: دورية وحماية السواحل"));
   // 1,500 fighters and 30 munitions take 1,501.5 places: shown rounded up.
-  EXPECT_EQ(second.carriers, QStringLiteral("على الحاملات: 1,500 طائرة و30 مسيرة انتحارية · المكان المستخدم 1502 من ") +
-                                 QString::number(std::llround(FleetCommand::deckRoom(b))));
+  EXPECT_EQ(second.carriers,
+            QStringLiteral("على الحاملات: 1,500 طائرة و30 مسيرة انتحارية · المكان المستخدم 1502 من ") +
+                QString::number(std::llround(FleetCommand::deckRoom(b))));
 }
 
 TEST_F(NavyPanelTest, WhichOrdersAreShownAndAvailable) {
@@ -228,19 +239,42 @@ TEST_F(NavyPanelTest, WhichOrdersAreShownAndAvailable) {
     return out;
   };
   const Case cases[] = {
-      {"one ship cannot split", {{UnitType::frigate, 1}}, {}, false, keys({"sail", "split", "transfer", "strike", "attack"}),
+      {"one ship cannot split",
+       {{UnitType::frigate, 1}},
+       {},
+       false,
+       keys({"sail", "split", "transfer", "strike", "attack"}),
        keys({"sail", "transfer", "strike", "attack"})},
-      {"two ships of two types can", {{UnitType::frigate, 1}, {UnitType::corvette, 1}}, {}, false,
-       keys({"sail", "split", "transfer", "strike", "attack"}), keys({"sail", "split", "transfer", "strike", "attack"})},
-      {"empty carriers load but have nothing to return", {{UnitType::carrier, 1}}, {}, false,
-       keys({"sail", "split", "transfer", "embark", "strike", "attack"}), keys({"sail", "transfer", "embark", "strike", "attack"})},
-      {"carriers with aircraft", {{UnitType::carrier, 2}}, {{UnitType::fighterGen4, 4}}, false,
+      {"two ships of two types can",
+       {{UnitType::frigate, 1}, {UnitType::corvette, 1}},
+       {},
+       false,
+       keys({"sail", "split", "transfer", "strike", "attack"}),
+       keys({"sail", "split", "transfer", "strike", "attack"})},
+      {"empty carriers load but have nothing to return",
+       {{UnitType::carrier, 1}},
+       {},
+       false,
+       keys({"sail", "split", "transfer", "embark", "strike", "attack"}),
+       keys({"sail", "transfer", "embark", "strike", "attack"})},
+      {"carriers with aircraft",
+       {{UnitType::carrier, 2}},
+       {{UnitType::fighterGen4, 4}},
+       false,
        keys({"sail", "split", "transfer", "embark", "land", "strike", "attack"}),
        keys({"sail", "split", "transfer", "embark", "land", "strike", "attack"})},
-      {"under way: only sailing", {{UnitType::frigate, 4}}, {}, true, keys({"sail", "split", "transfer", "strike", "attack"}),
+      {"under way: only sailing",
+       {{UnitType::frigate, 4}},
+       {},
+       true,
+       keys({"sail", "split", "transfer", "strike", "attack"}),
        keys({"sail"})},
-      {"under way with aircraft: sailing and their return", {{UnitType::carrier, 2}}, {{UnitType::fighterGen4, 4}}, true,
-       keys({"sail", "split", "transfer", "embark", "land", "strike", "attack"}), keys({"sail", "land"})},
+      {"under way with aircraft: sailing and their return",
+       {{UnitType::carrier, 2}},
+       {{UnitType::fighterGen4, 4}},
+       true,
+       keys({"sail", "split", "transfer", "embark", "land", "strike", "attack"}),
+       keys({"sail", "land"})},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -269,7 +303,8 @@ TEST_F(NavyPanelTest, TheAttackOrderCountsEnemyFleetsNearby) {
 
 TEST_F(NavyPanelTest, TheCardsAreBuiltByName) {
   GameState s = fixtureState();
-  Fleet& f = navyFleet(s, country::arvand, province::arvCape, {{UnitType::frigate, 1}, {UnitType::carrier, 1}});
+  Fleet& f =
+      navyFleet(s, country::arvand, province::arvCape, {{UnitType::frigate, 1}, {UnitType::carrier, 1}});
   sailing(f, province::arvCape, province::balNorth, 8, 2);
   const std::int64_t id = f.id;
   NavyCommand* tab = openTab(std::move(s));
@@ -305,7 +340,8 @@ TEST_F(NavyPanelTest, SailPicksACoastAndConfirmsIt) {
   // The validator is the engine's own refusal.
   for (int p : {province::arvHighland, province::balNorth}) {
     const std::optional<std::string> no = controller->sim().navy().sailBlocker(fleet(id), p);
-    EXPECT_EQ(map.pick->validator(p), no ? std::optional<QString>(QString::fromStdString(*no)) : std::nullopt) << p;
+    EXPECT_EQ(map.pick->validator(p), no ? std::optional<QString>(QString::fromStdString(*no)) : std::nullopt)
+        << p;
   }
   EXPECT_TRUE(map.pick->validator(province::arvHighland)) << "an inland province is refused";
 
@@ -314,7 +350,8 @@ TEST_F(NavyPanelTest, SailPicksACoastAndConfirmsIt) {
   navigator.complete<OpenMap>(0, std::int64_t{province::balNorth});
   ASSERT_EQ(dialogs.confirms.size(), 1u);
   const ConfirmAsk& ask = dialogs.confirms[0];
-  EXPECT_EQ(ask.title, QStringLiteral("إبحار إلى قبالة ") + navyProvince(controller->state(), province::balNorth));
+  EXPECT_EQ(ask.title,
+            QStringLiteral("إبحار إلى قبالة ") + navyProvince(controller->state(), province::balNorth));
   EXPECT_EQ(ask.accept, QStringLiteral("أبحر"));
   EXPECT_EQ(ask.cancel, QStringLiteral("إلغاء"));
   EXPECT_TRUE(session.sent.empty());
@@ -347,10 +384,11 @@ TEST_F(NavyPanelTest, TheSailConfirmationWarnsOnlyOfAnEnemyCoast) {
     const double days = navy.sailDaysTo(f, province::balNorth);
     const double km = controller->state().atlasRef().distanceKm(province::arvCape, province::balNorth);
     const ConfirmAsk ask = sailConfirmAsk(*controller, f, province::balNorth);
-    QString body = QStringLiteral("المسافة ") + QString::number(std::llround(km)) + QStringLiteral(" كم، ويصل خلال ") +
-                   QString::fromStdString(navy.daysText(days)) + QStringLiteral(".\nالوقود: ") +
-                   Fmt::count(std::round(FleetCommand::voyageFuel(f, days))) +
-                   QStringLiteral(" (يُشترى من السوق ما ينقص المخزون).\nيترك الأسطول مهمته الحالية ويقف في البحر هناك.");
+    QString body =
+        QStringLiteral("المسافة ") + QString::number(std::llround(km)) + QStringLiteral(" كم، ويصل خلال ") +
+        QString::fromStdString(navy.daysText(days)) + QStringLiteral(".\nالوقود: ") +
+        Fmt::count(std::round(FleetCommand::voyageFuel(f, days))) +
+        QStringLiteral(" (يُشترى من السوق ما ينقص المخزون).\nيترك الأسطول مهمته الحالية ويقف في البحر هناك.");
     if (k.warned) body += QStringLiteral("\n\nتحذير: هذا ساحل عدو. أساطيله القريبة ستشتبك معنا.");
     EXPECT_EQ(ask.text, body) << k.what;
   }
@@ -372,8 +410,8 @@ TEST_F(NavyPanelTest, SplitSendsTheChosenShips) {
   EXPECT_EQ(session.sent[0], GameCommand::fleetSplit(id, UnitMap{{UnitType::frigate, 2}}));
 
   // Nothing chosen, or the picker closed: nothing sent.
-  for (std::optional<UnitCounts> picked : {std::optional<UnitCounts>(UnitCounts{{UnitType::frigate, 0}}),
-                                           std::optional<UnitCounts>()}) {
+  for (std::optional<UnitCounts> picked :
+       {std::optional<UnitCounts>(UnitCounts{{UnitType::frigate, 0}}), std::optional<UnitCounts>()}) {
     order(id, "split")->click();
     navigator.complete<PickUnits>(navigator.requests.size() - 1, picked);
   }
@@ -393,7 +431,8 @@ TEST_F(NavyPanelTest, TransferPartnersLieInTheSamePlaceAtRest) {
   const WorldAtlas& atlas = controller->state().atlasRef();
   ASSERT_GT(atlas.distanceKm(province::arvCape, province::arvCapital), kNavySameSpotKm);
   ASSERT_LE(atlas.distanceKm(province::arvCape, province::arvNorth), kNavySameSpotKm);
-  ASSERT_GT(atlas.distanceKm(province::arvCape, province::arvNorth), kNavySameSpotKm - 2) << "just inside the edge";
+  ASSERT_GT(atlas.distanceKm(province::arvCape, province::arvNorth), kNavySameSpotKm - 2)
+      << "just inside the edge";
   const std::vector<const Fleet*> partners = transferPartners(controller->state(), a);
   ASSERT_EQ(partners.size(), 2u);
   EXPECT_EQ(partners[0]->id, here);
@@ -424,7 +463,8 @@ TEST_F(NavyPanelTest, TransferMergesOrMovesChosenShips) {
   runFrame();
   EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("نقل سفن أم دمج؟")});
   EXPECT_EQ(dialogs.choiceTexts,
-            QStringList{QStringLiteral("الدمج يضم الأسطول كله إلى الآخر بطائراته. والنقل يأخذ ما تختاره من السفن فقط.")});
+            QStringList{QStringLiteral(
+                "الدمج يضم الأسطول كله إلى الآخر بطائراته. والنقل يأخذ ما تختاره من السفن فقط.")});
   ASSERT_EQ(session.sent.size(), 1u);
   EXPECT_EQ(session.sent[0], GameCommand::fleetMerge(a, b));
 
@@ -437,7 +477,8 @@ TEST_F(NavyPanelTest, TransferMergesOrMovesChosenShips) {
   runFrame();
   ASSERT_EQ(navigator.requests.size(), 1u);
   const PickUnits& pick = navigator.last<PickUnits>();
-  EXPECT_EQ(pick.title, QStringLiteral("سفن تنتقل إلى أسطول ") + navyProvince(controller->state(), province::arvCape));
+  EXPECT_EQ(pick.title,
+            QStringLiteral("سفن تنتقل إلى أسطول ") + navyProvince(controller->state(), province::arvCape));
   EXPECT_EQ(pick.confirmLabel, QStringLiteral("انقل السفن"));
   EXPECT_EQ(pick.available, fleet(a).units);
   navigator.complete<PickUnits>(0, UnitCounts{{UnitType::frigate, 1}});
@@ -473,14 +514,35 @@ TEST_F(NavyPanelTest, EmbarkOffersWhatFitsAndFliesOut) {
   };
   const QString full = QStringLiteral("الحاملات ممتلئة");
   const Case cases[] = {
-      {"room for all", {}, 5, 40, UnitCounts{{UnitType::fighterGen4, 5}, {UnitType::loiteringMunition, 40}}, QString()},
-      {"room caps each type by itself", {{UnitType::fighterGen4, 57}}, 100, 500,
-       UnitCounts{{UnitType::fighterGen4, 3}, {UnitType::loiteringMunition, 60}}, QString()},
-      {"half a place still takes ten munitions", {{UnitType::fighterGen4, 59}, {UnitType::loiteringMunition, 10}}, 100, 500,
-       UnitCounts{{UnitType::loiteringMunition, 10}}, QString()},
-      {"half a place and no munitions at home", {{UnitType::fighterGen4, 59}, {UnitType::loiteringMunition, 10}}, 100, 0,
-       UnitCounts{}, full},
-      {"room but nothing at home", {}, 0, 0, UnitCounts{},
+      {"room for all",
+       {},
+       5,
+       40,
+       UnitCounts{{UnitType::fighterGen4, 5}, {UnitType::loiteringMunition, 40}},
+       QString()},
+      {"room caps each type by itself",
+       {{UnitType::fighterGen4, 57}},
+       100,
+       500,
+       UnitCounts{{UnitType::fighterGen4, 3}, {UnitType::loiteringMunition, 60}},
+       QString()},
+      {"half a place still takes ten munitions",
+       {{UnitType::fighterGen4, 59}, {UnitType::loiteringMunition, 10}},
+       100,
+       500,
+       UnitCounts{{UnitType::loiteringMunition, 10}},
+       QString()},
+      {"half a place and no munitions at home",
+       {{UnitType::fighterGen4, 59}, {UnitType::loiteringMunition, 10}},
+       100,
+       0,
+       UnitCounts{},
+       full},
+      {"room but nothing at home",
+       {},
+       0,
+       0,
+       UnitCounts{},
        QStringLiteral("لا طائرات أو مسيرات في الوطن تصل إلى الأسطول (0 كم من أرضنا): اصنعها أو قرّب الأسطول")},
   };
   for (const Case& k : cases) {
@@ -502,7 +564,8 @@ TEST_F(NavyPanelTest, EmbarkAndLandSendTheirCommands) {
   own(s).depot = {};
   own(s).depot.insertOrAssign(UnitType::loiteringMunition, 40);
   const std::int64_t id =
-      navyFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 1}}, {{UnitType::fighterGen4, 2}}).id;
+      navyFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 1}}, {{UnitType::fighterGen4, 2}})
+          .id;
   const std::int64_t full = navyFleet(s, country::arvand, province::arvWest, {{UnitType::carrier, 1}},
                                       {{UnitType::fighterGen4, 60}})
                                 .id;
@@ -513,8 +576,9 @@ TEST_F(NavyPanelTest, EmbarkAndLandSendTheirCommands) {
   EXPECT_EQ(pick.available, (UnitCounts{{UnitType::loiteringMunition, 40}}));
   EXPECT_EQ(pick.title, QStringLiteral("تحميل الطائرات على الحاملات"));
   EXPECT_EQ(pick.confirmLabel, QStringLiteral("حمّل"));
-  EXPECT_EQ(pick.explanation, QStringLiteral("المكان المتاح: 58 طائرة (المسيرة الانتحارية تأخذ 1/20 من مكان الطائرة). تطير "
-                                             "من الوطن إلى الحاملات فوراً."));
+  EXPECT_EQ(pick.explanation,
+            QStringLiteral("المكان المتاح: 58 طائرة (المسيرة الانتحارية تأخذ 1/20 من مكان الطائرة). تطير "
+                           "من الوطن إلى الحاملات فوراً."));
   navigator.complete<PickUnits>(0, UnitCounts{{UnitType::loiteringMunition, 20}});
   ASSERT_EQ(session.sent.size(), 1u);
   EXPECT_EQ(session.sent[0], GameCommand::fleetEmbark(id, UnitMap{{UnitType::loiteringMunition, 20}}));
@@ -538,8 +602,11 @@ TEST_F(NavyPanelTest, TheFleetsArsenal) {
     std::vector<std::pair<UnitType, std::int64_t>> weapons;
   };
   const Case cases[] = {
-      {"cruise missiles need a destroyer or a submarine", {{UnitType::carrier, 1}, {UnitType::frigate, 2}},
-       {{UnitType::fighterGen4, 25}}, 30, {{UnitType::fighterGen4, 25}}},
+      {"cruise missiles need a destroyer or a submarine",
+       {{UnitType::carrier, 1}, {UnitType::frigate, 2}},
+       {{UnitType::fighterGen4, 25}},
+       30,
+       {{UnitType::fighterGen4, 25}}},
       {"a destroyer fires them", {{UnitType::destroyer, 1}}, {}, 30, {{UnitType::cruiseMissile, 30}}},
       {"so does a submarine", {{UnitType::submarine, 1}}, {}, 30, {{UnitType::cruiseMissile, 30}}},
       {"and a nuclear one", {{UnitType::nuclearSubmarine, 1}}, {}, 30, {{UnitType::cruiseMissile, 30}}},
@@ -574,9 +641,10 @@ TEST_F(NavyPanelTest, StrikeTargetsAndTheDialog) {
   startWar(s, country::arvand, country::baltora);
   own(s).depot = {};
   own(s).depot.insertOrAssign(UnitType::cruiseMissile, 1);
-  const std::int64_t id = navyFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 1}, {UnitType::destroyer, 1}},
-                                    {{UnitType::fighterGen4, 25}})
-                              .id;
+  const std::int64_t id =
+      navyFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 1}, {UnitType::destroyer, 1}},
+                {{UnitType::fighterGen4, 25}})
+          .id;
   const std::int64_t bare = navyFleet(s, country::arvand, province::arvWest, {{UnitType::frigate, 1}}).id;
   openTab(std::move(s));
   const GameState& st = controller->state();
@@ -594,7 +662,8 @@ TEST_F(NavyPanelTest, StrikeTargetsAndTheDialog) {
             std::optional<QString>(QStringLiteral("الهدف أبعد من مدى أسلحة الأسطول (") +
                                    QString::number(std::llround(shortReach.reach)) + QStringLiteral(" كم)")));
   shortReach.reach += 1;
-  EXPECT_EQ(fleetStrikeBlocker(*controller, fleet(id), shortReach, province::balNorth), std::nullopt) << "at the reach";
+  EXPECT_EQ(fleetStrikeBlocker(*controller, fleet(id), shortReach, province::balNorth), std::nullopt)
+      << "at the reach";
 
   // No weapon: the toast, no map.
   order(bare, "strike")->click();
@@ -650,8 +719,9 @@ TEST_F(NavyPanelTest, AStrikeOutOfAircraftRangeListsOnlyCruiseMissiles) {
   startWar(s, country::arvand, country::baltora);
   own(s).depot = {};
   own(s).depot.insertOrAssign(UnitType::cruiseMissile, 40);
-  const Fleet f = navyFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 1}, {UnitType::destroyer, 1}},
-                            {{UnitType::groundAttack, 25}});
+  const Fleet f =
+      navyFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 1}, {UnitType::destroyer, 1}},
+                {{UnitType::groundAttack, 25}});
   open(std::move(s));
   const FleetArsenal arsenal = fleetArsenal(*controller, f);
   ASSERT_EQ(arsenal.weapons.size(), 2u);
@@ -664,9 +734,11 @@ TEST_F(NavyPanelTest, AStrikeOutOfAircraftRangeListsOnlyCruiseMissiles) {
   const FleetStrikeView all = fleetStrikeView(*controller, f, arsenal, province::balEast);
   ASSERT_EQ(all.rows.size(), 1u);
   EXPECT_EQ(all.rows[0].type, UnitType::cruiseMissile);
-  EXPECT_EQ(all.line, QStringLiteral("على بعد ") + QString::number(std::llround(d)) +
-                          QStringLiteral(" كم. المسيرات والصواريخ تُستهلك، والطائرات تعود إلى الحاملات إلا ما يُسقط."));
-  EXPECT_EQ(all.title, QStringLiteral("ضربة من الأسطول على ") + navyProvince(controller->state(), province::balEast));
+  EXPECT_EQ(all.line,
+            QStringLiteral("على بعد ") + QString::number(std::llround(d)) +
+                QStringLiteral(" كم. المسيرات والصواريخ تُستهلك، والطائرات تعود إلى الحاملات إلا ما يُسقط."));
+  EXPECT_EQ(all.title,
+            QStringLiteral("ضربة من الأسطول على ") + navyProvince(controller->state(), province::balEast));
   EXPECT_EQ(all.kind, StrikeTarget::military);
   for (const FleetSalvoRow& r : all.rows) EXPECT_EQ(r.first, 10);
 }
@@ -674,7 +746,8 @@ TEST_F(NavyPanelTest, AStrikeOutOfAircraftRangeListsOnlyCruiseMissiles) {
 TEST_F(NavyPanelTest, AttackListsEnemyFleetsInReach) {
   GameState s = fixtureState();
   startWar(s, country::arvand, country::baltora);
-  const std::int64_t ours = navyFleet(s, country::arvand, province::arvCape, {{UnitType::frigate, 3}, {UnitType::submarine, 1}}).id;
+  const std::int64_t ours =
+      navyFleet(s, country::arvand, province::arvCape, {{UnitType::frigate, 3}, {UnitType::submarine, 1}}).id;
   const std::int64_t enemy = navyFleet(s, country::baltora, province::arvCape, {{UnitType::corvette, 2}}).id;
   const std::int64_t alone = navyFleet(s, country::arvand, province::mirel, {{UnitType::frigate, 1}}).id;
   openTab(std::move(s));
@@ -684,15 +757,18 @@ TEST_F(NavyPanelTest, AttackListsEnemyFleetsInReach) {
                             QString::number(std::llround(FleetCommand::subShare(fleet(ours)) * 100)) +
                             QStringLiteral("%: كلما زادت ضربنا أولاً وخسرنا أقل."));
   ASSERT_EQ(view.rows.size(), 1u);
-  EXPECT_EQ(view.rows[0].title, QStringLiteral("أسطول ") + QString::fromStdString(st.nameOf(country::baltora)) +
+  EXPECT_EQ(view.rows[0].title, QStringLiteral("أسطول ") +
+                                    QString::fromStdString(st.nameOf(country::baltora)) +
                                     QStringLiteral(" قبالة ") + navyProvince(st, province::arvCape));
   const bool secret = controller->sim().intel().statsSecret(st.player, country::baltora);
   const QString strength =
       secret ? QStringLiteral("قوته سرية")
-             : QStringLiteral("قوة ") + QString::number(std::llround(controller->sim().naval().fleetPower(fleet(enemy))));
-  EXPECT_EQ(view.rows[0].line, QStringLiteral("قطعتان · ") + strength + QStringLiteral(" مقابل قوتنا ") +
-                                   QString::number(std::llround(controller->sim().naval().fleetPower(fleet(ours)))) +
-                                   QStringLiteral(" · 0 كم"));
+             : QStringLiteral("قوة ") +
+                   QString::number(std::llround(controller->sim().naval().fleetPower(fleet(enemy))));
+  EXPECT_EQ(view.rows[0].line,
+            QStringLiteral("قطعتان · ") + strength + QStringLiteral(" مقابل قوتنا ") +
+                QString::number(std::llround(controller->sim().naval().fleetPower(fleet(ours)))) +
+                QStringLiteral(" · 0 كم"));
 
   order(ours, "attack")->click();
   runFrame();

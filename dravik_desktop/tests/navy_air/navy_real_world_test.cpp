@@ -11,12 +11,12 @@
 #include <cmath>
 
 #include "features/navy_air/navy_panel.h"
-#include "ui/counted.h"
 #include "features/navy_air/strait_rules_sheet.h"
 #include "features/war/war_sheet.h"
 #include "game/guidance_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/scripted_dialogs.h"
+#include "ui/counted.h"
 #include "ui/toggle_rows.h"
 
 #include "data/world_atlas.h"
@@ -50,7 +50,8 @@ class NavyRealWorldTest : public test::GuidanceTest {
     return findByName<QAbstractButton>(&app, name);
   }
   QAbstractButton* order(std::int64_t id, const char* key) {
-    return button(QStringLiteral("fleet-") + QString::number(id) + QStringLiteral("-") + QString::fromLatin1(key));
+    return button(QStringLiteral("fleet-") + QString::number(id) + QStringLiteral("-") +
+                  QString::fromLatin1(key));
   }
   void openNavy() {
     showWarRoom(page, *controller, std::nullopt, std::nullopt);
@@ -98,14 +99,16 @@ TEST_F(NavyRealWorldTest, IndiaCommandsItsCarrierFleet) {
     }
   }
   ASSERT_GE(to, 0);
-  const double fuelBefore = state.countries[static_cast<std::size_t>(india)].stock[static_cast<std::size_t>(Good::fuel)];
+  const double fuelBefore =
+      state.countries[static_cast<std::size_t>(india)].stock[static_cast<std::size_t>(Good::fuel)];
   const double treasuryBefore = state.countries[static_cast<std::size_t>(india)].treasury;
   dialogs.answers = {true};
   order(id, "sail")->click();
   navigator.complete<OpenMap>(navigator.requests.size() - 1, std::int64_t{to});
   ASSERT_EQ(fleet(id)->sailTo, to) << toast().toStdString();
   const CountryState& us = state.countries[static_cast<std::size_t>(india)];
-  EXPECT_TRUE(us.stock[static_cast<std::size_t>(Good::fuel)] < fuelBefore || us.treasury < treasuryBefore) << "fuel is paid";
+  EXPECT_TRUE(us.stock[static_cast<std::size_t>(Good::fuel)] < fuelBefore || us.treasury < treasuryBefore)
+      << "fuel is paid";
   const double left = fleet(id)->sailLeft;
   ASSERT_GT(left, 0);
   EXPECT_TRUE(fleetCardView(*controller, *fleet(id)).place.startsWith(QStringLiteral("يبحر من ")));
@@ -196,7 +199,8 @@ TEST_F(NavyRealWorldTest, IndiaCommandsItsCarrierFleet) {
     ASSERT_TRUE(currentToast());
     EXPECT_FALSE(currentToast()->error()) << toast().toStdString();
   } else {
-    ADD_FAILURE() << "Pakistan's fleet lies " << atlas.distanceKm(fleet(id)->base, fleet(enemy)->base) << " km off";
+    ADD_FAILURE() << "Pakistan's fleet lies " << atlas.distanceKm(fleet(id)->base, fleet(enemy)->base)
+                  << " km off";
   }
 }
 
@@ -272,7 +276,9 @@ TEST_F(NavyRealWorldTest, IranSetsTheRulesOfHormuz) {
       EXPECT_EQ(r.line, QStringLiteral("90% من تجارتها البحرية · مرور مجاني"));
     }
     if (r.flag == QStringLiteral("QAT")) {
-      EXPECT_EQ(r.line, QStringLiteral("100% من تجارتها البحرية · مرور برسوم 12.5% من التجارة العابرة (القاعدة العامة)"));
+      EXPECT_EQ(
+          r.line,
+          QStringLiteral("100% من تجارتها البحرية · مرور برسوم 12.5% من التجارة العابرة (القاعدة العامة)"));
     }
   }
 
@@ -289,14 +295,16 @@ TEST_F(NavyRealWorldTest, IranSetsTheRulesOfHormuz) {
     ours = &state.blocs.front();
     ours->members.push_back(iran);
   }
-  if (std::find(ours->members.begin(), ours->members.end(), qatar) == ours->members.end()) ours->members.push_back(qatar);
+  if (std::find(ours->members.begin(), ours->members.end(), qatar) == ours->members.end())
+    ours->members.push_back(qatar);
   controller->refresh();
   auto* bloc = findByName<SwitchRow>(&app, QStringLiteral("strait-bloc"));
   ASSERT_TRUE(bloc);
   EXPECT_FALSE(bloc->on());
   bloc->click();
   runFrame();
-  EXPECT_NE(std::find(state.straitBlocFree.begin(), state.straitBlocFree.end(), "hormuz"), state.straitBlocFree.end());
+  EXPECT_NE(std::find(state.straitBlocFree.begin(), state.straitBlocFree.end(), "hormuz"),
+            state.straitBlocFree.end());
   view = straitRulesView(*controller, *hormuz);
   EXPECT_TRUE(view.blocOn);
   for (const StraitCountryRow& r : view.rows)
@@ -309,7 +317,8 @@ TEST_F(NavyRealWorldTest, IranSetsTheRulesOfHormuz) {
   controller->refresh();
   runFrame();
   test::runDeferredDeletes();
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("strait-rules-text"))->text(), QStringLiteral("لا نسيطر على هذا المضيق الآن."));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("strait-rules-text"))->text(),
+            QStringLiteral("لا نسيطر على هذا المضيق الآن."));
   EXPECT_FALSE(app.findChild<QWidget*>(QStringLiteral("strait-rule-all")));
 }
 
@@ -319,7 +328,8 @@ TEST_F(NavyRealWorldTest, VeniceHasItsNavyTabIn1200) {
   auto* tab = findByName<NavyCommand>(&app, QStringLiteral("war-sea"));
   ASSERT_TRUE(tab);
   const NavyView& view = tab->view();
-  EXPECT_EQ(view.title, QStringLiteral("القوات البحرية (") + counted(static_cast<long long>(view.cards.size()), nouns::fleet) +
+  EXPECT_EQ(view.title, QStringLiteral("القوات البحرية (") +
+                            counted(static_cast<long long>(view.cards.size()), nouns::fleet) +
                             QStringLiteral(")"));
   for (const FleetCardView& card : view.cards)
     EXPECT_TRUE(findByName<QWidget>(&app, QStringLiteral("fleet-") + QString::number(card.fleet)));

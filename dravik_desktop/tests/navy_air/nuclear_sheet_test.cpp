@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/theme/color_mix.h"
 #include "features/navy_air/nuclear_memorial.h"
 #include "features/navy_air/nuclear_sheet.h"
-#include "core/theme/color_mix.h"
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"
 #include "support/scripted_dialogs.h"
@@ -49,7 +49,9 @@ GameState readyWorld() {
   return s;
 }
 
-QString minutesText(int minutes) { return remainingText(std::chrono::minutes(minutes)); }
+QString minutesText(int minutes) {
+  return remainingText(std::chrono::minutes(minutes));
+}
 
 class NuclearSheetTest : public test::GuidanceTest {
  protected:
@@ -101,11 +103,14 @@ TEST_F(NuclearSheetTest, StatusAndStallLines) {
     bool stall;
   };
   const Case cases[] = {
-      {"an arsenal", 1, 3, true, 500000, QStringLiteral("قوة نووية: 3 رأس نووي · 4 صاروخ عابر للقارات"), false},
+      {"an arsenal", 1, 3, true, 500000, QStringLiteral("قوة نووية: 3 رأس نووي · 4 صاروخ عابر للقارات"),
+       false},
       {"building", 0.424, 0, false, 500000, QStringLiteral("البرنامج قيد الإنشاء: 42%"), false},
       {"building on an empty treasury", 0.5, 0, false, 0, QStringLiteral("البرنامج قيد الإنشاء: 50%"), true},
-      {"warheads still coming on an empty treasury", 1, 5, true, 0, QStringLiteral("قوة نووية: 5 رأس نووي · 4 صاروخ عابر للقارات"), true},
-      {"thirty warheads cost nothing more", 1, 30, true, 0, QStringLiteral("قوة نووية: 30 رأس نووي · 4 صاروخ عابر للقارات"), false},
+      {"warheads still coming on an empty treasury", 1, 5, true, 0,
+       QStringLiteral("قوة نووية: 5 رأس نووي · 4 صاروخ عابر للقارات"), true},
+      {"thirty warheads cost nothing more", 1, 30, true, 0,
+       QStringLiteral("قوة نووية: 30 رأس نووي · 4 صاروخ عابر للقارات"), false},
       {"a permit only", 0, 0, true, 0, QStringLiteral("لديك إذن مجلس الأمن، ولم يبدأ البرنامج"), false},
       {"nothing", 0, 0, false, 0, QStringLiteral("لا يوجد برنامج نووي"), false},
   };
@@ -144,27 +149,48 @@ TEST_F(NuclearSheetTest, ButtonsThroughTheProgrammesPhases) {
   };
   const QString ask = QStringLiteral("اطلب إذن مجلس الأمن (40 نفوذ)");
   const Case cases[] = {
-      {"ready, no permit", [](GameState&) {}, true, true, ask, true, QStringLiteral("ابدأ البرنامج رغم المجلس (عقوبات!)"), false,
-       false, QStringLiteral("أي برنامج نووي يحتاج موافقة مجلس الأمن أولاً.")},
+      {"ready, no permit", [](GameState&) {}, true, true, ask, true,
+       QStringLiteral("ابدأ البرنامج رغم المجلس (عقوبات!)"), false, false,
+       QStringLiteral("أي برنامج نووي يحتاج موافقة مجلس الأمن أولاً.")},
       {"a vote pending",
        [](GameState& s) {
-         s.council.resolutions.push_back(
-             Resolution{.id = 90, .type = ResolutionType::nuclearPermit, .target = country::arvand, .proposer = country::arvand});
+         s.council.resolutions.push_back(Resolution{.id = 90,
+                                                    .type = ResolutionType::nuclearPermit,
+                                                    .target = country::arvand,
+                                                    .proposer = country::arvand});
        },
-       true, false, QStringLiteral("طلبك قيد التصويت في المجلس"), true, QStringLiteral("ابدأ البرنامج رغم المجلس (عقوبات!)"),
-       false, false, QStringLiteral("أي برنامج نووي يحتاج موافقة مجلس الأمن أولاً.")},
-      {"a permit", [](GameState& s) { s.countries[country::arvand].nuclearPermit = true; }, false, false, {}, true,
-       QStringLiteral("ابدأ البرنامج النووي"), true, false, QStringLiteral("برنامجك شرعي بإذن مجلس الأمن.")},
-      {"warheads without a programme", [](GameState& s) { s.countries[country::arvand].warheads = 2; }, true, true, ask, false,
-       QStringLiteral("لديك برنامج نووي بالفعل"), false, true, QStringLiteral("أي برنامج نووي يحتاج موافقة مجلس الأمن أولاً.")},
-      {"no research yet", [](GameState& s) { s.countries[country::arvand].tech[TechBranch::energy] = 2; }, true, true, ask, false,
-       QStringLiteral("يحتاج بحث الطاقة مستوى 5 أولاً"), false, false, QStringLiteral("أي برنامج نووي يحتاج موافقة مجلس الأمن أولاً.")},
+       true, false, QStringLiteral("طلبك قيد التصويت في المجلس"), true,
+       QStringLiteral("ابدأ البرنامج رغم المجلس (عقوبات!)"), false, false,
+       QStringLiteral("أي برنامج نووي يحتاج موافقة مجلس الأمن أولاً.")},
+      {"a permit",
+       [](GameState& s) { s.countries[country::arvand].nuclearPermit = true; },
+       false,
+       false,
+       {},
+       true,
+       QStringLiteral("ابدأ البرنامج النووي"),
+       true,
+       false,
+       QStringLiteral("برنامجك شرعي بإذن مجلس الأمن.")},
+      {"warheads without a programme", [](GameState& s) { s.countries[country::arvand].warheads = 2; }, true,
+       true, ask, false, QStringLiteral("لديك برنامج نووي بالفعل"), false, true,
+       QStringLiteral("أي برنامج نووي يحتاج موافقة مجلس الأمن أولاً.")},
+      {"no research yet", [](GameState& s) { s.countries[country::arvand].tech[TechBranch::energy] = 2; },
+       true, true, ask, false, QStringLiteral("يحتاج بحث الطاقة مستوى 5 أولاً"), false, false,
+       QStringLiteral("أي برنامج نووي يحتاج موافقة مجلس الأمن أولاً.")},
       {"building without a permit",
        [](GameState& s) {
          s.countries[country::arvand].nuclearProgress = 0.3;
          s.countries[country::arvand].nuclearIllegal = true;
        },
-       false, false, {}, false, {}, false, false, QStringLiteral("برنامجك قائم دون إذن مجلس الأمن: العالم يعتبره خرقاً.")},
+       false,
+       false,
+       {},
+       false,
+       {},
+       false,
+       false,
+       QStringLiteral("برنامجك قائم دون إذن مجلس الأمن: العالم يعتبره خرقاً.")},
   };
   for (const Case& k : cases) {
     GameState s = readyWorld();
@@ -239,7 +265,8 @@ TEST_F(NuclearSheetTest, TheProgrammesTimesFollowTheRoundsClock) {
     s.settings.pace = k.pace;
     open(std::move(s));
     const QString rules = nuclearView(*controller).rules;
-    EXPECT_TRUE(rules.contains(QStringLiteral("، ويستغرق ") + k.length + QStringLiteral(".\n3)"))) << rules.toStdString();
+    EXPECT_TRUE(rules.contains(QStringLiteral("، ويستغرق ") + k.length + QStringLiteral(".\n3)")))
+        << rules.toStdString();
     EXPECT_TRUE(rules.contains(QStringLiteral("يُصنع رأس نووي كل ") + k.interval + QStringLiteral(" بتكلفة ")))
         << rules.toStdString();
     EXPECT_TRUE(rules.contains(QStringLiteral(" ويصوّت الأعضاء.")));
@@ -268,11 +295,14 @@ TEST_F(NuclearSheetTest, TheStrikeRefusedAskedSentAndSilentOnceTheSheetIsGone) {
   navigator.complete<PickStrikeTarget>(navigator.requests.size() - 1, target);
   DialogRoute* refusal = openDialog();
   ASSERT_TRUE(refusal);
-  EXPECT_EQ(findByName<QLabel>(refusal, QStringLiteral("dialog-title"))->text(), QStringLiteral("لا يمكن استهداف هذا الهدف بالنووي"));
-  EXPECT_EQ(findByName<QLabel>(refusal, QStringLiteral("dialog-text"))->text(),
-            QString::fromStdString(*controller->sim().nuclear().canStrike(country::arvand, province::balCapital)));
+  EXPECT_EQ(findByName<QLabel>(refusal, QStringLiteral("dialog-title"))->text(),
+            QStringLiteral("لا يمكن استهداف هذا الهدف بالنووي"));
+  EXPECT_EQ(
+      findByName<QLabel>(refusal, QStringLiteral("dialog-text"))->text(),
+      QString::fromStdString(*controller->sim().nuclear().canStrike(country::arvand, province::balCapital)));
   const QImage box = refusal->box()->grab().toImage();
-  EXPECT_EQ(box.pixelColor(6, box.height() / 2).rgb(), argb(NuclearSheet::kWarningFill).rgb()) << "the dark red box";
+  EXPECT_EQ(box.pixelColor(6, box.height() / 2).rgb(), argb(NuclearSheet::kWarningFill).rgb())
+      << "the dark red box";
   EXPECT_TRUE(dialogs.confirms.empty());
   EXPECT_TRUE(session.sent.empty());
   refusal->close();
@@ -297,7 +327,8 @@ TEST_F(NuclearSheetTest, TheStrikeRefusedAskedSentAndSilentOnceTheSheetIsGone) {
     clock.advance(NuclearSheet::kExplosionMs - 1);
     EXPECT_TRUE(effects().empty());
     clock.advance(1);
-    EXPECT_EQ(effects(), closeFirst ? std::vector<std::string>{} : std::vector<std::string>{"explosion"}) << closeFirst;
+    EXPECT_EQ(effects(), closeFirst ? std::vector<std::string>{} : std::vector<std::string>{"explosion"})
+        << closeFirst;
     session.sent.clear();
     controller.reset();
     closeAll();
@@ -307,15 +338,20 @@ TEST_F(NuclearSheetTest, TheStrikeRefusedAskedSentAndSilentOnceTheSheetIsGone) {
 TEST_F(NuclearSheetTest, TheMemorialNamesTheAttackerTheDateAndTheDead) {
   open(fixtureState());
   const GameState& s = controller->state();
-  const NuclearScar byKestria{.attacker = country::kestria, .day = 12, .killed = 2'400'000, .populationBefore = 3'000'000};
-  const QString tail = QStringLiteral(" في ") + Fmt::date(dateOfDay(s.era, 12)) + QStringLiteral(". قُتل فيها ") +
-                       Fmt::people(2'400'000) + QStringLiteral(" إنسان كانوا يعيشون هنا.");
+  const NuclearScar byKestria{
+      .attacker = country::kestria, .day = 12, .killed = 2'400'000, .populationBefore = 3'000'000};
+  const QString tail = QStringLiteral(" في ") + Fmt::date(dateOfDay(s.era, 12)) +
+                       QStringLiteral(". قُتل فيها ") + Fmt::people(2'400'000) +
+                       QStringLiteral(" إنسان كانوا يعيشون هنا.");
   EXPECT_TRUE(nuclearMemorialText(s, byKestria)
-                  .startsWith(QStringLiteral("استُهدفت بالسلاح النووي من ") + QString::fromStdString(s.nameOf(country::kestria)) + tail));
+                  .startsWith(QStringLiteral("استُهدفت بالسلاح النووي من ") +
+                              QString::fromStdString(s.nameOf(country::kestria)) + tail));
   NuclearScar nobody = byKestria;
   nobody.attacker = -1;
-  EXPECT_TRUE(nuclearMemorialText(s, nobody).startsWith(QStringLiteral("استُهدفت بالسلاح النووي من أرض محايدة") + tail));
-  EXPECT_TRUE(nuclearMemorialText(s, nobody).endsWith(QStringLiteral("ولا يمكن العيش فيها أو احتلالها أو البناء عليها.")));
+  EXPECT_TRUE(nuclearMemorialText(s, nobody).startsWith(
+      QStringLiteral("استُهدفت بالسلاح النووي من أرض محايدة") + tail));
+  EXPECT_TRUE(nuclearMemorialText(s, nobody).endsWith(
+      QStringLiteral("ولا يمكن العيش فيها أو احتلالها أو البناء عليها.")));
 
   for (const bool compact : {true, false}) {
     NuclearMemorial card(s, byKestria, compact);

@@ -38,7 +38,8 @@ constexpr int kBase = province::kesCapital;
 GameState raidWorld(std::int64_t commandos) {
   GameState s = fixtureState();
   startWar(s, country::arvand, country::kestria);
-  s.armies.emplace_back(s.newId(), country::arvand, "الأول", province::arvCapital, UnitMap{{UnitType::infantry, 9}});
+  s.armies.emplace_back(s.newId(), country::arvand, "الأول", province::arvCapital,
+                        UnitMap{{UnitType::infantry, 9}});
   if (commandos > 0)
     s.armies.emplace_back(s.newId(), country::arvand, "الصاعقة", kBase,
                           UnitMap{{UnitType::specialForces, commandos}});
@@ -91,7 +92,9 @@ TEST_F(RaidSheetTest, OpensOnAirDefenceAndWithoutCommandosNothingCanGo) {
   ASSERT_EQ(v.kinds.size(), 4u);
   EXPECT_TRUE(v.kinds[1].chosen);
   EXPECT_EQ(v.kinds[1].title, QStringLiteral("تعطيل الرادارات والدفاع الجوي"));
-  EXPECT_EQ(v.noArmy, QStringLiteral("لا يوجد جيش فيه قوات خاصة. صنّع \"فوج قوات خاصة\" من شاشة الجيش ثم أضفه لأحد جيوشك."));
+  EXPECT_EQ(
+      v.noArmy,
+      QStringLiteral("لا يوجد جيش فيه قوات خاصة. صنّع \"فوج قوات خاصة\" من شاشة الجيش ثم أضفه لأحد جيوشك."));
   EXPECT_TRUE(v.armies.empty()) << "the enemy's commandos and our infantry are no candidates";
   raid->choosePlace(kMarsh);
   EXPECT_FALSE(button(QStringLiteral("raid-send"))->isEnabled());
@@ -106,7 +109,8 @@ TEST_F(RaidSheetTest, EachArmysVerdictOnceAPlaceIsChosen) {
   const QString army = QStringLiteral("raid-army-") + QString::number(commandoArmy());
   ASSERT_EQ(raid->view().armies.size(), 1u);
   EXPECT_EQ(raid->view().armies[0].title, QStringLiteral("الصاعقة · 3 فوج قوات خاصة"));
-  EXPECT_EQ(raid->view().armies[0].line, QString::fromStdString(controller->state().atlasRef().provinces[kBase].nameAr));
+  EXPECT_EQ(raid->view().armies[0].line,
+            QString::fromStdString(controller->state().atlasRef().provinces[kBase].nameAr));
   EXPECT_TRUE(button(army)->isEnabled()) << "selectable before a place";
   button(army)->click();
   EXPECT_EQ(raid->state().army, commandoArmy());
@@ -122,16 +126,20 @@ TEST_F(RaidSheetTest, EachArmysVerdictOnceAPlaceIsChosen) {
     openSheet(raidWorld(8), online);
     raid->choosePlace(kMarsh);
     const Army& commandos = controller->state().armies[1];
-    const std::optional<std::string> refusal = controller->sim().raids().canRaid(commandos, province::kesMarsh);
+    const std::optional<std::string> refusal =
+        controller->sim().raids().canRaid(commandos, province::kesMarsh);
     ASSERT_FALSE(refusal) << *refusal;
-    const QString where = QString::fromStdString(controller->state().atlasRef().provinces[static_cast<std::size_t>(commandos.province)].nameAr) +
-                          QStringLiteral(" · ") +
-                          Fmt::count(controller->state().atlasRef().distanceKm(commandos.province, province::kesMarsh)) +
-                          QStringLiteral(" كم · ");
+    const QString where =
+        QString::fromStdString(
+            controller->state().atlasRef().provinces[static_cast<std::size_t>(commandos.province)].nameAr) +
+        QStringLiteral(" · ") +
+        Fmt::count(controller->state().atlasRef().distanceKm(commandos.province, province::kesMarsh)) +
+        QStringLiteral(" كم · ");
     const QString odds =
         online ? QStringLiteral("حراسة الهدف سرية")
                : QStringLiteral("فرصة النجاح ") +
-                     QString::number(std::lround(controller->sim().raids().chance(commandos, province::kesMarsh) * 100)) +
+                     QString::number(
+                         std::lround(controller->sim().raids().chance(commandos, province::kesMarsh) * 100)) +
                      QStringLiteral("%");
     EXPECT_EQ(raid->view().armies[0].line, where + odds) << online;
     EXPECT_FALSE(button(QStringLiteral("raid-send"))->isEnabled()) << "no army chosen yet";
@@ -147,8 +155,10 @@ TEST_F(RaidSheetTest, TheOutcomeDialogAndSound) {
     const char* sound;
   };
   const Case cases[] = {
-      {CommandResult::done("نجحت الغارة على المستنقع: دمرنا الرادارات"), QStringLiteral("نجحت الغارة"), "explosion"},
-      {CommandResult::done("فشلت الغارة على المستنقع وخسرنا 2 فوج قوات خاصة"), QStringLiteral("فشلت الغارة"), "alert"},
+      {CommandResult::done("نجحت الغارة على المستنقع: دمرنا الرادارات"), QStringLiteral("نجحت الغارة"),
+       "explosion"},
+      {CommandResult::done("فشلت الغارة على المستنقع وخسرنا 2 فوج قوات خاصة"), QStringLiteral("فشلت الغارة"),
+       "alert"},
       {CommandResult::fail("الجيش في الطريق"), QStringLiteral("لم تنطلق الغارة"), "alert"},
   };
   for (const Case& k : cases) {
@@ -167,7 +177,8 @@ TEST_F(RaidSheetTest, TheOutcomeDialogAndSound) {
     DialogRoute* dialog = openDialog();
     ASSERT_TRUE(dialog) << k.title.toStdString();
     EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("dialog-title"))->text(), k.title);
-    EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("dialog-text"))->text(), QString::fromStdString(*k.result.msg));
+    EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("dialog-text"))->text(),
+              QString::fromStdString(*k.result.msg));
     EXPECT_EQ(effects(), std::vector<std::string>{k.sound});
     dialog->close();
     session.sent.clear();

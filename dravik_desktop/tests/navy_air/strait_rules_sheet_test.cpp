@@ -33,7 +33,8 @@ TEST_F(StraitSheetsTest, TheListRunsByTradeShareWithItsHolders) {
   ASSERT_GE(straits.size(), 2u);
   std::vector<const StraitDef*> order;
   for (const StraitDef& d : straits) order.push_back(&d);
-  std::stable_sort(order.begin(), order.end(), [](const StraitDef* a, const StraitDef* b) { return a->tradeShare > b->tradeShare; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const StraitDef* a, const StraitDef* b) { return a->tradeShare > b->tradeShare; });
   const std::string ours = order[0]->id;
   const std::string theirs = order[1]->id;
   s.straits[ours] = country::arvand;
@@ -46,7 +47,8 @@ TEST_F(StraitSheetsTest, TheListRunsByTradeShareWithItsHolders) {
   ASSERT_EQ(cards.size(), order.size());
   for (std::size_t i = 0; i < cards.size(); ++i) {
     EXPECT_EQ(cards[i].strait, order[i]->id) << i;
-    EXPECT_EQ(cards[i].share, QString::number(std::llround(order[i]->tradeShare * 100)) + QStringLiteral("% من تجارة العالم"));
+    EXPECT_EQ(cards[i].share, QString::number(std::llround(order[i]->tradeShare * 100)) +
+                                  QStringLiteral("% من تجارة العالم"));
   }
   EXPECT_EQ(cards[0].hold, StraitHold::us);
   EXPECT_EQ(cards[0].holder, QStringLiteral("نسيطر عليه نحن"));
@@ -54,7 +56,8 @@ TEST_F(StraitSheetsTest, TheListRunsByTradeShareWithItsHolders) {
   EXPECT_TRUE(cards[0].ours.isEmpty());
 
   EXPECT_EQ(cards[1].hold, StraitHold::other);
-  EXPECT_EQ(cards[1].holder, QStringLiteral("تسيطر عليه ") + QString::fromStdString(controller->state().nameOf(country::baltora)));
+  EXPECT_EQ(cards[1].holder, QStringLiteral("تسيطر عليه ") +
+                                 QString::fromStdString(controller->state().nameOf(country::baltora)));
   EXPECT_FALSE(cards[1].holderFlag.isEmpty());
   EXPECT_FALSE(cards[1].rules);
   // A fixture country's trade passes no strait of the table: no dependence part.
@@ -69,8 +72,10 @@ TEST_F(StraitSheetsTest, TheListRunsByTradeShareWithItsHolders) {
   // The sheet: the rules button only on our strait.
   showStraits(page, *controller);
   runFrame();
-  EXPECT_TRUE(findByName<QAbstractButton>(&app, QStringLiteral("strait-") + QString::fromStdString(ours) + QStringLiteral("-rules")));
-  EXPECT_FALSE(app.findChild<QWidget*>(QStringLiteral("strait-") + QString::fromStdString(theirs) + QStringLiteral("-rules")));
+  EXPECT_TRUE(findByName<QAbstractButton>(
+      &app, QStringLiteral("strait-") + QString::fromStdString(ours) + QStringLiteral("-rules")));
+  EXPECT_FALSE(app.findChild<QWidget*>(QStringLiteral("strait-") + QString::fromStdString(theirs) +
+                                       QStringLiteral("-rules")));
 }
 
 TEST_F(StraitSheetsTest, RuleColours) {
@@ -85,9 +90,9 @@ TEST_F(StraitSheetsTest, TheFeeAsTyped) {
     std::optional<double> fee;
   };
   const Case cases[] = {
-      {"12٫5", 12.5},  {"12,5", 12.5}, {"7%", 7},        {" 7 % ", 7},    {"0.5", 0.5}, {"50", 50},
-      {"0.05", 0.1},   {"0", {}},      {"51", {}},       {"50.04", {}},   {"abc", {}},  {"", {}},
-      {"0.04", {}},    {"-3", {}},     {"%", {}},
+      {"12٫5", 12.5}, {"12,5", 12.5}, {"7%", 7},    {" 7 % ", 7}, {"0.5", 0.5},
+      {"50", 50},     {"0.05", 0.1},  {"0", {}},    {"51", {}},   {"50.04", {}},
+      {"abc", {}},    {"", {}},       {"0.04", {}}, {"-3", {}},   {"%", {}},
   };
   for (const Case& k : cases) EXPECT_EQ(readStraitFee(QString::fromUtf8(k.typed)), k.fee) << k.typed;
 

@@ -9,8 +9,8 @@
 #include "features/navy_air/nuclear_memorial.h"
 #include "features/navy_air/nuclear_sheet.h"
 #include "features/navy_air/raid_sheet.h"
-#include "features/navy_air/strikes_panel.h"
 #include "features/navy_air/strike_target_sheet.h"
+#include "features/navy_air/strikes_panel.h"
 #include "support/real_world_panel_test.h"
 
 #include "data/world_atlas.h"
@@ -42,7 +42,8 @@ class StrikePanelsRealWorldTest : public test::RealWorldPanelTest {
   /// Pakistan's most populous place within reach of Indian cruise missiles.
   StrikeAim pakistaniCity(int pakistan) {
     for (const StrikeAim& aim : strikeAimsOf(*controller, pakistan))
-      if (controller->sim().strikes().inRange(controller->state().player, static_cast<int>(aim.province), UnitType::cruiseMissile))
+      if (controller->sim().strikes().inRange(controller->state().player, static_cast<int>(aim.province),
+                                              UnitType::cruiseMissile))
         return aim;
     ADD_FAILURE() << "no Pakistani place in cruise range";
     return {};
@@ -77,8 +78,10 @@ TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
   EXPECT_EQ(report.attacker, india);
   DialogRoute* dialog = openDialog();
   ASSERT_TRUE(dialog);
-  EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("dialog-title"))->text(), QStringLiteral("تقرير الضربة: ") + city.name);
-  EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("dialog-text"))->text(), QString::fromStdString(report.text));
+  EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("dialog-title"))->text(),
+            QStringLiteral("تقرير الضربة: ") + city.name);
+  EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("dialog-text"))->text(),
+            QString::fromStdString(report.text));
   shoot(QStringLiteral("strikes-report"));
   dialog->close();
   delete panel;
@@ -95,7 +98,8 @@ TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
   army->add(UnitType::specialForces, 6);
   controller->simForTests().index.rebuild();
   const std::int64_t armyId = army->id;
-  const std::optional<std::string> verdict = controller->sim().raids().canRaid(*army, static_cast<int>(city.province));
+  const std::optional<std::string> verdict =
+      controller->sim().raids().canRaid(*army, static_cast<int>(city.province));
   showRaidSheet(page, *controller);
   settle();
   auto* raid = findByName<Raid>(&app, QStringLiteral("raid"));
@@ -103,7 +107,8 @@ TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
   raid->choosePlace(city);
   raid->chooseArmy(armyId);
   shoot(QStringLiteral("raid-sheet"));
-  const GameCommand raidCommand = GameCommand::raid(armyId, static_cast<int>(city.province), RaidKind::airDefense);
+  const GameCommand raidCommand =
+      GameCommand::raid(armyId, static_cast<int>(city.province), RaidKind::airDefense);
   if (verdict) {
     EXPECT_FALSE(raid->view().sendEnabled);
     const CommandResult refused = apply(raidCommand);
@@ -115,10 +120,12 @@ TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
     DialogRoute* outcome = openDialog();
     ASSERT_TRUE(outcome);
     const QString title = findByName<QLabel>(outcome, QStringLiteral("dialog-title"))->text();
-    EXPECT_TRUE(title == QStringLiteral("نجحت الغارة") || title == QStringLiteral("فشلت الغارة")) << title.toStdString();
+    EXPECT_TRUE(title == QStringLiteral("نجحت الغارة") || title == QStringLiteral("فشلت الغارة"))
+        << title.toStdString();
     outcome->close();
     // The rest after the raid is the engine's refusal now.
-    EXPECT_TRUE(controller->sim().raids().canRaid(*controller->sim().index.armyById(armyId), static_cast<int>(city.province)));
+    EXPECT_TRUE(controller->sim().raids().canRaid(*controller->sim().index.armyById(armyId),
+                                                  static_cast<int>(city.province)));
   }
   for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
   settle();
@@ -130,7 +137,8 @@ TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
   shoot(QStringLiteral("nuclear-sheet"));
   for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
   settle();
-  const std::optional<std::string> nukeRefusal = controller->sim().nuclear().canStrike(india, static_cast<int>(city.province));
+  const std::optional<std::string> nukeRefusal =
+      controller->sim().nuclear().canStrike(india, static_cast<int>(city.province));
   ASSERT_FALSE(nukeRefusal) << *nukeRefusal;
   const CommandResult nuked = apply(GameCommand::nuclearStrike(static_cast<int>(city.province)));
   ASSERT_TRUE(nuked.ok) << nuked.msg.value_or("");
@@ -141,8 +149,9 @@ TEST_F(StrikePanelsRealWorldTest, IndiaAtWarWithPakistan) {
   settle();
   auto* memorial = findByName<QWidget>(card, QStringLiteral("card-memorial"));
   ASSERT_TRUE(memorial);
-  EXPECT_EQ(findByName<QLabel>(memorial, QStringLiteral("memorial-text"))->text(),
-            nuclearMemorialText(state, *state.provinces[static_cast<std::size_t>(city.province)].nuclearScar));
+  EXPECT_EQ(
+      findByName<QLabel>(memorial, QStringLiteral("memorial-text"))->text(),
+      nuclearMemorialText(state, *state.provinces[static_cast<std::size_t>(city.province)].nuclearScar));
   shoot(QStringLiteral("nuclear-memorial"));
   delete card;
   settle();
@@ -157,7 +166,8 @@ TEST_F(StrikePanelsRealWorldTest, EgyptsPermitRequestIsRefusedAsTheEngineSays) {
   settle();
   EXPECT_EQ(nuclearView(*controller).startLabel, QString::fromStdString(*blocker));
   click(&app, QStringLiteral("nuclear-permit"));
-  EXPECT_EQ(toast(), QStringLiteral("لا يمكن طلب الإذن قبل تحقيق كل شروط البرنامج النووي: ") + QString::fromStdString(*blocker));
+  EXPECT_EQ(toast(), QStringLiteral("لا يمكن طلب الإذن قبل تحقيق كل شروط البرنامج النووي: ") +
+                         QString::fromStdString(*blocker));
 }
 
 }  // namespace DRAVIK_UNITY_ID

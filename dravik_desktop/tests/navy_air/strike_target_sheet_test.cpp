@@ -252,8 +252,9 @@ TEST_F(StrikeTargetTest, SearchMatchesPlaceOrProvinceName) {
     std::vector<const char*> names;
   };
   const Case cases[] = {
-      {"", {"بارسان", "نورا", "أوسترا", "أوسترا الجديدة", "إقليم الساحل الغربي", "إقليم الرأس", "إقليم الغابة",
-            "إقليم المرتفعات"}},
+      {"",
+       {"بارسان", "نورا", "أوسترا", "أوسترا الجديدة", "إقليم الساحل الغربي", "إقليم الرأس", "إقليم الغابة",
+        "إقليم المرتفعات"}},
       {"  أوسترا ", {"أوسترا", "أوسترا الجديدة"}},
       {"السهوب", {"أوسترا", "أوسترا الجديدة"}},  // the steppe's name, not the cities'
       {"الشمال", {"نورا"}},
@@ -330,7 +331,8 @@ TEST_F(StrikeTargetTest, NoLandOfOursMeansOutOfRange) {
   ASSERT_EQ(model->rowCount(), 2);
   for (int row = 0; row < 2; ++row) {
     const StrikeAim aim = strikeAimsOf(*controller, country::kestria)[static_cast<std::size_t>(row)];
-    EXPECT_EQ(cityTileModel(*controller, aim, strikeDistance(*controller, std::nullopt, static_cast<int>(aim.province)))
+    EXPECT_EQ(cityTileModel(*controller, aim,
+                            strikeDistance(*controller, std::nullopt, static_cast<int>(aim.province)))
                   .tags[0]
                   .text,
               QStringLiteral("خارج المدى"));
@@ -343,9 +345,9 @@ TEST_F(StrikeTargetTest, MapValidatorAcceptsAnyEnemysLand) {
   startWar(s, country::sundar, country::arvand);
   open(std::move(s));
   const QString refused = QStringLiteral("هذا الإقليم ليس تابعاً لدولة في حرب معك");
-  const std::pair<int, bool> cases[] = {{province::kesMarsh, true},   {province::sunSouth, true},
-                                        {province::balNorth, false},  {province::frontier, false},
-                                        {province::arvWest, false},   {-1, false},
+  const std::pair<int, bool> cases[] = {{province::kesMarsh, true},  {province::sunSouth, true},
+                                        {province::balNorth, false}, {province::frontier, false},
+                                        {province::arvWest, false},  {-1, false},
                                         {province::count, false}};
   for (const auto& [p, accepted] : cases) {
     const std::optional<QString> got = strikeMapRefusal(controller->state(), p);
@@ -386,7 +388,8 @@ TEST_F(StrikeTargetTest, MapPickTakesTheHolderAfterTheMap) {
   ASSERT_EQ(results.size(), 1u);
   ASSERT_TRUE(results[0].has_value());
   EXPECT_EQ(*results[0], provincePlace(controller->state(), province::sunSouth));
-  EXPECT_EQ(strikeAimAt(*controller, province::sunWest), city("مرفأ سوندار", province::sunWest, 800000, true));
+  EXPECT_EQ(strikeAimAt(*controller, province::sunWest),
+            city("مرفأ سوندار", province::sunWest, 800000, true));
 }
 
 TEST_F(StrikeTargetTest, APickNoPlaceNamesFallsBackToTheProvince) {
@@ -394,10 +397,11 @@ TEST_F(StrikeTargetTest, APickNoPlaceNamesFallsBackToTheProvince) {
   open(std::move(s));
   // No one holds the frontier, so no country's places hold it.
   const StrikeAim aim = strikeAimAt(*controller, province::frontier);
-  EXPECT_EQ(aim, (StrikeAim{.province = province::frontier,
-                            .name = QStringLiteral("إقليم ") + provinceName(controller->state(), province::frontier),
-                            .capital = false,
-                            .population = 0}));
+  EXPECT_EQ(aim, (StrikeAim{
+                     .province = province::frontier,
+                     .name = QStringLiteral("إقليم ") + provinceName(controller->state(), province::frontier),
+                     .capital = false,
+                     .population = 0}));
 }
 
 TEST_F(StrikeTargetTest, ClosedMeanwhileTheMapAnswerDoesNothing) {
@@ -432,5 +436,5 @@ TEST_F(StrikeTargetTest, TheNavigatorEntryOpensThePicker) {
   EXPECT_FALSE(got[0].has_value());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -33,7 +33,10 @@ using test::runDeferredDeletes;
 using test::runFrame;
 
 StrikeAim kestriaCapital() {
-  return {.province = province::kesCapital, .name = QStringLiteral("كسترا"), .capital = true, .population = 900000};
+  return {.province = province::kesCapital,
+          .name = QStringLiteral("كسترا"),
+          .capital = true,
+          .population = 900000};
 }
 
 /// Arvand at war with Kestria, with a stock of weapons.
@@ -72,7 +75,9 @@ class StrikesPanelTest : public test::GuidanceTest {
       if (sound != "tap") out.push_back(std::move(sound));
     return out;
   }
-  QString dialogText(DialogRoute* r, const char* name) { return findByName<QLabel>(r, QString::fromUtf8(name))->text(); }
+  QString dialogText(DialogRoute* r, const char* name) {
+    return findByName<QLabel>(r, QString::fromUtf8(name))->text();
+  }
 
   StrikesPanel* panel = nullptr;
 };
@@ -81,9 +86,12 @@ TEST_F(StrikesPanelTest, WithoutAWarOnlyTheStockTheHintAndTheFiveNewestStrikes) 
   GameState s = fixtureState();
   s.countries[country::arvand].depot.insertOrAssign(UnitType::interceptor, 1234);
   for (int i = 0; i < 7; ++i)
-    s.strikeReports.push_back({.day = 10 + i, .attacker = country::arvand, .target = province::kesCapital,
+    s.strikeReports.push_back({.day = 10 + i,
+                               .attacker = country::arvand,
+                               .target = province::kesCapital,
                                .text = "ضربة " + std::to_string(i)});
-  s.strikeReports.push_back({.day = 30, .attacker = country::kestria, .target = province::arvCapital, .text = "ضربتهم"});
+  s.strikeReports.push_back(
+      {.day = 30, .attacker = country::kestria, .target = province::arvCapital, .text = "ضربتهم"});
   open(std::move(s));
   StrikesState state;
   state.place = kestriaCapital();
@@ -93,8 +101,10 @@ TEST_F(StrikesPanelTest, WithoutAWarOnlyTheStockTheHintAndTheFiveNewestStrikes) 
 
   ASSERT_EQ(view.stock.size(), 8u);
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(view.stock[i].type, kStrikeStockTypes[i]);
-  EXPECT_EQ(view.stock[7].label, QString::fromStdString(unitDef(UnitType::interceptor).plural) + QStringLiteral(": 1,234"));
-  EXPECT_EQ(view.stock[0].label, QString::fromStdString(unitDef(UnitType::cruiseMissile).plural) + QStringLiteral(": 0"));
+  EXPECT_EQ(view.stock[7].label,
+            QString::fromStdString(unitDef(UnitType::interceptor).plural) + QStringLiteral(": 1,234"));
+  EXPECT_EQ(view.stock[0].label,
+            QString::fromStdString(unitDef(UnitType::cruiseMissile).plural) + QStringLiteral(": 0"));
   EXPECT_EQ(view.noWarHint, QStringLiteral("الضربات متاحة فقط ضد دول في حالة حرب معك."));
   EXPECT_FALSE(view.aim);
   EXPECT_TRUE(view.kinds.empty());
@@ -102,8 +112,8 @@ TEST_F(StrikesPanelTest, WithoutAWarOnlyTheStockTheHintAndTheFiveNewestStrikes) 
   ASSERT_EQ(view.recent.size(), 5u);
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(view.recent[static_cast<std::size_t>(i)],
-              QStringLiteral("• ") + Fmt::date(dateOfDay(controller->state().era, 16 - i)) + QStringLiteral(": ضربة ") +
-                  QString::number(6 - i));
+              QStringLiteral("• ") + Fmt::date(dateOfDay(controller->state().era, 16 - i)) +
+                  QStringLiteral(": ضربة ") + QString::number(6 - i));
 }
 
 TEST_F(StrikesPanelTest, ThePlaceStaysOnlyWhileItsHolderIsAtWarWithUs) {
@@ -119,7 +129,8 @@ TEST_F(StrikesPanelTest, ThePlaceStaysOnlyWhileItsHolderIsAtWarWithUs) {
       {"a ceasefire in force: the enemy counts, its place does not",
        [](GameState& s) { s.wars.back().ceasefireUntil = s.day + 5; }, kestriaCapital(), true, false},
       {"a place that a third country took from the enemy",
-       [](GameState& s) { s.provinces[province::kesCapital].occupier = country::sundar; }, kestriaCapital(), true, false},
+       [](GameState& s) { s.provinces[province::kesCapital].occupier = country::sundar; }, kestriaCapital(),
+       true, false},
       {"the war is over", [](GameState& s) { s.wars.back().active = false; }, kestriaCapital(), false, false},
   };
   for (const Case& k : cases) {
@@ -138,8 +149,10 @@ TEST_F(StrikesPanelTest, ThePlaceStaysOnlyWhileItsHolderIsAtWarWithUs) {
 
 TEST_F(StrikesPanelTest, MinusAndPlusStepWithinTheStock) {
   openPanel(warWorld());
-  ASSERT_TRUE(controller->sim().strikes().inRange(country::arvand, province::kesCapital, UnitType::loiteringMunition));
-  ASSERT_TRUE(controller->sim().strikes().inRange(country::arvand, province::kesCapital, UnitType::cruiseMissile));
+  ASSERT_TRUE(controller->sim().strikes().inRange(country::arvand, province::kesCapital,
+                                                  UnitType::loiteringMunition));
+  ASSERT_TRUE(
+      controller->sim().strikes().inRange(country::arvand, province::kesCapital, UnitType::cruiseMissile));
   panel->choosePlace(kestriaCapital());
   struct Case {
     UnitType type;
@@ -153,7 +166,8 @@ TEST_F(StrikesPanelTest, MinusAndPlusStepWithinTheStock) {
       {UnitType::cruiseMissile, "plus", {5, 7}, "+5"},
   };
   for (const Case& k : cases) {
-    const QString key = QStringLiteral("salvo-") + QString::fromUtf8(toName(k.type).data()) + QStringLiteral("-");
+    const QString key =
+        QStringLiteral("salvo-") + QString::fromUtf8(toName(k.type).data()) + QStringLiteral("-");
     EXPECT_EQ(button(key + QString::fromUtf8(k.control))->text(), QString::fromUtf8(k.label));
     for (std::int64_t want : k.counts) {
       button(key + QString::fromUtf8(k.control))->click();
@@ -171,13 +185,15 @@ TEST_F(StrikesPanelTest, AWeaponOutOfRangeIsDimmedLockedAndLeftOutOfTheLaunch) {
   // Medium-range missiles leave only from a launch site, and Arvand has none.
   GameState s = warWorld({{UnitType::mediumRangeBallistic, 20}, {UnitType::cruiseMissile, 10}});
   openPanel(std::move(s));
-  ASSERT_FALSE(controller->sim().strikes().inRange(country::arvand, province::kesCapital, UnitType::mediumRangeBallistic));
+  ASSERT_FALSE(controller->sim().strikes().inRange(country::arvand, province::kesCapital,
+                                                   UnitType::mediumRangeBallistic));
   panel->choosePlace(kestriaCapital());
   const StrikeSalvoRow row = salvoRow(*controller, kestriaCapital(), UnitType::mediumRangeBallistic, 15);
   EXPECT_FALSE(row.inRange);
   EXPECT_EQ(row.line, QStringLiteral("الهدف خارج مدى هذا السلاح"));
   EXPECT_EQ(row.maximum, 0);
-  EXPECT_EQ(row.dialogTitle, QStringLiteral("كم ") + QString::fromStdString(unitDef(UnitType::mediumRangeBallistic).name) +
+  EXPECT_EQ(row.dialogTitle, QStringLiteral("كم ") +
+                                 QString::fromStdString(unitDef(UnitType::mediumRangeBallistic).name) +
                                  QStringLiteral("؟"));
   const StrikeSalvoRow cruise = salvoRow(*controller, kestriaCapital(), UnitType::cruiseMissile, 0);
   EXPECT_EQ(cruise.line, QStringLiteral("المدى ") + Fmt::count(unitDef(UnitType::cruiseMissile).range) +
@@ -208,13 +224,15 @@ TEST_F(StrikesPanelTest, KindChipsCountTargetsAndAnEmptyKindStillLaunches) {
   ASSERT_EQ(view.kinds.size(), 7u);
   for (const StrikeKindChip& chip : view.kinds)
     EXPECT_EQ(chip.label, strikeTargetLabel(chip.kind) + QStringLiteral(" (") +
-                              QString::number(strikes.targetsOfKind(province::kesCapital, chip.kind)) + QStringLiteral(")"));
+                              QString::number(strikes.targetsOfKind(province::kesCapital, chip.kind)) +
+                              QStringLiteral(")"));
   EXPECT_TRUE(view.kinds[3].selected) << "energy at start";
   EXPECT_EQ(view.kinds[2].label, QStringLiteral("القواعد الجوية (1)"));
 
   panel->setKind(StrikeTarget::army);  // no army stands in the enemy's capital
   ASSERT_EQ(strikes.targetsOfKind(province::kesCapital, StrikeTarget::army), 0);
-  EXPECT_EQ(panel->view().noTargets, QStringLiteral("لا توجد أهداف من هذا النوع هنا، فالضربة ستضيع. اختر نوعاً آخر."));
+  EXPECT_EQ(panel->view().noTargets,
+            QStringLiteral("لا توجد أهداف من هذا النوع هنا، فالضربة ستضيع. اختر نوعاً آخر."));
   panel->setKind(StrikeTarget::airBase);
   EXPECT_TRUE(panel->view().noTargets.isEmpty());
   panel->setKind(StrikeTarget::army);
@@ -228,7 +246,8 @@ TEST_F(StrikesPanelTest, KindChipsCountTargetsAndAnEmptyKindStillLaunches) {
   none.place = kestriaCapital();
   const StrikesView empty = strikesView(*controller, none);
   EXPECT_TRUE(empty.salvo.empty()) << "only the six strike weapons get rows";
-  EXPECT_EQ(empty.noStock, QStringLiteral("لا تملك صواريخ أو مسيرات. صنّعها أو اشترها من تبويب \"الإنتاج والصفقات\"."));
+  EXPECT_EQ(empty.noStock,
+            QStringLiteral("لا تملك صواريخ أو مسيرات. صنّعها أو اشترها من تبويب \"الإنتاج والصفقات\"."));
   EXPECT_FALSE(empty.launchEnabled);
 }
 
@@ -240,17 +259,19 @@ TEST_F(StrikesPanelTest, TheAimCardLine) {
   const auto [word, share] = controller->sim().strikes().defenseLevel(province::kesCapital);
   const QString defence = QString::fromStdString(word) + QStringLiteral(" (يعترض نحو ") +
                           QString::number(std::lround(share * 100)) + QStringLiteral("%)");
-  const QString distance = QStringLiteral("يبعد ") +
-                           Fmt::count(controller->sim().strikes().distanceFrom(country::arvand, province::kesCapital)) +
-                           QStringLiteral(" كم عن أقرب أراضينا · ");
+  const QString distance =
+      QStringLiteral("يبعد ") +
+      Fmt::count(controller->sim().strikes().distanceFrom(country::arvand, province::kesCapital)) +
+      QStringLiteral(" كم عن أقرب أراضينا · ");
   StrikesState state;
   state.place = kestriaCapital();
   const StrikesView offline = strikesView(*controller, state);
   ASSERT_TRUE(offline.aim);
   EXPECT_TRUE(offline.aim->capital);
-  EXPECT_EQ(offline.aim->holderLine, QString::fromStdString(controller->state().nameOf(country::kestria)) +
-                                         QStringLiteral(" · إقليم ") +
-                                         QString::fromStdString(controller->state().atlasRef().provinces[province::kesCapital].nameAr));
+  EXPECT_EQ(
+      offline.aim->holderLine,
+      QString::fromStdString(controller->state().nameOf(country::kestria)) + QStringLiteral(" · إقليم ") +
+          QString::fromStdString(controller->state().atlasRef().provinces[province::kesCapital].nameAr));
   EXPECT_EQ(offline.aim->info, distance + defence + QStringLiteral(" · لديهم 2,500 صاروخ اعتراضي · 3 منشآت"));
 
   test::FakeOnlineSession session;
@@ -264,8 +285,10 @@ TEST_F(StrikesPanelTest, TheAimCardLine) {
   for (ProvinceState& p : landless.provinces)
     if (p.owner == country::arvand) p.occupier = country::kestria;
   open(std::move(landless));
-  ASSERT_FALSE(std::isfinite(controller->sim().strikes().distanceFrom(country::arvand, province::kesCapital)));
-  EXPECT_EQ(strikesView(*controller, state).aim->info, defence + QStringLiteral(" · لديهم 2,500 صاروخ اعتراضي · 3 منشآت"));
+  ASSERT_FALSE(
+      std::isfinite(controller->sim().strikes().distanceFrom(country::arvand, province::kesCapital)));
+  EXPECT_EQ(strikesView(*controller, state).aim->info,
+            defence + QStringLiteral(" · لديهم 2,500 صاروخ اعتراضي · 3 منشآت"));
 }
 
 // The holder's interceptors are counted in the number Arabic gives them: "7 صاروخ اعتراضي" once stood for
@@ -274,12 +297,9 @@ TEST_F(StrikesPanelTest, TheAimCardCountsTheHoldersInterceptors) {
   const struct {
     int stock;
     const char* shown;
-  } cases[] = {{0, " · ليس لديهم صواريخ اعتراضية"},
-               {1, " · لديهم صاروخ اعتراضي واحد"},
-               {2, " · لديهم صاروخان اعتراضيان"},
-               {7, " · لديهم 7 صواريخ اعتراضية"},
-               {510, " · لديهم 510 صواريخ اعتراضية"},
-               {11, " · لديهم 11 صاروخاً اعتراضياً"}};
+  } cases[] = {{0, " · ليس لديهم صواريخ اعتراضية"},   {1, " · لديهم صاروخ اعتراضي واحد"},
+               {2, " · لديهم صاروخان اعتراضيان"},     {7, " · لديهم 7 صواريخ اعتراضية"},
+               {510, " · لديهم 510 صواريخ اعتراضية"}, {11, " · لديهم 11 صاروخاً اعتراضياً"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.stock);
     GameState s = warWorld();
@@ -306,7 +326,8 @@ TEST_F(StrikesPanelTest, ALaunchEmptiesTheSalvoAndShowsTheWorldsReport) {
   DialogRoute* dialog = dialogs().front();
   EXPECT_EQ(dialogText(dialog, "dialog-title"), QStringLiteral("تقرير الضربة: كسترا"));
   EXPECT_EQ(dialogText(dialog, "dialog-text"), QString::fromStdString(report.text));
-  EXPECT_EQ(findByName<QWidget>(dialog, QStringLiteral("strike-launched"))->accessibleName(), Fmt::count(double(report.launched)));
+  EXPECT_EQ(findByName<QWidget>(dialog, QStringLiteral("strike-launched"))->accessibleName(),
+            Fmt::count(double(report.launched)));
   EXPECT_EQ(findByName<QWidget>(dialog, QStringLiteral("strike-hit"))->accessibleName(),
             Fmt::count(double(report.launched - report.intercepted)));
   EXPECT_EQ(haptics.take(), std::vector<Haptic>{Haptic::heavy});
@@ -326,8 +347,12 @@ TEST_F(StrikesPanelTest, TheReportPollsForTheWorldThenSettlesForTheSentence) {
   reportStrike(panel, *controller, CommandResult::done("أُطلق 5 واعتُرض 1"), keep);
   EXPECT_TRUE(got.empty());
   clock.advance(StrikesPanel::kPollMs * 3);
-  controller->stateForTests().strikeReports.push_back(
-      {.day = 40, .attacker = country::arvand, .target = province::kesCapital, .launched = 5, .intercepted = 1, .text = "أُطلق 5 واعتُرض 1"});
+  controller->stateForTests().strikeReports.push_back({.day = 40,
+                                                       .attacker = country::arvand,
+                                                       .target = province::kesCapital,
+                                                       .launched = 5,
+                                                       .intercepted = 1,
+                                                       .text = "أُطلق 5 واعتُرض 1"});
   clock.advance(StrikesPanel::kPollMs);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_TRUE(got[0].measured);
@@ -350,7 +375,8 @@ TEST_F(StrikesPanelTest, TheReportPollsForTheWorldThenSettlesForTheSentence) {
     CommandResult result;
     QString text;
   };
-  for (const Failed& f : {Failed{CommandResult::fail("لا توجد أسلحة متاحة ضمن المدى"), QStringLiteral("لا توجد أسلحة متاحة ضمن المدى")},
+  for (const Failed& f : {Failed{CommandResult::fail("لا توجد أسلحة متاحة ضمن المدى"),
+                                 QStringLiteral("لا توجد أسلحة متاحة ضمن المدى")},
                           Failed{CommandResult{.ok = false}, QStringLiteral("لم تنطلق الضربة")},
                           Failed{CommandResult::done(), QStringLiteral("لم تنطلق الضربة")}}) {
     got.clear();
@@ -370,19 +396,28 @@ TEST_F(StrikesPanelTest, TheDialogOfEachOutcome) {
     bool scene;
   };
   const Case cases[] = {
-      {"measured", {.ok = true, .measured = true, .launched = 4, .intercepted = 1, .text = QStringLiteral("نص")},
-       QStringLiteral("تقرير الضربة: كسترا"), true},
-      {"unmatched: the engine's sentence without figures", {.ok = true, .measured = false, .text = QStringLiteral("نص")},
-       QStringLiteral("تقرير الضربة: كسترا"), false},
-      {"refused", {.ok = false, .text = QStringLiteral("لم تنطلق الضربة")}, QStringLiteral("لم تنطلق الضربة"), false},
+      {"measured",
+       {.ok = true, .measured = true, .launched = 4, .intercepted = 1, .text = QStringLiteral("نص")},
+       QStringLiteral("تقرير الضربة: كسترا"),
+       true},
+      {"unmatched: the engine's sentence without figures",
+       {.ok = true, .measured = false, .text = QStringLiteral("نص")},
+       QStringLiteral("تقرير الضربة: كسترا"),
+       false},
+      {"refused",
+       {.ok = false, .text = QStringLiteral("لم تنطلق الضربة")},
+       QStringLiteral("لم تنطلق الضربة"),
+       false},
   };
   for (const Case& k : cases) {
     auto* dialog = qobject_cast<DialogRoute*>(showStrikeReport(panel, QStringLiteral("كسترا"), k.figures));
     ASSERT_TRUE(dialog) << k.what;
     EXPECT_EQ(dialogText(dialog, "dialog-title"), k.title) << k.what;
     EXPECT_EQ(dialogText(dialog, "dialog-text"), k.figures.text) << k.what;
-    EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("strike-animation")).size(), k.scene ? 1u : 0u) << k.what;
-    EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("strike-launched")).size(), k.scene ? 1u : 0u) << k.what;
+    EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("strike-animation")).size(), k.scene ? 1u : 0u)
+        << k.what;
+    EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("strike-launched")).size(), k.scene ? 1u : 0u)
+        << k.what;
     dialog->close();
     runFrame();
   }

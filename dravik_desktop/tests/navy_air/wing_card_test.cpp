@@ -5,10 +5,10 @@
 
 #include "features/navy_air/wing_card.h"
 #include "game/guidance_fixture.h"
-#include "war/forces_card_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
+#include "war/forces_card_fixture.h"
 
 #include "data/world_atlas.h"
 #include "engine/commands/game_command.h"
@@ -27,7 +27,8 @@ using test::findByName;
 using test::runFrame;
 
 void wingAirfield(GameState& s, int at, std::int64_t level = 3) {
-  s.provinces[static_cast<std::size_t>(at)].buildings.push_back({.type = BuildingType::airBase, .level = level, .condition = 1});
+  s.provinces[static_cast<std::size_t>(at)].buildings.push_back(
+      {.type = BuildingType::airBase, .level = level, .condition = 1});
 }
 
 class WingCardTest : public test::ForcesCardTest {
@@ -36,7 +37,9 @@ class WingCardTest : public test::ForcesCardTest {
   GameState world(UnitMap aircraft = UnitMap{{UnitType::fighterGen4, 4}, {UnitType::bomber, 2}}) {
     GameState s = fixtureState();
     wingAirfield(s, province::arvCapital);
-    wing = s.airWings.emplace_back(s.newId(), 0, province::arvCapital, AirMission::support, std::move(aircraft)).id;
+    wing =
+        s.airWings.emplace_back(s.newId(), 0, province::arvCapital, AirMission::support, std::move(aircraft))
+            .id;
     return s;
   }
   AirWing& ours() {
@@ -60,7 +63,8 @@ class WingCardTest : public test::ForcesCardTest {
   /// Picks `province` in the target picker the raid chip opened last.
   void pick(int province, const QString& name) {
     ASSERT_FALSE(navigator.requests.empty());
-    navigator.complete<PickStrikeTarget>(navigator.requests.size() - 1, StrikeAim{.province = province, .name = name});
+    navigator.complete<PickStrikeTarget>(navigator.requests.size() - 1,
+                                         StrikeAim{.province = province, .name = name});
     settle();
   }
 
@@ -79,15 +83,19 @@ TEST_F(WingCardTest, TheRouteLine) {
       {"no foreign airspace", {}, nullptr, false},
       {"allied or treaty countries only",
        {{country::baltora, province::balNorth, true, 50}, {country::kestria, province::kesMarsh, true, 0}},
-       "المسار يعبر: بالتورا (بإذن)، كستريا (بإذن)", false},
+       "المسار يعبر: بالتورا (بإذن)، كستريا (بإذن)",
+       false},
       {"defence scores around the line",
        {{country::baltora, province::balNorth, false, 20.1},
         {country::kestria, province::kesMarsh, false, 20},
         {country::sundar, province::sunWest, false, 0},
         {country::mirel, province::mirel, true, 0}},
-       "المسار يعبر: بالتورا (دون إذن، دفاع قوي)، كستريا (دون إذن، دفاع ضعيف)، سوندار (دون إذن، بلا دفاع)، ميريل (بإذن)",
+       "المسار يعبر: بالتورا (دون إذن، دفاع قوي)، كستريا (دون إذن، دفاع ضعيف)، سوندار (دون إذن، بلا دفاع)، "
+       "ميريل (بإذن)",
        true},
-      {"one weak crossing", {{country::sundar, province::sunWest, false, 0.5}}, "المسار يعبر: سوندار (دون إذن، دفاع ضعيف)",
+      {"one weak crossing",
+       {{country::sundar, province::sunWest, false, 0.5}},
+       "المسار يعبر: سوندار (دون إذن، دفاع ضعيف)",
        true},
   };
   for (const Case& k : cases) {
@@ -126,8 +134,8 @@ TEST_F(WingCardTest, HeaderHostingAndMissionChips) {
   };
   const Case cases[] = {
       {"at home in support", province::arvCapital, AirMission::support, std::nullopt, "", "ضربات على هدف"},
-      {"on a host's airfield", province::balCapital, AirMission::defend, std::nullopt, "في مطارات بالتورا (استضافة)",
-       "ضربات على هدف"},
+      {"on a host's airfield", province::balCapital, AirMission::defend, std::nullopt,
+       "في مطارات بالتورا (استضافة)", "ضربات على هدف"},
       {"raids without a target", province::arvCapital, AirMission::strike, std::nullopt, "", "ضربات على هدف"},
   };
   for (const Case& k : cases) {
@@ -145,7 +153,8 @@ TEST_F(WingCardTest, HeaderHostingAndMissionChips) {
     EXPECT_FALSE(view.route) << k.what;
     EXPECT_EQ(view.total, QStringLiteral("6 طائرات · جاهزية 75%"));
     ASSERT_EQ(view.missions.size(), 4u);
-    for (const FormationWingChip& chip : view.missions) EXPECT_EQ(chip.selected, chip.mission == k.mission) << k.what;
+    for (const FormationWingChip& chip : view.missions)
+      EXPECT_EQ(chip.selected, chip.mission == k.mission) << k.what;
   }
   GameState s = world();
   start(std::move(s));
@@ -239,7 +248,8 @@ TEST_F(WingCardTest, TheAirfieldList) {
   // Only full fields elsewhere: the card says so.
   GameState full = world();
   wingAirfield(full, province::arvWest, 1);
-  full.airWings.emplace_back(full.newId(), 0, province::arvWest, AirMission::idle, UnitMap{{UnitType::fighterGen4, 400}});
+  full.airWings.emplace_back(full.newId(), 0, province::arvWest, AirMission::idle,
+                             UnitMap{{UnitType::fighterGen4, 400}});
   start(std::move(full));
   WingCard* first = card();
   button(key("-rebase"))->click();
@@ -269,8 +279,10 @@ TEST_F(WingCardTest, TheAirfieldList) {
   button(key("-rebase"))->click();
   settle();
   ASSERT_TRUE(findByName<QWidget>(&app, QStringLiteral("airfield-list")));
-  EXPECT_TRUE(app.findChildren<QWidget*>(QStringLiteral("airfield-") + QString::number(province::arvCapital)).isEmpty());
-  EXPECT_EQ(findByName<LineText>(&app, QStringLiteral("airfield-13-line"))->text(), QStringLiteral("مطار بالتورا (استضافة)"));
+  EXPECT_TRUE(app.findChildren<QWidget*>(QStringLiteral("airfield-") + QString::number(province::arvCapital))
+                  .isEmpty());
+  EXPECT_EQ(findByName<LineText>(&app, QStringLiteral("airfield-13-line"))->text(),
+            QStringLiteral("مطار بالتورا (استضافة)"));
   button(QStringLiteral("airfield-13"))->click();
   settle();
   ASSERT_EQ(session.sent.size(), 1u);

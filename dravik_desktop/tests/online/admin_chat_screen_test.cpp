@@ -32,14 +32,15 @@ TEST(AdminChatModel, PostsShowTheirPosterAsTheAdministrationOrAPlayer) {
   };
   const Case cases[] = {
       {"a moderator", R"({"admin":true,"dev":false,"name":"سامي","text":"أهلاً"})", "سامي", "mod", "", ""},
-      {"dev absent: the developer", R"({"admin":true,"name":"المطور","text":"أهلاً"})", "المطور", "admin", "", ""},
-      {"dev true", R"({"admin":true,"dev":true,"name":"المطور","flag":"ARV","text":""})", "المطور", "admin", "",
-       "ARV"},
+      {"dev absent: the developer", R"({"admin":true,"name":"المطور","text":"أهلاً"})", "المطور", "admin", "",
+       ""},
+      {"dev true", R"({"admin":true,"dev":true,"name":"المطور","flag":"ARV","text":""})", "المطور", "admin",
+       "", "ARV"},
       {"a player with a title", R"({"name":"آرفيا","player":true,"flag":"ARV","title":"👑 رئيس","text":"x"})",
        "آرفيا · لاعب", "", "👑 رئيس", "ARV"},
       {"a computer's country", R"({"name":"بورا","player":false,"text":"x"})", "بورا", "", "", ""},
-      {"a title on an administration post is not shown", R"({"admin":true,"dev":false,"name":"م","title":"t"})",
-       "م", "mod", "", ""},
+      {"a title on an administration post is not shown",
+       R"({"admin":true,"dev":false,"name":"م","title":"t"})", "م", "mod", "", ""},
   };
   for (const Case& c : cases) {
     const AdminPostView v = adminPostView(json::parse(c.post).as_object());
@@ -49,8 +50,10 @@ TEST(AdminChatModel, PostsShowTheirPosterAsTheAdministrationOrAPlayer) {
     EXPECT_EQ(v.flag, qtext(c.flag)) << c.what;
   }
   EXPECT_EQ(adminPostView(json::parse(R"({"name":"a"})").as_object()).text, QString()) << "no text is empty";
-  EXPECT_EQ(qtext(PlayerTitle::mod().icon + " " + PlayerTitle::mod().name), qtext("🛡️ مشرف زنتار"));
-  EXPECT_EQ(qtext(PlayerTitle::admin().icon + " " + PlayerTitle::admin().name), qtext("🛠️ مطور اللعبة"));
+  EXPECT_EQ(qtext(PlayerTitle::mod().icon + " " + PlayerTitle::mod().name),
+            qtext("🛡️ مشرف زنتار"));
+  EXPECT_EQ(qtext(PlayerTitle::admin().icon + " " + PlayerTitle::admin().name),
+            qtext("🛠️ مطور اللعبة"));
 }
 
 TEST(AdminChatModel, TheForumsStateDecidesTheSpinnerTheEmptyLineAndTheField) {
@@ -72,12 +75,12 @@ TEST(AdminChatModel, TheForumsStateDecidesTheSpinnerTheEmptyLineAndTheField) {
        "الجولة لم تبدأ بعد", false, false, 0},
       {"running, no posts", R"({"phase":"running","posts":[]})", false, 1, false, false, false,
        "لا رسائل في المنبر بعد", true, true, 0},
-      {"running while a post goes", R"({"phase":"running","posts":[{"name":"a","text":"b"}]})", false, 1, true,
-       false, false, "", true, false, 1},
-      {"finished", R"({"phase":"finished"})", false, 1, false, false, false, "لا رسائل في المنبر بعد", false, false,
-       0},
-      {"an error over a kept view", R"({"phase":"running","posts":[{"name":"a"},{"name":"b"}]})", true, 3, false,
-       true, false, "", true, true, 2},
+      {"running while a post goes", R"({"phase":"running","posts":[{"name":"a","text":"b"}]})", false, 1,
+       true, false, false, "", true, false, 1},
+      {"finished", R"({"phase":"finished"})", false, 1, false, false, false, "لا رسائل في المنبر بعد", false,
+       false, 0},
+      {"an error over a kept view", R"({"phase":"running","posts":[{"name":"a"},{"name":"b"}]})", true, 3,
+       false, true, false, "", true, true, 2},
   };
   for (const Case& c : cases) {
     std::optional<json::object> view;
@@ -130,7 +133,9 @@ class AdminChatScreenTest : public OwnerScreensTest {
       if (l->isVisible()) names << l->text();
     return names;
   }
-  std::size_t reads(const test::ScriptedRoundServer& s) const { return s.to("POST", "/api/admin-chat").size(); }
+  std::size_t reads(const test::ScriptedRoundServer& s) const {
+    return s.to("POST", "/api/admin-chat").size();
+  }
 };
 
 TEST_F(AdminChatScreenTest, CancellingTheCodeDialogClosesTheScreenAndCallsNoServer) {
@@ -176,7 +181,8 @@ TEST_F(AdminChatScreenTest, AModeratorsCodeIsKeptInCapitalsRefusedByTheOwnerChec
 }
 
 TEST_F(AdminChatScreenTest, TheOwnersCodeOpensTheConsoleInItsPlace) {
-  official.set("GET /admin/owner-summary", json::object{{"round", 3}, {"unread", 0}, {"countries", json::array{}}});
+  official.set("GET /admin/owner-summary",
+               json::object{{"round", 3}, {"unread", 0}, {"countries", json::array{}}});
   prefs()->setAdminKey(QStringLiteral("OWNERKEY"));
   const int depth = app.pages().depth();
   open();
@@ -347,7 +353,8 @@ TEST_F(AdminChatScreenTest, LeavingTheAdministrationForgetsTheCode) {
   EXPECT_FALSE(qobject_cast<AdminChatScreen*>(top()));
   EXPECT_TRUE(prefs()->adminKey().isEmpty());
   open(true);
-  EXPECT_TRUE(waitUntil([&] { return has(QStringLiteral("admin-code-dialog")); })) << "the next opening asks again";
+  EXPECT_TRUE(waitUntil([&] { return has(QStringLiteral("admin-code-dialog")); }))
+      << "the next opening asks again";
   click(QStringLiteral("admin-code-cancel"));
 }
 
@@ -356,7 +363,8 @@ TEST_F(AdminChatScreenTest, HoldingTheModesOrTheHubsTitleOpensTheAdministrations
     const char* title;
     std::function<OnlinePage*()> make;
   } pages[] = {{"online-modes-title", [&] { return new OnlineModesScreen(assets, profile); }},
-               {"online-hub-title", [&] { return new OnlineHubScreen(assets, profile, QStringLiteral("sim"), false); }}};
+               {"online-hub-title",
+                [&] { return new OnlineHubScreen(assets, profile, QStringLiteral("sim"), false); }}};
   for (const auto& p : pages) {
     OnlinePage* page = p.make();
     app.pages().push(page);

@@ -26,8 +26,8 @@ class EnterOnlineGameTest : public test::SessionTest {
 
   void enter() {
     const OnlineApi api(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port())));
-    enterOnlineGame(lobby, api, fixtureAssets(), profile, QString::fromUtf8(kToken), QStringLiteral("الجولة 12"),
-                    [this] { ++done; });
+    enterOnlineGame(lobby, api, fixtureAssets(), profile, QString::fromUtf8(kToken),
+                    QStringLiteral("الجولة 12"), [this] { ++done; });
   }
   DialogRoute* dialog() { return app.findChild<DialogRoute*>(QStringLiteral("connecting-world")); }
 

@@ -13,11 +13,11 @@
 
 #include "app/kelvora_app.h"
 #include "features/online/friends_match_screen.h"
-#include "game/online/local_host.h"
 #include "features/online/online_config.h"
 #include "features/online/online_prefs.h"
 #include "features/online/server_cards.h"
 #include "game/controller_fixture.h"
+#include "game/online/local_host.h"
 #include "online/online_test_support.h"
 #include "support/fake_http_server.h"
 #include "support/scripted_dialogs.h"
@@ -50,9 +50,12 @@ class FriendsMatchScreenTest : public test::ControllerTest {
           if (r.target == "/api/join") {
             if (refuseJoin) return test::httpAnswer(409, R"({"error":"الاسم مستخدم"})");
             RoundInfo info = roundInfo();
-            return test::httpAnswer(200, QByteArray::fromStdString(json::serialize(json::object{
-                                             {"token", "tok-friend-1"}, {"country", "BAL"}, {"countryAr", "بالتورا"},
-                                             {"profile", json::object{}}, {"round", info.toJson()}})));
+            return test::httpAnswer(
+                200, QByteArray::fromStdString(json::serialize(json::object{{"token", "tok-friend-1"},
+                                                                            {"country", "BAL"},
+                                                                            {"countryAr", "بالتورا"},
+                                                                            {"profile", json::object{}},
+                                                                            {"round", info.toJson()}})));
           }
           return test::httpAnswer(200, QByteArray::fromStdString(json::serialize(roundInfo().toJson())));
         }) {
@@ -89,8 +92,9 @@ class FriendsMatchScreenTest : public test::ControllerTest {
     return r;
   }
   int roundCalls() const {
-    return static_cast<int>(std::count_if(server.requests().begin(), server.requests().end(),
-                                          [](const test::SeenRequest& r) { return r.target == "/api/round"; }));
+    return static_cast<int>(
+        std::count_if(server.requests().begin(), server.requests().end(),
+                      [](const test::SeenRequest& r) { return r.target == "/api/round"; }));
   }
 
   FriendsMatchScreen* open() {
@@ -132,9 +136,9 @@ class FriendsMatchScreenTest : public test::ControllerTest {
   OnlineConfig config;
   test::ManualClock clock;
   test::ScriptedHosts hosts;
-  std::optional<QList<QHostAddress>> interfaces =
-      QList<QHostAddress>{QHostAddress(QStringLiteral("10.0.0.4")), QHostAddress(QStringLiteral("192.168.1.7")),
-                          QHostAddress(QStringLiteral("172.20.10.2"))};
+  std::optional<QList<QHostAddress>> interfaces = QList<QHostAddress>{
+      QHostAddress(QStringLiteral("10.0.0.4")), QHostAddress(QStringLiteral("192.168.1.7")),
+      QHostAddress(QStringLiteral("172.20.10.2"))};
   StandInRound round;
   bool refuseJoin = false;
   bool foreground = true;
@@ -163,7 +167,8 @@ TEST_F(FriendsMatchScreenTest, TheHostSetupStartsWithTheMiddleSpeedAndAnHourAndT
 }
 
 TEST_F(FriendsMatchScreenTest, EveryStepIsRightToLeftWithUniqueNamesAndPlainLabels) {
-  round.board = {LeaderEntry{.name = "<b>سالم</b>", .country = "BAL", .countryAr = "بالتورا", .points = 4, .online = true}};
+  round.board = {LeaderEntry{
+      .name = "<b>سالم</b>", .country = "BAL", .countryAr = "بالتورا", .points = 4, .online = true}};
   FriendsMatchScreen* page = open();
   const auto check = [&](const char* step) {
     SCOPED_TRACE(step);
@@ -209,9 +214,13 @@ TEST_F(FriendsMatchScreenTest, AFailedStartShowsItsReasonAndLeavesTheSetup) {
     const char* text;
   };
   const Case cases[] = {
-      {"error", [](test::ManualClock&, test::ScriptedHosts::Worker& w) { w.error("تعذر تشغيل المباراة: القرص ممتلئ"); },
+      {"error",
+       [](test::ManualClock&, test::ScriptedHosts::Worker& w) {
+         w.error("تعذر تشغيل المباراة: القرص ممتلئ");
+       },
        "تعذر بدء المباراة: تعذر تشغيل المباراة: القرص ممتلئ"},
-      {"silence", [](test::ManualClock& c, test::ScriptedHosts::Worker&) { c.advance(LocalHost::kStartLimitMs); },
+      {"silence",
+       [](test::ManualClock& c, test::ScriptedHosts::Worker&) { c.advance(LocalHost::kStartLimitMs); },
        "تعذر بدء المباراة: تأخر تشغيل المباراة"},
   };
   FriendsMatchScreen* page = open();
@@ -250,7 +259,8 @@ TEST_F(FriendsMatchScreenTest, WithoutANetworkTheRedLineShowsAndPlayingStillGoes
   interfaces = std::nullopt;
   FriendsMatchScreen* page = open();
   host(page);
-  EXPECT_EQ(labelText(page, "friends-no-network"), QStringLiteral("ما في شبكة. شغّل الواي فاي أو نقطة الاتصال (Hotspot)."));
+  EXPECT_EQ(labelText(page, "friends-no-network"),
+            QStringLiteral("ما في شبكة. شغّل الواي فاي أو نقطة الاتصال (Hotspot)."));
   EXPECT_EQ(named(page, "friends-address"), nullptr);
   click(page, "friends-play");
   ASSERT_TRUE(waitUntil([&] { return !entered.empty(); }));
@@ -262,7 +272,8 @@ TEST_F(FriendsMatchScreenTest, WithoutANetworkTheRedLineShowsAndPlayingStillGoes
   const json::object body = json::parse(join->body.toStdString()).as_object();
   EXPECT_EQ(body.at("name").as_string(), "سالم");
   EXPECT_FALSE(body.contains("country")) << "a random country sends none";
-  EXPECT_NE(QString::fromStdString(std::string(body.at("device").as_string())), OnlinePrefs::load()->device());
+  EXPECT_NE(QString::fromStdString(std::string(body.at("device").as_string())),
+            OnlinePrefs::load()->device());
 }
 
 TEST_F(FriendsMatchScreenTest, ThePollRunsEveryThreeSecondsButNotInTheGameOrWhileHidden) {
@@ -291,7 +302,8 @@ TEST_F(FriendsMatchScreenTest, ThePollRunsEveryThreeSecondsButNotInTheGameOrWhil
 }
 
 TEST_F(FriendsMatchScreenTest, AReopenedPageTakesOverTheRunningHostWithFreshAddresses) {
-  round.board = {LeaderEntry{.name = "سالم", .country = "BAL", .countryAr = "بالتورا", .points = 40, .online = true}};
+  round.board = {
+      LeaderEntry{.name = "سالم", .country = "BAL", .countryAr = "بالتورا", .points = 40, .online = true}};
   FriendsMatchScreen* page = open();
   host(page);
   app.pages().pop();
@@ -351,7 +363,8 @@ TEST_F(FriendsMatchScreenTest, TheSearchFindsAFriendsMatchAndRefusesAPublicServe
     named<QLineEdit>(page, "friends-address-field")->setText(c.typed);
     click(page, "friends-search");
     ASSERT_TRUE(waitUntil([&] { return !page->state().busy; }));
-    EXPECT_EQ(labelText(page, "friends-error"), *c.error ? QString::fromUtf8(c.error) : QStringLiteral("<none>"));
+    EXPECT_EQ(labelText(page, "friends-error"),
+              *c.error ? QString::fromUtf8(c.error) : QStringLiteral("<none>"));
     EXPECT_EQ(named(page, "friends-play") != nullptr, !*c.error);
   }
   EXPECT_EQ(OnlinePrefs::load()->friendAddress(), at) << "kept trimmed, as typed";

@@ -15,7 +15,8 @@ TEST(FriendsMatchEstimate, EverySpeedAndLengthGivesItsMonthsAndTheDefaultIsTenMo
   const int months[3][4] = {{12, 24, 48, 72}, {5, 10, 20, 30}, {2, 4, 8, 12}};
   for (int s = 0; s < 3; ++s)
     for (int l = 0; l < 4; ++l) {
-      SCOPED_TRACE(testing::Message() << kFriendsSpeeds[s].seconds << " s, " << kFriendsLengths[l].minutes << " min");
+      SCOPED_TRACE(testing::Message()
+                   << kFriendsSpeeds[s].seconds << " s, " << kFriendsLengths[l].minutes << " min");
       EXPECT_EQ(friendsMonths(kFriendsLengths[l].minutes, kFriendsSpeeds[s].seconds), months[s][l]);
       EXPECT_EQ(friendsEstimate(s, l), QStringLiteral("خلال المباراة يمر نحو ") +
                                            counted(months[s][l], nouns::month, CountCase::after) +
@@ -23,7 +24,9 @@ TEST(FriendsMatchEstimate, EverySpeedAndLengthGivesItsMonthsAndTheDefaultIsTenMo
     }
   EXPECT_EQ(QString::fromUtf8(kFriendsSpeeds[kFriendsFirstSpeed].label), QStringLiteral("متوسط"));
   EXPECT_EQ(QString::fromUtf8(kFriendsLengths[kFriendsFirstLength].label), QStringLiteral("ساعة"));
-  EXPECT_EQ(friendsMonths(kFriendsLengths[kFriendsFirstLength].minutes, kFriendsSpeeds[kFriendsFirstSpeed].seconds), 10);
+  EXPECT_EQ(
+      friendsMonths(kFriendsLengths[kFriendsFirstLength].minutes, kFriendsSpeeds[kFriendsFirstSpeed].seconds),
+      10);
 }
 
 TEST(FriendsMatchAddress, ThePortIsAppendedOnlyWhenTheTextHoldsNoColon) {
@@ -35,7 +38,8 @@ TEST(FriendsMatchAddress, ThePortIsAppendedOnlyWhenTheTextHoldsNoColon) {
       {"", ""},
       {"   ", ""},
   };
-  for (const auto& [typed, used] : cases) EXPECT_EQ(friendsAddressWithPort(QString::fromUtf8(typed)), QString::fromUtf8(used)) << typed;
+  for (const auto& [typed, used] : cases)
+    EXPECT_EQ(friendsAddressWithPort(QString::fromUtf8(typed)), QString::fromUtf8(used)) << typed;
 }
 
 TEST(FriendsMatchAddress, TheMatchDeviceIdIsKeyedPerMatchAndNeverThePublicOne) {
@@ -43,7 +47,8 @@ TEST(FriendsMatchAddress, TheMatchDeviceIdIsKeyedPerMatchAndNeverThePublicOne) {
   const QString a = friendsDevice(device, QStringLiteral("http://192.168.1.5:8080"));
   EXPECT_EQ(a, friendsDevice(device, QStringLiteral("http://192.168.1.5:8080")));
   EXPECT_NE(a, friendsDevice(device, QStringLiteral("http://192.168.1.6:8080")));
-  EXPECT_NE(a, friendsDevice(QStringLiteral("z3j5h7g9f1d3s5a7q9w1"), QStringLiteral("http://192.168.1.5:8080")));
+  EXPECT_NE(a,
+            friendsDevice(QStringLiteral("z3j5h7g9f1d3s5a7q9w1"), QStringLiteral("http://192.168.1.5:8080")));
   EXPECT_FALSE(a.contains(device));
   EXPECT_GE(a.size(), 8);
   EXPECT_LE(a.size(), 80);  // what the server takes as a device id
@@ -93,8 +98,9 @@ TEST(FriendsMatchCard, ThePlayersTheTimeLeftTheDateAndTheBoardOrItsEmptyLine) {
   EXPECT_TRUE(empty.rows.empty());
   EXPECT_EQ(empty.empty, QStringLiteral("ما حدا دخل لسا. ادخل أنت أولاً!"));
 
-  r.board = {LeaderEntry{.name = "سالم", .country = "BAL", .countryAr = "بالتورا", .points = 1234.4, .online = true},
-             LeaderEntry{.name = "ليلى", .country = "ARV", .countryAr = "أرفاند", .points = 12, .online = false}};
+  r.board = {
+      LeaderEntry{.name = "سالم", .country = "BAL", .countryAr = "بالتورا", .points = 1234.4, .online = true},
+      LeaderEntry{.name = "ليلى", .country = "ARV", .countryAr = "أرفاند", .points = 12, .online = false}};
   const MatchCardView full = matchCardView(r, now);
   EXPECT_TRUE(full.empty.isEmpty());
   ASSERT_EQ(full.rows.size(), 2u);
@@ -110,8 +116,11 @@ TEST(FriendsMatchCard, ThePlayersTheTimeLeftTheDateAndTheBoardOrItsEmptyLine) {
 
 WorldAtlas pickerAtlas() {
   WorldAtlas atlas;
-  const std::pair<const char*, std::int64_t> countries[] = {
-      {"مصر", 110'000'000}, {"قطر", 1'000'000}, {"البحرين", 1'000'001}, {"مالطا", 500'000}, {"المغرب", 37'000'000}};
+  const std::pair<const char*, std::int64_t> countries[] = {{"مصر", 110'000'000},
+                                                            {"قطر", 1'000'000},
+                                                            {"البحرين", 1'000'001},
+                                                            {"مالطا", 500'000},
+                                                            {"المغرب", 37'000'000}};
   int i = 0;
   for (const auto& [name, pop] : countries) {
     CountryDef c;
@@ -144,7 +153,8 @@ TEST(FriendsMatchPicker, CountriesAboveAMillionByPopulationWithTheRandomRowOnlyW
       {"قطر", {}},
       {"xyz", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(namesOf(pickerRows(atlas, QString::fromUtf8(c.search), {})), c.names) << c.search;
+  for (const Case& c : cases)
+    EXPECT_EQ(namesOf(pickerRows(atlas, QString::fromUtf8(c.search), {})), c.names) << c.search;
 
   const std::vector<PickerRow> rows = pickerRows(atlas, {}, {"CAX"});
   ASSERT_EQ(rows.size(), 4u);
@@ -196,7 +206,8 @@ TEST(FriendsMatchPage, EachStepsLabelsFollowTheBusyFlagTheHostAndTheFoundMatch) 
   s.round = matchRound();
   v = friendsMatchView(s, atlas, now);
   EXPECT_TRUE(v.matchFound);
-  EXPECT_EQ(v.searchLabel, QStringLiteral("ابحث عن المباراة")) << "a search after a found match keeps its label";
+  EXPECT_EQ(v.searchLabel, QStringLiteral("ابحث عن المباراة"))
+      << "a search after a found match keeps its label";
   EXPECT_TRUE(v.card);
   EXPECT_FALSE(v.playEnabled);
 }

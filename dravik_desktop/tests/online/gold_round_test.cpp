@@ -45,7 +45,9 @@ class GoldRoundTest : public test::SessionTest {
     test::SessionTest::TearDown();
   }
 
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
   bool waitToast(const std::function<bool(const QString&)>& wanted) {
     return waitUntil([&] { return !toast().isEmpty() && wanted(toast()); }, 30'000);
   }
@@ -86,7 +88,10 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   const JoinResult second = valueOf(api.join(QStringLiteral("device-gold-000002"), QStringLiteral("رامي")));
   ASSERT_FALSE(me.token.isEmpty());
   ASSERT_FALSE(second.token.isEmpty());
-  ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":300})").status, 200);
+  ASSERT_EQ(
+      round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":300})")
+          .status,
+      200);
   session = linkTo(static_cast<quint16>(round.port()), me.token);
   controller = enter(*session);
   ASSERT_TRUE(controller);
@@ -142,17 +147,21 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   EXPECT_EQ(toast(), QString());
 
   // Gold given while the store is open moves the wallet without a read.
-  ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":50})").status, 200);
+  ASSERT_EQ(
+      round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":50})")
+          .status,
+      200);
   ASSERT_TRUE(waitUntil([&] { return store->findChild<Wallet*>()->gold() == start + 50 - price; }, 30'000))
-      << "wallet " << store->findChild<Wallet*>()->gold() << ", session " << session->gold() << ", start " << start
-      << ", price " << price;
+      << "wallet " << store->findChild<Wallet*>()->gold() << ", session " << session->gold() << ", start "
+      << start << ", price " << price;
   EXPECT_EQ(store->state().loads, loads);
 
   // Back in the foreground the store reads again and shows the owner's new limit.
   round.writeFile(QStringLiteral("store.json"), R"({"limits":{"influence":3}})");
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-  ASSERT_TRUE(waitUntil([&] { return card(*store, "influence")->usesLine == QStringLiteral("متبقٍ اليوم: 2"); }, 30'000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return card(*store, "influence")->usesLine == QStringLiteral("متبقٍ اليوم: 2"); }, 30'000));
   for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
   runFrame();
   test::runDeferredDeletes();
@@ -200,7 +209,8 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   showCouncilComplaint(page, *controller);
   runFrame();
   post(QStringLiteral("المجلس يرفض كل قرار يخالف مصلحة تكتله الكبير"));
-  ASSERT_TRUE(waitToast([](const QString& t) { return t == QStringLiteral("وصلت شكواك إلى إدارة اللعبة، وستراجعها"); }));
+  ASSERT_TRUE(waitToast(
+      [](const QString& t) { return t == QStringLiteral("وصلت شكواك إلى إدارة اللعبة، وستراجعها"); }));
   EXPECT_FALSE(currentToast()->error());
 }
 

@@ -35,7 +35,8 @@ TEST(HallViewTest, CardsFollowTheRoundsAndTheirGaps) {
     {"ended": null, "top": [], "bloc": {"name": "الكتلة", "score": 800}},
     "not a round",
     {"name": "الجولة 5"}
-  ])").as_array();
+  ])")
+                                 .as_array();
   const std::vector<HallCardView> cards = hallView(rounds);
   ASSERT_EQ(cards.size(), 3u);
   EXPECT_EQ(cards[0].title, QStringLiteral("الجولة 7 · 2026-05-01"));
@@ -45,7 +46,8 @@ TEST(HallViewTest, CardsFollowTheRoundsAndTheirGaps) {
   EXPECT_EQ(cards[0].top[2], QStringLiteral("🥉 هدى (تونس) · 3100 نقطة"));
   EXPECT_EQ(cards[0].top[3], QStringLiteral("🥉 زيد (ليبيا) · 100 نقطة"));
   EXPECT_EQ(cards[0].bloc, QStringLiteral("👑 أقوى تكتل: حلف النيل بقيادة سالم"));
-  EXPECT_EQ(cards[0].battles, std::vector<QString>{QStringLiteral("⚔️ مصر ضد ليبيا في برقة (120 قطعة سقطت)")});
+  EXPECT_EQ(cards[0].battles, std::vector<QString>{QStringLiteral(
+                                  "⚔️ مصر ضد ليبيا في برقة (120 قطعة سقطت)")});
   // No name, no end: "جولة" and a title that ends " · "; a bloc without a leader.
   EXPECT_EQ(cards[1].title, QStringLiteral("جولة · "));
   EXPECT_EQ(cards[1].bloc, QStringLiteral("👑 أقوى تكتل: الكتلة"));
@@ -123,13 +125,15 @@ TEST_F(HallSheetTest, ADeadServerFailsAndTheOfficialOneIsAskedByDefault) {
   test::runDeferredDeletes();
 
   // Reopening reads again, here from a server that answers.
-  test::FakeHttpServer fake(test::httpAnswer(200, R"({"rounds":[{"name":"الجولة 1","ended":"2026-01-02T00:00:00Z"}]})"));
+  test::FakeHttpServer fake(
+      test::httpAnswer(200, R"({"rounds":[{"name":"الجولة 1","ended":"2026-01-02T00:00:00Z"}]})"));
   config.officialAddress = fake.address();
   showHallOfFame(page);
   runFrame();
   ASSERT_TRUE(waitUntil([&] { return settled(); }));
   OnlineConfig::install(nullptr);
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("hall-title-0"))->text(), QStringLiteral("الجولة 1 · 2026-01-02"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("hall-title-0"))->text(),
+            QStringLiteral("الجولة 1 · 2026-01-02"));
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("hall-title-0"))->textFormat(), Qt::PlainText);
 }
 
@@ -138,7 +142,8 @@ TEST_F(HallSheetTest, TheReadHasTenSecondsToConnectAndFifteenForTheAnswer) {
   test::FakeHttpServer fake(QByteArray{});  // takes the request, never answers
   const QFuture<json::array> read = loadHall(OnlineApi::at(fake.address()));
   EXPECT_EQ(clock.nextDueIn(), OnlineApi::kHallConnectMs);
-  ASSERT_TRUE(waitUntil([&] { return clock.nextDueIn() == OnlineApi::kHeadMs && fake.requests().size() == 1; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return clock.nextDueIn() == OnlineApi::kHeadMs && fake.requests().size() == 1; }));
   clock.advance(OnlineApi::kHeadMs - 1);
   runFrame();
   EXPECT_FALSE(read.isFinished());
@@ -150,11 +155,15 @@ TEST_F(HallSheetTest, TheRealServersHallAfterTwoRounds) {
   test::RoundServerProcess round;
   ASSERT_TRUE(round.started());
   const OnlineApi api = OnlineApi::at(round.address());
-  ASSERT_FALSE(test::valueOf(api.join(QStringLiteral("device-hall-000001"), QStringLiteral("سالم"))).token.isEmpty());
+  ASSERT_FALSE(
+      test::valueOf(api.join(QStringLiteral("device-hall-000001"), QStringLiteral("سالم"))).token.isEmpty());
   ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/round/end")).status, 200);
   // A fresh round for the second player.
-  ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/round/reset"), R"({"confirm":true})").status, 200);
-  ASSERT_FALSE(test::valueOf(api.join(QStringLiteral("device-hall-000002"), QStringLiteral("رامي"))).token.isEmpty());
+  ASSERT_EQ(
+      round.admin(QStringLiteral("POST"), QStringLiteral("/admin/round/reset"), R"({"confirm":true})").status,
+      200);
+  ASSERT_FALSE(
+      test::valueOf(api.join(QStringLiteral("device-hall-000002"), QStringLiteral("رامي"))).token.isEmpty());
   ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/round/end")).status, 200);
   const json::array history = test::valueOf(api.history());
   ASSERT_EQ(history.size(), 2u);

@@ -66,7 +66,8 @@ RoundListing listing(const char* name, Phase phase, const char* me = nullptr, st
 // late window are told only of rounds that have one.
 TEST(HubModel, RegistrationTextsFollowTheRoundsPhases) {
   const OnlineMode& sim = modeById("sim");
-  const QString registrationLine = qtext("لا توجد جولة مفتوحة للتسجيل الآن. يُفتح التسجيل قبل بدء كل جولة بـ48 ساعة.");
+  const QString registrationLine =
+      qtext("لا توجد جولة مفتوحة للتسجيل الآن. يُفتح التسجيل قبل بدء كل جولة بـ48 ساعة.");
   const QString phaseRule = qtext("يُفتح التسجيل قبل بدء الجولة بـ48 ساعة.");
   const QString lateRule = qtext("بعد انطلاق الجولة يبقى التسجيل مفتوحاً 24 ساعة فقط");
   struct Case {
@@ -78,14 +79,30 @@ TEST(HubModel, RegistrationTextsFollowTheRoundsPhases) {
     bool joinRuleShown;
   };
   const Case cases[] = {
-      {"a running round of a new server", {listing("a", Phase::openJoining)}, qtext(kJoinRunningEmptyText), false,
-       false, true},
-      {"a running round past its late window", {listing("a", Phase::closed)}, qtext(kJoinRunningEmptyText), false,
-       false, true},
-      {"a round in registration, the player's own", {listing("a", Phase::registration, R"({"registered":true})")},
-       registrationLine, true, false, false},
-      {"a late window beside a running round", {listing("a", Phase::late), listing("b", Phase::openJoining)},
-       qtext(kJoinRunningEmptyText), false, true, false},
+      {"a running round of a new server",
+       {listing("a", Phase::openJoining)},
+       qtext(kJoinRunningEmptyText),
+       false,
+       false,
+       true},
+      {"a running round past its late window",
+       {listing("a", Phase::closed)},
+       qtext(kJoinRunningEmptyText),
+       false,
+       false,
+       true},
+      {"a round in registration, the player's own",
+       {listing("a", Phase::registration, R"({"registered":true})")},
+       registrationLine,
+       true,
+       false,
+       false},
+      {"a late window beside a running round",
+       {listing("a", Phase::late), listing("b", Phase::openJoining)},
+       qtext(kJoinRunningEmptyText),
+       false,
+       true,
+       false},
       {"a finished round", {listing("a", Phase::finished)}, qtext(kRoundsOverEmptyText), false, false, false},
   };
   for (const Case& c : cases) {
@@ -94,7 +111,8 @@ TEST(HubModel, RegistrationTextsFollowTheRoundsPhases) {
     EXPECT_EQ(hubEmptyLine(false, sim, roads), c.emptyLine);
     const std::vector<RuleLine> lines = howRoundsWorkLines(roads);
     auto shown = [&lines](const QString& start) {
-      return std::any_of(lines.begin(), lines.end(), [&start](const RuleLine& l) { return l.text.startsWith(start); });
+      return std::any_of(lines.begin(), lines.end(),
+                         [&start](const RuleLine& l) { return l.text.startsWith(start); });
     };
     EXPECT_EQ(shown(phaseRule), c.phaseRuleShown);
     EXPECT_EQ(shown(lateRule), c.lateRuleShown);
@@ -103,7 +121,8 @@ TEST(HubModel, RegistrationTextsFollowTheRoundsPhases) {
     EXPECT_TRUE(lines.back().text.startsWith(qtext("في النهاية يفوز أصحاب أعلى نقاط الموسم")));
   }
   EXPECT_EQ(hubEmptyLine(true, sim, listingRoads({}, kHubNow)),
-            qtext("لا توجد جولات في «") + qtext(sim.title) + qtext("» الآن. تُعلن الإدارة الجولة الجديدة حين تُفتح، وتظهر هنا."));
+            qtext("لا توجد جولات في «") + qtext(sim.title) +
+                qtext("» الآن. تُعلن الإدارة الجولة الجديدة حين تُفتح، وتظهر هنا."));
 }
 
 TEST(HubModel, GroupsAndTheAutomaticOpening) {

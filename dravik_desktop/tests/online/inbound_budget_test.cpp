@@ -38,7 +38,8 @@ std::string worldFrame() {
 TEST(InboundBudgetTest, ARealFrameUnpacksAsTheEngineReadsItAndLeavesTheBudgetWhenHandedOn) {
   auto budget = std::make_shared<InboundBudget>(8 * kMiB);
   const std::string frame = worldFrame();
-  std::optional<json::object> message;  // constructed from the unpacked one, so it stays in the share's memory
+  std::optional<json::object>
+      message;  // constructed from the unpacked one, so it stays in the share's memory
   {
     InboundShare share(budget, 4 * kMiB);
     message.emplace(unpackStateFrame(frame, share));
@@ -61,15 +62,31 @@ TEST(InboundBudgetTest, WhatWouldPassItsCapOrTheBudgetIsRefusedAndGivesAllBack) 
     std::string text;
     const char* error;  // the start of the refusal
   };
-  const std::string wide = R"({"op":"world","state":)" + listOfZeros(1'000'000) + "}";  // 2 MiB of text, 16 of tree
+  const std::string wide =
+      R"({"op":"world","state":)" + listOfZeros(1'000'000) + "}";  // 2 MiB of text, 16 of tree
   const Case cases[] = {
       {"a tree past the cap", 64 * kMiB, 8 * kMiB, 0, gzipCompress(wide), {}, "it would unpack past 8 MiB"},
       {"a text past the cap", 64 * kMiB, kMiB, 0, gzipCompress(wide), {}, "gzip: data larger than the limit"},
-      {"a tree past the budget", 20 * kMiB, 64 * kMiB, 12 * kMiB, gzipCompress(wide), {},
+      {"a tree past the budget",
+       20 * kMiB,
+       64 * kMiB,
+       12 * kMiB,
+       gzipCompress(wide),
+       {},
        "the messages on their way in would hold more than 20 MiB"},
-      {"a text frame's tree past the cap", 64 * kMiB, 8 * kMiB, 0, {}, listOfZeros(1'000'000),
+      {"a text frame's tree past the cap",
+       64 * kMiB,
+       8 * kMiB,
+       0,
+       {},
+       listOfZeros(1'000'000),
        "it would unpack past 8 MiB"},
-      {"a text frame past the budget", 4 * kMiB, 64 * kMiB, 3 * kMiB, {}, listOfZeros(1'000'000),
+      {"a text frame past the budget",
+       4 * kMiB,
+       64 * kMiB,
+       3 * kMiB,
+       {},
+       listOfZeros(1'000'000),
        "the messages on their way in would hold more than 4 MiB"},
   };
   for (const Case& c : cases) {
@@ -78,8 +95,10 @@ TEST(InboundBudgetTest, WhatWouldPassItsCapOrTheBudgetIsRefusedAndGivesAllBack) 
     ASSERT_TRUE(budget->take(c.otherHolds));
     try {
       InboundShare share(budget, c.cap);
-      if (!c.frame.empty()) unpackStateFrame(c.frame, share);
-      else parseTextFrame(c.text, share);
+      if (!c.frame.empty())
+        unpackStateFrame(c.frame, share);
+      else
+        parseTextFrame(c.text, share);
       ADD_FAILURE() << "not refused";
     } catch (const std::exception& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();

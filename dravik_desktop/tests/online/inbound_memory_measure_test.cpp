@@ -28,8 +28,9 @@ std::size_t residentKiB() {
 class InboundMemoryMeasure : public test::SessionTest {};
 
 TEST_F(InboundMemoryMeasure, DISABLED_PeakResidentMemoryDuringAFloodOfSwellingFrames) {
-  const int frames =
-      qEnvironmentVariableIsSet("DRAVIK_FLOOD_FRAMES") ? qEnvironmentVariableIntValue("DRAVIK_FLOOD_FRAMES") : 40;
+  const int frames = qEnvironmentVariableIsSet("DRAVIK_FLOOD_FRAMES")
+                         ? qEnvironmentVariableIntValue("DRAVIK_FLOOD_FRAMES")
+                         : 40;
   const std::size_t zeros = qEnvironmentVariableIsSet("DRAVIK_FLOOD_ZEROS")
                                 ? static_cast<std::size_t>(qEnvironmentVariableIntValue("DRAVIK_FLOOD_ZEROS"))
                                 : 2'000'000;
@@ -45,15 +46,18 @@ TEST_F(InboundMemoryMeasure, DISABLED_PeakResidentMemoryDuringAFloodOfSwellingFr
   std::size_t peak = before;
   for (int i = 0; i < frames; ++i) server.sendBinary(frame);
   // Fifteen seconds of watching, as long as the stream's work takes on a slow machine.
-  waitUntil([&] {
-    peak = std::max(peak, residentKiB());
-    return false;
-  }, 15'000);
+  waitUntil(
+      [&] {
+        peak = std::max(peak, residentKiB());
+        return false;
+      },
+      15'000);
   pool.setMaxThreadCount(threads);
-  std::printf("%d frames of %zu bytes (%zu zeros each): resident %zu MiB before, peak %zu MiB (+%zu MiB); "
-              "link %s\n",
-              frames, frame.size(), zeros, before >> 10, peak >> 10, (peak - before) >> 10,
-              session->status() == LinkStatus::online ? "up" : "closed");
+  std::printf(
+      "%d frames of %zu bytes (%zu zeros each): resident %zu MiB before, peak %zu MiB (+%zu MiB); "
+      "link %s\n",
+      frames, frame.size(), zeros, before >> 10, peak >> 10, (peak - before) >> 10,
+      session->status() == LinkStatus::online ? "up" : "closed");
 }
 
 }  // namespace DRAVIK_UNITY_ID

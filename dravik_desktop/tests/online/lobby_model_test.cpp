@@ -266,10 +266,8 @@ TEST(LobbyModel, TheRoundsLengthReadsInDaysOnlyWhenItIsWholeDays) {
     QString text;
   };
   const Case cases[] = {
-      {"thirty days", 24h * 30, qtext("30 يوماً")},
-      {"one day", 24h, qtext("1 يوماً")},
-      {"a two-hour test round", 2h, remainingText(2h)},
-      {"a day and a half", 36h, remainingText(36h)},
+      {"thirty days", 24h * 30, qtext("30 يوماً")},      {"one day", 24h, qtext("1 يوماً")},
+      {"a two-hour test round", 2h, remainingText(2h)}, {"a day and a half", 36h, remainingText(36h)},
       {"ten minutes", 10min, remainingText(10min)},
   };
   for (const Case& c : cases) {
@@ -288,7 +286,8 @@ TEST(LobbyModel, ARoundMovesOnWithItsPhaseTimesAndCountsButNotItsDay) {
   };
   const Case cases[] = {
       {"the same", [](RoundInfo&) {}, false},
-      {"a day and the board", [](RoundInfo& r) { r.day += 3, r.board.push_back(LeaderEntry{.name = "س"}); }, false},
+      {"a day and the board", [](RoundInfo& r) { r.day += 3, r.board.push_back(LeaderEntry{.name = "س"}); },
+       false},
       {"started", [](RoundInfo& r) { r.reg = false; }, true},
       {"ended", [](RoundInfo& r) { r.fin = true; }, true},
       {"the next round", [](RoundInfo& r) { r.id += 1; }, true},

@@ -8,19 +8,19 @@
 #include <filesystem>
 
 #include "app/kelvora_app.h"
-#include "game/game_controller.h"
 #include "features/game/game_screen.h"
-#include "game/services/screen_keeper.h"
 #include "features/online/enter_online_game.h"
 #include "features/online/friends_match.h"
-#include "game/online/local_host.h"
 #include "features/online/online_api.h"
 #include "features/online/server_cards.h"
+#include "game/controller_fixture.h"
+#include "game/game_controller.h"
+#include "game/online/local_host.h"
+#include "game/services/profile_service.h"
+#include "game/services/screen_keeper.h"
 #include "online/online_test_support.h"
 #include "support/scripted_host.h"
 #include "support/ui_harness.h"
-#include "game/controller_fixture.h"
-#include "game/services/profile_service.h"
 #include "ui/page_stack.h"
 
 #include "engine/commands/game_command.h"
@@ -72,8 +72,10 @@ TEST_F(ScriptedHostTest, ReadyGivesTheRunningHostWithTheStartListTheWorkerWasHan
   auto started = LocalHost::start(120, 5);
   auto w = startedWorker(0);
   ASSERT_TRUE(w);
-  EXPECT_EQ(QByteArray::fromStdString(w->start.atlas), readAll(QStringLiteral(DRAVIK_FIXTURES_DIR "/geo/world.json")));
-  EXPECT_EQ(QByteArray::fromStdString(w->start.events), readAll(QStringLiteral(DRAVIK_FIXTURES_DIR "/data/events.json")));
+  EXPECT_EQ(QByteArray::fromStdString(w->start.atlas),
+            readAll(QStringLiteral(DRAVIK_FIXTURES_DIR "/geo/world.json")));
+  EXPECT_EQ(QByteArray::fromStdString(w->start.events),
+            readAll(QStringLiteral(DRAVIK_FIXTURES_DIR "/data/events.json")));
   EXPECT_EQ(QString::fromStdString(w->start.dataDir), hosts.folder.path() + QStringLiteral("/friends_match"));
   EXPECT_EQ(w->start.daySeconds, 5);
   EXPECT_EQ(w->start.matchMinutes, 120);
@@ -104,7 +106,10 @@ TEST_F(ScriptedHostTest, AWorkerThatFailsOrStaysSilentEndsTheStartWithItsText) {
     const char* text;
   };
   const Case cases[] = {
-      {"error", [](test::ManualClock&, ScriptedHosts::Worker& w) { w.error("تعذر تشغيل المباراة: لا مكان على القرص"); },
+      {"error",
+       [](test::ManualClock&, ScriptedHosts::Worker& w) {
+         w.error("تعذر تشغيل المباراة: لا مكان على القرص");
+       },
        "تعذر تشغيل المباراة: لا مكان على القرص"},
       {"silent for the limit",
        [](test::ManualClock& c, ScriptedHosts::Worker&) {
@@ -187,7 +192,8 @@ TEST_F(ScriptedHostTest, ALinkInPlaceOfTheFolderIsRemovedNotFollowed) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("mine");
   }
-  std::filesystem::create_directory_symlink(elsewhere.path().toStdString(), LocalHost::dataFolder().toStdString());
+  std::filesystem::create_directory_symlink(elsewhere.path().toStdString(),
+                                            LocalHost::dataFolder().toStdString());
   auto started = LocalHost::start(60, 12);
   auto w = startedWorker(0);
   ASSERT_TRUE(w);
@@ -269,7 +275,8 @@ TEST_F(RealHostTest, TwoClientsJoinTheMatchAndAStopEndsItWithinTheLimit) {
   EXPECT_TRUE(before.friends);
   EXPECT_GE(before.max, 2);
   EXPECT_NEAR(before.mpd, 5.0 / 60.0, 1e-9);
-  const JoinResult ja = valueOf(a.join(QStringLiteral("device-a-0000000001"), QStringLiteral("سالم"), QStringLiteral("BAL")));
+  const JoinResult ja =
+      valueOf(a.join(QStringLiteral("device-a-0000000001"), QStringLiteral("سالم"), QStringLiteral("BAL")));
   const JoinResult jb = valueOf(b.join(QStringLiteral("device-b-0000000002"), QStringLiteral("ليلى")));
   ASSERT_FALSE(ja.token.isEmpty());
   ASSERT_FALSE(jb.token.isEmpty());
@@ -295,8 +302,9 @@ TEST_F(RealHostTest, TwoClientsJoinTheMatchAndAStopEndsItWithinTheLimit) {
   ASSERT_TRUE(next);
   const OnlineApi c = OnlineApi::at(next->localAddress());
   EXPECT_EQ(valueOf(c.round()).players, 0);
-  EXPECT_TRUE(valueOf(c.join(QStringLiteral("device-a-0000000001"), QStringLiteral("سالم"), QStringLiteral("BAL"))).countryAr ==
-              QStringLiteral("بالتورا"));
+  EXPECT_TRUE(
+      valueOf(c.join(QStringLiteral("device-a-0000000001"), QStringLiteral("سالم"), QStringLiteral("BAL")))
+          .countryAr == QStringLiteral("بالتورا"));
 }
 
 // Both friends enter the match through the online game, see each other and read each other's posts.
@@ -305,7 +313,8 @@ TEST_F(RealHostTest, BothFriendsPlayTheMatchThroughTheOnlineGame) {
   ASSERT_TRUE(host);
   const OnlineApi a = OnlineApi::at(host->localAddress());
   const OnlineApi b = OnlineApi::at(QStringLiteral("127.0.0.1:%1").arg(host->port()));
-  const JoinResult ja = valueOf(a.join(QStringLiteral("device-a-0000000001"), QStringLiteral("سالم"), QStringLiteral("BAL")));
+  const JoinResult ja =
+      valueOf(a.join(QStringLiteral("device-a-0000000001"), QStringLiteral("سالم"), QStringLiteral("BAL")));
   const JoinResult jb = valueOf(b.join(QStringLiteral("device-b-0000000002"), QStringLiteral("ليلى")));
   ASSERT_FALSE(ja.token.isEmpty());
   ASSERT_FALSE(jb.token.isEmpty());
@@ -346,7 +355,6 @@ TEST_F(RealHostTest, BothFriendsPlayTheMatchThroughTheOnlineGame) {
   EXPECT_EQ(keeper.calls.back(), true);
   ASSERT_TRUE(test::await(host->stop(), 20000));
   EXPECT_EQ(keeper.calls.back(), false);
-
 }
 
 TEST_F(RealHostTest, AWorldThatDoesNotReadEndsTheStartWithTheWorkersText) {
@@ -362,7 +370,8 @@ TEST_F(RealHostTest, AWorldThatDoesNotReadEndsTheStartWithTheWorkersText) {
   auto future = LocalHost::start(30, 5);
   const auto failure = failureOf(future);
   ASSERT_TRUE(failure);
-  EXPECT_TRUE(failure->message.startsWith(QStringLiteral("تعذر تشغيل المباراة: "))) << failure->message.toStdString();
+  EXPECT_TRUE(failure->message.startsWith(QStringLiteral("تعذر تشغيل المباراة: ")))
+      << failure->message.toStdString();
   EXPECT_GT(failure->message.size(), QStringLiteral("تعذر تشغيل المباراة: ").size());
   EXPECT_EQ(LocalHost::current(), nullptr);
   EXPECT_TRUE(keeper.calls.empty());

@@ -5,8 +5,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-#include "features/online/missions_sheet.h"
 #include "core/qt_text.h"
+#include "features/online/missions_sheet.h"
 #include "features/online/round_gold.h"
 #include "game/guidance_fixture.h"
 #include "online/gold_test_support.h"
@@ -21,15 +21,23 @@ using test::waitUntil;
 
 namespace {
 
-json::object mission(const char* id, double progress, double target, bool done, bool paid, std::int64_t gold = 15) {
-  return json::object{{"id", id},       {"name", std::string("مهمة ") + id}, {"how", "هكذا"}, {"icon", "flag"},
-                      {"target", target}, {"progress", progress},          {"done", done},  {"paid", paid},
+json::object mission(const char* id, double progress, double target, bool done, bool paid,
+                     std::int64_t gold = 15) {
+  return json::object{{"id", id},         {"name", std::string("مهمة ") + id},
+                      {"how", "هكذا"},    {"icon", "flag"},
+                      {"target", target}, {"progress", progress},
+                      {"done", done},     {"paid", paid},
                       {"gold", gold}};
 }
 
-json::object missionsOf(json::array weekly, json::array daily, double hoursLeft = 36, double dailyHoursLeft = 5.4) {
-  return json::object{{"week", 2},         {"gold", 40},         {"list", std::move(weekly)},
-                      {"daily", std::move(daily)}, {"hoursLeft", hoursLeft}, {"dailyHoursLeft", dailyHoursLeft}};
+json::object missionsOf(json::array weekly, json::array daily, double hoursLeft = 36,
+                        double dailyHoursLeft = 5.4) {
+  return json::object{{"week", 2},
+                      {"gold", 40},
+                      {"list", std::move(weekly)},
+                      {"daily", std::move(daily)},
+                      {"hoursLeft", hoursLeft},
+                      {"dailyHoursLeft", dailyHoursLeft}};
 }
 
 }  // namespace
@@ -38,9 +46,19 @@ TEST(MissionsViewTest, TimeLeftIsWrittenInDaysHoursOrMinutes) {
   const struct {
     double hours;
     const char* shown;
-  } cases[] = {{36, "يوم واحد و12 ساعة"}, {24, "يوم واحد"}, {168, "7 أيام"}, {150.6, "6 أيام و7 ساعات"},
-               {48.2, "يومين"}, {23.6, "24 ساعة"}, {5.4, "5 ساعات"}, {1, "ساعة واحدة"}, {2.2, "ساعتان"},
-               {0.25, "15 دقيقة"}, {0.251, "16 دقيقة"}, {0, "0 دقيقة"}, {-3, "0 دقيقة"}};
+  } cases[] = {{36, "يوم واحد و12 ساعة"},
+               {24, "يوم واحد"},
+               {168, "7 أيام"},
+               {150.6, "6 أيام و7 ساعات"},
+               {48.2, "يومين"},
+               {23.6, "24 ساعة"},
+               {5.4, "5 ساعات"},
+               {1, "ساعة واحدة"},
+               {2.2, "ساعتان"},
+               {0.25, "15 دقيقة"},
+               {0.251, "16 دقيقة"},
+               {0, "0 دقيقة"},
+               {-3, "0 دقيقة"}};
   for (const auto& c : cases) EXPECT_EQ(missionTimeLeft(c.hours), QString::fromUtf8(c.shown)) << c.hours;
 
   // A reply without the hours counts them as none.
@@ -56,8 +74,9 @@ TEST(MissionsViewTest, ProgressIsCutToTheTargetAndGrowthIsAShare) {
     const char* shown;
     double fill;
   } cases[] = {
-      {"build", 7.6, 5, "5 من 5", 1.0},      {"build", 2.9, 5, "2 من 5", 0.58},  {"build", -1, 5, "0 من 5", 0.0},
-      {"growth", 3.24, 5, "3.2% من 5%", 0.648}, {"land", 0, 0, "0 من 0", 1.0},
+      {"build", 7.6, 5, "5 من 5", 1.0}, {"build", 2.9, 5, "2 من 5", 0.58},
+      {"build", -1, 5, "0 من 5", 0.0},  {"growth", 3.24, 5, "3.2% من 5%", 0.648},
+      {"land", 0, 0, "0 من 0", 1.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -115,7 +134,8 @@ TEST(MissionsViewTest, AnEmptyDailyListLeavesOnlyTheWeeklyTitle) {
   EXPECT_TRUE(view.weekly.empty());
   EXPECT_EQ(view.weeklyTitle, QStringLiteral("مهام الأسبوع · تتجدد بعد يوم واحد و12 ساعة"));
   EXPECT_TRUE(missionsView(std::nullopt, std::nullopt, QString()).waiting);
-  EXPECT_EQ(missionsView(missionsOf({}, {}), QStringLiteral("تعذر"), std::nullopt).error, QStringLiteral("تعذر"));
+  EXPECT_EQ(missionsView(missionsOf({}, {}), QStringLiteral("تعذر"), std::nullopt).error,
+            QStringLiteral("تعذر"));
 }
 
 class MissionsSheetTest : public test::GuidanceTest {
@@ -133,7 +153,9 @@ class MissionsSheetTest : public test::GuidanceTest {
     server.set("/api/missions", missionsOf(std::move(weekly), std::move(daily)));
   }
   MissionsSheet* sheet() { return app.findChild<MissionsSheet*>(QStringLiteral("missions")); }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
 
   test::GoldSession session;
   test::RouteServer server;
@@ -143,7 +165,8 @@ TEST_F(MissionsSheetTest, ARoundWithoutGoldOpensNothingAndRecordsNoVisit) {
   session.info = RoundInfo{.id = 3, .ng = true};
   controller->online().setSession(&session);
   int closed = 0;
-  showWeeklyMissions(page, *controller, [&] { ++closed; }, server.api());
+  showWeeklyMissions(
+      page, *controller, [&] { ++closed; }, server.api());
   runFrame();
   EXPECT_EQ(toast(), qtext(kNoGoldText));
   EXPECT_EQ(sheet(), nullptr);
@@ -172,7 +195,8 @@ TEST_F(MissionsSheetTest, TheSheetReadsOnceAndAClaimPaysOrKeepsTheView) {
   EXPECT_TRUE(sheet()->view().waiting);
   ASSERT_TRUE(waitUntil([&] { return !sheet()->view().waiting; }));
   ASSERT_EQ(server.to("/api/missions").size(), 1u);
-  EXPECT_EQ(json::parse(server.to("/api/missions")[0].body.toStdString()).as_object().size(), 1u) << "the token alone";
+  EXPECT_EQ(json::parse(server.to("/api/missions")[0].body.toStdString()).as_object().size(), 1u)
+      << "the token alone";
   EXPECT_TRUE(findByName(&app, QStringLiteral("missions-daily-title")));
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("mission-name-d:build"))->textFormat(), Qt::PlainText);
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("mission-claim-d:build")), nullptr) << "not done";
@@ -183,7 +207,8 @@ TEST_F(MissionsSheetTest, TheSheetReadsOnceAndAClaimPaysOrKeepsTheView) {
   findByName<QAbstractButton>(&app, QStringLiteral("mission-claim-build"))->click();
   runFrame();
   EXPECT_EQ(sheet()->state().inFlight, QStringLiteral("build"));
-  EXPECT_EQ(findByName<QAbstractButton>(&app, QStringLiteral("mission-claim-build"))->text(), QStringLiteral("…"));
+  EXPECT_EQ(findByName<QAbstractButton>(&app, QStringLiteral("mission-claim-build"))->text(),
+            QStringLiteral("…"));
   ASSERT_TRUE(waitUntil([&] { return !sheet()->state().inFlight; }));
   EXPECT_EQ(toast(), QStringLiteral("لم تكمل هذه المهمة بعد"));
   EXPECT_TRUE(currentToast()->error());

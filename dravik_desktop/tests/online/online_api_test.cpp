@@ -26,7 +26,9 @@ using test::valueOf;
 
 using test::LimitClock;
 
-json::value bodyOf(const test::SeenRequest& seen) { return json::parse(seen.body.toStdString()); }
+json::value bodyOf(const test::SeenRequest& seen) {
+  return json::parse(seen.body.toStdString());
+}
 
 TEST(OnlineAddress, ParsesTypedAddressesToABase) {
   struct Case {
@@ -62,13 +64,15 @@ TEST(OnlineAddress, ParsesTypedAddressesToABase) {
 }
 
 TEST(OnlineAddress, LinkAddressFollowsTheScheme) {
-  EXPECT_EQ(OnlineApi::at(QStringLiteral("host:8080")).wsUri().toString(), QStringLiteral("ws://host:8080/ws"));
+  EXPECT_EQ(OnlineApi::at(QStringLiteral("host:8080")).wsUri().toString(),
+            QStringLiteral("ws://host:8080/ws"));
   EXPECT_EQ(OnlineApi::at(QStringLiteral("https://play.example")).wsUri().toString(),
             QStringLiteral("wss://play.example/ws"));
 }
 
 TEST(OnlineAddress, SecretsGoOnlyToHttpsOrThisMachine) {
-  for (const char* address : {"https://play.example", "http://127.0.0.1:9", "http://localhost:9", "http://[::1]:9"})
+  for (const char* address :
+       {"https://play.example", "http://127.0.0.1:9", "http://localhost:9", "http://[::1]:9"})
     EXPECT_TRUE(OnlineApi::at(qtext(address)).secure()) << address;
   // Refused before anything is sent: no server has to exist there.
   const OnlineApi plain = OnlineApi::at(QStringLiteral("http://192.0.2.1:8080"));
@@ -92,10 +96,11 @@ class OnlineApiRealServer : public testing::Test {
   static void SetUpTestSuite() {
     // The desktop reads its own section of app.json: only "p" = "windows" gives build 32.
     server = new RoundServerProcess(
-        {.files = {{QStringLiteral("app.json"),
-                    R"({"build":40,"version":"phone","pc":{"build":32,"minBuild":31,"version":"1.9.0"}})"},
-                   {QStringLiteral("announce.json"), R"({"title":"بطولة","body":"","prizes":["ذهب"]})"},
-                   {QStringLiteral("servers.json"), R"([{"name":"جولة 2","address":"http://127.0.0.1:9"}])"}}});
+        {.files = {
+             {QStringLiteral("app.json"),
+              R"({"build":40,"version":"phone","pc":{"build":32,"minBuild":31,"version":"1.9.0"}})"},
+             {QStringLiteral("announce.json"), R"({"title":"بطولة","body":"","prizes":["ذهب"]})"},
+             {QStringLiteral("servers.json"), R"([{"name":"جولة 2","address":"http://127.0.0.1:9"}])"}}});
   }
   static void TearDownTestSuite() {
     delete server;
@@ -126,7 +131,8 @@ TEST_F(OnlineApiRealServer, PublicRoutesAnswer) {
 }
 
 TEST_F(OnlineApiRealServer, JoinGivesATokenThatTheAccountViewKnows) {
-  const JoinResult joined = valueOf(api().join(QStringLiteral("abcdefghij0123456789"), QStringLiteral("ليلى")));
+  const JoinResult joined =
+      valueOf(api().join(QStringLiteral("abcdefghij0123456789"), QStringLiteral("ليلى")));
   ASSERT_FALSE(joined.token.isEmpty());
   EXPECT_FALSE(joined.countryAr.isEmpty());
   EXPECT_GE(joined.round.id, 1);
@@ -194,32 +200,41 @@ TEST(OnlineApiRequest, FaultyAnswersBecomeReadableFailures) {
   auto round = [](const OnlineApi& a) { return a.round().then([](RoundInfo) {}); };
   auto history = [](const OnlineApi& a) { return a.history().then([](json::array) {}); };
   auto announce = [](const OnlineApi& a) { return a.announce().then([](json::object) {}); };
-  auto join = [](const OnlineApi& a) { return a.join(QStringLiteral("d"), QStringLiteral("n")).then([](JoinResult) {}); };
+  auto join = [](const OnlineApi& a) {
+    return a.join(QStringLiteral("d"), QStringLiteral("n")).then([](JoinResult) {});
+  };
   auto recover = [](const OnlineApi& a) {
-    return a.recover(QStringLiteral("d"), QStringLiteral("p"), QStringLiteral("c")).then([](RecoverResult) {});
+    return a.recover(QStringLiteral("d"), QStringLiteral("p"), QStringLiteral("c")).then([](RecoverResult) {
+    });
   };
   const char* unclear = "رد غير مفهوم من الخادم";
   const Case cases[] = {
-      {"html page", test::httpAnswer(404, "<html>not here</html>", "text/html"), round, unclear, std::nullopt},
-      {"refusal with its reason", test::httpAnswer(403, R"({"error":"forbidden"})"), announce, "forbidden", 403},
-      {"refusal without one", test::httpAnswer(500, R"({"detail":1})"), announce, "رفض الخادم الطلب (500)", 500},
+      {"html page", test::httpAnswer(404, "<html>not here</html>", "text/html"), round, unclear,
+       std::nullopt},
+      {"refusal with its reason", test::httpAnswer(403, R"({"error":"forbidden"})"), announce, "forbidden",
+       403},
+      {"refusal without one", test::httpAnswer(500, R"({"detail":1})"), announce, "رفض الخادم الطلب (500)",
+       500},
       {"reason not a text", test::httpAnswer(409, R"({"error":7})"), announce, "رفض الخادم الطلب (409)", 409},
       {"object for a list", test::httpAnswer(200, "{}"), history, unclear, std::nullopt},
       {"list for an object", test::httpAnswer(200, "[]"), announce, unclear, std::nullopt},
       {"no token", test::httpAnswer(200, R"({"name":"x"})"), recover, unclear, std::nullopt},
-      {"token not a text", test::httpAnswer(200, R"({"token":5,"country":"A","countryAr":"ب","round":{}})"), join,
-       unclear, std::nullopt},
+      {"token not a text", test::httpAnswer(200, R"({"token":5,"country":"A","countryAr":"ب","round":{}})"),
+       join, unclear, std::nullopt},
       {"round not a round", test::httpAnswer(200, R"({"id":"one"})"), round, unclear, std::nullopt},
       {"invalid UTF-8", test::httpAnswer(200, "{\"title\":\"\xff\xfe\"}"), announce, unclear, std::nullopt},
       {"empty body", test::httpAnswer(200, ""), announce, unclear, std::nullopt},
       {"trailing bytes", test::httpAnswer(200, "{} {}"), announce, unclear, std::nullopt},
-      {"redirect not followed", "HTTP/1.1 302 Found\r\nLocation: http://192.0.2.1/\r\nContent-Length: 0\r\n\r\n",
-       announce, unclear, std::nullopt},
+      {"redirect not followed",
+       "HTTP/1.1 302 Found\r\nLocation: http://192.0.2.1/\r\nContent-Length: 0\r\n\r\n", announce, unclear,
+       std::nullopt},
       {"declared over the cap", "HTTP/1.1 200 OK\r\nContent-Length: 9000000\r\n\r\n{}", announce, unclear,
        std::nullopt},
-      {"streamed over the cap", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big, announce, unclear, std::nullopt},
+      {"streamed over the cap", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big, announce, unclear,
+       std::nullopt},
       // No HTTP answer at all reads as a broken link.
-      {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", announce, "تعذر الاتصال. تأكد من الإنترنت وحاول مجدداً.", std::nullopt},
+      {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", announce, "تعذر الاتصال. تأكد من الإنترنت وحاول مجدداً.",
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,7 +253,8 @@ TEST(OnlineApiRequest, ClosedPortIsNoConnection) {
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     port = probe.serverPort();
   }
-  const auto failure = failureOf(OnlineApi::at(QStringLiteral("127.0.0.1:") + QString::number(port)).announce());
+  const auto failure =
+      failureOf(OnlineApi::at(QStringLiteral("127.0.0.1:") + QString::number(port)).announce());
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->message, qtext("تعذر الاتصال. تأكد من الإنترنت وحاول مجدداً."));
   EXPECT_FALSE(failure->status);
@@ -252,7 +268,8 @@ TEST(OnlineApiRequest, SilentServerTimesOut) {
   };
   const Case cases[] = {
       {"no head", {}, OnlineApi::kHeadMs},
-      {"a head, then a body that never ends", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\":", OnlineApi::kBodyMs},
+      {"a head, then a body that never ends",
+       "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\":", OnlineApi::kBodyMs},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,7 +19,8 @@ TEST(OnlineModes, CatalogueLookups) {
   const auto& modes = onlineModes();
   std::vector<std::string_view> ids;
   for (const OnlineMode& m : modes) ids.push_back(m.id);
-  EXPECT_EQ(ids, (std::vector<std::string_view>{"sim", "challenge", "rapid", "blocs", "newbie", "grand", "medieval"}));
+  EXPECT_EQ(ids, (std::vector<std::string_view>{"sim", "challenge", "rapid", "blocs", "newbie", "grand",
+                                                "medieval"}));
   for (const char* unknown : {"", "nope", "SIM"}) {
     EXPECT_EQ(modeById(unknown).id, "sim") << unknown;
     EXPECT_EQ(qtext(modeById(unknown).title), qtext("المحاكاة"));

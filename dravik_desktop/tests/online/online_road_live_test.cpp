@@ -233,7 +233,8 @@ TEST_F(OnlineRoadLive, AnAssistantRequestWithALeadershipCodeTakesTheCountryOver)
   {
     RoundServerProcess first;
     ASSERT_TRUE(first.started());
-    leader = valueOf(OnlineApi::at(first.address()).join(QStringLiteral("device-leader-0003"), QStringLiteral("الغائب")));
+    leader = valueOf(
+        OnlineApi::at(first.address()).join(QStringLiteral("device-leader-0003"), QStringLiteral("الغائب")));
     ASSERT_EQ(first.stop(), 0);
     const QDir data(first.dataDir());
     for (const QString& name : data.entryList(QDir::Files)) {
@@ -254,14 +255,16 @@ TEST_F(OnlineRoadLive, AnAssistantRequestWithALeadershipCodeTakesTheCountryOver)
   const QByteArray act = QByteArray::fromStdString(
       json::serialize(json::object{{"token", leader.token.toStdString()}, {"action", "takeover"}}));
   ASSERT_EQ(server.admin(QStringLiteral("POST"), QStringLiteral("/admin/players/action"), act).status, 200);
-  const RoundServerProcess::Answer listed = server.admin(QStringLiteral("GET"), QStringLiteral("/admin/players"));
+  const RoundServerProcess::Answer listed =
+      server.admin(QStringLiteral("GET"), QStringLiteral("/admin/players"));
   ASSERT_EQ(listed.status, 200);
   std::string code;
   const json::value answer = json::parse(listed.body.toStdString());
   const json::array* rows = answer.at("list").if_array();
   ASSERT_TRUE(rows);
   for (const json::value& row : *rows)
-    if (const json::value* c = row.as_object().if_contains("takeoverCode"); c && c->is_string()) code = c->as_string();
+    if (const json::value* c = row.as_object().if_contains("takeoverCode"); c && c->is_string())
+      code = c->as_string();
   ASSERT_EQ(code.size(), 6u);
 
   OnlineHubScreen* hub = openHub();
@@ -271,7 +274,8 @@ TEST_F(OnlineRoadLive, AnAssistantRequestWithALeadershipCodeTakesTheCountryOver)
   fillForm(QStringLiteral("+963 966666666"));
   click(QStringLiteral("reg-submit"));
   ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("reg-success")); }, 30000));
-  EXPECT_EQ(labelText(QStringLiteral("reg-success-title")), qtext("أصبحت قائد ") + leader.countryAr + QLatin1Char('!'));
+  EXPECT_EQ(labelText(QStringLiteral("reg-success-title")),
+            qtext("أصبحت قائد ") + leader.countryAr + QLatin1Char('!'));
   QSignalSpy loaded(hub, &OnlineHubScreen::loaded);
   click(QStringLiteral("reg-success-ok"));
   test::runFrame();

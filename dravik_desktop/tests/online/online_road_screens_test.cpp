@@ -246,8 +246,8 @@ TEST_F(OnlineRoadScreens, AFreshClientOfABuildWithoutAServerAsksForOneAndCallsNo
   OnlineConfig::install(&built);
   // Any call bound outside this machine goes through this proxy; loopback ones go direct.
   test::FakeHttpServer outside(test::httpAnswer(502, "{}"));
-  QNetworkProxy::setApplicationProxy(
-      QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), static_cast<quint16>(outside.port())));
+  QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
+                                                   static_cast<quint16>(outside.port())));
   struct ProxyOff {
     ~ProxyOff() { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); }
   } proxyOff;
@@ -270,7 +270,8 @@ TEST_F(OnlineRoadScreens, AFreshClientOfABuildWithoutAServerAsksForOneAndCallsNo
   click(QStringLiteral("hub-set-server"));
   ASSERT_TRUE(waitForTop<ServerSettingsScreen>());
   EXPECT_FALSE(find<QWidget>(QStringLiteral("server-settings-reset"))->isVisible());
-  EXPECT_EQ(labelText(QStringLiteral("server-settings-current")), qtext("الخادم الآن: ") + qtext(kNoServerYetText));
+  EXPECT_EQ(labelText(QStringLiteral("server-settings-current")),
+            qtext("الخادم الآن: ") + qtext(kNoServerYetText));
   click(QStringLiteral("server-settings-save"));
   EXPECT_EQ(labelText(QStringLiteral("server-settings-error")), qtext(OnlineText::noAddress));
   EXPECT_EQ(outside.requests().size(), 0u);

@@ -27,7 +27,9 @@ class OnlineRoundTest : public test::SessionTest {
   static QString join(const RoundServerProcess& s, const QString& device) {
     return valueOf(apiOf(s).join(device, QStringLiteral("سالم"))).token;
   }
-  static bool wait(const QFuture<GameState>& f) { return waitUntil([&] { return f.isFinished(); }, 120'000); }
+  static bool wait(const QFuture<GameState>& f) {
+    return waitUntil([&] { return f.isFinished(); }, 120'000);
+  }
 };
 
 TEST_F(OnlineRoundTest, AJoinedAccountPlaysThroughTheLinkAndComesBackAfterACut) {
@@ -49,7 +51,8 @@ TEST_F(OnlineRoundTest, AJoinedAccountPlaysThroughTheLinkAndComesBackAfterACut) 
 
   // A command is applied on the server, and the next adopted state shows it.
   const auto health = [&] {
-    const double* share = c.state().countries[static_cast<std::size_t>(c.state().player)].budget.get(BudgetLine::health);
+    const double* share =
+        c.state().countries[static_cast<std::size_t>(c.state().player)].budget.get(BudgetLine::health);
     return share ? *share : -1.0;
   };
   const double wanted = health() == 0.1 ? 0.12 : 0.1;

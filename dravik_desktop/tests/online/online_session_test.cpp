@@ -49,13 +49,15 @@ TEST_F(OnlineSessionTest, EveryConnectionSaysTheSameHelloAndRequestIdsGoOnAcross
   server.send(json::object{{"op", "result"}, {"id", trains()[1].message.at("id")}, {"ok", true}});
   EXPECT_TRUE(answer(second).ok);
 
-  const json::object hello{{"op", "hello"}, {"token", kToken}, {"v", 3}, {"b", 31}, {"dz", 1}, {"p", "windows"}};
+  const json::object hello{{"op", "hello"}, {"token", kToken}, {"v", 3},
+                           {"b", 31},       {"dz", 1},         {"p", "windows"}};
   ASSERT_EQ(server.ofOp("hello").size(), 2u);
   for (const auto& h : server.ofOp("hello")) EXPECT_EQ(h.message, hello) << h.connection;
   // Ids are never reused, the reconnect included.
   std::vector<std::int64_t> ids;
   for (const auto& h : server.ofOp("cmd")) ids.push_back(h.message.at("id").to_number<std::int64_t>());
-  EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()) && std::adjacent_find(ids.begin(), ids.end()) == ids.end());
+  EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()) &&
+              std::adjacent_find(ids.begin(), ids.end()) == ids.end());
   EXPECT_EQ(ids.front(), 1);
   EXPECT_EQ(trains()[1].connection, 1);
 }
@@ -161,12 +163,14 @@ TEST_F(OnlineSessionTest, ConnectFailsWithoutAServerOrWithoutAWorld) {
     ASSERT_TRUE(server.waitForOp("hello", server.ofOp("hello").size() + 1));
     server.send(welcome());
     if (withError) server.send(json::object{{"op", "error"}, {"msg", "الجولة تبدأ قريباً"}});
-    ASSERT_TRUE(waitUntil([&] { return session->status() == LinkStatus::online && (!withError || session->lastError()); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return session->status() == LinkStatus::online && (!withError || session->lastError()); }));
     advance(OnlineSession::kFirstStateLimitMs - 1);
     EXPECT_FALSE(first.isFinished());
     advance(1);
     ASSERT_TRUE(first.isFinished());
-    EXPECT_EQ(failure(first), withError ? QStringLiteral("الجولة تبدأ قريباً") : QStringLiteral("لم يصل العالم من الخادم"));
+    EXPECT_EQ(failure(first),
+              withError ? QStringLiteral("الجولة تبدأ قريباً") : QStringLiteral("لم يصل العالم من الخادم"));
   }
 }
 
@@ -188,7 +192,8 @@ TEST_F(OnlineSessionTest, StatesReachTheControllerOnlyOnceItIsMade) {
   server.sendText(mineText(3, 3, notices));
   ASSERT_TRUE(waitUntil([&] { return controller->state().day == 3; }));
   const auto& toasts = controller->alerts().toasts();
-  const auto notice = std::find_if(toasts.begin(), toasts.end(), [](const NoticePtr& n) { return n->text == "هجوم على الحدود"; });
+  const auto notice = std::find_if(toasts.begin(), toasts.end(),
+                                   [](const NoticePtr& n) { return n->text == "هجوم على الحدود"; });
   ASSERT_NE(notice, toasts.end());
   EXPECT_EQ((*notice)->country, -1);
   EXPECT_TRUE((*notice)->alert);
@@ -249,7 +254,8 @@ TEST_F(OnlineSessionTest, RepliesInTimeLateOrRefused) {
   EXPECT_EQ(late.result(), CommandResult::fail("الخادم لم يرد في الوقت"));
   QSignalSpy gold(session.get(), &OnlineSession::goldChanged);
   const int revision = c.revision();
-  server.send(json::object{{"op", "result"}, {"id", trains().back().message.at("id")}, {"ok", true}, {"gold", 55}});
+  server.send(
+      json::object{{"op", "result"}, {"id", trains().back().message.at("id")}, {"ok", true}, {"gold", 55}});
   ASSERT_TRUE(gold.wait(5000));
   EXPECT_EQ(session->gold(), 55);
   EXPECT_EQ(c.revision(), revision);
@@ -305,7 +311,8 @@ TEST_F(OnlineSessionTest, TheWalletRingsOnlyWhenTheGoldRises) {
     EXPECT_EQ(session->gold(), k.gold);
     EXPECT_EQ(played(), k.coin ? std::vector<std::string>{"coin"} : std::vector<std::string>{});
   }
-  const auto gift = std::find_if(c.alerts().toasts().begin(), c.alerts().toasts().end(), [](const NoticePtr& n) { return n->text == "هدية يومية"; });
+  const auto gift = std::find_if(c.alerts().toasts().begin(), c.alerts().toasts().end(),
+                                 [](const NoticePtr& n) { return n->text == "هدية يومية"; });
   ASSERT_NE(gift, c.alerts().toasts().end());
   EXPECT_EQ((*gift)->kind, NoticeKind::success);
   EXPECT_TRUE(session->supporter());
@@ -346,7 +353,8 @@ TEST_F(OnlineSessionTest, TheBackgroundDropsTheLinkAfterThirtySecondsAndTheRetur
   ASSERT_TRUE(waitForTrains(2));
   EXPECT_EQ(trains()[1].connection, 1);
   EXPECT_FALSE(after.isFinished());
-  server.send(json::object{{"op", "result"}, {"id", trains()[1].message.at("id")}, {"ok", true}, {"msg", "تم"}});
+  server.send(
+      json::object{{"op", "result"}, {"id", trains()[1].message.at("id")}, {"ok", true}, {"msg", "تم"}});
   EXPECT_EQ(answer(after), CommandResult::done("تم"));
 
   // Without a welcome it goes on after 10 s.
@@ -449,7 +457,8 @@ TEST_F(OnlineSessionTest, FramesFasterThanTheyAreUnpackedCloseTheLink) {
   server.sendBinary(worldFrame(3, 3));
   ASSERT_TRUE(waitUntil([&] { return server.ended == 1; }));
   EXPECT_EQ(session->status(), LinkStatus::reconnecting);
-  const QString closed = QStringLiteral("link: state frames came faster than they could be unpacked; the link is closed");
+  const QString closed =
+      QStringLiteral("link: state frames came faster than they could be unpacked; the link is closed");
   EXPECT_TRUE(log.all().contains(closed)) << log.all().join(u'\n').toStdString();
   hold.release();
   pool.waitForDone(10'000);
@@ -473,7 +482,9 @@ TEST_F(OnlineSessionTest, AStreamOfSwellingFramesStaysWithinTheBudget) {
   const std::string swelling = gzipCompress(R"({"op":"world","seq":2,"state":[)" + zeros(30'000'000) + "]}");
   ASSERT_LT(swelling.size(), std::size_t{100} << 10);
   log.take();
-  const auto dropped = [&] { return log.all().filter(QStringLiteral("a state frame could not be decoded")).size(); };
+  const auto dropped = [&] {
+    return log.all().filter(QStringLiteral("a state frame could not be decoded")).size();
+  };
   for (int i = 0; i < 12; ++i) {
     // Up to four at once: fewer than the queue takes, more than the budget holds unpacked.
     ASSERT_TRUE(waitUntil([&] { return dropped() >= i - 3; }, 60'000)) << log.all().join(u'\n').toStdString();
@@ -543,10 +554,11 @@ TEST_F(OnlineSessionTest, NamesFromTheServerLoseTheirReorderingMarks) {
   ASSERT_TRUE(waitUntil([&] { return first.isFinished(); }));
   EXPECT_EQ(session->playerName(), QStringLiteral("سالم"));
   EXPECT_EQ(first.result().countries[1].leader, "DESREVER");
-  server.send(json::object{
-      {"op", "roundOver"},
-      {"results", json::array{json::object{{"place", 1}, {"name", "\u202Bسلمى\u202C"}, {"countryAr", "\u200Fأرفاند"},
-                                           {"title", "\u2067الأول\u2069"}}}}});
+  server.send(json::object{{"op", "roundOver"},
+                           {"results", json::array{json::object{{"place", 1},
+                                                                {"name", "\u202Bسلمى\u202C"},
+                                                                {"countryAr", "\u200Fأرفاند"},
+                                                                {"title", "\u2067الأول\u2069"}}}}});
   ASSERT_TRUE(waitUntil([&] { return session->results().has_value(); }));
   const RoundResult r = session->results()->front();
   EXPECT_EQ(r.name, QStringLiteral("سلمى"));
@@ -560,9 +572,14 @@ TEST_F(OnlineSessionTest, AfterTheRoundIsOverNoReconnectFollows) {
   server.send(json::object{
       {"op", "roundOver"},
       {"round", 12},
-      {"results", json::array{json::object{{"place", 1}, {"name", "سالم"}, {"countryAr", "أرفاند"}, {"score", 120},
-                                           {"title", "القائد الأول"}},
-                              json::object{{"place", 2}, {"name", "سلمى"}, {"countryAr", "بالتورا"}, {"score", 80.5}}}}});
+      {"results",
+       json::array{
+           json::object{{"place", 1},
+                        {"name", "سالم"},
+                        {"countryAr", "أرفاند"},
+                        {"score", 120},
+                        {"title", "القائد الأول"}},
+           json::object{{"place", 2}, {"name", "سلمى"}, {"countryAr", "بالتورا"}, {"score", 80.5}}}}});
   ASSERT_TRUE(waitUntil([&] { return session->status() == LinkStatus::roundOver; }));
   server.cut();
   ASSERT_TRUE(waitUntil([&] { return server.ended == 1; }));
@@ -611,15 +628,28 @@ TEST_F(OnlineSessionTest, BadServerMessagesChangeNothing) {
   const std::string wideWorld = gzipCompress(R"({"op":"world","seq":1,"state":[)" + zeros(10'000'000) + "]}");
   const std::string wideText = zeros(7'500'000);
   const Case cases[] = {
-      {"text that is not JSON", [](auto& s) { s.sendText("{op: welcome"); }, "link: a text frame that is not"},
+      {"text that is not JSON", [](auto& s) { s.sendText("{op: welcome"); },
+       "link: a text frame that is not"},
       {"a list, not an object", [](auto& s) { s.sendText("[1,2]"); }, "link: a text frame that is not"},
-      {"a welcome without its round", [](auto& s) { s.send(json::object{{"op", "welcome"}, {"profile", json::object{{"gold", 1}}}}); },
+      {"a welcome without its round",
+       [](auto& s) {
+         s.send(json::object{{"op", "welcome"}, {"profile", json::object{{"gold", 1}}}});
+       },
        "link: a \"welcome\" message was dropped"},
-      {"a result with a text id", [](auto& s) { s.send(json::object{{"op", "result"}, {"id", "1"}, {"ok", true}, {"gold", 1}}); },
+      {"a result with a text id",
+       [](auto& s) {
+         s.send(json::object{{"op", "result"}, {"id", "1"}, {"ok", true}, {"gold", 1}});
+       },
        "link: a \"result\" message was dropped"},
-      {"a round over without its list", [](auto& s) { s.send(json::object{{"op", "roundOver"}, {"results", "none"}}); },
+      {"a round over without its list",
+       [](auto& s) {
+         s.send(json::object{{"op", "roundOver"}, {"results", "none"}});
+       },
        "link: a \"roundOver\" message was dropped"},
-      {"a wallet with a text gold", [](auto& s) { s.send(json::object{{"op", "wallet"}, {"gold", "9"}}); },
+      {"a wallet with a text gold",
+       [](auto& s) {
+         s.send(json::object{{"op", "wallet"}, {"gold", "9"}});
+       },
        "link: a \"wallet\" message was dropped"},
       // Numbers past 64 bits: the readers' own range error, which once went past the handler and ended the
       // program.
@@ -643,9 +673,14 @@ TEST_F(OnlineSessionTest, BadServerMessagesChangeNothing) {
       {"a round over whose place is past an int",
        [](auto& s) { s.sendText(R"({"op":"roundOver","results":[{"place":4294967297,"name":"x"}]})"); },
        "link: a \"roundOver\" message was dropped"},
-      {"binary garbage", [](auto& s) { s.sendBinary("not gzip at all"); }, "link: a state frame could not be decoded"},
-      {"gzip past 64 MiB", [&tooDeep](auto& s) { s.sendBinary(tooDeep); }, "link: a state frame could not be decoded"},
-      {"a mine that does not read", [](auto& s) { s.send(json::object{{"op", "mine"}, {"seq", "x"}}); },
+      {"binary garbage", [](auto& s) { s.sendBinary("not gzip at all"); },
+       "link: a state frame could not be decoded"},
+      {"gzip past 64 MiB", [&tooDeep](auto& s) { s.sendBinary(tooDeep); },
+       "link: a state frame could not be decoded"},
+      {"a mine that does not read",
+       [](auto& s) {
+         s.send(json::object{{"op", "mine"}, {"seq", "x"}});
+       },
        "link: a state message was dropped"},
       {"a state frame whose tree passes the cap", [&wideWorld](auto& s) { s.sendBinary(wideWorld); },
        "link: a state frame could not be decoded: it would unpack past 64 MiB"},

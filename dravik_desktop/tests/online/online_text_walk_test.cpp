@@ -75,8 +75,10 @@ TEST_F(OnlineTextWalkTest, TheOnlineSheetsOfALiveRoundReadAsArabicShould) {
   const OnlineApi api = OnlineApi::at(round.address());
   const JoinResult me = valueOf(api.join(QStringLiteral("device-walk-000001"), QStringLiteral("سالم")));
   ASSERT_FALSE(me.token.isEmpty());
-  ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":300})").status,
-            200);
+  ASSERT_EQ(
+      round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":300})")
+          .status,
+      200);
   session = linkTo(static_cast<quint16>(round.port()), me.token);
   controller = enter(*session);
   ASSERT_TRUE(controller);
@@ -113,7 +115,8 @@ TEST_F(OnlineTextWalkTest, TheOnlineSheetsOfALiveRoundReadAsArabicShould) {
                    .refusesIcon = {},
                    .iconName = {},
                    .faultsIn = [](const test::ShownText& s) { return test::cutFaults(s); }});
-  for (const test::PanelSight& sight : seen) EXPECT_FALSE(sight.shown.empty()) << sight.panel << " showed nothing";
+  for (const test::PanelSight& sight : seen)
+    EXPECT_FALSE(sight.shown.empty()) << sight.panel << " showed nothing";
   std::vector<test::WalkFinding> found = test::check(seen, rules);
   std::erase_if(found, [](const test::WalkFinding& f) {
     // An invitation code is letters and digits to type, not a word.

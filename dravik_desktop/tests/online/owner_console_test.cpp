@@ -39,7 +39,8 @@ TEST(OwnerConsoleModel, TheMessagesTabCarriesTheUnreadCount) {
     std::optional<json::object> summary;
     if (*c.summary) summary = json::parse(c.summary).as_object();
     const QStringList labels = ownerTabLabels(summary);
-    EXPECT_EQ(labels, (QStringList{qtext(c.first), qtext("التكتلات"), qtext("الدول"), qtext("السجل")})) << c.summary;
+    EXPECT_EQ(labels, (QStringList{qtext(c.first), qtext("التكتلات"), qtext("الدول"), qtext("السجل")}))
+        << c.summary;
   }
 }
 
@@ -65,7 +66,7 @@ TEST(OwnerConsoleModel, TheMuteTimeIsInMinutesBelowTwoHours) {
     const char* line;
   } cases[] = {{1.9, "ممنوع من المنبر، متبقٍ 114 دقيقة"}, {2.0, "ممنوع من المنبر، متبقٍ 2 ساعة"},
                {1.999, "ممنوع من المنبر، متبقٍ 2 ساعة"},  {0.01, "ممنوع من المنبر، متبقٍ 1 دقيقة"},
-               {23.6, "ممنوع من المنبر، متبقٍ 24 ساعة"}, {71.2, "ممنوع من المنبر، متبقٍ 71 ساعة"}};
+               {23.6, "ممنوع من المنبر، متبقٍ 24 ساعة"},  {71.2, "ممنوع من المنبر، متبقٍ 71 ساعة"}};
   for (const auto& c : cases) EXPECT_EQ(muteLeftLine(c.hours), qtext(c.line)) << c.hours;
 }
 
@@ -77,8 +78,8 @@ TEST(OwnerConsoleModel, TheMuteDurationsAndMoneyUnits) {
     hours.push_back(c.hours);
   }
   EXPECT_EQ(hours, (std::vector<int>{1, 2, 6, 12, 24, 48, 72}));
-  EXPECT_EQ(labels, (QStringList{qtext("ساعة"), qtext("ساعتين"), qtext("6 ساعات"), qtext("12 ساعة"), qtext("24 ساعة"),
-                                 qtext("48 ساعة"), qtext("72 ساعة")}));
+  EXPECT_EQ(labels, (QStringList{qtext("ساعة"), qtext("ساعتين"), qtext("6 ساعات"), qtext("12 ساعة"),
+                                 qtext("24 ساعة"), qtext("48 ساعة"), qtext("72 ساعة")}));
   EXPECT_EQ(kMuteFirstHours, 24);
   ASSERT_EQ(moneyUnits().size(), 3u);
   EXPECT_EQ(moneyUnits()[0].label, qtext("تريليون $"));
@@ -92,13 +93,24 @@ TEST(OwnerConsoleModel, AGiftIsAFiniteNumberAboveZeroWithinTheServersBound) {
     const char* typed;
     double unit;
     std::optional<double> gift;
-  } cases[] = {{"2.5", 1000, 2500},       {" 7 ", 1, 7},         {"1", 1000000, 1000000},
-               {"0", 1000, std::nullopt}, {"-1", 1, std::nullopt}, {"abc", 1, std::nullopt},
-               {"", 1, std::nullopt},     {"inf", 1, std::nullopt}, {"nan", 1, std::nullopt},
-               {"1000000000000", 1, 1e12}, {"1000000000000", 1000, std::nullopt},
-               {"1000001", 1000000, std::nullopt}, {"1e12", 1, std::nullopt},
+  } cases[] = {{"2.5", 1000, 2500},
+               {" 7 ", 1, 7},
+               {"1", 1000000, 1000000},
+               {"0", 1000, std::nullopt},
+               {"-1", 1, std::nullopt},
+               {"abc", 1, std::nullopt},
+               {"", 1, std::nullopt},
+               {"inf", 1, std::nullopt},
+               {"nan", 1, std::nullopt},
+               {"1000000000000", 1, 1e12},
+               {"1000000000000", 1000, std::nullopt},
+               {"1000001", 1000000, std::nullopt},
+               {"1e12", 1, std::nullopt},
                // The digits and marks players type anywhere else.
-               {"٢٫٥", 1000, 2500}, {"2,5", 1000, 2500}, {"١٬٥٠٠", 1, 1500}, {"1,500", 1, 1500}};
+               {"٢٫٥", 1000, 2500},
+               {"2,5", 1000, 2500},
+               {"١٬٥٠٠", 1, 1500},
+               {"1,500", 1, 1500}};
   for (const auto& c : cases) EXPECT_EQ(moneyGift(QString::fromUtf8(c.typed), c.unit), c.gift) << c.typed;
 }
 
@@ -118,10 +130,11 @@ TEST(OwnerConsoleModel, BubbleTimesAreLocalDayMonthAndTwoDigitClock) {
 }
 
 TEST(OwnerConsoleModel, ConversationsBlocsAndTheLog) {
-  const OwnerThreadView led = ownerThreadView(json::parse(R"({"id":"ARV","ar":"آرفيا","player":"سامر","unread":2,
+  const OwnerThreadView led =
+      ownerThreadView(json::parse(R"({"id":"ARV","ar":"آرفيا","player":"سامر","unread":2,
     "letters":[{"id":1,"player":true,"text":"مرحبا","at":"x"},{"id":2,"player":false,"text":"أهلاً"},
                {"id":3,"player":true,"text":"سؤال"}]})")
-                                                  .as_object());
+                          .as_object());
   EXPECT_EQ(led.title, qtext("آرفيا · سامر"));
   EXPECT_TRUE(led.canReply);
   EXPECT_EQ(led.unread, 2);
@@ -131,8 +144,8 @@ TEST(OwnerConsoleModel, ConversationsBlocsAndTheLog) {
   EXPECT_FALSE(led.letters[0].own);
   EXPECT_EQ(led.letters[1].title, qtext("أنت"));
   EXPECT_TRUE(led.letters[1].own);
-  const OwnerThreadView orphan =
-      ownerThreadView(json::parse(R"({"id":"BOR","ar":"بورا","player":null,"unread":0,"letters":[]})").as_object());
+  const OwnerThreadView orphan = ownerThreadView(
+      json::parse(R"({"id":"BOR","ar":"بورا","player":null,"unread":0,"letters":[]})").as_object());
   EXPECT_EQ(orphan.title, qtext("بورا"));
   EXPECT_FALSE(orphan.canReply);
 
@@ -141,7 +154,7 @@ TEST(OwnerConsoleModel, ConversationsBlocsAndTheLog) {
     {"name":"الشمال","leader":"آرفيا","members":[{},{}],"messages":[
        {"country":"آرفيا","player":"سامر","text":"أول","at":"a"},
        {"country":"كالي","player":null,"text":"ثانٍ","reply":"أول","at":"b"}]}])")
-                                                       .as_array());
+                                                          .as_array());
   ASSERT_EQ(blocs.size(), 2u);
   EXPECT_EQ(blocs[0].name, qtext("الشمال")) << "the most messages first";
   EXPECT_EQ(blocs[0].subtitle, qtext("القائد آرفيا · عضوان · رسالتان"));
@@ -151,9 +164,9 @@ TEST(OwnerConsoleModel, ConversationsBlocsAndTheLog) {
   EXPECT_EQ(blocs[0].messages[1].title, qtext("آرفيا · سامر"));
   EXPECT_EQ(blocs[1].subtitle, qtext("القائد بورا · عضو واحد · 0 رسالة"));
 
-  const std::vector<OwnerBubbleView> log =
-      ownerLog(json::parse(R"([{"at":"2026-05-01T09:05:00Z","round":3,"what":"عفو"},{"round":2,"what":"منع"}])")
-                   .as_array());
+  const std::vector<OwnerBubbleView> log = ownerLog(
+      json::parse(R"([{"at":"2026-05-01T09:05:00Z","round":3,"what":"عفو"},{"round":2,"what":"منع"}])")
+          .as_array());
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].title, qtext("الجولة 3"));
   EXPECT_EQ(log[0].text, qtext("عفو"));
@@ -171,8 +184,11 @@ class OwnerConsoleTest : public OwnerScreensTest {
       {"id":"ARV","ar":"آرفيا","player":"سامر","unread":1,"letters":[{"id":4,"player":true,"text":"متى تبدأ الحرب؟","at":"2026-05-01T09:05:00Z"}]},
       {"id":"BOR","ar":"بورا","player":null,"unread":0,"letters":[{"id":2,"player":true,"text":"قديمة"}]}]})"));
     official.set("GET /admin/bloc-chats", json::object{{"blocs", json::array{}}});
-    official.set("GET /admin/owner-log", json::parse(R"({"list":[{"at":"2026-05-01T09:05:00Z","round":3,"what":"عفو عن العقوبات"}]})"));
-    for (const char* path : {"owner-read", "country-message", "country-money", "forum-mute", "sanctions/pardon"})
+    official.set(
+        "GET /admin/owner-log",
+        json::parse(R"({"list":[{"at":"2026-05-01T09:05:00Z","round":3,"what":"عفو عن العقوبات"}]})"));
+    for (const char* path :
+         {"owner-read", "country-message", "country-money", "forum-mute", "sanctions/pardon"})
       official.set(std::string("POST /admin/") + path, json::object{{"ok", true}});
   }
   OwnerHomeScreen* open(std::vector<ServerEntry> servers = {}) {
@@ -202,7 +218,8 @@ class OwnerConsoleTest : public OwnerScreensTest {
 
 TEST_F(OwnerConsoleTest, TheFourLoadsFillTheTabsWithTheKey) {
   OwnerHomeScreen* console = open();
-  for (const char* path : {"/admin/owner-summary", "/admin/owner-inbox", "/admin/bloc-chats", "/admin/owner-log"}) {
+  for (const char* path :
+       {"/admin/owner-summary", "/admin/owner-inbox", "/admin/bloc-chats", "/admin/owner-log"}) {
     const auto seen = official.to("GET", path);
     ASSERT_EQ(seen.size(), 1u) << path;
     EXPECT_EQ(seen[0].headers.value("authorization"), QByteArray("Owner OWNERKEY")) << path;
@@ -217,7 +234,8 @@ TEST_F(OwnerConsoleTest, TheFourLoadsFillTheTabsWithTheKey) {
   EXPECT_EQ(labelText(QStringLiteral("owner-no-blocs")), qtext("لا تكتلات في هذه الجولة"));
   click(QStringLiteral("owner-tab-2"));
   test::runFrame();
-  EXPECT_EQ(texts(QStringLiteral("country-title")), (QStringList{qtext("آرفيا · سامر"), qtext("كالي · ليلى")}));
+  EXPECT_EQ(texts(QStringLiteral("country-title")),
+            (QStringList{qtext("آرفيا · سامر"), qtext("كالي · ليلى")}));
   EXPECT_EQ(texts(QStringLiteral("country-mute")), QStringList{qtext("ممنوع من المنبر، متبقٍ 114 دقيقة")});
   click(QStringLiteral("owner-tab-3"));
   test::runFrame();
@@ -241,7 +259,8 @@ TEST_F(OwnerConsoleTest, OpeningAConversationMarksOnlyUnreadOnesAndReloadsWhenIt
   test::runFrame();
   click(QStringLiteral("owner-thread-ARV"));
   ASSERT_TRUE(waitForTop<OwnerThread>());
-  ASSERT_TRUE(waitUntil([&] { return calls("GET", "/admin/owner-summary") == 3; })) << "the read mark's reload";
+  ASSERT_TRUE(waitUntil([&] { return calls("GET", "/admin/owner-summary") == 3; }))
+      << "the read mark's reload";
   const auto marks = official.to("POST", "/admin/owner-read");
   ASSERT_EQ(marks.size(), 1u);
   EXPECT_EQ(bodyOf(marks[0]), (json::object{{"country", "ARV"}}));
@@ -329,7 +348,8 @@ TEST_F(OwnerConsoleTest, TheCountryMenuRunsTheOwnersActions) {
   // The muted country's entry lifts the mute at once.
   dialogs.answers = {1};
   ASSERT_TRUE(acted(console, [&] { click(QStringLiteral("owner-country-KAL")); }));
-  EXPECT_EQ(bodyOf(official.to("POST", "/admin/forum-mute").back()), (json::object{{"country", "KAL"}, {"hours", 0}}));
+  EXPECT_EQ(bodyOf(official.to("POST", "/admin/forum-mute").back()),
+            (json::object{{"country", "KAL"}, {"hours", 0}}));
   EXPECT_EQ(toastText(), qtext("رُفع المنع"));
 
   // The pardon asks first; stepping back sends nothing.
@@ -418,9 +438,11 @@ TEST_F(OwnerConsoleTest, ChoosingAServerClearsAndLoadsItAndDropsTheLeftServersAn
   test::ScriptedRoundServer second;
   second.set("GET /admin/owner-summary", json::object{{"unread", 0}, {"countries", json::array{}}});
   for (const char* path : {"GET /admin/owner-inbox", "GET /admin/bloc-chats", "GET /admin/owner-log"})
-    second.set(path, json::object{{"threads", json::array{}}, {"blocs", json::array{}}, {"list", json::array{}}});
-  OwnerHomeScreen* console =
-      open({{qtext("الأول"), official.address()}, {qtext("البطيء"), slow.address()}, {qtext("الثاني"), second.address()}});
+    second.set(path,
+               json::object{{"threads", json::array{}}, {"blocs", json::array{}}, {"list", json::array{}}});
+  OwnerHomeScreen* console = open({{qtext("الأول"), official.address()},
+                                   {qtext("البطيء"), slow.address()},
+                                   {qtext("الثاني"), second.address()}});
   EXPECT_TRUE(has(QStringLiteral("owner-server-2")));
   click(QStringLiteral("owner-server-1"));
   test::runFrame();

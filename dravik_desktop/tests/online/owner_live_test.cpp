@@ -85,7 +85,9 @@ class OwnerLiveTest : public test::SessionTest {
       if (l->isVisible()) out << l->text();
     return out;
   }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
   bool load(OwnerHomeScreen* console) {
     QSignalSpy loaded(console, &OwnerHomeScreen::loaded);
     console->loadHome(false);
@@ -115,14 +117,17 @@ class OwnerLiveTest : public test::SessionTest {
 
 TEST_F(OwnerLiveTest, TheOwnerRunsTheConsoleAndAnAdministratorPostsInTheForum) {
   // The server lets administrators write only once every client is new enough.
-  RoundServerProcess server({.files = {{QStringLiteral("app.json"), R"({"minBuild":22,"pc":{"minBuild":22}})"}}});
+  RoundServerProcess server(
+      {.files = {{QStringLiteral("app.json"), R"({"minBuild":22,"pc":{"minBuild":22}})"}}});
   ASSERT_TRUE(server.started());
   config = {.officialAddress = server.address(), .prefsFolder = prefsDir.path()};
   OnlineConfig::install(&config);
 
-  const RoundServerProcess::Answer made = server.admin(QStringLiteral("POST"), QStringLiteral("/admin/adminchat/new"));
+  const RoundServerProcess::Answer made =
+      server.admin(QStringLiteral("POST"), QStringLiteral("/admin/adminchat/new"));
   ASSERT_EQ(made.status, 200);
-  const QString ownerKey = QString::fromStdString(std::string(json::parse(made.body.toStdString()).at("key").as_string()));
+  const QString ownerKey =
+      QString::fromStdString(std::string(json::parse(made.body.toStdString()).at("key").as_string()));
   const RoundServerProcess::Answer added =
       server.admin(QStringLiteral("POST"), QStringLiteral("/admin/adminchat/add"), R"({"name":"سامي"})");
   ASSERT_EQ(added.status, 200);
@@ -151,7 +156,8 @@ TEST_F(OwnerLiveTest, TheOwnerRunsTheConsoleAndAnAdministratorPostsInTheForum) {
   OnlinePrefs::load()->setAdminKey(ownerKey);
   openForum();
   OwnerHomeScreen* console = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (console = qobject_cast<OwnerHomeScreen*>(app.pages().top())); }, 60'000));
+  ASSERT_TRUE(
+      waitUntil([&] { return (console = qobject_cast<OwnerHomeScreen*>(app.pages().top())); }, 60'000));
   ASSERT_TRUE(waitUntil([&] { return console->summary() || console->error(); }, 60'000));
   runFrame();
   ASSERT_FALSE(console->error()) << console->error()->toStdString();

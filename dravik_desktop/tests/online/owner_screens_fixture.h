@@ -26,7 +26,9 @@ class HeldServer {
       }
     });
   }
-  QString address() const { return QStringLiteral("http://127.0.0.1:") + QString::number(server_.serverPort()); }
+  QString address() const {
+    return QStringLiteral("http://127.0.0.1:") + QString::number(server_.serverPort());
+  }
   std::size_t held() const { return held_.size(); }
   void release(const json::value& body) {
     for (QTcpSocket* s : held_)
@@ -44,9 +46,8 @@ class CapturedMessages {
  public:
   CapturedMessages() {
     lines().clear();
-    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-      lines() << text;
-    });
+    previous_ = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; });
   }
   ~CapturedMessages() { qInstallMessageHandler(previous_); }
   static QStringList& lines() {

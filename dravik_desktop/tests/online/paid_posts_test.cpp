@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/online/paid_posts.h"
-#include "core/qt_text.h"
 #include "features/online/round_gold.h"
 #include "game/guidance_fixture.h"
 #include "online/gold_test_support.h"
@@ -61,13 +61,17 @@ class PaidPostsTest : public test::GuidanceTest {
     return nullptr;
   }
   QPlainTextEdit* field() { return findByName<QPlainTextEdit>(form(), QStringLiteral("post-field")); }
-  QAbstractButton* button(const char* name) { return findByName<QAbstractButton>(form(), QString::fromUtf8(name)); }
+  QAbstractButton* button(const char* name) {
+    return findByName<QAbstractButton>(form(), QString::fromUtf8(name));
+  }
   /// Whether the label is written in the kit's red.
   static bool red(QLabel* label) {
     label->ensurePolished();
     return label->palette().color(QPalette::WindowText) == argb(Kit::red);
   }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
 
   test::GoldSession session;
   int done = 0;
@@ -104,7 +108,8 @@ TEST_F(PaidPostsTest, TheAnnouncementFormShowsTheGoldAndStopsAt200) {
   showAnnounceDialog(page, *controller);
   runFrame();
   ASSERT_TRUE(form());
-  EXPECT_EQ(findByName<QLabel>(form(), QStringLiteral("post-title"))->text(), QStringLiteral("إعلان منبثق لكل اللاعبين"));
+  EXPECT_EQ(findByName<QLabel>(form(), QStringLiteral("post-title"))->text(),
+            QStringLiteral("إعلان منبثق لكل اللاعبين"));
   EXPECT_EQ(field()->placeholderText(), QStringLiteral("نص الإعلان"));
   EXPECT_EQ(button("post-send")->text(), QStringLiteral("انشر بـ100 ذهب"));
   auto* gold = findByName<QLabel>(form(), QStringLiteral("post-gold"));

@@ -52,13 +52,15 @@ TEST_F(RoundDirectoryTest, OfficialListRenamesAddsAndDropsTheDead) {
   RoundServerProcess other;
   ASSERT_TRUE(other.started());
   const QString dead = deadAddress();
-  // The official server's list comes from its data folder, read on every request: written once the port is known.
+  // The official server's list comes from its data folder, read on every request: written once the port is
+  // known.
   RoundServerProcess official;
   ASSERT_TRUE(official.started());
-  official.writeFile(QStringLiteral("servers.json"),
-                     QByteArray(R"([{"name":"الجولة الرسمية","address":")") + official.address().toUtf8() +
-                         R"("},{"address":")" + other.address().toUtf8() + R"("},{"name":"مغلق","address":")" +
-                         dead.toUtf8() + R"("},{"name":"بلا عنوان"},"x",{"address":""}])");
+  official.writeFile(QStringLiteral("servers.json"), QByteArray(R"([{"name":"الجولة الرسمية","address":")") +
+                                                         official.address().toUtf8() + R"("},{"address":")" +
+                                                         other.address().toUtf8() +
+                                                         R"("},{"name":"مغلق","address":")" + dead.toUtf8() +
+                                                         R"("},{"name":"بلا عنوان"},"x",{"address":""}])");
   config.officialAddress = official.address();
   auto prefs = OnlinePrefs::load();
   // The player plays on the other server.
@@ -113,8 +115,8 @@ TEST_F(RoundDirectoryTest, WhenNoServerAnswersTheErrorSaysWhatHappened) {
       {"a refusal with its reason", test::httpAnswer(403, R"({"error":"\u202Eالخادم مغلق للصيانة"})"),
        "الخادم مغلق للصيانة", 403},
       {"a refusal without one", test::httpAnswer(500, "{}"), "رفض الخادم الطلب (500)", 500},
-      {"an answer that does not read", test::httpAnswer(200, "<html></html>", "text/html"), "رد غير مفهوم من الخادم",
-       std::nullopt},
+      {"an answer that does not read", test::httpAnswer(200, "<html></html>", "text/html"),
+       "رد غير مفهوم من الخادم", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +199,8 @@ TEST_F(RoundDirectoryTest, ALongListIsCutAndAskedAFewAtATime) {
   json::array list;
   for (int i = 0; i < 20'000; ++i) list.push_back(json::object{{"address", at(i).toStdString()}});
   FakeHttpServer official([&](const test::SeenRequest& r) {
-    if (r.target == "/api/servers") return test::httpAnswer(200, QByteArray::fromStdString(json::serialize(list)));
+    if (r.target == "/api/servers")
+      return test::httpAnswer(200, QByteArray::fromStdString(json::serialize(list)));
     return test::httpAnswer(404, "{}");
   });
   // The last entry names the built-in server again: it still renames it where it stands.
@@ -225,7 +228,8 @@ TEST_F(RoundDirectoryTest, ALongListIsCutAndAskedAFewAtATime) {
   ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 2 * listedAsked; }));
   for (const QByteArray& r : seen) EXPECT_EQ(r, "GET /api/round");
   for (int i = 0; i < 20 && !load.isFinished(); ++i) {
-    ASSERT_TRUE(test::waitUntil([&] { return clock.nextDueIn() == OnlineApi::kHeadMs || load.isFinished(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return clock.nextDueIn() == OnlineApi::kHeadMs || load.isFinished(); }));
     clock.advance(OnlineApi::kHeadMs);
   }
   const auto failure = failureOf(load);
@@ -246,9 +250,11 @@ TEST_F(RoundDirectoryTest, ALongListTakesFewFilesAndThreads) {
   const QString dead = deadAddress();
   json::array list;
   for (int i = 0; i < 20'000; ++i)
-    list.push_back(json::object{{"address", (dead + QStringLiteral("/s") + QString::number(i)).toStdString()}});
+    list.push_back(
+        json::object{{"address", (dead + QStringLiteral("/s") + QString::number(i)).toStdString()}});
   FakeHttpServer official([&](const test::SeenRequest& r) {
-    if (r.target == "/api/servers") return test::httpAnswer(200, QByteArray::fromStdString(json::serialize(list)));
+    if (r.target == "/api/servers")
+      return test::httpAnswer(200, QByteArray::fromStdString(json::serialize(list)));
     return test::httpAnswer(404, "{}");
   });
   config.officialAddress = official.address();
@@ -265,8 +271,8 @@ TEST_F(RoundDirectoryTest, ALongListTakesFewFilesAndThreads) {
         return load.isFinished();
       },
       120'000));
-  std::printf("a list of %zu servers: open files %zu, at most %zu; threads %zu, at most %zu\n", list.size(), files,
-              mostFiles, threads, mostThreads);
+  std::printf("a list of %zu servers: open files %zu, at most %zu; threads %zu, at most %zu\n", list.size(),
+              files, mostFiles, threads, mostThreads);
   EXPECT_LT(mostFiles, files + 4 * RoundDirectory::kAskedAtOnce);
   EXPECT_LT(mostThreads, threads + 8);
   EXPECT_TRUE(failureOf(load));
@@ -279,14 +285,19 @@ TEST(RoundListingTest, MineNeedsATokenAndAPlace) {
     bool mine;
   };
   const Case cases[] = {
-      {true, R"({"registered":true})", true},  {true, R"({"playing":true})", true},
-      {true, R"({"pendingAr":"مصر"})", true},  {true, R"({"registered":false,"playing":false})", false},
-      {true, "{}", false},                     {false, R"({"playing":true})", false},
+      {true, R"({"registered":true})", true},
+      {true, R"({"playing":true})", true},
+      {true, R"({"pendingAr":"مصر"})", true},
+      {true, R"({"registered":false,"playing":false})", false},
+      {true, "{}", false},
+      {false, R"({"playing":true})", false},
       {true, R"({"playing":"yes"})", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.me);
-    const RoundListing listing{{}, OnlineApi::at(QStringLiteral("h")), {},
+    const RoundListing listing{{},
+                               OnlineApi::at(QStringLiteral("h")),
+                               {},
                                c.token ? std::optional<QString>(QStringLiteral("t")) : std::nullopt,
                                json::parse(c.me).as_object()};
     EXPECT_EQ(listing.mine(), c.mine);

@@ -38,7 +38,9 @@ class SeasonRoundTest : public test::SessionTest {
     if (controller) controller->dispose();
     test::SessionTest::TearDown();
   }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
 
   KelvoraApp app;
   QWidget* page = nullptr;
@@ -66,15 +68,18 @@ TEST_F(SeasonRoundTest, GivingUpProtectionEndsItForGood) {
     runFrame();
   }
   // The command's answer, then the state that carries it.
-  ASSERT_TRUE(waitUntil([&] { return app.findChild<QLabel*>(QStringLiteral("season-protection")) == nullptr; }, 30'000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return app.findChild<QLabel*>(QStringLiteral("season-protection")) == nullptr; }, 30'000));
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("season-drop-protection")), nullptr);
   EXPECT_EQ(controller->sim().season().protectionLeft(player), 0);
   const std::string news = controller->state().nameOf(player) + " تتخلى عن حمايتها وتدخل ساحة الصراع";
-  EXPECT_TRUE(waitUntil([&] {
-    for (const NewsItem& item : controller->state().news)
-      if (item.titleAr == news) return true;
-    return false;
-  }, 30'000));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        for (const NewsItem& item : controller->state().news)
+          if (item.titleAr == news) return true;
+        return false;
+      },
+      30'000));
   if (currentToast()) currentToast()->remove();
   runFrame();
 

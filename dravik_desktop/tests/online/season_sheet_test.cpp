@@ -11,9 +11,9 @@
 
 #include <set>
 
+#include "core/qt_text.h"
 #include "features/online/season_invite_card.h"
 #include "features/online/season_sheet.h"
-#include "core/qt_text.h"
 #include "game/guidance_fixture.h"
 #include "online/gold_test_support.h"
 #include "online/online_test_support.h"
@@ -38,7 +38,8 @@ using test::waitUntil;
 namespace {
 
 LeaderEntry entry(const std::string& name, const std::string& country, double points, bool eligible = true) {
-  return LeaderEntry{.name = name, .country = country, .countryAr = "دولة", .points = points, .eligible = eligible};
+  return LeaderEntry{
+      .name = name, .country = country, .countryAr = "دولة", .points = points, .eligible = eligible};
 }
 
 /// A board of `n` entries on the atlas' first countries but `skip`, best first.
@@ -46,7 +47,8 @@ std::vector<LeaderEntry> boardOf(const WorldAtlas& atlas, std::size_t n, int ski
   std::vector<LeaderEntry> board;
   for (std::size_t c = 0; board.size() < n && c < atlas.countries.size(); ++c)
     if (static_cast<int>(c) != skip)
-      board.push_back(entry("لاعب " + std::to_string(board.size() + 1), atlas.countries[c].id, 1000.0 - board.size()));
+      board.push_back(
+          entry("لاعب " + std::to_string(board.size() + 1), atlas.countries[c].id, 1000.0 - board.size()));
   return board;
 }
 
@@ -121,7 +123,8 @@ TEST_F(SeasonSheetTest, ThePlayerCountAndTheRankHeadline) {
   std::vector<LeaderEntry> others = boardOf(atlas(), 60, me);
   const Case cases[] = {
       {"the session's board", std::nullopt, 57, "الترتيب (57 لاعباً)", "المركز 5 من 57 لاعباً", 5},
-      {"a longer full board without the player", others, 60, "الترتيب (60 لاعباً)", "أنافس على صدارة الجولة", 0},
+      {"a longer full board without the player", others, 60, "الترتيب (60 لاعباً)", "أنافس على صدارة الجولة",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,7 +138,8 @@ TEST_F(SeasonSheetTest, ThePlayerCountAndTheRankHeadline) {
   ASSERT_EQ(v.shareFigures.size(), 3u);
   EXPECT_EQ(v.shareFigures[0].first, QStringLiteral("النقاط"));
   EXPECT_EQ(v.shareFigures[1],
-            std::make_pair(QStringLiteral("الأقاليم"), QString::number(controller->sim().index.controlled(me).size())));
+            std::make_pair(QStringLiteral("الأقاليم"),
+                           QString::number(controller->sim().index.controlled(me).size())));
   EXPECT_EQ(v.shareFigures[2], std::make_pair(QStringLiteral("معارك رابحة"), QStringLiteral("0")));
   EXPECT_EQ(v.atlasId, qtext(myId()));
 }
@@ -181,19 +185,23 @@ TEST_F(SeasonSheetTest, ProtectionLineEligibilityAndScoreLines) {
     EXPECT_EQ(v.notEligible.has_value(), !c.eligible);
   }
   // A fresh record: every line is worth 0, written "+0" and green; one lost battle's worth is red.
-  state().seasonRecords.insertOrAssign(me, SeasonRecord{.country = me, .startGdp = own().gdp,
-                                                        .startProvinces = static_cast<int>(controller->sim().index.controlled(me).size()),
-                                                        .startTech = static_cast<int>(SeasonSystem::_tech(own()))});
+  state().seasonRecords.insertOrAssign(
+      me, SeasonRecord{.country = me,
+                       .startGdp = own().gdp,
+                       .startProvinces = static_cast<int>(controller->sim().index.controlled(me).size()),
+                       .startTech = static_cast<int>(SeasonSystem::_tech(own()))});
   SeasonView v = view();
   ASSERT_FALSE(v.lines.empty());
   EXPECT_EQ(v.lines[0].label, QStringLiteral("نمو الاقتصاد"));
   EXPECT_EQ(v.lines[0].points, QStringLiteral("+0"));
   EXPECT_TRUE(v.lines[0].positive);
   EXPECT_EQ(v.points, QStringLiteral("0"));
-  state().seasonRecords.insertOrAssign(me, SeasonRecord{.country = me, .startGdp = own().gdp, .capitalLostDays = 10});
+  state().seasonRecords.insertOrAssign(
+      me, SeasonRecord{.country = me, .startGdp = own().gdp, .capitalLostDays = 10});
   v = view();
-  const auto lost = std::find_if(v.lines.begin(), v.lines.end(),
-                                 [](const SeasonLineView& l) { return l.label == QStringLiteral("العاصمة المحتلة"); });
+  const auto lost = std::find_if(v.lines.begin(), v.lines.end(), [](const SeasonLineView& l) {
+    return l.label == QStringLiteral("العاصمة المحتلة");
+  });
   ASSERT_NE(lost, v.lines.end());
   EXPECT_EQ(lost->points, QStringLiteral("-5"));
   EXPECT_FALSE(lost->positive);
@@ -204,8 +212,10 @@ TEST_F(SeasonSheetTest, SitesNameTheirHolderAndMarkThePlayersOwn) {
   const std::vector<StrategicPoint>& sites = strategic.points();
   ASSERT_FALSE(sites.empty());
   // Nobody holds the first strait; the player holds the first province site.
-  const auto strait = std::find_if(sites.begin(), sites.end(), [](const StrategicPoint& p) { return p.kind == StrategicKind::strait; });
-  const auto land = std::find_if(sites.begin(), sites.end(), [](const StrategicPoint& p) { return p.kind != StrategicKind::strait; });
+  const auto strait = std::find_if(sites.begin(), sites.end(),
+                                   [](const StrategicPoint& p) { return p.kind == StrategicKind::strait; });
+  const auto land = std::find_if(sites.begin(), sites.end(),
+                                 [](const StrategicPoint& p) { return p.kind != StrategicKind::strait; });
   ASSERT_NE(strait, sites.end());
   ASSERT_NE(land, sites.end());
   state().straits.insertOrAssign(*strait->strait, -1);
@@ -215,15 +225,18 @@ TEST_F(SeasonSheetTest, SitesNameTheirHolderAndMarkThePlayersOwn) {
   const auto at = [&](auto it) { return v.sites[static_cast<std::size_t>(it - sites.begin())]; };
   // The first strait is Hormuz, whose atlas name already says "مضيق"; Bab el-Mandeb's does not.
   EXPECT_EQ(at(strait).text, QStringLiteral("مضيق هرمز · 20 نقطة يومياً · لا أحد"));
-  const auto mandeb = std::find_if(sites.begin(), sites.end(), [](const StrategicPoint& p) { return p.name == "باب المندب"; });
+  const auto mandeb = std::find_if(sites.begin(), sites.end(),
+                                   [](const StrategicPoint& p) { return p.name == "باب المندب"; });
   ASSERT_NE(mandeb, sites.end());
   EXPECT_TRUE(at(mandeb).text.startsWith(QStringLiteral("مضيق باب المندب · 20 نقطة يومياً · ")));
   EXPECT_FALSE(at(strait).own);
   EXPECT_TRUE(at(land).own);
-  EXPECT_TRUE(at(land).text.endsWith(QStringLiteral(" · ") + qtext(atlas().countries[static_cast<std::size_t>(me)].nameAr)));
-  EXPECT_EQ(v.sitesTitle, QStringLiteral("المواقع الاستراتيجية (") + QString::number(strategic.heldBy(me).size()) +
-                              QStringLiteral(" بيدك)"));
-  EXPECT_TRUE(v.sitesNote.startsWith(QStringLiteral("من يمسك مضيقاً (20 نقطة) أو عاصمة تاريخية (10) أو منجماً نادراً (5)")));
+  EXPECT_TRUE(at(land).text.endsWith(QStringLiteral(" · ") +
+                                     qtext(atlas().countries[static_cast<std::size_t>(me)].nameAr)));
+  EXPECT_EQ(v.sitesTitle, QStringLiteral("المواقع الاستراتيجية (") +
+                              QString::number(strategic.heldBy(me).size()) + QStringLiteral(" بيدك)"));
+  EXPECT_TRUE(v.sitesNote.startsWith(
+      QStringLiteral("من يمسك مضيقاً (20 نقطة) أو عاصمة تاريخية (10) أو منجماً نادراً (5)")));
 }
 
 TEST_F(SeasonSheetTest, BlocRowsShowTwelveFlagsAndCountTheOtherMembers) {
@@ -245,7 +258,8 @@ TEST_F(SeasonSheetTest, BlocRowsShowTwelveFlagsAndCountTheOtherMembers) {
   EXPECT_EQ(v.blocsTitle, QStringLiteral("ترتيب التكتلات (2)"));
   ASSERT_EQ(v.blocs.size(), 2u);
   const auto find = [&](const QString& start) {
-    return *std::find_if(v.blocs.begin(), v.blocs.end(), [&](const SeasonBlocRow& r) { return r.name.startsWith(start); });
+    return *std::find_if(v.blocs.begin(), v.blocs.end(),
+                         [&](const SeasonBlocRow& r) { return r.name.startsWith(start); });
   };
   const SeasonBlocRow mine = find(QStringLiteral("الكتلة الكبرى"));
   EXPECT_EQ(mine.name, QStringLiteral("الكتلة الكبرى (تكتلك)"));
@@ -269,16 +283,19 @@ TEST(SeasonTextsTest, TheInvitationCard) {
       inviteView(json::object{{"code", "K7QX"}, {"gold", 25.9}, {"days", 5}, {"invited", 2}, {"paid", "1"}});
   ASSERT_TRUE(full);
   EXPECT_EQ(full->code, QStringLiteral("K7QX"));
-  EXPECT_EQ(full->text, QStringLiteral("يكتب صديقك رمزك عند التسجيل في هذه الجولة، وبعد 5 أيام لعب يربح كل واحد منكما 25 "
-                                       "ذهب. دعوت 2 · استلمت جائزة 1"));
-  EXPECT_EQ(full->shareText, QStringLiteral("العب معي «زنتار»: قُد دولة، ابنِ اقتصادها وجيشها وتحالفاتها، ونافس على جوائز "
-                                            "حقيقية. سجّل في الجولة بالرمز K7QX لنربح معاً 25 ذهب."));
+  EXPECT_EQ(full->text,
+            QStringLiteral("يكتب صديقك رمزك عند التسجيل في هذه الجولة، وبعد 5 أيام لعب يربح كل واحد منكما 25 "
+                           "ذهب. دعوت 2 · استلمت جائزة 1"));
+  EXPECT_EQ(full->shareText,
+            QStringLiteral("العب معي «زنتار»: قُد دولة، ابنِ اقتصادها وجيشها وتحالفاتها، ونافس على جوائز "
+                           "حقيقية. سجّل في الجولة بالرمز K7QX لنربح معاً 25 ذهب."));
   // The defaults of a record that leaves everything out.
   const std::optional<InviteView> bare = inviteView(json::object{});
   ASSERT_TRUE(bare);
   EXPECT_TRUE(bare->code.isEmpty());
-  EXPECT_EQ(bare->text, QStringLiteral("يكتب صديقك رمزك عند التسجيل في هذه الجولة، وبعد 3 أيام لعب يربح كل واحد منكما 0 "
-                                       "ذهب. دعوت 0 · استلمت جائزة 0"));
+  EXPECT_EQ(bare->text,
+            QStringLiteral("يكتب صديقك رمزك عند التسجيل في هذه الجولة، وبعد 3 أيام لعب يربح كل واحد منكما 0 "
+                           "ذهب. دعوت 0 · استلمت جائزة 0"));
 }
 
 TEST(SeasonTextsTest, AnnouncementsWithoutPrizesShowNothing) {
@@ -289,7 +306,8 @@ TEST(SeasonTextsTest, AnnouncementsWithoutPrizesShowNothing) {
                {R"({"prizes":[]})", false},
                {R"({"prizes":"كبيرة"})", false},
                {R"({"prizes":[{"place":1,"prize":"100$"}]})", true}};
-  for (const auto& c : cases) EXPECT_EQ(announceHasPrizes(json::parse(c.body).as_object()), c.shown) << c.body;
+  for (const auto& c : cases)
+    EXPECT_EQ(announceHasPrizes(json::parse(c.body).as_object()), c.shown) << c.body;
 }
 
 TEST(SeasonTextsTest, HowPointsFollowsTheEngineValues) {
@@ -326,7 +344,9 @@ TEST_F(SeasonSheetTest, OnlineEachReadHappensOncePerOpening) {
   json::array rows;
   for (const LeaderEntry& e : full) rows.push_back(e.toJson());
   server.set("/api/round", RoundInfo{.id = 4, .players = 30, .board = full}.toJson());
-  server.set("/api/announce", json::object{{"title", "جوائز الجولة"}, {"prizes", json::array{json::object{{"place", 1}, {"prize", "100$"}}}}});
+  server.set("/api/announce",
+             json::object{{"title", "جوائز الجولة"},
+                          {"prizes", json::array{json::object{{"place", 1}, {"prize", "100$"}}}}});
   server.set("/api/me", json::object{{"invite", json::object{{"code", "K7QX"}, {"gold", 25}}}});
   session.info = RoundInfo{.id = 4, .players = 30, .board = boardOf(atlas(), 3)};
   controller->online().setSession(&session);
@@ -334,7 +354,8 @@ TEST_F(SeasonSheetTest, OnlineEachReadHappensOncePerOpening) {
   runFrame();
   ASSERT_TRUE(sheet());
   EXPECT_EQ(sheet()->view().ranking.size(), 3u) << "the session's board until the full one comes";
-  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<InviteCard*>()->view(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<InviteCard*>()->view(); }));
   EXPECT_EQ(sheet()->view().ranking.size(), 30u);
   EXPECT_TRUE(findByName<QWidget>(&app, QStringLiteral("season-announce")));
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("season-invite-code"))->text(), QStringLiteral("K7QX"));
@@ -383,7 +404,8 @@ TEST_F(SeasonSheetTest, FailedReadsLeaveTheSessionBoardAndNoCards) {
   showSeason(page, *controller, {}, server.api());
   runFrame();
   ASSERT_TRUE(sheet());
-  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<InviteCard*>()->answered(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<InviteCard*>()->answered(); }));
   runFrame();
   EXPECT_EQ(sheet()->view().ranking.size(), 3u);
   EXPECT_EQ(sheet()->view().players, 8);
@@ -399,7 +421,8 @@ TEST_F(SeasonSheetTest, GivingUpProtectionSendsOnlyWhenConfirmed) {
   showSeason(page, *controller, {}, server.api());
   runFrame();
   // The sheet's own reads are over before the test goes on: none may outlive the test's clock.
-  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<InviteCard*>()->answered(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<InviteCard*>()->answered(); }));
   ASSERT_TRUE(findByName<QLabel>(&app, QStringLiteral("season-protection")));
   {
     test::ScriptedDialogs dialogs;

@@ -22,7 +22,9 @@ namespace json = boost::json;
 
 const UtcTime kNow = *parseUtcTime("2026-05-01T12:00:00Z");
 
-json::object obj(std::string_view text) { return json::parse(text).as_object(); }
+json::object obj(std::string_view text) {
+  return json::parse(text).as_object();
+}
 
 TEST(ServerCards, GateUpdateAndMaintenanceFromTheVersionReply) {
   struct Case {
@@ -34,13 +36,14 @@ TEST(ServerCards, GateUpdateAndMaintenanceFromTheVersionReply) {
   };
   const Case cases[] = {
       {"failed fetch", "{}", GateKind::none, false, ""},
-      {"maintenance soon over", R"({"maintenance":{"on":true,"until":"2026-05-01T12:00:30Z"}})", GateKind::maintenance,
-       false, "نعود خلال لحظات"},
-      {"maintenance without an end", R"({"maintenance":{"on":true}})", GateKind::maintenance, false, "نعود خلال لحظات"},
-      {"maintenance with a null end", R"({"maintenance":{"on":true,"until":null,"message":"م"}})", GateKind::maintenance,
-       false, "نعود خلال لحظات"},
-      {"maintenance unreadable end", R"({"maintenance":{"on":true,"until":"soon"}})", GateKind::maintenance, false,
+      {"maintenance soon over", R"({"maintenance":{"on":true,"until":"2026-05-01T12:00:30Z"}})",
+       GateKind::maintenance, false, "نعود خلال لحظات"},
+      {"maintenance without an end", R"({"maintenance":{"on":true}})", GateKind::maintenance, false,
        "نعود خلال لحظات"},
+      {"maintenance with a null end", R"({"maintenance":{"on":true,"until":null,"message":"م"}})",
+       GateKind::maintenance, false, "نعود خلال لحظات"},
+      {"maintenance unreadable end", R"({"maintenance":{"on":true,"until":"soon"}})", GateKind::maintenance,
+       false, "نعود خلال لحظات"},
       {"maintenance past its end", R"({"maintenance":{"on":true,"until":"2026-05-01T11:00:00Z"}})",
        GateKind::maintenance, false, "نعود خلال لحظات"},
       {"maintenance five minutes on", R"({"maintenance":{"on":true,"until":"2026-05-01T12:05:10Z"}})",
@@ -77,11 +80,12 @@ TEST(ServerCards, UpdateBannerModel) {
   const Case cases[] = {
       {R"({"build":32,"version":"1.9","url":"https://dl.example/d.exe","notes":"أسرع"})", false, 0xFF22C55E,
        "تحديث جديد متاح: النسخة 1.9", "https://dl.example/d.exe"},
-      {R"({"build":33,"minBuild":32,"version":"2.0","url":"http://10.0.0.2:8080/download/dravik-pc.exe"})", true,
-       0xFFEF4444, "يجب تحديث اللعبة للعب (النسخة 2.0)", "http://10.0.0.2:8080/download/dravik-pc.exe"},
-      {R"({"build":32,"version":"1.9","url":"file:///etc/passwd"})", false, 0xFF22C55E, "تحديث جديد متاح: النسخة 1.9", ""},
-      {R"j({"build":32,"version":"1.9","url":"javascript:alert(1)"})j", false, 0xFF22C55E, "تحديث جديد متاح: النسخة 1.9",
-       ""},
+      {R"({"build":33,"minBuild":32,"version":"2.0","url":"http://10.0.0.2:8080/download/dravik-pc.exe"})",
+       true, 0xFFEF4444, "يجب تحديث اللعبة للعب (النسخة 2.0)", "http://10.0.0.2:8080/download/dravik-pc.exe"},
+      {R"({"build":32,"version":"1.9","url":"file:///etc/passwd"})", false, 0xFF22C55E,
+       "تحديث جديد متاح: النسخة 1.9", ""},
+      {R"j({"build":32,"version":"1.9","url":"javascript:alert(1)"})j", false, 0xFF22C55E,
+       "تحديث جديد متاح: النسخة 1.9", ""},
       {R"({"build":32})", false, 0xFF22C55E, "تحديث جديد متاح: النسخة ", ""},
   };
   for (const Case& c : cases) {
@@ -109,7 +113,8 @@ TEST(ServerCards, AnnouncementModel) {
   const AnnouncementModel five = announcementModel(obj(R"({"title":"ت","prizes":["1","2","3","4","5"]})"));
   std::vector<unsigned int> trophies;
   for (const PrizeLine& p : five.prizes) trophies.push_back(p.trophy);
-  EXPECT_EQ(trophies, (std::vector<unsigned int>{0xFFF59E0B, 0xFFCBD5E1, 0xFFCBD5E1, 0xFF94A3B8, 0xFF94A3B8}));
+  EXPECT_EQ(trophies,
+            (std::vector<unsigned int>{0xFFF59E0B, 0xFFCBD5E1, 0xFFCBD5E1, 0xFF94A3B8, 0xFF94A3B8}));
 }
 
 TEST(ServerCards, RulesLinesInOrder) {
@@ -144,17 +149,24 @@ TEST(ServerCards, TheRulesTellTheRoundsOwnLengthAndProtection) {
   };
   const Case cases[] = {
       {"the standard round", {round(hours(720), 48)}, standardLength, standardShield},
-      {"an older server that tells no protection", {round(hours(720), std::nullopt)}, standardLength, standardShield},
-      {"a four-hour match with ten hours", {round(hours(4), 10)},
+      {"an older server that tells no protection",
+       {round(hours(720), std::nullopt)},
+       standardLength,
+       standardShield},
+      {"a four-hour match with ten hours",
+       {round(hours(4), 10)},
        qtext("تدوم الجولة 4 ساعات من الزمن الحقيقي في عالم واحد مشترك بين كل اللاعبين."),
        qtext("حماية البداية: 10 ساعات من الزمن الحقيقي لا يهاجمك فيها أحد.")},
-      {"a rapid round without protection", {round(hours(72), 0)},
+      {"a rapid round without protection",
+       {round(hours(72), 0)},
        qtext("تدوم الجولة 3 أيام من الزمن الحقيقي في عالم واحد مشترك بين كل اللاعبين."),
        qtext("لا حماية في بداية هذه الجولة: يمكن لأي لاعب أن يهاجمك من يومها الأول.")},
-      {"two hours and a half", {round(minutes(150), 0.5)},
+      {"two hours and a half",
+       {round(minutes(150), 0.5)},
        qtext("تدوم الجولة ساعتين و30 دقيقة من الزمن الحقيقي في عالم واحد مشترك بين كل اللاعبين."),
        qtext("حماية البداية: 30 دقيقة من الزمن الحقيقي لا يهاجمك فيها أحد.")},
-      {"two rounds alike", {round(hours(4), 10), round(hours(4), 10)},
+      {"two rounds alike",
+       {round(hours(4), 10), round(hours(4), 10)},
        qtext("تدوم الجولة 4 ساعات من الزمن الحقيقي في عالم واحد مشترك بين كل اللاعبين."),
        qtext("حماية البداية: 10 ساعات من الزمن الحقيقي لا يهاجمك فيها أحد.")},
       {"two rounds that differ", {round(hours(4), 10), round(hours(720), 0)}, standardLength, standardShield},
@@ -201,17 +213,21 @@ TEST_F(ServerCardWidgets, MaintenanceCardCountsFromTheGivenMoment) {
   MaintenanceCard card(obj(R"({"on":true,"until":"2026-05-01T12:05:10Z"})"), kNow);
   EXPECT_EQ(textOf(&card, "maintenance-back"), qtext("نعود بعد 6 دقيقة تقريباً"));
   EXPECT_EQ(textOf(&card, "maintenance-message"), QString());
-  EXPECT_EQ(test::findByName<QLabel>(&card, QStringLiteral("maintenance-message"))->textFormat(), Qt::PlainText);
+  EXPECT_EQ(test::findByName<QLabel>(&card, QStringLiteral("maintenance-message"))->textFormat(),
+            Qt::PlainText);
 }
 
 TEST_F(ServerCardWidgets, AnnouncementCardListsPrizesWithTrophies) {
   AnnouncementCard card(obj(R"({"title":"","body":"<b>جولة</b>","prizes":["ذهب","فضة"]})"));
   EXPECT_EQ(textOf(&card, "announcement-title"), qtext("إعلان"));
   EXPECT_EQ(textOf(&card, "announcement-body"), qtext("<b>جولة</b>"));
-  EXPECT_EQ(test::findByName<QLabel>(&card, QStringLiteral("announcement-body"))->textFormat(), Qt::PlainText);
+  EXPECT_EQ(test::findByName<QLabel>(&card, QStringLiteral("announcement-body"))->textFormat(),
+            Qt::PlainText);
   EXPECT_EQ(textOf(&card, "announcement-prize-1"), qtext("فضة"));
-  EXPECT_EQ(test::findByName<IconView>(&card, QStringLiteral("announcement-trophy-0"))->color(), QColor(0xF5, 0x9E, 0x0B));
-  EXPECT_EQ(test::findByName<IconView>(&card, QStringLiteral("announcement-trophy-1"))->color(), QColor(0xCB, 0xD5, 0xE1));
+  EXPECT_EQ(test::findByName<IconView>(&card, QStringLiteral("announcement-trophy-0"))->color(),
+            QColor(0xF5, 0x9E, 0x0B));
+  EXPECT_EQ(test::findByName<IconView>(&card, QStringLiteral("announcement-trophy-1"))->color(),
+            QColor(0xCB, 0xD5, 0xE1));
   AnnouncementCard bare(obj(R"({"title":"ت"})"));
   EXPECT_TRUE(bare.findChildren<QLabel*>(QStringLiteral("announcement-prizes")).isEmpty());
   EXPECT_TRUE(bare.findChildren<QLabel*>(QStringLiteral("announcement-body")).isEmpty());

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/online/online_session.h"
 #include "game/controller_fixture.h"
+#include "game/online/online_session.h"
 #include "support/loopback_round_server.h"
 
 #include "data/gzip.h"
@@ -69,13 +69,15 @@ class SessionTest : public ControllerTest {
   void TearDown() override {
     session.reset();
     runDeferredDeletes();
-    for (const QString& line : log.all()) EXPECT_FALSE(line.contains(QString::fromUtf8(kToken))) << line.toStdString();
+    for (const QString& line : log.all())
+      EXPECT_FALSE(line.contains(QString::fromUtf8(kToken))) << line.toStdString();
   }
 
   /// A link of its own to the round server listening on loopback `port`, for `token`.
-  static std::unique_ptr<OnlineSession> linkTo(quint16 port, const QString& token, GameAssetsPtr assets = fixtureAssets()) {
-    return std::make_unique<OnlineSession>(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)), std::move(assets),
-                                           QString(), token);
+  static std::unique_ptr<OnlineSession> linkTo(quint16 port, const QString& token,
+                                               GameAssetsPtr assets = fixtureAssets()) {
+    return std::make_unique<OnlineSession>(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)),
+                                           std::move(assets), QString(), token);
   }
   /// Connects `link` and makes its controller once the first world has come; none when it did not.
   std::unique_ptr<GameController> enter(OnlineSession& link) {
@@ -99,7 +101,9 @@ class SessionTest : public ControllerTest {
     return s.toJson();
   }
   int player() const { return fixtureState().player; }
-  std::string worldFrame(std::int64_t seq, int day) const { return encodeWorldMessage(publicWorld(full(day)), round, seq); }
+  std::string worldFrame(std::int64_t seq, int day) const {
+    return encodeWorldMessage(publicWorld(full(day)), round, seq);
+  }
   std::string mineText(std::int64_t seq, int day, json::array notices = {}) const {
     return encodeMineMessage(privatePart(full(day), player()), notices, seq);
   }

@@ -71,8 +71,10 @@ void _paths(const json::value& v, Path& at, int depth, std::vector<Path>& out) {
 std::string pathText(const Path& path) {
   std::string out;
   for (const auto& step : path) {
-    if (const auto* key = std::get_if<std::string>(&step)) out += (out.empty() ? "" : ".") + *key;
-    else out += "[" + std::to_string(std::get<std::size_t>(step)) + "]";
+    if (const auto* key = std::get_if<std::string>(&step))
+      out += (out.empty() ? "" : ".") + *key;
+    else
+      out += "[" + std::to_string(std::get<std::size_t>(step)) + "]";
   }
   return out;
 }
@@ -89,19 +91,25 @@ std::string mutated(json::object message, const Path& path, const Mutation& m) {
   json::value root = std::move(message);
   json::value* parent = &root;
   for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-    if (const auto* key = std::get_if<std::string>(&path[i])) parent = &parent->as_object()[*key];
-    else parent = &parent->as_array()[std::get<std::size_t>(path[i])];
+    if (const auto* key = std::get_if<std::string>(&path[i]))
+      parent = &parent->as_object()[*key];
+    else
+      parent = &parent->as_array()[std::get<std::size_t>(path[i])];
   }
   const bool raw = *m.raw != '\0';
   const json::value replacement = m.value ? *m.value : json::value(raw ? "@mutated@" : "");
   if (const auto* key = std::get_if<std::string>(&path.back())) {
-    if (!m.value && !raw) parent->as_object().erase(*key);
-    else parent->as_object()[*key] = replacement;
+    if (!m.value && !raw)
+      parent->as_object().erase(*key);
+    else
+      parent->as_object()[*key] = replacement;
   } else {
     json::array& list = parent->as_array();
     const std::size_t i = std::get<std::size_t>(path.back());
-    if (!m.value && !raw) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    else list[i] = replacement;
+    if (!m.value && !raw)
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      list[i] = replacement;
   }
   std::string text = json::serialize(root);
   if (raw) text.replace(text.find("\"@mutated@\""), 11, m.raw);
@@ -125,21 +133,28 @@ class SessionFuzzTest : public test::SessionTest {
 
 TEST_F(SessionFuzzTest, NoMutatedMessageEndsTheProgramOrTheLink) {
   GameController& c = withController();
-  const json::object wallet{{"op", "wallet"}, {"gold", 25}, {"supporter", true}, {"roles", json::array{"economy"}},
+  const json::object wallet{{"op", "wallet"},
+                            {"gold", 25},
+                            {"supporter", true},
+                            {"roles", json::array{"economy"}},
                             {"msg", "هدية"}};
   const json::object result{{"op", "result"}, {"id", 1}, {"ok", true}, {"msg", "تم"}, {"gold", 30}};
-  const json::object over{
-      {"op", "roundOver"},
-      {"results", json::array{json::object{{"place", 1}, {"name", "سالم"}, {"countryAr", "أرفاند"}, {"score", 120.5},
-                                           {"title", "القائد الأول"}}}}};
+  const json::object over{{"op", "roundOver"},
+                          {"results", json::array{json::object{{"place", 1},
+                                                               {"name", "سالم"},
+                                                               {"countryAr", "أرفاند"},
+                                                               {"score", 120.5},
+                                                               {"title", "القائد الأول"}}}}};
   // A code the link only notes: one that closes the link for good would end the run.
-  const json::object error{{"op", "error"}, {"msg", "مهلاً"}, {"code", "slow"}, {"until", "2026-12-17T15:00:00.000Z"}};
+  const json::object error{
+      {"op", "error"}, {"msg", "مهلاً"}, {"code", "slow"}, {"until", "2026-12-17T15:00:00.000Z"}};
   json::object team = welcome();
   team["team"] = json::object{{"roles", json::array{"war"}}};
 
   std::size_t sent = 0;
   const auto text = [&](const std::string& t) { server.sendText(t); };
-  for (const json::object* m : std::initializer_list<const json::object*>{&wallet, &result, &over, &error, &team}) {
+  for (const json::object* m :
+       std::initializer_list<const json::object*>{&wallet, &result, &over, &error, &team}) {
     sent += everyMutation(*m, 4, text);
     sync();
     ASSERT_NE(session->status(), LinkStatus::offline) << json::serialize(*m);
@@ -169,7 +184,8 @@ TEST_F(SessionFuzzTest, NoMutatedMessageEndsTheProgramOrTheLink) {
   const std::size_t before = trains().size();
   QFuture<CommandResult> asked = c.act(GameCommand::train(5));
   ASSERT_TRUE(waitForTrains(before + 1));
-  server.send(json::object{{"op", "result"}, {"id", trains().back().message.at("id")}, {"ok", true}, {"msg", "تم"}});
+  server.send(
+      json::object{{"op", "result"}, {"id", trains().back().message.at("id")}, {"ok", true}, {"msg", "تم"}});
   EXPECT_EQ(answer(asked), CommandResult::done("تم"));
 }
 

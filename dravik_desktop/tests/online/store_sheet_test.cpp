@@ -24,9 +24,12 @@ using test::waitUntil;
 
 namespace {
 
-json::object item(const char* id, std::int64_t price, std::int64_t perDay, bool cosmetic = false, bool target = false) {
-  return json::object{{"id", id},       {"name", std::string("اسم ") + id}, {"desc", "وصف"}, {"icon", "payments"},
-                      {"price", price}, {"perDay", perDay}, {"target", target}, {"cosmetic", cosmetic}};
+json::object item(const char* id, std::int64_t price, std::int64_t perDay, bool cosmetic = false,
+                  bool target = false) {
+  return json::object{{"id", id},         {"name", std::string("اسم ") + id},
+                      {"desc", "وصف"},    {"icon", "payments"},
+                      {"price", price},   {"perDay", perDay},
+                      {"target", target}, {"cosmetic", cosmetic}};
 }
 
 json::object storeOf(std::initializer_list<json::object> items) {
@@ -54,29 +57,111 @@ TEST(StoreViewTest, TodaysUsesTheGoldAndOwnershipDecideEachCard) {
     QString button;
     bool usable;
   } cases[] = {
-      {"no daily limit, gold enough", item("cash", 30, 0), {{"cash", 7}}, 30, false, false, std::nullopt, false,
-       QStringLiteral("30"), true},
-      {"no daily limit, gold short", item("cash", 30, 0), {}, 29, false, false, std::nullopt, false, QStringLiteral("30"),
+      {"no daily limit, gold enough",
+       item("cash", 30, 0),
+       {{"cash", 7}},
+       30,
+       false,
+       false,
+       std::nullopt,
+       false,
+       QStringLiteral("30"),
+       true},
+      {"no daily limit, gold short",
+       item("cash", 30, 0),
+       {},
+       29,
+       false,
+       false,
+       std::nullopt,
+       false,
+       QStringLiteral("30"),
        false},
-      {"two a day, both used", item("build", 25, 2), {{"build", 2}}, 500, false, false,
-       QStringLiteral("انتهى حد اليوم، عُد غداً"), true, QStringLiteral("25"), false},
-      {"two a day, one used", item("build", 25, 2), {{"build", 1}}, 500, false, false, QStringLiteral("متبقٍ اليوم: 1"),
-       false, QStringLiteral("25"), true},
-      {"no uses entry counts as none", item("build", 25, 2), {}, 500, false, false, QStringLiteral("متبقٍ اليوم: 2"), false,
-       QStringLiteral("25"), true},
-      {"gold exactly the price", item("influence", 20, 1), {}, 20, false, false, QStringLiteral("متبقٍ اليوم: 1"), false,
-       QStringLiteral("20"), true},
-      {"one gold short", item("influence", 20, 1), {}, 19, false, false, QStringLiteral("متبقٍ اليوم: 1"), false,
-       QStringLiteral("20"), false},
-      {"a supporter owns the badge", item("badge", 50, 0, true), {}, 500, true, false, std::nullopt, false,
-       QStringLiteral("لديك"), false},
-      {"the badge before it is owned", item("badge", 50, 0, true), {}, 500, false, false, std::nullopt, false,
-       QStringLiteral("50"), true},
-      {"a use on its way", item("cash", 30, 0), {}, 500, false, true, std::nullopt, false, QStringLiteral("30"), false},
+      {"two a day, both used",
+       item("build", 25, 2),
+       {{"build", 2}},
+       500,
+       false,
+       false,
+       QStringLiteral("انتهى حد اليوم، عُد غداً"),
+       true,
+       QStringLiteral("25"),
+       false},
+      {"two a day, one used",
+       item("build", 25, 2),
+       {{"build", 1}},
+       500,
+       false,
+       false,
+       QStringLiteral("متبقٍ اليوم: 1"),
+       false,
+       QStringLiteral("25"),
+       true},
+      {"no uses entry counts as none",
+       item("build", 25, 2),
+       {},
+       500,
+       false,
+       false,
+       QStringLiteral("متبقٍ اليوم: 2"),
+       false,
+       QStringLiteral("25"),
+       true},
+      {"gold exactly the price",
+       item("influence", 20, 1),
+       {},
+       20,
+       false,
+       false,
+       QStringLiteral("متبقٍ اليوم: 1"),
+       false,
+       QStringLiteral("20"),
+       true},
+      {"one gold short",
+       item("influence", 20, 1),
+       {},
+       19,
+       false,
+       false,
+       QStringLiteral("متبقٍ اليوم: 1"),
+       false,
+       QStringLiteral("20"),
+       false},
+      {"a supporter owns the badge",
+       item("badge", 50, 0, true),
+       {},
+       500,
+       true,
+       false,
+       std::nullopt,
+       false,
+       QStringLiteral("لديك"),
+       false},
+      {"the badge before it is owned",
+       item("badge", 50, 0, true),
+       {},
+       500,
+       false,
+       false,
+       std::nullopt,
+       false,
+       QStringLiteral("50"),
+       true},
+      {"a use on its way",
+       item("cash", 30, 0),
+       {},
+       500,
+       false,
+       true,
+       std::nullopt,
+       false,
+       QStringLiteral("30"),
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const StoreView view = storeView(storeOf({c.item}), walletOf(c.gold, c.supporter, c.uses), std::nullopt, c.gold, c.busy);
+    const StoreView view =
+        storeView(storeOf({c.item}), walletOf(c.gold, c.supporter, c.uses), std::nullopt, c.gold, c.busy);
     ASSERT_TRUE(view.loaded);
     ASSERT_EQ(view.items.size(), 1u);
     EXPECT_EQ(view.supporter, c.supporter);
@@ -90,7 +175,8 @@ TEST(StoreViewTest, TodaysUsesTheGoldAndOwnershipDecideEachCard) {
 
 TEST(StoreViewTest, ItemsKeepTheServersOrderAndCosmeticsAreMarked) {
   const StoreView view =
-      storeView(storeOf({item("vp", 5000, 0), item("badge", 50, 0, true), item("cash", 30, 1)}), std::nullopt, std::nullopt, 0, false);
+      storeView(storeOf({item("vp", 5000, 0), item("badge", 50, 0, true), item("cash", 30, 1)}), std::nullopt,
+                std::nullopt, 0, false);
   ASSERT_EQ(view.items.size(), 3u);
   EXPECT_EQ(view.items[0].id, QStringLiteral("vp"));
   EXPECT_EQ(view.items[1].id, QStringLiteral("badge"));
@@ -107,8 +193,8 @@ TEST(StoreViewTest, ItemsKeepTheServersOrderAndCosmeticsAreMarked) {
 }
 
 TEST(StoreViewTest, EachIconKeyHasItsIconAndAnyOtherAStar) {
-  for (const char* key : {"payments", "construction", "groups", "visibility", "campaign", "record_voice_over", "handyman",
-                          "workspace_premium"}) {
+  for (const char* key : {"payments", "construction", "groups", "visibility", "campaign", "record_voice_over",
+                          "handyman", "workspace_premium"}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(storeIcon(key), iconNamed(key));
     EXPECT_FALSE(storeIcon(key).isNull());
@@ -126,15 +212,16 @@ class StoreSheetTest : public test::GuidanceTest {
     s.settings.online = true;
     open(std::move(s));
     session.held = 60;
-    server.set("/api/store", storeOf({item("cash", 30, 1), item("influence", 20, 1), item("badge", 50, 0, true),
-                                      item("spy", 10, 0, false, true)}));
+    server.set("/api/store", storeOf({item("cash", 30, 1), item("influence", 20, 1),
+                                      item("badge", 50, 0, true), item("spy", 10, 0, false, true)}));
     server.set("/api/store/me", walletOf(60, true, {{"cash", 1}}));
   }
 
   /// Opens the store with the session and waits for its first load.
   StoreSheet* openStore() {
     controller->online().setSession(&session);
-    showStore(page, *controller, [this] { ++closed; }, server.api());
+    showStore(
+        page, *controller, [this] { ++closed; }, server.api());
     runFrame();
     StoreSheet* store = app.findChild<StoreSheet*>(QStringLiteral("store"));
     EXPECT_TRUE(store);
@@ -144,9 +231,13 @@ class StoreSheetTest : public test::GuidanceTest {
     }
     return store;
   }
-  QAbstractButton* use(const QString& id) { return findByName<QAbstractButton>(&app, QStringLiteral("store-use-") + id); }
+  QAbstractButton* use(const QString& id) {
+    return findByName<QAbstractButton>(&app, QStringLiteral("store-use-") + id);
+  }
   QString goldShown() { return findByName<QLabel>(&app, QStringLiteral("store-gold"))->text(); }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
   // The store's reads run on this test's clock: none may outlive it.
   void TearDown() override {
     if (auto* store = app.findChild<StoreSheet*>(QStringLiteral("store"))) {
@@ -161,7 +252,8 @@ class StoreSheetTest : public test::GuidanceTest {
 };
 
 TEST_F(StoreSheetTest, WithoutASessionOrInARoundWithoutGoldOnlyAToastShows) {
-  showStore(page, *controller, [this] { ++closed; }, server.api());
+  showStore(
+      page, *controller, [this] { ++closed; }, server.api());
   runFrame();
   EXPECT_EQ(toast(), QStringLiteral("المتجر متاح في اللعب أونلاين فقط"));
   EXPECT_TRUE(currentToast()->error());
@@ -171,7 +263,8 @@ TEST_F(StoreSheetTest, WithoutASessionOrInARoundWithoutGoldOnlyAToastShows) {
 
   session.info = RoundInfo{.id = 3, .ng = true};
   controller->online().setSession(&session);
-  showStore(page, *controller, [this] { ++closed; }, server.api());
+  showStore(
+      page, *controller, [this] { ++closed; }, server.api());
   runFrame();
   EXPECT_EQ(toast(), qtext(kNoGoldText));
   EXPECT_EQ(app.findChild<StoreSheet*>(), nullptr);
@@ -186,7 +279,8 @@ TEST_F(StoreSheetTest, TheListShowsTheWalletAndTheServersItemsInOrder) {
   std::vector<QString> order;
   for (const StoreItemView& i : store->view().items) order.push_back(i.id);
   EXPECT_EQ(order, (std::vector<QString>{"cash", "influence", "badge", "spy"}));
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("store-left-cash"))->text(), QStringLiteral("انتهى حد اليوم، عُد غداً"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("store-left-cash"))->text(),
+            QStringLiteral("انتهى حد اليوم، عُد غداً"));
   EXPECT_FALSE(use(QStringLiteral("cash"))->isEnabled());
   EXPECT_TRUE(use(QStringLiteral("influence"))->isEnabled());
   EXPECT_EQ(use(QStringLiteral("badge"))->text(), QStringLiteral("لديك"));
@@ -296,7 +390,8 @@ TEST_F(StoreSheetTest, TheWalletsCountBecomesTheSessionsGold) {
   // The same count again moves nothing.
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-  ASSERT_TRUE(waitUntil([&] { return server.to("/api/store/me").size() == 2 && store->state().reading == 0; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return server.to("/api/store/me").size() == 2 && store->state().reading == 0; }));
   EXPECT_EQ(moved.count(), 1);
 }
 
@@ -311,7 +406,8 @@ TEST_F(StoreSheetTest, APushDuringTheWalletsReadKeepsItsCount) {
   };
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-  ASSERT_TRUE(waitUntil([&] { return server.to("/api/store/me").size() == 2 && store->state().reading == 0; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return server.to("/api/store/me").size() == 2 && store->state().reading == 0; }));
   EXPECT_EQ(session.gold(), 110);
   EXPECT_EQ(store->state().gold, 110);
   clock.advance(Wallet::kRunMs);
@@ -322,7 +418,8 @@ TEST_F(StoreSheetTest, APushDuringTheWalletsReadKeepsItsCount) {
   server.set("/api/store/me", walletOf(90, true));
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-  ASSERT_TRUE(waitUntil([&] { return server.to("/api/store/me").size() == 3 && store->state().reading == 0; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return server.to("/api/store/me").size() == 3 && store->state().reading == 0; }));
   EXPECT_EQ(session.gold(), 90);
 }
 

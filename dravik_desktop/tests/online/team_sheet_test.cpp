@@ -33,7 +33,8 @@ std::vector<QString> names(std::initializer_list<const char*> list) {
 }
 
 json::object member(const char* id, const char* name, json::array roles, bool online = false) {
-  return json::object{{"id", id}, {"name", name}, {"roles", std::move(roles)}, {"online", online}, {"seen", 0}};
+  return json::object{
+      {"id", id}, {"name", name}, {"roles", std::move(roles)}, {"online", online}, {"seen", 0}};
 }
 
 json::object ownerView(std::size_t members, std::size_t requests, int max = 4) {
@@ -42,9 +43,11 @@ json::object ownerView(std::size_t members, std::size_t requests, int max = 4) {
     m.push_back(member(("m" + std::to_string(i)).c_str(), "عضو", json::array{"economy"}, i == 0));
   json::array r;
   for (std::size_t i = 0; i < requests; ++i)
-    r.push_back(json::object{{"id", "r" + std::to_string(i)}, {"name", "طالب"}, {"age", 20 + i}, {"residence", "SYR"}});
-  return json::object{{"role", "owner"}, {"countryAr", "سوريا"}, {"code", "ABC12D"}, {"max", max},
-                      {"members", std::move(m)}, {"requests", std::move(r)}, {"allRoles", json::array{}}};
+    r.push_back(json::object{
+        {"id", "r" + std::to_string(i)}, {"name", "طالب"}, {"age", 20 + i}, {"residence", "SYR"}});
+  return json::object{
+      {"role", "owner"},         {"countryAr", "سوريا"},     {"code", "ABC12D"},         {"max", max},
+      {"members", std::move(m)}, {"requests", std::move(r)}, {"allRoles", json::array{}}};
 }
 
 }  // namespace
@@ -95,7 +98,8 @@ TEST(TeamViewTest, TheLeadersActionsFollowRoomAndBusy) {
       EXPECT_EQ(r.acceptEnabled, c.accept);
       EXPECT_EQ(r.refuseEnabled, c.refuse);
     }
-    EXPECT_EQ(v.membersTitle, QStringLiteral("الفريق (") + QString::number(c.members) + QStringLiteral(" من 4)"));
+    EXPECT_EQ(v.membersTitle,
+              QStringLiteral("الفريق (") + QString::number(c.members) + QStringLiteral(" من 4)"));
     EXPECT_EQ(v.requestsTitle, QStringLiteral("طلبات الانضمام (2)"));
   }
   const TeamSheetView v = teamSheetView(ownerView(1, 0), std::nullopt, false);
@@ -108,29 +112,37 @@ TEST(TeamViewTest, TheLeadersActionsFollowRoomAndBusy) {
 TEST(TeamViewTest, AssistantPendingAndEmptyViews) {
   json::array others;
   others.push_back(member("m2", "هدى", json::array{"war", "intel"}));
-  const TeamSheetView assistant = teamSheetView(
-      json::object{{"role", "assistant"}, {"countryAr", "سوريا"}, {"ownerName", "سالم"},
-                   {"roles", json::array{"diplomacy", "economy", "diplomacy"}}, {"members", std::move(others)}},
-      std::nullopt, false);
+  const TeamSheetView assistant =
+      teamSheetView(json::object{{"role", "assistant"},
+                                 {"countryAr", "سوريا"},
+                                 {"ownerName", "سالم"},
+                                 {"roles", json::array{"diplomacy", "economy", "diplomacy"}},
+                                 {"members", std::move(others)}},
+                    std::nullopt, false);
   ASSERT_EQ(assistant.kind, TeamSheetView::Kind::assistant);
   EXPECT_EQ(assistant.headline, QStringLiteral("أنت مساعد في حكم سوريا"));
   EXPECT_EQ(assistant.ownerLine, QStringLiteral("صاحب الدولة: سالم"));
   ASSERT_EQ(assistant.roles.size(), 2u);
   EXPECT_EQ(assistant.roles[0].label, QStringLiteral("الدبلوماسية والسياسة"));
-  EXPECT_EQ(assistant.roles[1].description, QStringLiteral("البناء والترقية، الميزانية، البحث العلمي، السوق والموارد، القوانين"));
-  EXPECT_EQ(assistant.note, QStringLiteral("ما سوى ذلك يرفضه الخادم برسالة \"ليس من صلاحياتك\". اطلب من صاحب الدولة صلاحيات أكثر إن احتجت."));
-  EXPECT_EQ(assistant.others, std::vector<QString>{QStringLiteral("• هدى: قرارات الحرب الكبرى، الاستخبارات")});
+  EXPECT_EQ(assistant.roles[1].description,
+            QStringLiteral("البناء والترقية، الميزانية، البحث العلمي، السوق والموارد، القوانين"));
+  EXPECT_EQ(
+      assistant.note,
+      QStringLiteral(
+          "ما سوى ذلك يرفضه الخادم برسالة \"ليس من صلاحياتك\". اطلب من صاحب الدولة صلاحيات أكثر إن احتجت."));
+  EXPECT_EQ(assistant.others,
+            std::vector<QString>{QStringLiteral("• هدى: قرارات الحرب الكبرى، الاستخبارات")});
 
-  const struct {
-    const char* role;
-  } pending[] = {{"pending"}, {"visitor"}};
+  const struct { const char* role; } pending[] = {{"pending"}, {"visitor"}};
   for (const auto& p : pending) {
-    const TeamSheetView v = teamSheetView(json::object{{"role", p.role}, {"countryAr", "مصر"}}, std::nullopt, false);
+    const TeamSheetView v =
+        teamSheetView(json::object{{"role", p.role}, {"countryAr", "مصر"}}, std::nullopt, false);
     EXPECT_EQ(v.kind, TeamSheetView::Kind::pending) << p.role;
     EXPECT_EQ(v.pendingLine, QStringLiteral("طلبك لفريق مصر بانتظار الموافقة"));
   }
   EXPECT_EQ(teamSheetView(std::nullopt, std::nullopt, false).kind, TeamSheetView::Kind::waiting);
-  const TeamSheetView failed = teamSheetView(std::nullopt, QStringLiteral("لست في فريق حكم في هذه الجولة"), false);
+  const TeamSheetView failed =
+      teamSheetView(std::nullopt, QStringLiteral("لست في فريق حكم في هذه الجولة"), false);
   EXPECT_EQ(failed.kind, TeamSheetView::Kind::error);
   EXPECT_EQ(failed.error, QStringLiteral("لست في فريق حكم في هذه الجولة"));
 }
@@ -144,7 +156,9 @@ class TeamSheetTest : public test::GuidanceTest {
     open(std::move(s));
   }
   TeamSheet* sheet() { return app.findChild<TeamSheet*>(QStringLiteral("team")); }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
   /// A picker that answers `pickAnswer` and records what it was asked.
   RolePicker picker() {
     return [this](QWidget*, const QString& name, const std::vector<QString>& current, auto done) {
@@ -201,7 +215,8 @@ TEST_F(TeamSheetTest, ActionsSendTheirBodiesAndBusyDisablesAllButCopying) {
   ASSERT_EQ(picked.size(), 2u);
   EXPECT_EQ(picked[1].second, names({"economy"}));
   ASSERT_TRUE(sheet()->state().busy);
-  for (const char* name : {"team-renew", "team-accept-r0", "team-reject-r0", "team-edit-m0", "team-remove-m0", "team-refresh"})
+  for (const char* name :
+       {"team-renew", "team-accept-r0", "team-reject-r0", "team-edit-m0", "team-remove-m0", "team-refresh"})
     EXPECT_FALSE(findByName<QAbstractButton>(&app, QString::fromUtf8(name))->isEnabled()) << name;
   EXPECT_TRUE(findByName<QAbstractButton>(&app, QStringLiteral("team-copy"))->isEnabled());
   ASSERT_TRUE(waitUntil([&] { return !sheet()->state().busy; }));
@@ -235,7 +250,8 @@ TEST_F(TeamSheetTest, AFailedFirstReadShowsItsTextUntilRefreshed) {
   showTeamSheet(page, *controller, {}, server.api());
   runFrame();
   ASSERT_TRUE(waitUntil([&] { return sheet() && sheet()->view().kind == TeamSheetView::Kind::error; }));
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("team-error"))->text(), QStringLiteral("لست في فريق حكم في هذه الجولة"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("team-error"))->text(),
+            QStringLiteral("لست في فريق حكم في هذه الجولة"));
   server.set("/api/team", json::object{{"role", "pending"}, {"countryAr", "مصر"}});
   click(QStringLiteral("team-refresh"));
   ASSERT_TRUE(waitUntil([&] { return sheet()->view().kind == TeamSheetView::Kind::pending; }));
@@ -245,8 +261,9 @@ TEST_F(TeamSheetTest, AFailedFirstReadShowsItsTextUntilRefreshed) {
 
 TEST_F(TeamSheetTest, TheRoleDialogChecksTheCurrentRolesAndSavesInEntryOrder) {
   std::optional<std::optional<std::vector<QString>>> answer;
-  auto* dialog = new RoleDialog(QStringLiteral("سامر"), names({"military", "economy"}),
-                                 [&](std::optional<std::vector<QString>> roles) { answer = roles; }, page);
+  auto* dialog = new RoleDialog(
+      QStringLiteral("سامر"), names({"military", "economy"}),
+      [&](std::optional<std::vector<QString>> roles) { answer = roles; }, page);
   dialog->show();
   EXPECT_TRUE(findByName<QCheckBox>(dialog, QStringLiteral("team-role-military"))->isChecked());
   EXPECT_FALSE(findByName<QCheckBox>(dialog, QStringLiteral("team-role-war"))->isChecked());
@@ -258,8 +275,9 @@ TEST_F(TeamSheetTest, TheRoleDialogChecksTheCurrentRolesAndSavesInEntryOrder) {
 
   // With nothing checked "حفظ" cannot be pressed; "إلغاء" answers none.
   answer.reset();
-  dialog = new RoleDialog(QStringLiteral("سامر"), names({"war"}), [&](std::optional<std::vector<QString>> roles) { answer = roles; },
-                           page);
+  dialog = new RoleDialog(
+      QStringLiteral("سامر"), names({"war"}),
+      [&](std::optional<std::vector<QString>> roles) { answer = roles; }, page);
   dialog->show();
   findByName<QCheckBox>(dialog, QStringLiteral("team-role-war"))->click();
   EXPECT_FALSE(findByName<QAbstractButton>(dialog, QStringLiteral("team-roles-save"))->isEnabled());
@@ -275,7 +293,9 @@ class TeamRoundTest : public test::GuidanceTest {
     for (QWidget* w : owned) delete w;
     test::GuidanceTest::TearDown();
   }
-  QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
   /// A team sheet for `token` on the page, outside any sheet frame.
   TeamSheet* open(OnlineSession& link, const OnlineApi& api, RolePicker pick, LeaveToFirst leave = {}) {
     auto* team = new TeamSheet(link, api, std::move(pick), std::move(leave), page);
@@ -295,9 +315,15 @@ class TeamRoundTest : public test::GuidanceTest {
     return waitUntil([&] { return !team->state().busy; }, 30'000);
   }
   static json::object assistBody(const QString& device, const std::string& code) {
-    return json::object{{"device", device.toStdString()}, {"name", "سامر"},   {"realName", "سامر علي حسن"},
-                        {"phone", "+963 944444445"},     {"age", 30},        {"gender", "male"},
-                        {"residence", "ARV"},            {"consent", true},  {"code", code}};
+    return json::object{{"device", device.toStdString()},
+                        {"name", "سامر"},
+                        {"realName", "سامر علي حسن"},
+                        {"phone", "+963 944444445"},
+                        {"age", 30},
+                        {"gender", "male"},
+                        {"residence", "ARV"},
+                        {"consent", true},
+                        {"code", code}};
   }
   std::vector<QWidget*> owned;
 };
@@ -307,17 +333,20 @@ TEST_F(TeamRoundTest, ALeaderTakesAnAssistantWithRolesRenewsTheCodeAndRemovesThe
   ASSERT_TRUE(round.started());
   const OnlineApi api = OnlineApi::at(round.address());
   const QUrl ws(QStringLiteral("ws://127.0.0.1:%1/ws").arg(round.port()));
-  const JoinResult leader = valueOf(api.join(QStringLiteral("device-team-lead-01"), QStringLiteral("القائد")));
+  const JoinResult leader =
+      valueOf(api.join(QStringLiteral("device-team-lead-01"), QStringLiteral("القائد")));
   OnlineSession leaderLink(ws, fixtureAssets(), QString(), leader.token);
 
   // The leader reads the code; the second account asks with it.
-  TeamSheet* lead = open(leaderLink, api, [](QWidget*, const QString&, const std::vector<QString>&, auto done) {
-    done(names({"military", "economy"}));
-  });
+  TeamSheet* lead =
+      open(leaderLink, api, [](QWidget*, const QString&, const std::vector<QString>&, auto done) {
+        done(names({"military", "economy"}));
+      });
   ASSERT_EQ(lead->view().kind, TeamSheetView::Kind::owner);
   const QString code = findByName<QLabel>(lead, QStringLiteral("team-code"))->text();
   ASSERT_FALSE(code.isEmpty());
-  const AssistResult asked = valueOf(api.assist(assistBody(QStringLiteral("device-team-help-01"), code.toStdString())));
+  const AssistResult asked =
+      valueOf(api.assist(assistBody(QStringLiteral("device-team-help-01"), code.toStdString())));
   ASSERT_FALSE(asked.token.isEmpty());
 
   // Refreshed, the request is there; accepted with the roles the dialog gave.
@@ -339,14 +368,17 @@ TEST_F(TeamRoundTest, ALeaderTakesAnAssistantWithRolesRenewsTheCodeAndRemovesThe
   ASSERT_EQ(help->view().roles.size(), 2u);
   EXPECT_EQ(help->view().roles[0].label, QStringLiteral("الجيش والتسليح"));
   EXPECT_EQ(help->view().roles[1].label, QStringLiteral("الاقتصاد والبناء"));
-  EXPECT_TRUE(findByName<QLabel>(help, QStringLiteral("team-assistant-note"))->text().contains(QStringLiteral("\"ليس من صلاحياتك\"")));
+  EXPECT_TRUE(findByName<QLabel>(help, QStringLiteral("team-assistant-note"))
+                  ->text()
+                  .contains(QStringLiteral("\"ليس من صلاحياتك\"")));
 
   // A new code: the old one is refused.
   press(lead, QStringLiteral("team-renew"));
   ASSERT_TRUE(settle(lead));
   EXPECT_EQ(toast(), QStringLiteral("صار للدعوة رمز جديد، والقديم لم يعد يعمل"));
   EXPECT_NE(lead->view().code, code);
-  EXPECT_TRUE(test::failureOf(api.assist(assistBody(QStringLiteral("device-team-help-02"), code.toStdString()))));
+  EXPECT_TRUE(
+      test::failureOf(api.assist(assistBody(QStringLiteral("device-team-help-02"), code.toStdString()))));
 
   // Removed after the confirmation.
   {

@@ -82,13 +82,16 @@ TEST(StallWatch, EndsAStuckRunWithWhereEveryThreadStands) {
     std::function<void(StallWatch&)> program;
     const char* log;
   } cases[] = {
-      {"stuck in a lock, its signals held: gdb's stacks name the waiting function", true, std::chrono::seconds(1),
-       std::chrono::seconds(600), [](StallWatch&) { waitsOnAHeldLock(); },
-       "has not turned its event loop for 1 s.*\\(the program's\\)[^\n]*call futex.*by [^\n]*gdb.*waitsOnAHeldLock"
+      {"stuck in a lock, its signals held: gdb's stacks name the waiting function", true,
+       std::chrono::seconds(1), std::chrono::seconds(600), [](StallWatch&) { waitsOnAHeldLock(); },
+       "has not turned its event loop for 1 s.*\\(the program's\\)[^\n]*call futex.*by "
+       "[^\n]*gdb.*waitsOnAHeldLock"
        ".*the program's thread was S+ \\(a second apart\\).*memory available [0-9]+ of [0-9]+ MB"},
       {"stuck in a lock, without gdb: the kernel's view, then the thread's own stack", false,
-       std::chrono::seconds(1), std::chrono::seconds(600), [](StallWatch&) { waitsOnAHeldLockTakingSignals(); },
-       "has not turned its event loop for 1 s.*\\(the program's\\)[^\n]*call futex.*no gdb.*by the thread itself"},
+       std::chrono::seconds(1), std::chrono::seconds(600),
+       [](StallWatch&) { waitsOnAHeldLockTakingSignals(); },
+       "has not turned its event loop for 1 s.*\\(the program's\\)[^\n]*call futex.*no gdb.*by the thread "
+       "itself"},
       {"a test past its limit while the loop turns", true, std::chrono::seconds(600), std::chrono::seconds(1),
        [](StallWatch& watch) { turnsTheLoopForever(watch); },
        "Walk.NeverEnds has run for 1 s.*by [^\n]*gdb.*turnsTheLoopForever"},

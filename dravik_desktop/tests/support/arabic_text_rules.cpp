@@ -7,7 +7,6 @@
 #include <array>
 #include <set>
 
-
 namespace dravik::test {
 namespace {
 
@@ -90,9 +89,10 @@ bool hasArabicLetter(const QString& s) {
 std::vector<QString> countFaults(const QString& text) {
   std::vector<QString> out;
   // Western and Arabic-Indic digits, with either script's thousands and decimal marks.
-  static const QRegularExpression counted(QStringLiteral(
-      "(?<![\\d\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}])([\\d\\x{0660}-\\x{0669}][\\d\\x{0660}-\\x{0669},\\x{066C}]*)"
-      "\\x{2069}?\\s+(\\S+)"));
+  static const QRegularExpression counted(
+      QStringLiteral("(?<![\\d\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}])([\\d\\x{0660}-\\x{0669}][\\d\\x{0660}"
+                     "-\\x{0669},\\x{066C}]*)"
+                     "\\x{2069}?\\s+(\\S+)"));
   for (auto it = counted.globalMatch(text); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     const QString word = stripped(m.captured(2));
@@ -142,7 +142,8 @@ std::vector<QString> drawnSignFaults(const QString& seen) {
   // The marks that steer the order draw nothing; a sign after its digits and before no digit is a
   // sign that went round its number.
   QString shown = seen;
-  shown.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+  shown.remove(
+      QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
   static const QRegularExpression wrong(QStringLiteral(
       "[\\d\\x{0660}-\\x{0669}]%?[+\\-\\x{2212}](?![\\d\\x{0660}-\\x{0669}])|%[\\d\\x{0660}-\\x{0669}]"));
   std::vector<QString> out;
@@ -214,13 +215,16 @@ std::vector<WalkRule> arabicTextRules() {
                     .faultsIn = [rule](const ShownText& s) { return rule(s.text); }};
   };
   const WalkRule drawnSign{.name = "sign as drawn",
-                            .refusesText = {},
-                            .refusesIcon = {},
-                            .iconName = {},
-                            .faultsIn = [](const ShownText& s) { return drawnSignFaults(s.seen); }};
-  return {onText("count", countFaults), onText("sign", signFaults), drawnSign,
+                           .refusesText = {},
+                           .refusesIcon = {},
+                           .iconName = {},
+                           .faultsIn = [](const ShownText& s) { return drawnSignFaults(s.seen); }};
+  return {onText("count", countFaults),
+          onText("sign", signFaults),
+          drawnSign,
           onText("doubled word", doubledWordFaults),
-          onText("latin", latinFaults), onText("persian", persianFaults),
+          onText("latin", latinFaults),
+          onText("persian", persianFaults),
           onText("latin line", latinLineFaults)};
 }
 

@@ -18,7 +18,7 @@ namespace dravik::test {
 
 struct SeenRequest {
   QByteArray method;
-  QByteArray target;  // path and query as sent
+  QByteArray target;                     // path and query as sent
   QMap<QByteArray, QByteArray> headers;  // names in lower case
   QByteArray body;
 };
@@ -51,7 +51,8 @@ class FakeHttpServer : public QObject {
   }
 
   /// The same answer for every request.
-  explicit FakeHttpServer(QByteArray answer) : FakeHttpServer([answer](const SeenRequest&) { return answer; }) {}
+  explicit FakeHttpServer(QByteArray answer)
+      : FakeHttpServer([answer](const SeenRequest&) { return answer; }) {}
 
   int port() const { return server_.serverPort(); }
   QString address() const { return QStringLiteral("http://127.0.0.1:") + QString::number(port()); }
@@ -72,7 +73,8 @@ class FakeHttpServer : public QObject {
     seen.target = first.value(1);
     for (qsizetype i = 1; i < lines.size(); ++i) {
       const qsizetype colon = lines[i].indexOf(':');
-      if (colon > 0) seen.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
+      if (colon > 0)
+        seen.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
     }
     const qsizetype length = seen.headers.value("content-length", "0").toLongLong();
     if (buffer.size() < end + 4 + length) return;

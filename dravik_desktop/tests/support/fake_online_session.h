@@ -28,7 +28,8 @@ class FakeOnlineSession final : public OnlineSession {
     waiting.push_back(promise);
     return promise->future();
   }
-  QFuture<CommandResult> useItem(const QString& item, std::optional<std::int64_t>, std::optional<QString>) override {
+  QFuture<CommandResult> useItem(const QString& item, std::optional<std::int64_t>,
+                                 std::optional<QString>) override {
     if (!linked) return QtFuture::makeReadyFuture(CommandResult::fail("لا يوجد اتصال بالخادم الآن"));
     used.push_back(item);
     auto promise = std::make_shared<QPromise<CommandResult>>();

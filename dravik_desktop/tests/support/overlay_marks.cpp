@@ -21,14 +21,16 @@ void BadgeRecorder::drawPath(const QPainterPath& path) {
   if ((brush_ == QColor(0xF5, 0x9E, 0x0B) || brush_ == QColor(0xEF, 0x44, 0x44)) &&
       std::abs(box.height() - 20) < 0.5)
     badges.push_back(box);
-  if (brush_ == QColor::fromRgba(0xE60B1220) && std::abs(box.width() - box.height()) < 0.5) eventDiscs.push_back(box);
+  if (brush_ == QColor::fromRgba(0xE60B1220) && std::abs(box.width() - box.height()) < 0.5)
+    eventDiscs.push_back(box);
 }
 
 std::vector<QRectF> BadgeRecorder::marks() const {
   std::vector<QRectF> out = badges;
   for (const QRectF& image : images) {
     const auto holds = [&](const QRectF& under) { return under.contains(image.center()); };
-    if (std::none_of(badges.begin(), badges.end(), holds) && std::none_of(eventDiscs.begin(), eventDiscs.end(), holds))
+    if (std::none_of(badges.begin(), badges.end(), holds) &&
+        std::none_of(eventDiscs.begin(), eventDiscs.end(), holds))
       out.push_back(image);
   }
   return out;

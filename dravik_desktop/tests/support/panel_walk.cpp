@@ -175,7 +175,8 @@ void _readControls(PanelSight& sight, QWidget* root) {
   for (QWidget* w : root->findChildren<QWidget*>()) all.push_back(w);
   for (QWidget* w : all) {
     if (!w->isVisibleTo(root)) continue;
-    const bool textual = qobject_cast<QLabel*>(w) || qobject_cast<LineText*>(w) || qobject_cast<SpacedText*>(w);
+    const bool textual =
+        qobject_cast<QLabel*>(w) || qobject_cast<LineText*>(w) || qobject_cast<SpacedText*>(w);
     auto* label = qobject_cast<QLabel*>(w);
     // A label that shows a picture has no text to read.
     if (label && (label->pixmap().isNull() == false || label->movie())) continue;
@@ -331,12 +332,15 @@ std::vector<WalkFinding> check(const std::vector<PanelSight>& walk, const std::v
         for (char16_t i : sight.icons)
           if (rule.refusesIcon(i))
             out.push_back(
-                {sight.panel, rule.name,
-                 rule.iconName ? rule.iconName(i) : QStringLiteral("icon U+") + QString::number(i, 16), {}});
+                {sight.panel,
+                 rule.name,
+                 rule.iconName ? rule.iconName(i) : QStringLiteral("icon U+") + QString::number(i, 16),
+                 {}});
       if (rule.faultsIn)
         for (const ShownText& shown : sight.shown)
           for (const QString& fault : rule.faultsIn(shown))
-            out.push_back({sight.panel, rule.name, fault + QStringLiteral(" «") + shown.text + u'»', shown.control});
+            out.push_back(
+                {sight.panel, rule.name, fault + QStringLiteral(" «") + shown.text + u'»', shown.control});
     }
   return out;
 }

@@ -24,8 +24,8 @@ struct ShownText {
   std::string panel;
   QString control;
   QString text;
-  QString seen;                 // what it paints, each line's runs from left to right as they stand on screen
-  bool lineText = false;        // a one-line kit text, which cuts what does not fit
+  QString seen;           // what it paints, each line's runs from left to right as they stand on screen
+  bool lineText = false;  // a one-line kit text, which cuts what does not fit
   bool narrowerThanText = false;  // a one-line text whose width is below what its text needs
   std::size_t look = 0;           // 0: as the panel opened; n: after its n-th tab was pressed
 };

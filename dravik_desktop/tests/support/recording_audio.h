@@ -25,7 +25,9 @@ struct Recording {
 class RecordingPlayer final : public AudioPlayer {
  public:
   RecordingPlayer(Recording& log, std::string name) : log_(log), name_(std::move(name)) {}
-  void setVolume(double volume) override { log_.calls.push_back(name_ + " volume " + std::to_string(volume)); }
+  void setVolume(double volume) override {
+    log_.calls.push_back(name_ + " volume " + std::to_string(volume));
+  }
   void play() override { log_.calls.push_back(name_ + " play"); }
   void stop() override { log_.calls.push_back(name_ + " stop"); }
 

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
 
 namespace dravik::test {
 namespace {
@@ -35,9 +35,11 @@ RoundServerProcess::RoundServerProcess(Options options) {
     env.write("DRAVIK_ADMIN_TOKEN=" + token_.toLatin1() + "\n");
   }
   const QString assets = options.assets.isEmpty() ? QStringLiteral(DRAVIK_FIXTURES_DIR) : options.assets;
-  QStringList args{QStringLiteral("--data-dir"), data, QStringLiteral("--assets-dir"), assets,
-                   QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("0"),
-                   QStringLiteral("--env-file"), envFile};
+  QStringList args{QStringLiteral("--data-dir"),   data,
+                   QStringLiteral("--assets-dir"), assets,
+                   QStringLiteral("--host"),       QStringLiteral("127.0.0.1"),
+                   QStringLiteral("--port"),       QStringLiteral("0"),
+                   QStringLiteral("--env-file"),   envFile};
   args << options.args;
   process_ = std::make_unique<QProcess>();
   process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -63,9 +65,13 @@ RoundServerProcess::~RoundServerProcess() {
   if (process_ && process_->state() != QProcess::NotRunning) stop();
 }
 
-QString RoundServerProcess::address() const { return QStringLiteral("http://127.0.0.1:") + QString::number(port_); }
+QString RoundServerProcess::address() const {
+  return QStringLiteral("http://127.0.0.1:") + QString::number(port_);
+}
 
-QString RoundServerProcess::dataDir() const { return folder_.filePath(QStringLiteral("data")); }
+QString RoundServerProcess::dataDir() const {
+  return folder_.filePath(QStringLiteral("data"));
+}
 
 void RoundServerProcess::writeFile(const QString& name, const QByteArray& content) const {
   QFile file(QDir(dataDir()).filePath(name));
@@ -77,7 +83,8 @@ RoundServerProcess::Answer RoundServerProcess::admin(const QString& method, cons
   QNetworkAccessManager manager;
   QNetworkRequest request(QUrl(address() + path));
   request.setRawHeader("authorization", "Bearer " + token_.toLatin1());
-  if (!body.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+  if (!body.isEmpty())
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
   QNetworkReply* reply = body.isEmpty() ? manager.sendCustomRequest(request, method.toLatin1())
                                         : manager.sendCustomRequest(request, method.toLatin1(), body);
   QEventLoop loop;

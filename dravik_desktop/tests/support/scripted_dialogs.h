@@ -24,7 +24,7 @@ class ScriptedDialogs final : public DialogService {
 
   /// The answers in order: a bool for a confirmation, an integer for a count or a choice, invalid for none.
   std::deque<QVariant> answers;
-  QStringList asked;  // the titles, in order
+  QStringList asked;                 // the titles, in order
   std::vector<ConfirmAsk> confirms;  // each confirmation as asked
   QStringList choiceTexts;           // each choice's explanation, in order
 
@@ -43,8 +43,8 @@ class ScriptedDialogs final : public DialogService {
     const QVariant a = next(title);
     if (done) done(a.isValid() ? std::optional<qint64>(a.toLongLong()) : std::nullopt);
   }
-  void choose(QWidget*, const QString& title, const QStringList&, std::function<void(std::optional<int>)> done,
-              const QString& text) override {
+  void choose(QWidget*, const QString& title, const QStringList&,
+              std::function<void(std::optional<int>)> done, const QString& text) override {
     choiceTexts << text;
     const QVariant a = next(title);
     if (done) done(a.isValid() ? std::optional<int>(a.toInt()) : std::nullopt);

@@ -27,7 +27,9 @@ class ScriptedHosts {
     void ready(int port) {
       start.replies->send({.kind = HostMessage::Kind::ready, .port = port, .commands = commands});
     }
-    void error(const std::string& text) { start.replies->send({.kind = HostMessage::Kind::error, .text = text}); }
+    void error(const std::string& text) {
+      start.replies->send({.kind = HostMessage::Kind::error, .text = text});
+    }
   };
 
   explicit ScriptedHosts(QString assets = QStringLiteral(DRAVIK_FIXTURES_DIR)) {

@@ -23,7 +23,6 @@ void closePages(KelvoraApp& app) {
   runFrame();
 }
 
-
 struct ManualClock::Slot {
   qint64 due = -1;  // -1: not running
   std::function<void()>* onTimeout = nullptr;
@@ -51,17 +50,22 @@ class ManualTimer final : public UiTimer {
   ManualClock::Slot slot_;
 };
 
-ManualClock::ManualClock() { UiClock::install(this); }
+ManualClock::ManualClock() {
+  UiClock::install(this);
+}
 
 ManualClock::~ManualClock() {
   for (Slot* s : timers_) s->clock = nullptr;
   UiClock::install(nullptr);
 }
 
-std::unique_ptr<UiTimer> ManualClock::createTimer() { return std::make_unique<ManualTimer>(*this); }
+std::unique_ptr<UiTimer> ManualClock::createTimer() {
+  return std::make_unique<ManualTimer>(*this);
+}
 
 int ManualClock::pendingTimers() const {
-  return static_cast<int>(std::count_if(timers_.begin(), timers_.end(), [](const Slot* s) { return s->due >= 0; }));
+  return static_cast<int>(
+      std::count_if(timers_.begin(), timers_.end(), [](const Slot* s) { return s->due >= 0; }));
 }
 
 void ManualClock::advance(qint64 ms) {

@@ -57,9 +57,12 @@ inline void runFrame() {
 }
 
 /// Deletes what waits for the event loop to delete it.
-inline void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+inline void runDeferredDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
-/// The one descendant of `root` (or `root` itself) with this object name; fails the test when none or several.
+/// The one descendant of `root` (or `root` itself) with this object name; fails the test when none or
+/// several.
 template <class T = QWidget>
 T* findByName(QWidget* root, const QString& name) {
   std::vector<T*> hits;
@@ -71,13 +74,16 @@ T* findByName(QWidget* root, const QString& name) {
   return hits.size() == 1 ? hits.front() : nullptr;
 }
 
-/// The widget as painted, at pixel ratio 1; without DrawWindowBackground what it leaves unpainted stays clear.
+/// The widget as painted, at pixel ratio 1; without DrawWindowBackground what it leaves unpainted stays
+/// clear.
 QImage render(QWidget* widget,
               QWidget::RenderFlags flags = QWidget::DrawWindowBackground | QWidget::DrawChildren);
 
 /// The position of `w`'s rectangle inside `ancestor`.
 QRect rectIn(const QWidget* w, const QWidget* ancestor);
 
-inline bool reddish(QColor c) { return c.red() > 60 && c.red() > 2 * c.green() && c.red() > 2 * c.blue(); }
+inline bool reddish(QColor c) {
+  return c.red() > 60 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
+}
 
 }  // namespace dravik::test

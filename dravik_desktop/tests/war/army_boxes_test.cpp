@@ -28,7 +28,8 @@ using test::findByName;
 using test::runDeferredDeletes;
 using test::runFrame;
 
-const QString kHomeNote = QStringLiteral("المؤونة: الجيش داخل أرضنا أو في قاعدتنا ويتموّن من المخازن تلقائياً.");
+const QString kHomeNote =
+    QStringLiteral("المؤونة: الجيش داخل أرضنا أو في قاعدتنا ويتموّن من المخازن تلقائياً.");
 
 class ArmyBoxesTest : public test::GuidanceTest {
  protected:
@@ -43,7 +44,8 @@ class ArmyBoxesTest : public test::GuidanceTest {
     runDeferredDeletes();
   }
   std::pair<QString, bool> toast() {
-    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, 200)) return {};
+    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, 200))
+      return {};
     std::pair<QString, bool> out{currentToast()->text(), currentToast()->error()};
     currentToast()->remove();
     settle();
@@ -64,7 +66,8 @@ TEST_F(ArmyBoxesTest, AtHomeAtSeaOrAtOurBaseOnlyTheNote) {
       {"at our base abroad",
        [](GameState& s, Army& a) {
          a.province = province::kesMarsh;
-         s.bases.emplace_back(s.newId(), country::arvand, country::kestria, province::kesMarsh, BaseKind::army, 0);
+         s.bases.emplace_back(s.newId(), country::arvand, country::kestria, province::kesMarsh,
+                              BaseKind::army, 0);
        }},
   };
   for (const Case& k : cases) {
@@ -117,7 +120,8 @@ TEST_F(ArmyBoxesTest, ProvisionsLeftAndTheirColour) {
     if (!k.left.isEmpty()) {
       EXPECT_EQ(view.left, k.left) << k.what;
     }
-    EXPECT_TRUE(view.explanation.contains(k.explanationHas)) << k.what << ": " << view.explanation.toStdString();
+    EXPECT_TRUE(view.explanation.contains(k.explanationHas))
+        << k.what << ": " << view.explanation.toStdString();
   }
 }
 
@@ -132,7 +136,8 @@ TEST_F(ArmyBoxesTest, OnlineTheDaysComeWithRealTime) {
   open(std::move(s));
   const ProvisionsView view = provisionsView(*controller, army(id));
   EXPECT_EQ(view.left, QStringLiteral("تكفي 30 يوماً (≈ 30 دقيقة حقيقية)"));
-  EXPECT_TRUE(view.explanation.startsWith(QStringLiteral("كل جيش خارج حدودنا يحمل مؤونة 12 شهراً (≈ 6.0 ساعة حقيقية) من")))
+  EXPECT_TRUE(view.explanation.startsWith(
+      QStringLiteral("كل جيش خارج حدودنا يحمل مؤونة 12 شهراً (≈ 6.0 ساعة حقيقية) من")))
       << view.explanation.toStdString();
   EXPECT_EQ(view.color, Kit::amber);
 }
@@ -153,10 +158,12 @@ TEST_F(ArmyBoxesTest, TheConvoyAndItsPrice) {
     ASSERT_TRUE(view.convoy) << stocked;
     EXPECT_TRUE(view.convoyLine.startsWith(QStringLiteral("القافلة: "))) << view.convoyLine.toStdString();
     if (stocked) {
-      EXPECT_TRUE(view.convoyLine.endsWith(QStringLiteral(" · براً عبر أرض صديقة · من المخزون"))) << view.convoyLine.toStdString();
+      EXPECT_TRUE(view.convoyLine.endsWith(QStringLiteral(" · براً عبر أرض صديقة · من المخزون")))
+          << view.convoyLine.toStdString();
     } else {
       // 2 of food for the 40 days short, bought at 2 with the market's quarter on top.
-      EXPECT_TRUE(view.convoyLine.endsWith(QStringLiteral(" · براً عبر أرض صديقة · تكلفة إضافية ") + Fmt::money(5)))
+      EXPECT_TRUE(
+          view.convoyLine.endsWith(QStringLiteral(" · براً عبر أرض صديقة · تكلفة إضافية ") + Fmt::money(5)))
           << view.convoyLine.toStdString();
     }
     EXPECT_EQ(view.surchargeLine, surcharge);
@@ -192,10 +199,12 @@ TEST_F(ArmyBoxesTest, SendAndTheQuietAutomaticSwitch) {
   // Until the sheet is drawn again the switch shows the army's flag.
   EXPECT_FALSE(automatic->on());
   automatic->click();
-  EXPECT_EQ(session.sent, (std::vector<GameCommand>{GameCommand::resupply(id), GameCommand::autoSupply(id, true),
-                                                    GameCommand::autoSupply(id, true)}));
+  EXPECT_EQ(session.sent,
+            (std::vector<GameCommand>{GameCommand::resupply(id), GameCommand::autoSupply(id, true),
+                                      GameCommand::autoSupply(id, true)}));
   session.answer(CommandResult::done("انطلقت قافلة الإمداد إلى الفيلق: مؤونتها ممتلئة"));
-  EXPECT_EQ(toast(), std::make_pair(QStringLiteral("انطلقت قافلة الإمداد إلى الفيلق: مؤونتها ممتلئة"), false));
+  EXPECT_EQ(toast(),
+            std::make_pair(QStringLiteral("انطلقت قافلة الإمداد إلى الفيلق: مؤونتها ممتلئة"), false));
   session.answer(CommandResult::done("تم"));
   settle();
   EXPECT_EQ(toast(), (std::pair<QString, bool>{}));
@@ -206,11 +215,13 @@ TEST_F(ArmyBoxesTest, SendAndTheQuietAutomaticSwitch) {
 TEST_F(ArmyBoxesTest, AlliesLine) {
   const QStringList six = {QStringLiteral("أ"), QStringLiteral("ب"), QStringLiteral("ج"),
                            QStringLiteral("د"), QStringLiteral("ه"), QStringLiteral("و")};
-  EXPECT_EQ(alliesLine({}),
-            QStringLiteral("ليس لنا حلفاء الآن: الحليف دولة بيننا وبينها معاهدة دفاع مشترك أو تكتل عسكري واحد."));
+  EXPECT_EQ(
+      alliesLine({}),
+      QStringLiteral("ليس لنا حلفاء الآن: الحليف دولة بيننا وبينها معاهدة دفاع مشترك أو تكتل عسكري واحد."));
   EXPECT_EQ(alliesLine({QStringLiteral("أ")}), QStringLiteral("حلفاؤنا الآن: أ"));
   EXPECT_EQ(alliesLine(six), QStringLiteral("حلفاؤنا الآن: أ، ب، ج، د، ه، و"));
-  EXPECT_EQ(alliesLine(six + QStringList{QStringLiteral("ز")}), QStringLiteral("حلفاؤنا الآن: أ، ب، ج، د، ه، و و1 غيرهم"));
+  EXPECT_EQ(alliesLine(six + QStringList{QStringLiteral("ز")}),
+            QStringLiteral("حلفاؤنا الآن: أ، ب، ج، د، ه، و و1 غيرهم"));
 }
 
 TEST_F(ArmyBoxesTest, AlliesByPactOrMilitaryBlocNamedOnce) {

@@ -29,16 +29,21 @@ using test::findByName;
 
 class ArmySheetRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  CountryState& usa() { return controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)]; }
+  CountryState& usa() {
+    return controller->stateForTests()
+        .countries[static_cast<std::size_t>(controller->stateForTests().player)];
+  }
   Army* army(std::int64_t id) { return controller->sim().index.armyById(id); }
   /// A US field army standing on US land outside the capital, with some type held at least twice.
   std::int64_t fieldArmy(std::optional<std::int64_t> besides = std::nullopt) {
     const GameState& s = controller->state();
     const std::optional<int> capital = controller->sim().command().capitalOf(s.player);
     for (const Army& a : s.armies) {
-      if (a.owner != s.player || a.seaTarget >= 0 || (capital && a.province == *capital) || a.id == besides) continue;
+      if (a.owner != s.player || a.seaTarget >= 0 || (capital && a.province == *capital) || a.id == besides)
+        continue;
       if (s.provinces[static_cast<std::size_t>(a.province)].controller() != s.player) continue;
-      if (std::any_of(a.units.begin(), a.units.end(), [](const auto& u) { return u.second >= 2; })) return a.id;
+      if (std::any_of(a.units.begin(), a.units.end(), [](const auto& u) { return u.second >= 2; }))
+        return a.id;
     }
     return -1;
   }
@@ -77,7 +82,8 @@ TEST_F(ArmySheetRealWorldTest, TheUsaCommandsOneArmy) {
   click(&app, QStringLiteral("army-sheet-merge-") + QString::number(halfId));
   EXPECT_EQ(toast(), QStringLiteral("تم الدمج"));
   EXPECT_FALSE(army(halfId));
-  EXPECT_TRUE(app.findChildren<QWidget*>(QStringLiteral("army-sheet-merge-") + QString::number(halfId)).isEmpty());
+  EXPECT_TRUE(
+      app.findChildren<QWidget*>(QStringLiteral("army-sheet-merge-") + QString::number(halfId)).isEmpty());
 
   // A name of one letter is refused; a proper one stands in the title.
   rename(QStringLiteral("ب"));
@@ -123,7 +129,8 @@ TEST_F(ArmySheetRealWorldTest, TheUsaCommandsOneArmy) {
   click(&app, QStringLiteral("ask-accept"));
   EXPECT_TRUE(toast().startsWith(QStringLiteral("سُرّح جنود جيش الاختبار")));
   EXPECT_FALSE(army(id));
-  EXPECT_TRUE(app.findChildren<SheetRoute*>().isEmpty() || !app.findChildren<SheetRoute*>().front()->isVisible());
+  EXPECT_TRUE(app.findChildren<SheetRoute*>().isEmpty() ||
+              !app.findChildren<SheetRoute*>().front()->isVisible());
   for (const auto& [type, count] : equipment) EXPECT_EQ(usa().depotCount(type), count) << toName(type);
 }
 
@@ -136,8 +143,9 @@ TEST_F(ArmySheetRealWorldTest, AnArmyAbroadIsResuppliedAtTheTreasurysCost) {
   int border = -1;
   for (const ProvinceDef& p : atlas.provinces) {
     if (s.provinces[static_cast<std::size_t>(p.index)].controller() != mexico) continue;
-    if (std::any_of(p.neighbors.begin(), p.neighbors.end(),
-                    [&](int q) { return s.provinces[static_cast<std::size_t>(q)].controller() == s.player; })) {
+    if (std::any_of(p.neighbors.begin(), p.neighbors.end(), [&](int q) {
+          return s.provinces[static_cast<std::size_t>(q)].controller() == s.player;
+        })) {
       border = p.index;
       break;
     }
@@ -158,7 +166,8 @@ TEST_F(ArmySheetRealWorldTest, AnArmyAbroadIsResuppliedAtTheTreasurysCost) {
 
   openSheet(id);
   const QString convoy = findByName<QLabel>(&app, QStringLiteral("provisions-convoy"))->text();
-  EXPECT_TRUE(convoy.contains(QStringLiteral(" · براً عبر أرض صديقة · تكلفة إضافية "))) << convoy.toStdString();
+  EXPECT_TRUE(convoy.contains(QStringLiteral(" · براً عبر أرض صديقة · تكلفة إضافية ")))
+      << convoy.toStdString();
   SupplySystem& supply = controller->simForTests().supply();
   const double bill =
       controller->sim().deploy().supplyBill(s.player, supply.needFor(*army(id), supply.period() - 4));

@@ -30,8 +30,8 @@ using test::findByName;
 using test::runDeferredDeletes;
 using test::runFrame;
 
-Army& sheetArmy(GameState& s, int at, UnitMap units = {{UnitType::infantry, 100}}, int owner = country::arvand,
-                const char* name = "الفيلق") {
+Army& sheetArmy(GameState& s, int at, UnitMap units = {{UnitType::infantry, 100}},
+                int owner = country::arvand, const char* name = "الفيلق") {
   s.armies.emplace_back(s.newId(), owner, name, at, std::move(units));
   return s.armies.back();
 }
@@ -102,22 +102,35 @@ TEST_F(ArmySheetTest, OrdersByWhereTheArmyIs) {
     bool reinforceable = true;
   };
   const Case cases[] = {
-      {"at home, away from the capital", [](GameState&, Army&) {}, {kMove, kHome, kReinforce, kSplit, kDisband}},
-      {"in the capital: no way home", [](GameState&, Army& a) { a.province = province::arvCapital; },
+      {"at home, away from the capital",
+       [](GameState&, Army&) {},
+       {kMove, kHome, kReinforce, kSplit, kDisband}},
+      {"in the capital: no way home",
+       [](GameState&, Army& a) { a.province = province::arvCapital; },
        {kMove, kReinforce, kSplit, kDisband}},
-      {"on the march: it can stop", [](GameState&, Army& a) { a.path = {province::arvCapital, province::arvNorth}; },
+      {"on the march: it can stop",
+       [](GameState&, Army& a) {
+         a.path = {province::arvCapital, province::arvNorth};
+       },
        {kMove, kStop, kHome, kReinforce, kSplit, kDisband}},
       {"at sea: no move and no way home",
        [](GameState&, Army& a) {
          a.province = province::arvCape;
          a.seaTarget = province::balNorth;
        },
-       {kMove, kReinforce, kSplit, kDisband}, false, false},
-      {"abroad: not disbanded there", [](GameState&, Army& a) { a.province = province::kesMarsh; },
-       {kMove, kHome, kReinforce, kSplit}, true, false},
+       {kMove, kReinforce, kSplit, kDisband},
+       false,
+       false},
+      {"abroad: not disbanded there",
+       [](GameState&, Army& a) { a.province = province::kesMarsh; },
+       {kMove, kHome, kReinforce, kSplit},
+       true,
+       false},
       {"our land in enemy hands",
        [](GameState& s, Army&) { s.provinces[province::arvWest].occupier = country::kestria; },
-       {kMove, kHome, kReinforce, kSplit}, true, false},
+       {kMove, kHome, kReinforce, kSplit},
+       true,
+       false},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -146,7 +159,8 @@ TEST_F(ArmySheetTest, PositionMetersAndWarnings) {
          a.supply = 0.5;
          a.experience = 0.75;
        },
-       [](const GameState& s) { return armyProvinceName(s, province::arvWest); }, QStringLiteral("نخبة"), false},
+       [](const GameState& s) { return armyProvinceName(s, province::arvWest); }, QStringLiteral("نخبة"),
+       false},
       {"marching, short of supply, professional",
        [](Army& a) {
          a.path = {province::arvCapital, province::arvNorth, province::arvCape};
@@ -154,8 +168,8 @@ TEST_F(ArmySheetTest, PositionMetersAndWarnings) {
          a.experience = 0.45;
        },
        [](const GameState& s) {
-         return armyProvinceName(s, province::arvWest) + QStringLiteral(" ← ") + armyProvinceName(s, province::arvCape) +
-                QStringLiteral(" (3 مراحل)");
+         return armyProvinceName(s, province::arvWest) + QStringLiteral(" ← ") +
+                armyProvinceName(s, province::arvCape) + QStringLiteral(" (3 مراحل)");
        },
        QStringLiteral("محترف"), true},
       {"at sea, trained",
@@ -165,12 +179,13 @@ TEST_F(ArmySheetTest, PositionMetersAndWarnings) {
          a.experience = 0.2;
        },
        [](const GameState& s) {
-         return QStringLiteral("في البحر نحو ") + armyProvinceName(s, province::balNorth) + QStringLiteral(" — يصل خلال ") +
-                Fmt::days(4);
+         return QStringLiteral("في البحر نحو ") + armyProvinceName(s, province::balNorth) +
+                QStringLiteral(" — يصل خلال ") + Fmt::days(4);
        },
        QStringLiteral("مدرب"), false},
       {"a recruit", [](Army& a) { a.experience = 0.19; },
-       [](const GameState& s) { return armyProvinceName(s, province::arvWest); }, QStringLiteral("مجند"), false},
+       [](const GameState& s) { return armyProvinceName(s, province::arvWest); }, QStringLiteral("مجند"),
+       false},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -202,10 +217,12 @@ TEST_F(ArmySheetTest, PositionMetersAndWarnings) {
 TEST_F(ArmySheetTest, MergeButtonsOnlyForOurArmiesThere) {
   GameState s = fixtureState();
   const std::int64_t id = sheetArmy(s, province::arvWest).id;
-  const std::int64_t second = sheetArmy(s, province::arvWest, {{UnitType::infantry, 5}}, country::arvand, "الثاني").id;
+  const std::int64_t second =
+      sheetArmy(s, province::arvWest, {{UnitType::infantry, 5}}, country::arvand, "الثاني").id;
   sheetArmy(s, province::arvWest, {{UnitType::infantry, 5}}, country::kestria, "الغريب");
   sheetArmy(s, province::arvNorth, {{UnitType::infantry, 5}}, country::arvand, "البعيد");
-  const std::int64_t third = sheetArmy(s, province::arvWest, {{UnitType::infantry, 5}}, country::arvand, "الثالث").id;
+  const std::int64_t third =
+      sheetArmy(s, province::arvWest, {{UnitType::infantry, 5}}, country::arvand, "الثالث").id;
   const std::int64_t alone = sheetArmy(s, province::arvForest).id;
   open(std::move(s));
 
@@ -245,9 +262,10 @@ TEST_F(ArmySheetTest, CompositionChipsAndBalance) {
             QStringLiteral("ينقصه: دفاع جوي. أضفها من \"تعزيز\" ليرتفع أداؤه في المعارك."));
 
   GameState m = fixtureState("medieval1200");
-  const std::int64_t old = sheetArmy(m, province::arvWest,
-                                     {{UnitType::infantry, 1500}, {UnitType::tankGen3, 4}, {UnitType::selfPropelledGun, 12}})
-                               .id;
+  const std::int64_t old =
+      sheetArmy(m, province::arvWest,
+                {{UnitType::infantry, 1500}, {UnitType::tankGen3, 4}, {UnitType::selfPropelledGun, 12}})
+          .id;
   open(std::move(m));
   view = viewOf(old);
   chips.clear();
@@ -267,14 +285,24 @@ TEST_F(ArmySheetTest, BalanceEffectAndColour) {
   };
   const QString complete = QStringLiteral("مشاة ومدرعات ومدفعية ودفاع جوي معاً: الجيش يقاتل بأفضل ما لديه.");
   const Case cases[] = {
-      {{{UnitType::infantry, 1000}, {UnitType::tankGen4, 20}, {UnitType::selfPropelledGun, 10},
+      {{{UnitType::infantry, 1000},
+        {UnitType::tankGen4, 20},
+        {UnitType::selfPropelledGun, 10},
         {UnitType::shortRangeAirDefense, 4}},
-       QStringLiteral("+10% قوة"), Kit::green, complete},
-      {{{UnitType::infantry, 1000}, {UnitType::tankGen4, 20}}, QStringLiteral("0% قوة"), Kit::amber,
+       QStringLiteral("+10% قوة"),
+       Kit::green,
+       complete},
+      {{{UnitType::infantry, 1000}, {UnitType::tankGen4, 20}},
+       QStringLiteral("0% قوة"),
+       Kit::amber,
        QStringLiteral("ينقصه: مدفعية، دفاع جوي. أضفها من \"تعزيز\" ليرتفع أداؤه في المعارك.")},
-      {{{UnitType::infantry, 999}, {UnitType::selfPropelledGun, 10}}, QStringLiteral("-5% قوة"), Kit::red,
+      {{{UnitType::infantry, 999}, {UnitType::selfPropelledGun, 10}},
+       QStringLiteral("-5% قوة"),
+       Kit::red,
        QStringLiteral("ينقصه: مشاة، مدرعات، دفاع جوي. أضفها من \"تعزيز\" ليرتفع أداؤه في المعارك.")},
-      {{{UnitType::infantry, 100}}, QStringLiteral("-10% قوة"), Kit::red,
+      {{{UnitType::infantry, 100}},
+       QStringLiteral("-10% قوة"),
+       Kit::red,
        QStringLiteral("ينقصه: مشاة، مدرعات، مدفعية، دفاع جوي. أضفها من \"تعزيز\" ليرتفع أداؤه في المعارك.")},
   };
   for (const Case& k : cases) {
@@ -294,10 +322,14 @@ TEST_F(ArmySheetTest, BalanceEffectAndColour) {
 TEST_F(ArmySheetTest, DepotOfferFollowsTheErasList) {
   GameState s = fixtureState();
   CountryState& own = GuidanceTest::own(s);
-  own.depot = {{UnitType::fighterGen4, 8}, {UnitType::tankGen4, 3}, {UnitType::frigate, 2}, {UnitType::infantry, 500},
+  own.depot = {{UnitType::fighterGen4, 8},
+               {UnitType::tankGen4, 3},
+               {UnitType::frigate, 2},
+               {UnitType::infantry, 500},
                {UnitType::aaVehicle, 0}};
   open(std::move(s));
-  EXPECT_EQ(depotOffer(controller->state()), (UnitCounts{{UnitType::infantry, 500}, {UnitType::tankGen4, 3}}));
+  EXPECT_EQ(depotOffer(controller->state()),
+            (UnitCounts{{UnitType::infantry, 500}, {UnitType::tankGen4, 3}}));
 
   GameState air = fixtureState();
   GuidanceTest::own(air).depot = {{UnitType::fighterGen4, 8}, {UnitType::frigate, 2}};
@@ -316,7 +348,8 @@ TEST_F(ArmySheetTest, ButtonsSendTheirCommands) {
   Army& a = sheetArmy(s, province::arvWest, {{UnitType::infantry, 100}, {UnitType::tankGen3, 4}});
   a.path = {province::arvCapital};
   const std::int64_t id = a.id;
-  const std::int64_t other = sheetArmy(s, province::arvWest, {{UnitType::infantry, 5}}, country::arvand, "الثاني").id;
+  const std::int64_t other =
+      sheetArmy(s, province::arvWest, {{UnitType::infantry, 5}}, country::arvand, "الثاني").id;
   open(std::move(s));
   controller->online().setSession(&session);
   openSheet(id);
@@ -325,9 +358,10 @@ TEST_F(ArmySheetTest, ButtonsSendTheirCommands) {
                               QStringLiteral("army-sheet-stance-balanced")})
     click(name);
   // The stance it already holds sends nothing.
-  EXPECT_EQ(session.sent, (std::vector<GameCommand>{GameCommand::stop(id), GameCommand::armyOrder(id, ArmyOrder::home),
-                                                    GameCommand::split(id), GameCommand::merge(id, other),
-                                                    GameCommand::armyOrder(id, ArmyOrder::attack)}));
+  EXPECT_EQ(session.sent,
+            (std::vector<GameCommand>{GameCommand::stop(id), GameCommand::armyOrder(id, ArmyOrder::home),
+                                      GameCommand::split(id), GameCommand::merge(id, other),
+                                      GameCommand::armyOrder(id, ArmyOrder::attack)}));
   EXPECT_TRUE(findByName<QAbstractButton>(&app, QStringLiteral("army-sheet-stance-balanced")));
 
   click(kMove);
@@ -366,8 +400,10 @@ TEST_F(ArmySheetTest, ReinforcementRefusedAwayFromOurLand) {
     controller->online().setSession(&session);
     openSheet(id);
     click(kReinforce);
-    EXPECT_EQ(toast(), std::make_pair(QStringLiteral("التعزيز ممكن فقط والجيش داخل أراضينا. أعده إلى محافظة نسيطر عليها أولاً"),
-                                      true))
+    EXPECT_EQ(
+        toast(),
+        std::make_pair(
+            QStringLiteral("التعزيز ممكن فقط والجيش داخل أراضينا. أعده إلى محافظة نسيطر عليها أولاً"), true))
         << atSea;
     EXPECT_TRUE(app.findChildren<DialogRoute*>().isEmpty()) << atSea;
     EXPECT_TRUE(session.sent.empty()) << atSea;
@@ -386,7 +422,11 @@ TEST_F(ArmySheetTest, AnEmptyDepotPointsToProduction) {
   };
   const Case cases[] = {
       {"nothing at all, later", {}, false, false, 0},
-      {"only aircraft and ships, to production", {{UnitType::fighterGen4, 8}, {UnitType::frigate, 2}}, true, false, 1},
+      {"only aircraft and ships, to production",
+       {{UnitType::fighterGen4, 8}, {UnitType::frigate, 2}},
+       true,
+       false,
+       1},
       {"answered after the sheet closed", {}, true, true, 0},
   };
   for (const Case& k : cases) {
@@ -398,8 +438,10 @@ TEST_F(ArmySheetTest, AnEmptyDepotPointsToProduction) {
     navigator.requests.clear();
     // The empty-depot dialog is the window's own: drive it by its buttons.
     click(kReinforce);
-    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("ask-title"))->text(), QStringLiteral("المستودع فارغ")) << k.what;
-    EXPECT_EQ(findByName<QAbstractButton>(&app, QStringLiteral("ask-cancel"))->text(), QStringLiteral("لاحقاً"));
+    EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("ask-title"))->text(), QStringLiteral("المستودع فارغ"))
+        << k.what;
+    EXPECT_EQ(findByName<QAbstractButton>(&app, QStringLiteral("ask-cancel"))->text(),
+              QStringLiteral("لاحقاً"));
     if (k.closedFirst) {
       for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
       settle();
@@ -422,7 +464,8 @@ TEST_F(ArmySheetTest, ReinforcementDialogStartsWithEverythingChosen) {
   controller->online().setSession(&session);
   openSheet(id);
   click(kReinforce);
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("reinforce-title"))->text(), QStringLiteral("تعزيز الفيلق"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("reinforce-title"))->text(),
+            QStringLiteral("تعزيز الفيلق"));
   // One unit: a continuous slider whose rounded value is 0 or 1; 250 units: 200 steps.
   auto* one = findByName<QSlider>(&app, QStringLiteral("reinforce-slider-infantry"));
   auto* many = findByName<QSlider>(&app, QStringLiteral("reinforce-slider-tankGen4"));
@@ -431,9 +474,11 @@ TEST_F(ArmySheetTest, ReinforcementDialogStartsWithEverythingChosen) {
   EXPECT_EQ(many->value(), 200);
   EXPECT_GT(one->maximum(), 1);
   EXPECT_EQ(one->value(), one->maximum());
-  EXPECT_EQ(findByName<QAbstractButton>(&app, QStringLiteral("reinforce-tap-tankGen4"))->text(), QStringLiteral("250 / 250"));
+  EXPECT_EQ(findByName<QAbstractButton>(&app, QStringLiteral("reinforce-tap-tankGen4"))->text(),
+            QStringLiteral("250 / 250"));
   one->setValue(one->maximum() / 2 - 1);
-  EXPECT_EQ(findByName<QAbstractButton>(&app, QStringLiteral("reinforce-tap-infantry"))->text(), QStringLiteral("0 / 1"));
+  EXPECT_EQ(findByName<QAbstractButton>(&app, QStringLiteral("reinforce-tap-infantry"))->text(),
+            QStringLiteral("0 / 1"));
   many->setValue(100);
   findByName<QSlider>(&app, QStringLiteral("reinforce-slider-engineers"))->setValue(0);
   click(QStringLiteral("reinforce-confirm"));
@@ -450,8 +495,9 @@ TEST_F(ArmySheetTest, ReinforcementWithNothingChosenSendsNothing) {
     const char* button;
     bool closedFirst;
   };
-  for (const Case& k : {Case{"everything at 0", "reinforce-confirm", false}, Case{"cancelled", "reinforce-cancel", false},
-                        Case{"the sheet closed first", "reinforce-confirm", true}}) {
+  for (const Case& k :
+       {Case{"everything at 0", "reinforce-confirm", false}, Case{"cancelled", "reinforce-cancel", false},
+        Case{"the sheet closed first", "reinforce-confirm", true}}) {
     GameState s = fixtureState();
     GuidanceTest::own(s).depot = {{UnitType::infantry, 30}};
     const std::int64_t id = sheetArmy(s, province::arvWest).id;
@@ -502,7 +548,8 @@ TEST_F(ArmySheetTest, DisbandClosesTheSheetOnSuccess) {
   test::ScriptedDialogs dialogs;
   GameState s = fixtureState();
   GuidanceTest::own(s).depot = {};
-  const std::int64_t id = sheetArmy(s, province::arvWest, {{UnitType::infantry, 100}, {UnitType::tankGen3, 4}}).id;
+  const std::int64_t id =
+      sheetArmy(s, province::arvWest, {{UnitType::infantry, 100}, {UnitType::tankGen3, 4}}).id;
   open(std::move(s));
   openSheet(id);
 
@@ -525,7 +572,8 @@ TEST_F(ArmySheetTest, DisbandClosesTheSheetOnSuccess) {
 TEST_F(ArmySheetTest, AnArmyThatGoesLeavesTheHint) {
   GameState s = fixtureState();
   const std::int64_t id = sheetArmy(s, province::arvWest).id;
-  const std::int64_t other = sheetArmy(s, province::arvWest, {{UnitType::infantry, 5}}, country::arvand, "الثاني").id;
+  const std::int64_t other =
+      sheetArmy(s, province::arvWest, {{UnitType::infantry, 5}}, country::arvand, "الثاني").id;
   open(std::move(s));
   openSheet(other);
   EXPECT_EQ(titleShown(), QStringLiteral("الثاني"));
@@ -559,7 +607,8 @@ TEST_F(ArmySheetTest, BoxesOnlyForOurArmies) {
     EXPECT_EQ(view.provisions, k.provisions) << k.what;
     EXPECT_EQ(view.allyGuard, k.guard) << k.what;
     openSheet(id);
-    EXPECT_EQ(app.findChildren<QWidget*>(QStringLiteral("provisions-box")).size(), k.provisions ? 1 : 0) << k.what;
+    EXPECT_EQ(app.findChildren<QWidget*>(QStringLiteral("provisions-box")).size(), k.provisions ? 1 : 0)
+        << k.what;
     EXPECT_EQ(app.findChildren<QWidget*>(QStringLiteral("ally-guard-box")).size(), k.guard ? 1 : 0) << k.what;
     for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
     settle();

@@ -52,13 +52,15 @@ TEST_F(BattleReportSheetTest, TheOutcomeAndWhoseFiguresAreOurs) {
   const UnitMap attackers{{UnitType::infantry, 5000}, {UnitType::tankGen3, 40}};
   const UnitMap defenders{{UnitType::infantry, 800}};
   const Case cases[] = {
-      {"our attack won", country::arvand, country::kestria, country::arvand, false, QStringLiteral("انتصرنا في هجومنا على "),
-       QStringLiteral("2,000 جندي"), QStringLiteral("700 جندي"), QStringLiteral("معدات بقيمة 1.5 مليار $"), attackers},
-      {"defending, an ally won: our figures are the defender's", country::kestria, country::arvand, country::baltora, true,
-       QStringLiteral("انتصرنا في الدفاع أمام "), QStringLiteral("700 جندي"), QStringLiteral("2,000 جندي"),
-       QStringLiteral("معدات بقيمة 90 مليون $"), defenders},
-      {"no winner is a defeat", country::arvand, country::kestria, -1, false, QStringLiteral("هُزمنا في هجومنا على "),
-       QStringLiteral("2,000 جندي"), QStringLiteral("700 جندي"), QStringLiteral("معدات بقيمة 1.5 مليار $"), attackers},
+      {"our attack won", country::arvand, country::kestria, country::arvand, false,
+       QStringLiteral("انتصرنا في هجومنا على "), QStringLiteral("2,000 جندي"), QStringLiteral("700 جندي"),
+       QStringLiteral("معدات بقيمة 1.5 مليار $"), attackers},
+      {"defending, an ally won: our figures are the defender's", country::kestria, country::arvand,
+       country::baltora, true, QStringLiteral("انتصرنا في الدفاع أمام "), QStringLiteral("700 جندي"),
+       QStringLiteral("2,000 جندي"), QStringLiteral("معدات بقيمة 90 مليون $"), defenders},
+      {"no winner is a defeat", country::arvand, country::kestria, -1, false,
+       QStringLiteral("هُزمنا في هجومنا على "), QStringLiteral("2,000 جندي"), QStringLiteral("700 جندي"),
+       QStringLiteral("معدات بقيمة 1.5 مليار $"), attackers},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -81,8 +83,9 @@ TEST_F(BattleReportSheetTest, TheOutcomeAndWhoseFiguresAreOurs) {
 }
 
 TEST_F(BattleReportSheetTest, SideRowsByEngagedCountWithNothingLeftBelowZero) {
-  const std::vector<SideRow> rows = sideRows({{UnitType::tankGen3, 40}, {UnitType::infantry, 5000}, {UnitType::selfPropelledGun, 40}},
-                                             {{UnitType::tankGen3, 55}, {UnitType::infantry, 100}});
+  const std::vector<SideRow> rows =
+      sideRows({{UnitType::tankGen3, 40}, {UnitType::infantry, 5000}, {UnitType::selfPropelledGun, 40}},
+               {{UnitType::tankGen3, 55}, {UnitType::infantry, 100}});
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].type, UnitType::infantry);
   EXPECT_EQ(rows[0].left, 4900);
@@ -105,10 +108,12 @@ TEST_F(BattleReportSheetTest, TheSheetDetailedOneSidedAndOld) {
   const Case cases[] = {
       {"detailed", [](BattleRecord&) {}, true, false},
       {"the enemy's engaged map empty", [](BattleRecord& b) { b.defenderForces = {}; }, true, true},
-      {"both empty: an old record", [](BattleRecord& b) {
+      {"both empty: an old record",
+       [](BattleRecord& b) {
          b.defenderForces = {};
          b.attackerForces = {};
-       }, false, false},
+       },
+       false, false},
   };
   for (const Case& k : cases) {
     BattleRecord record = reportRecord(country::arvand, country::kestria, country::arvand);
@@ -117,14 +122,19 @@ TEST_F(BattleReportSheetTest, TheSheetDetailedOneSidedAndOld) {
     runFrame();
     auto* report = findByName<BattleReport>(&app, QStringLiteral("battle-report"));
     ASSERT_TRUE(report) << k.what;
-    EXPECT_EQ(report->findChildren<QWidget*>(QStringLiteral("battle-side-ours")).size(), k.tables ? 1 : 0) << k.what;
-    EXPECT_EQ(report->findChildren<QWidget*>(QStringLiteral("battle-old-note")).size(), k.tables ? 0 : 1) << k.what;
+    EXPECT_EQ(report->findChildren<QWidget*>(QStringLiteral("battle-side-ours")).size(), k.tables ? 1 : 0)
+        << k.what;
+    EXPECT_EQ(report->findChildren<QWidget*>(QStringLiteral("battle-old-note")).size(), k.tables ? 0 : 1)
+        << k.what;
     if (k.tables) {
       auto* enemy = findByName<QWidget>(report, QStringLiteral("battle-side-enemy"));
-      EXPECT_EQ(enemy->findChildren<QLabel*>(QStringLiteral("side-none")).size(), k.enemyNone ? 1 : 0) << k.what;
+      EXPECT_EQ(enemy->findChildren<QLabel*>(QStringLiteral("side-none")).size(), k.enemyNone ? 1 : 0)
+          << k.what;
       auto* ours = findByName<QWidget>(report, QStringLiteral("battle-side-ours"));
-      EXPECT_EQ(findByName<QLabel>(ours, QStringLiteral("side-row-infantry-left"))->text(), QStringLiteral("3,000"));
-      EXPECT_EQ(findByName<QLabel>(ours, QStringLiteral("side-row-infantry-lost"))->text(), QStringLiteral("2,000"));
+      EXPECT_EQ(findByName<QLabel>(ours, QStringLiteral("side-row-infantry-left"))->text(),
+                QStringLiteral("3,000"));
+      EXPECT_EQ(findByName<QLabel>(ours, QStringLiteral("side-row-infantry-lost"))->text(),
+                QStringLiteral("2,000"));
     } else {
       EXPECT_EQ(findByName<QLabel>(report, QStringLiteral("battle-old-note"))->text(),
                 QStringLiteral("هذه معركة من قبل التقارير المفصّلة: فيها الخسائر الإجمالية فقط."));
@@ -137,5 +147,5 @@ TEST_F(BattleReportSheetTest, TheSheetDetailedOneSidedAndOld) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -24,7 +24,9 @@ inline namespace DRAVIK_UNITY_ID {
 class DeploySheetRealWorldTest : public test::RealWorldPanelTest {
  protected:
   const GameState& state() { return controller->state(); }
-  CountryState& usa() { return controller->stateForTests().countries[static_cast<std::size_t>(state().player)]; }
+  CountryState& usa() {
+    return controller->stateForTests().countries[static_cast<std::size_t>(state().player)];
+  }
   QString provinceName(int p) {
     return QString::fromStdString(state().atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
   }
@@ -72,7 +74,8 @@ class DeploySheetRealWorldTest : public test::RealWorldPanelTest {
     EXPECT_FALSE(has(QStringLiteral("deploy-sheet")));
     for (const auto& [good, amount] : card.supplies) {
       const double before = stockBefore[static_cast<std::size_t>(good)];
-      EXPECT_NEAR(usa().stock[static_cast<std::size_t>(good)], std::max(0.0, before - amount), 1e-6 + amount * 1e-9)
+      EXPECT_NEAR(usa().stock[static_cast<std::size_t>(good)], std::max(0.0, before - amount),
+                  1e-6 + amount * 1e-9)
           << toName(good);
     }
     EXPECT_NEAR(usa().treasury, treasuryBefore - (mode == DeployMode::air ? card.plan.cost : 0) - bill, 1e-6);
@@ -140,15 +143,17 @@ TEST_F(DeploySheetRealWorldTest, ABarredRouteAsksForAccessAndOpens) {
   controller->refresh();
 
   plan(id, dest);
-  const QString key = QStringLiteral("deploy-access-") + QString::fromStdString(atlas.countries[static_cast<std::size_t>(neighbour)].id);
+  const QString key = QStringLiteral("deploy-access-") +
+                      QString::fromStdString(atlas.countries[static_cast<std::size_t>(neighbour)].id);
   ASSERT_TRUE(has(key));
   EXPECT_FALSE(has(QStringLiteral("deploy-go-land")));
   click(page->window(), key);
-  EXPECT_EQ(awaitToast(), QString::fromStdString(state().nameOf(neighbour)) + QStringLiteral(" وافقت على مرور قواتنا!"));
+  EXPECT_EQ(awaitToast(),
+            QString::fromStdString(state().nameOf(neighbour)) + QStringLiteral(" وافقت على مرور قواتنا!"));
   EXPECT_TRUE(state().hasTreaty(player, neighbour, TreatyType::militaryAccess));
   EXPECT_TRUE(has(QStringLiteral("deploy-go-land")));
   EXPECT_FALSE(has(key));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

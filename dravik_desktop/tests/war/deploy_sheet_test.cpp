@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/navy_air/strike_target_sheet.h"
 #include "features/war/deploy_sheet.h"
 #include "features/war/deploy_sheet_view.h"
-#include "features/navy_air/strike_target_sheet.h"
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"
 #include "ui/dialog_route.h"
@@ -91,7 +91,9 @@ class DeploySheetTest : public test::GuidanceTest {
   void answer() {
     for (int i = 0; i < 5; ++i) settle();
   }
-  QString toastText() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  QString toastText() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
+  }
 
   int closed = 0;
 };
@@ -113,15 +115,22 @@ TEST_F(DeploySheetTest, CountryGroupsTakeTheFirstTestPassed) {
        },
        DeployGroup::ourBase},
       {"hosting our base", base, DeployGroup::ourBase},
-      {"at war only", [](GameState& s) { startWar(s, country::kestria, country::arvand); }, DeployGroup::atWar},
-      {"military access", [](GameState& s) { signTreaty(s, TreatyType::militaryAccess, country::arvand, country::kestria); },
+      {"at war only", [](GameState& s) { startWar(s, country::kestria, country::arvand); },
+       DeployGroup::atWar},
+      {"military access",
+       [](GameState& s) { signTreaty(s, TreatyType::militaryAccess, country::arvand, country::kestria); },
        DeployGroup::mayEnter},
       {"fighting on our side",
-       [](GameState& s) { startWar(s, country::arvand, country::sundar).attackers.push_back(country::kestria); },
+       [](GameState& s) {
+         startWar(s, country::arvand, country::sundar).attackers.push_back(country::kestria);
+       },
        DeployGroup::mayEnter},
-      {"a base of another country", [](GameState& s) {
-         s.bases.emplace_back(s.newId(), country::baltora, country::kestria, province::kesMarsh, BaseKind::air, 0);
-       }, DeployGroup::other},
+      {"a base of another country",
+       [](GameState& s) {
+         s.bases.emplace_back(s.newId(), country::baltora, country::kestria, province::kesMarsh,
+                              BaseKind::air, 0);
+       },
+       DeployGroup::other},
       {"nothing between us", [](GameState&) {}, DeployGroup::other},
   };
   for (const Case& k : cases) {
@@ -141,14 +150,16 @@ TEST_F(DeploySheetTest, CountriesByGroupThenNearestCapitalWithHeaders) {
   const std::vector<DeployCountryRow> rows = deployCountryRows(*controller, army(id), QString());
   std::vector<QString> got;
   for (const DeployCountryRow& r : rows) got.push_back(r.header ? *r.header : r.id);
-  EXPECT_EQ(got, (std::vector<QString>{QStringLiteral("دولتنا"), QStringLiteral("ARV"), QStringLiteral("في حرب معها"),
-                                       QStringLiteral("SUN"), QStringLiteral("مسموح لنا بالدخول (حلفاء أو اتفاق مرور)"),
-                                       QStringLiteral("BAL"), QStringLiteral("دول أخرى (تحتاج إذناً للبر والجو)"),
-                                       QStringLiteral("KES")}));
+  EXPECT_EQ(got, (std::vector<QString>{
+                     QStringLiteral("دولتنا"), QStringLiteral("ARV"), QStringLiteral("في حرب معها"),
+                     QStringLiteral("SUN"), QStringLiteral("مسموح لنا بالدخول (حلفاء أو اتفاق مرور)"),
+                     QStringLiteral("BAL"), QStringLiteral("دول أخرى (تحتاج إذناً للبر والجو)"),
+                     QStringLiteral("KES")}));
   const GameState& s = controller->state();
   EXPECT_EQ(rows[1].subtitle, QStringLiteral("0 كم تقريباً"));
   EXPECT_EQ(rows[5].subtitle,
-            Fmt::count(s.atlasRef().distanceKm(province::arvCapital, province::balCapital)) + QStringLiteral(" كم تقريباً"));
+            Fmt::count(s.atlasRef().distanceKm(province::arvCapital, province::balCapital)) +
+                QStringLiteral(" كم تقريباً"));
   EXPECT_EQ(deployGroupColor(rows[7].group), QColor::fromRgba(Kit::grey));
 }
 
@@ -160,7 +171,8 @@ TEST_F(DeploySheetTest, OthersOrderedByDistanceAndOnlyLivingLandholders) {
     if (!r.header && r.group == DeployGroup::other) others.push_back(r.country);
   ASSERT_EQ(others.size(), 3u);  // Mirel is gone
   const auto km = [&](int c) {
-    return s.atlasRef().distanceKm(province::arvCapital, s.atlasRef().countries[static_cast<std::size_t>(c)].capitalProvince);
+    return s.atlasRef().distanceKm(province::arvCapital,
+                                   s.atlasRef().countries[static_cast<std::size_t>(c)].capitalProvince);
   };
   for (std::size_t i = 1; i < others.size(); ++i) EXPECT_LE(km(others[i - 1]), km(others[i])) << i;
 }
@@ -199,16 +211,21 @@ TEST_F(DeploySheetTest, PlacesWithOurBaseFirstThenTheStrikeOrder) {
   // The two bases in strike order (the delta's city before the woods), then the rest as they were.
   std::vector<int> want{province::balDelta, province::balWoods};
   for (const StrikeAim& a : aims)
-    if (a.province != province::balDelta && a.province != province::balWoods) want.push_back(static_cast<int>(a.province));
+    if (a.province != province::balDelta && a.province != province::balWoods)
+      want.push_back(static_cast<int>(a.province));
   std::vector<int> got;
   for (const DeployPlaceRow& r : rows) got.push_back(r.province);
   EXPECT_EQ(got, want);
 
-  const auto km = [&](int p) { return Fmt::count(s.atlasRef().distanceKm(province::arvCapital, p)) + QStringLiteral(" كم"); };
+  const auto km = [&](int p) {
+    return Fmt::count(s.atlasRef().distanceKm(province::arvCapital, p)) + QStringLiteral(" كم");
+  };
   EXPECT_EQ(rows[0].name, QStringLiteral("مرفأ الدلتا"));
   EXPECT_EQ(rows[0].icon, DeployPlaceRow::Icon::base);
-  EXPECT_EQ(rows[0].subtitle, QStringLiteral("قاعدتنا: قاعدة جوية · إقليم الدلتا · ساحلي · ") + km(province::balDelta));
-  EXPECT_EQ(rows[1].subtitle, QStringLiteral("قاعدتنا: قاعدة برية · إقليم الأحراج · ") + km(province::balWoods));
+  EXPECT_EQ(rows[0].subtitle,
+            QStringLiteral("قاعدتنا: قاعدة جوية · إقليم الدلتا · ساحلي · ") + km(province::balDelta));
+  EXPECT_EQ(rows[1].subtitle,
+            QStringLiteral("قاعدتنا: قاعدة برية · إقليم الأحراج · ") + km(province::balWoods));
   EXPECT_EQ(rows[2].name, QStringLiteral("تاليس"));
   EXPECT_EQ(rows[2].icon, DeployPlaceRow::Icon::capital);
   EXPECT_EQ(rows[2].subtitle, QStringLiteral("إقليم تاليس · ساحلي · ") + km(province::balCapital));
@@ -234,14 +251,17 @@ TEST_F(DeploySheetTest, FastestIsTheFewestDaysEarlierWayOnATie) {
       {"all equal: land", {p(M::land, 5), p(M::sea, 5), p(M::air, 5)}, 0},
       {"land blocked, sea and air equal: sea", {p(M::land, 1, true), p(M::sea, 5), p(M::air, 5)}, 1},
       {"air quickest", {p(M::land, 9), p(M::sea, 7), p(M::air, 2)}, 2},
-      {"a blocked plan with fewer days does not count", {p(M::land, 0, true), p(M::sea, 0, true), p(M::air, 3)}, 2},
+      {"a blocked plan with fewer days does not count",
+       {p(M::land, 0, true), p(M::sea, 0, true), p(M::air, 3)},
+       2},
       {"all blocked: none", {p(M::land, 0, true), p(M::sea, 0, true), p(M::air, 0, true)}, std::nullopt},
   };
   for (const Case& k : cases) EXPECT_EQ(fastestPlan(k.plans), k.fastest) << k.what;
 }
 
 TEST_F(DeploySheetTest, PlanCardTexts) {
-  const std::int64_t id = world([](GameState& s) { signTreaty(s, TreatyType::militaryAccess, country::arvand, country::baltora); });
+  const std::int64_t id = world(
+      [](GameState& s) { signTreaty(s, TreatyType::militaryAccess, country::arvand, country::baltora); });
   const auto p = [](DeployMode mode, double days, double cost, int trips, const char* blocker = nullptr) {
     DeployPlan plan;
     plan.mode = mode;
@@ -304,18 +324,29 @@ TEST_F(DeploySheetTest, WaysByDestination) {
     };
   };
   const Case cases[] = {
-      {"the army already there", {}, province::arvCapital, QStringLiteral("الوجهة: بارسان (أرفاند)"),
+      {"the army already there",
+       {},
+       province::arvCapital,
+       QStringLiteral("الوجهة: بارسان (أرفاند)"),
        allRefused("الجيش موجود هنا بالفعل")},
-      {"nobody's land", {}, province::frontier, QStringLiteral("الوجهة: إقليم الأرض الحرام (أرض محايدة)"),
+      {"nobody's land",
+       {},
+       province::frontier,
+       QStringLiteral("الوجهة: إقليم الأرض الحرام (أرض محايدة)"),
        allRefused("أرض محايدة لا يمكن دخولها")},
-      {"by land inside our land: nothing consumed", {}, province::arvNorth, QStringLiteral("الوجهة: إقليم الشمال (أرفاند)"),
+      {"by land inside our land: nothing consumed",
+       {},
+       province::arvNorth,
+       QStringLiteral("الوجهة: إقليم الشمال (أرفاند)"),
        [](const DeployWays& w, GameController&, const Army&) {
          ASSERT_EQ(w.cards.size(), 3u);
          EXPECT_TRUE(w.cards[0].feasible());
          EXPECT_FALSE(w.cards[0].suppliesLine);
          EXPECT_TRUE(w.cards[0].supplies.empty());
        }},
-      {"a closed country: the request, once, for every way it bars", {}, province::balCapital,
+      {"a closed country: the request, once, for every way it bars",
+       {},
+       province::balCapital,
        QStringLiteral("الوجهة: تاليس (بالتورا)"),
        [](const DeployWays& w, GameController& c, const Army&) {
          ASSERT_EQ(w.cards.size(), 3u);
@@ -324,8 +355,8 @@ TEST_F(DeploySheetTest, WaysByDestination) {
          EXPECT_EQ(w.cards[2].plan.needAccess, std::vector<int>{country::baltora});
          ASSERT_EQ(w.access.size(), 1u);
          EXPECT_EQ(w.access[0].country, country::baltora);
-         EXPECT_EQ(w.access[0].label, QStringLiteral("اطلب مروراً عسكرياً من بالتورا (") + accessChance(c, country::baltora) +
-                                          QStringLiteral(" · 8 نفوذ)"));
+         EXPECT_EQ(w.access[0].label, QStringLiteral("اطلب مروراً عسكرياً من بالتورا (") +
+                                          accessChance(c, country::baltora) + QStringLiteral(" · 8 نفوذ)"));
        }},
       {"empty stocks: the shortfall in red",
        [](GameState& s) {
@@ -335,17 +366,22 @@ TEST_F(DeploySheetTest, WaysByDestination) {
        province::balCapital, QStringLiteral("الوجهة: تاليس (بالتورا)"),
        [](const DeployWays& w, GameController& c, const Army& a) {
          ASSERT_TRUE(w.cards[0].feasible());
-         const GoodMap want = c.sim().deploy().supplies(a, province::balCapital, DeployMode::land, w.cards[0].plan.days);
+         const GoodMap want =
+             c.sim().deploy().supplies(a, province::balCapital, DeployMode::land, w.cards[0].plan.days);
          EXPECT_EQ(w.cards[0].supplies, want);
          EXPECT_EQ(w.cards[0].suppliesLine,
                    QStringLiteral("يستهلك: ") + QString::fromStdString(c.sim().deploy().suppliesText(want)));
          const double bill = c.sim().deploy().supplyBill(c.state().player, want);
-         EXPECT_EQ(w.cards[0].shortLine, bill > 0 ? std::optional<QString>(QStringLiteral("ينقص مخزوننا: نشتري من السوق العالمي بـ") + Fmt::money(bill))
-                                                  : std::nullopt);
+         EXPECT_EQ(w.cards[0].shortLine,
+                   bill > 0
+                       ? std::optional<QString>(QStringLiteral("ينقص مخزوننا: نشتري من السوق العالمي بـ") +
+                                                Fmt::money(bill))
+                       : std::nullopt);
          EXPECT_TRUE(w.access.empty());
        }},
-      {"at war with the holder: the estimate", [](GameState& s) { startWar(s, country::arvand, country::kestria); },
-       province::kesCapital, QStringLiteral("الوجهة: كسترا (كستريا)"),
+      {"at war with the holder: the estimate",
+       [](GameState& s) { startWar(s, country::arvand, country::kestria); }, province::kesCapital,
+       QStringLiteral("الوجهة: كسترا (كستريا)"),
        [](const DeployWays& w, GameController& c, const Army& a) {
          ASSERT_TRUE(w.assessStrength);
          EXPECT_DOUBLE_EQ(*w.assessStrength, c.sim().military().armyPower(a));
@@ -374,16 +410,18 @@ TEST_F(DeploySheetTest, OpensOnTheCountriesWithOursFirst) {
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("deploy-group-0"))->text(), QStringLiteral("دولتنا"));
   EXPECT_EQ(names[1], QStringLiteral("deploy-country-ARV"));
   EXPECT_EQ(findByName<LineText>(&app, QStringLiteral("deploy-where"))->text(),
-            QStringLiteral("الآن في بارسان (أرفاند) · ") + Fmt::count(static_cast<double>(army(id).soldiers())) +
-                QStringLiteral(" جندي"));
+            QStringLiteral("الآن في بارسان (أرفاند) · ") +
+                Fmt::count(static_cast<double>(army(id).soldiers())) + QStringLiteral(" جندي"));
   bool titled = false;
-  for (QLabel* l : app.findChildren<QLabel*>()) titled |= l->text() == QStringLiteral("إلى أين يتجه الجيش الأول؟");
+  for (QLabel* l : app.findChildren<QLabel*>())
+    titled |= l->text() == QStringLiteral("إلى أين يتجه الجيش الأول؟");
   EXPECT_TRUE(titled);
 
   // A country, then a place: the steps fill in.
   click(QStringLiteral("deploy-country-KES"));
   EXPECT_EQ(planner()->step(), 1);
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("deploy-places-title"))->text(), QStringLiteral("اختر المدينة في كستريا"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("deploy-places-title"))->text(),
+            QStringLiteral("اختر المدينة في كستريا"));
   EXPECT_FALSE(findByName<QAbstractButton>(&app, QStringLiteral("deploy-step-2"))->isEnabled());
   click(QStringLiteral("deploy-place-") + QString::number(province::kesMarsh));
   EXPECT_EQ(planner()->step(), 2);
@@ -396,7 +434,8 @@ TEST_F(DeploySheetTest, AForeignDestinationOpensOnTheWaysAndStepsBack) {
   ASSERT_TRUE(planner());
   EXPECT_EQ(planner()->step(), 2);
   EXPECT_EQ(planner()->country(), country::kestria);
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("deploy-destination"))->text(), QStringLiteral("الوجهة: كسترا (كستريا)"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("deploy-destination"))->text(),
+            QStringLiteral("الوجهة: كسترا (كستريا)"));
   EXPECT_FALSE(findByName<QAbstractButton>(&app, QStringLiteral("deploy-step-2"))->isEnabled());
 
   click(QStringLiteral("deploy-step-1"));
@@ -426,7 +465,8 @@ TEST_F(DeploySheetTest, AllBlockedShowsGreyCardsWithoutGo) {
   for (const char* mode : {"land", "air"}) {
     EXPECT_TRUE(has(QStringLiteral("deploy-plan-") + QString::fromUtf8(mode)));
     EXPECT_FALSE(has(QStringLiteral("deploy-go-") + QString::fromUtf8(mode))) << mode;
-    EXPECT_FALSE(has(QStringLiteral("deploy-plan-") + QString::fromUtf8(mode) + QStringLiteral("-fastest"))) << mode;
+    EXPECT_FALSE(has(QStringLiteral("deploy-plan-") + QString::fromUtf8(mode) + QStringLiteral("-fastest")))
+        << mode;
   }
   EXPECT_TRUE(has(QStringLiteral("deploy-open-way")));
   EXPECT_TRUE(has(QStringLiteral("deploy-access-BAL")));
@@ -547,9 +587,9 @@ TEST_F(DeploySheetTest, TheNavigatorEntryOpensThePlanner) {
 // ---- Military access --------------------------------------------------------------------------
 
 TEST_F(DeploySheetTest, ChanceTextRoundsToWholePercents) {
-  const std::pair<double, const char*> cases[] = {{0.004, "فرصة 0%"}, {0.996, "فرصة 100%"}, {0, "فرصة 0%"},
-                                                  {1, "فرصة 100%"},   {0.505, "فرصة 51%"},  {-0.2, "فرصة 0%"},
-                                                  {1.4, "فرصة 100%"}, {std::nan(""), "فرصة 0%"}};
+  const std::pair<double, const char*> cases[] = {
+      {0.004, "فرصة 0%"},  {0.996, "فرصة 100%"}, {0, "فرصة 0%"},     {1, "فرصة 100%"},
+      {0.505, "فرصة 51%"}, {-0.2, "فرصة 0%"},    {1.4, "فرصة 100%"}, {std::nan(""), "فرصة 0%"}};
   for (const auto& [p, text] : cases) EXPECT_EQ(accessChanceText(p), QString::fromUtf8(text)) << p;
 
   world();
@@ -591,7 +631,8 @@ TEST_F(DeploySheetTest, AccessRequestOutcomes) {
     EXPECT_EQ(toastText(), k.toast) << k.what;
     ASSERT_TRUE(currentToast());
     EXPECT_EQ(currentToast()->error(), k.error) << k.what;
-    EXPECT_EQ(controller->state().hasTreaty(country::arvand, country::baltora, TreatyType::militaryAccess), k.treaty)
+    EXPECT_EQ(controller->state().hasTreaty(country::arvand, country::baltora, TreatyType::militaryAccess),
+              k.treaty)
         << k.what;
     currentToast()->remove();
     settle();
@@ -680,5 +721,5 @@ TEST_F(DeploySheetTest, TheOpenWayButtonRedrawsThePlans) {
   EXPECT_EQ(planner()->destination(), province::balCapital);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

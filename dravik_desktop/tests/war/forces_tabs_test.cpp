@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "core/qt_text.h"
+#include "features/economy/research_sheet.h"
 #include "features/war/forces_tabs.h"
 #include "features/war/military_sheet.h"
-#include "features/economy/research_sheet.h"
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"
 #include "ui/durations.h"
@@ -97,8 +97,9 @@ TEST_F(ForcesTabsTest, SoldiersAgainstTheLimitAndTheMeter) {
   const double cap = military.manpowerCap(own());
   ASSERT_GT(cap, 0);
   EXPECT_EQ(forcesTile(v, "forces-soldiers").value, Fmt::people(soldiers));
-  EXPECT_EQ(forcesTile(v, "forces-soldiers").sub, QStringLiteral("الحد ") + Fmt::people(cap) + QStringLiteral(" (") +
-                                                       QString::fromStdString(law.options[1].name) + QStringLiteral(")"))
+  EXPECT_EQ(forcesTile(v, "forces-soldiers").sub,
+            QStringLiteral("الحد ") + Fmt::people(cap) + QStringLiteral(" (") +
+                QString::fromStdString(law.options[1].name) + QStringLiteral(")"))
       << "no entry for the law names its second option";
   EXPECT_TRUE(v.meter);
   EXPECT_DOUBLE_EQ(v.meterValue, soldiers / cap);
@@ -107,7 +108,8 @@ TEST_F(ForcesTabsTest, SoldiersAgainstTheLimitAndTheMeter) {
   GameState chosen = fixtureState();
   own(chosen).laws.insertOrAssign("conscription", 0);
   EXPECT_TRUE(forcesTile(forces(std::move(chosen)), "forces-soldiers")
-                  .sub.endsWith(QStringLiteral(" (") + QString::fromStdString(law.options[0].name) + QStringLiteral(")")));
+                  .sub.endsWith(QStringLiteral(" (") + QString::fromStdString(law.options[0].name) +
+                                QStringLiteral(")")));
 
   GameState empty = fixtureState();
   own(empty).population = 0;
@@ -135,7 +137,8 @@ TEST_F(ForcesTabsTest, DefenceBudgetAndUpkeep) {
   EXPECT_EQ(t.sub, QStringLiteral("صيانة ") + Fmt::moneyShort(2.5) + QStringLiteral("/يوم"));
   const ForcesTileView absent = forcesTile(forces(fixtureState()), "forces-budget");
   EXPECT_EQ(absent.value, QStringLiteral("0.0%"));
-  ASSERT_EQ(controller->state().countries[static_cast<std::size_t>(controller->state().player)].ledger.get("militaryUpkeep"),
+  ASSERT_EQ(controller->state().countries[static_cast<std::size_t>(controller->state().player)].ledger.get(
+                "militaryUpkeep"),
             nullptr);
   EXPECT_EQ(absent.sub, QString()) << "no day has counted the upkeep yet: no «صيانة 0م/يوم»";
   EXPECT_EQ(forcesTile(forces(fixtureState()), "forces-power").value,
@@ -157,8 +160,9 @@ TEST_F(ForcesTabsTest, UnitGroupsByEraAndTheNavyBlocker) {
   own(s).depot.insertOrAssign(UnitType::frigate, 2);
   own(s).depot.insertOrAssign(UnitType::cruiseMissile, 1200);
   const ForcesView v = forces(std::move(s));
-  EXPECT_EQ(groupKeys(v), (std::vector<QString>{QStringLiteral("forces-group-land"), QStringLiteral("forces-group-navy"),
-                                                QStringLiteral("forces-group-missiles")}));
+  EXPECT_EQ(groupKeys(v),
+            (std::vector<QString>{QStringLiteral("forces-group-land"), QStringLiteral("forces-group-navy"),
+                                  QStringLiteral("forces-group-missiles")}));
   ASSERT_EQ(v.groups[0].rows.size(), 1u);
   EXPECT_EQ(v.groups[0].title, QStringLiteral("القوات البرية"));
   EXPECT_EQ(v.groups[0].rows[0].name, QString::fromStdString(unitDef(UnitType::tankGen3).name));
@@ -190,7 +194,8 @@ TEST_F(ForcesTabsTest, UnitGroupsByEraAndTheNavyBlocker) {
   ASSERT_EQ(mv.groups.size(), 2u);
   EXPECT_EQ(mv.groups[0].title, QStringLiteral("الجيوش البرية"));
   EXPECT_EQ(mv.groups[1].title, QStringLiteral("الأساطيل"));
-  EXPECT_EQ(mv.groups[0].rows[0].name, QString::fromStdString(unitDef(UnitType::tankGen3).name)) << "the medieval name";
+  EXPECT_EQ(mv.groups[0].rows[0].name, QString::fromStdString(unitDef(UnitType::tankGen3).name))
+      << "the medieval name";
 }
 
 TEST_F(ForcesTabsTest, DeliveriesNameTheirSellerAndRushKey) {
@@ -200,9 +205,11 @@ TEST_F(ForcesTabsTest, DeliveriesNameTheirSellerAndRushKey) {
                        {.unit = UnitType::frigate, .count = 1, .arrivalDay = 12, .seller = country::kestria}};
   const ForcesView v = forces(std::move(s));
   ASSERT_EQ(v.deliveries.size(), 2u);
-  EXPECT_EQ(v.deliveries[0].text, QStringLiteral("3 ") + QString::fromStdString(unitDef(UnitType::tankGen3).plural) +
+  EXPECT_EQ(v.deliveries[0].text, QStringLiteral("3 ") +
+                                      QString::fromStdString(unitDef(UnitType::tankGen3).plural) +
                                       QStringLiteral(" من السوق العالمي — بعد ") + Fmt::days(30));
-  EXPECT_EQ(v.deliveries[1].text, QStringLiteral("فرقاطة واحدة من ") + QString::fromStdString(controller->state().nameOf(country::kestria)) +
+  EXPECT_EQ(v.deliveries[1].text, QStringLiteral("فرقاطة واحدة من ") +
+                                      QString::fromStdString(controller->state().nameOf(country::kestria)) +
                                       QStringLiteral(" — بعد ") + Fmt::days(2));
   EXPECT_EQ(v.deliveries[1].rushKey, QStringLiteral("rush:delivery:1"));
   auto* tab = new ForcesTabs(*controller, page);
@@ -224,20 +231,26 @@ TEST_F(ForcesTabsTest, TheFactorySpeedSentence) {
     own(s).budget.insertOrAssign(BudgetLine::defense, 0.025);
     open(std::move(s));
     const DevelopmentView v = developmentView(*controller);
-    EXPECT_EQ(v.speed, QStringLiteral("سرعة المصانع العسكرية الآن ×") + QString::number(MilitarySystem::budgetFactor(own()), 'f', 2) +
-                           QStringLiteral(": ميزانية الدفاع 2.5% من الناتج، والجاهزية 65%، والخزينة ") + QString::fromUtf8(k.word) +
-                           QStringLiteral(". ارفع ميزانية الدفاع (فوق 2%) والجاهزية لتسرّع بناء الجيش، والعجز يبطئه."))
+    EXPECT_EQ(v.speed,
+              QStringLiteral("سرعة المصانع العسكرية الآن ×") +
+                  QString::number(MilitarySystem::budgetFactor(own()), 'f', 2) +
+                  QStringLiteral(": ميزانية الدفاع 2.5% من الناتج، والجاهزية 65%، والخزينة ") +
+                  QString::fromUtf8(k.word) +
+                  QStringLiteral(". ارفع ميزانية الدفاع (فوق 2%) والجاهزية لتسرّع بناء الجيش، والعجز يبطئه."))
         << k.treasury;
   }
   GameState none = fixtureState();
   open(std::move(none));
-  EXPECT_TRUE(developmentView(*controller).speed.contains(QStringLiteral(": ميزانية الدفاع 0.0% من الناتج"))) << "a missing line shows as 0";
-  // 1200 researches neither aircraft, drones nor missiles: their cards would offer a start the engine refuses.
+  EXPECT_TRUE(developmentView(*controller).speed.contains(QStringLiteral(": ميزانية الدفاع 0.0% من الناتج")))
+      << "a missing line shows as 0";
+  // 1200 researches neither aircraft, drones nor missiles: their cards would offer a start the engine
+  // refuses.
   const struct {
     const char* scenario;
     std::vector<TechBranch> branches;
   } eras[] = {
-      {"world2026", {TechBranch::land, TechBranch::air, TechBranch::drones, TechBranch::naval, TechBranch::missiles}},
+      {"world2026",
+       {TechBranch::land, TechBranch::air, TechBranch::drones, TechBranch::naval, TechBranch::missiles}},
       {"medieval1200", {TechBranch::land, TechBranch::naval}},
   };
   for (const auto& era : eras) {

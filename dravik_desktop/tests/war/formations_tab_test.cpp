@@ -14,10 +14,10 @@
 
 #include <algorithm>
 
-#include "features/war/formations_tab.h"
-#include "features/war/military_sheet.h"
 #include "features/navy_air/strike_target_sheet.h"
 #include "features/navy_air/wing_card.h"
+#include "features/war/formations_tab.h"
+#include "features/war/military_sheet.h"
 #include "game/guidance_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/scripted_dialogs.h"
@@ -89,14 +89,15 @@ TEST_F(FormationsTabTest, WhatTheTabLists) {
     const char* navyLine;  // "" none; "stranded"; "blocker"
   };
   const Case cases[] = {
-      {"a country with nothing formed", [](GameState&) {}, "الجيوش البرية (0)", 0, false, false, "الأسراب الجوية (0)",
-       "الأساطيل (0)", ""},
+      {"a country with nothing formed", [](GameState&) {}, "الجيوش البرية (0)", 0, false, false,
+       "الأسراب الجوية (0)", "الأساطيل (0)", ""},
       {"armies, a site at home and one at sea",
        [](GameState& s) {
          s.armies.emplace_back(s.newId(), 0, "الأول", province::arvCapital, UnitMap{{U::infantry, 10}});
-         s.armies.emplace_back(s.newId(), 0, "موقع", province::arvWest, UnitMap{{U::shortRangeAirDefense, 2}});
+         s.armies.emplace_back(s.newId(), 0, "موقع", province::arvWest,
+                               UnitMap{{U::shortRangeAirDefense, 2}});
          Army& sailing = s.armies.emplace_back(s.newId(), 0, "موقع بحري", province::arvCape,
-                                              UnitMap{{U::longRangeAirDefense, 1}});
+                                               UnitMap{{U::longRangeAirDefense, 1}});
          sailing.seaTarget = province::sunWest;
          s.armies.emplace_back(s.newId(), 1, "غريب", province::balCapital, UnitMap{{U::infantry, 10}});
        },
@@ -116,9 +117,12 @@ TEST_F(FormationsTabTest, WhatTheTabLists) {
        "الجيوش البرية (0)", 0, true, true, "الأسراب الجوية (0)", "الأساطيل (0)", ""},
       {"wings and fleets, others' left out",
        [](GameState& s) {
-         s.airWings.emplace_back(s.newId(), 0, province::arvCapital, AirMission::support, UnitMap{{U::fighterGen4, 4}});
-         s.airWings.emplace_back(s.newId(), 1, province::balCapital, AirMission::support, UnitMap{{U::fighterGen4, 4}});
-         s.fleets.emplace_back(s.newId(), 0, province::arvWest, FleetMission::patrol, UnitMap{{U::frigate, 2}});
+         s.airWings.emplace_back(s.newId(), 0, province::arvCapital, AirMission::support,
+                                 UnitMap{{U::fighterGen4, 4}});
+         s.airWings.emplace_back(s.newId(), 1, province::balCapital, AirMission::support,
+                                 UnitMap{{U::fighterGen4, 4}});
+         s.fleets.emplace_back(s.newId(), 0, province::arvWest, FleetMission::patrol,
+                               UnitMap{{U::frigate, 2}});
        },
        "الجيوش البرية (0)", 0, false, false, "الأسراب الجوية (1)", "الأساطيل (1)", ""},
       {"no coast, fleets stranded",
@@ -128,12 +132,13 @@ TEST_F(FormationsTabTest, WhatTheTabLists) {
                                UnitMap{{U::frigate, 1}});
        },
        "الجيوش البرية (0)", 0, false, false, "الأسراب الجوية (0)", "الأساطيل (1)", "stranded"},
-      {"no coast, no fleet, no port abroad", [](GameState& s) { s.player = country::kestria; }, "الجيوش البرية (0)", 0,
-       false, false, "الأسراب الجوية (0)", "الأساطيل (0)", "blocker"},
+      {"no coast, no fleet, no port abroad", [](GameState& s) { s.player = country::kestria; },
+       "الجيوش البرية (0)", 0, false, false, "الأسراب الجوية (0)", "الأساطيل (0)", "blocker"},
       {"no coast, no fleet, a port abroad",
        [](GameState& s) {
          s.player = country::kestria;
-         s.bases.emplace_back(s.newId(), country::kestria, country::arvand, province::arvWest, BaseKind::naval, 0);
+         s.bases.emplace_back(s.newId(), country::kestria, country::arvand, province::arvWest,
+                              BaseKind::naval, 0);
        },
        "الجيوش البرية (0)", 0, false, false, "الأسراب الجوية (0)", "الأساطيل (0)", ""},
   };
@@ -154,7 +159,8 @@ TEST_F(FormationsTabTest, WhatTheTabLists) {
     if (navy.empty()) {
       EXPECT_TRUE(view.navyLine.isEmpty()) << k.what << ": " << view.navyLine.toStdString();
     } else if (navy == "stranded") {
-      EXPECT_EQ(view.navyLine, QStringLiteral("خسرنا كل سواحلنا: أساطيلنا عالقة في الموانئ حتى نستعيد أرضاً ساحلية"));
+      EXPECT_EQ(view.navyLine,
+                QStringLiteral("خسرنا كل سواحلنا: أساطيلنا عالقة في الموانئ حتى نستعيد أرضاً ساحلية"));
       EXPECT_TRUE(view.navyStranded);
     } else {
       EXPECT_EQ(view.navyLine, qtext(*controller->sim().geo().navyBlocker(country::kestria))) << k.what;
@@ -166,7 +172,8 @@ TEST_F(FormationsTabTest, WhatTheTabLists) {
 TEST_F(FormationsTabTest, TheTextsOfArmiesSitesWeaponsAndReserves) {
   using U = UnitType;
   GameState s = fixtureState();
-  Army& army = s.armies.emplace_back(s.newId(), 0, "الجيش الثاني", province::arvNorth, UnitMap{{U::infantry, 12500}});
+  Army& army =
+      s.armies.emplace_back(s.newId(), 0, "الجيش الثاني", province::arvNorth, UnitMap{{U::infantry, 12500}});
   army.path = {province::arvCapital};
   army.organization = 0.8;
   army.supply = 1;
@@ -187,14 +194,16 @@ TEST_F(FormationsTabTest, TheTextsOfArmiesSitesWeaponsAndReserves) {
   EXPECT_EQ(view.armies[0].line, QStringLiteral("الشمال ← في الطريق · 12,500 جندي · تنظيم 80% · إمداد 100%"));
   EXPECT_EQ(view.armies[1].line, QStringLiteral("بارسان · 0 جندياً · تنظيم 46% · إمداد 99%"));
   EXPECT_EQ(view.sitesLabel, QStringLiteral("مواقع الدفاع الجوي والصاروخي (1): نشرها وتسليحها وتعزيزها"));
-  EXPECT_EQ(view.munitions, QStringLiteral("ذخائر في المستودعات: 1,200 صاروخ كروز. المسيّرات الانتحارية تُطلق تلقائياً في كل معركة يخوضها جيشك، والصواريخ "
-                                               "تُستعمل في الضربات من «غرفة الحرب»."));
+  EXPECT_EQ(view.munitions, QStringLiteral("ذخائر في المستودعات: 1,200 صاروخ كروز. المسيّرات الانتحارية تُطلق "
+                                           "تلقائياً في كل معركة يخوضها جيشك، والصواريخ "
+                                           "تُستعمل في الضربات من «غرفة الحرب»."));
   // The era's land list orders the reserves: infantry before tanks whatever the depot's order.
   EXPECT_EQ(view.reserveLine, QStringLiteral("3,000 جندي مشاة، 40 دبابة قتال حديثة (جيل 4)"));
   EXPECT_EQ(label(QStringLiteral("formations-reserve-line")), view.reserveLine);
   EXPECT_TRUE(has(QStringLiteral("formations-munitions")));
   EXPECT_TRUE(has(QStringLiteral("formations-reserves")));
-  EXPECT_EQ(label(QStringLiteral("formations-wings-empty")), QStringLiteral("لا توجد قواعد جوية. ابنِ قاعدة جوية لتشغيل الطائرات."));
+  EXPECT_EQ(label(QStringLiteral("formations-wings-empty")),
+            QStringLiteral("لا توجد قواعد جوية. ابنِ قاعدة جوية لتشغيل الطائرات."));
   EXPECT_FALSE(has(QStringLiteral("formations-sea"))) << "no fleet, no sailing button";
 }
 
@@ -210,10 +219,13 @@ TEST_F(FormationsTabTest, NoReservesNoWeaponsNoPanels) {
 
 TEST_F(FormationsTabTest, TheButtonsOpenTheirPanels) {
   GameState s = fixtureState();
-  const std::int64_t id = s.armies.emplace_back(s.newId(), 0, "الأول", province::arvCapital,
-                                                UnitMap{{UnitType::infantry, 10}}).id;
-  s.armies.emplace_back(s.newId(), 0, "موقع", province::arvWest, UnitMap{{UnitType::shortRangeAirDefense, 2}});
-  s.fleets.emplace_back(s.newId(), 0, province::arvWest, FleetMission::patrol, UnitMap{{UnitType::frigate, 2}});
+  const std::int64_t id =
+      s.armies.emplace_back(s.newId(), 0, "الأول", province::arvCapital, UnitMap{{UnitType::infantry, 10}})
+          .id;
+  s.armies.emplace_back(s.newId(), 0, "موقع", province::arvWest,
+                        UnitMap{{UnitType::shortRangeAirDefense, 2}});
+  s.fleets.emplace_back(s.newId(), 0, province::arvWest, FleetMission::patrol,
+                        UnitMap{{UnitType::frigate, 2}});
   openTab(std::move(s));
   const QString key = QStringLiteral("formation-army-") + QString::number(id);
 
@@ -247,20 +259,20 @@ TEST(FormArmyDialogStateTest, CountChipsAndSwitch) {
   const Case cases[] = {
       {"starts on every soldier and all the equipment", UnitMap{{U::infantry, 300}, {U::tankGen4, 5}},
        [](FormArmyDialogState&) {}, 300, 300, "300", UnitMap{{U::infantry, 300}, {U::tankGen4, 5}}},
-      {"heavy equipment only", UnitMap{{U::tankGen4, 5}, {U::shortRangeAirDefense, 2}}, [](FormArmyDialogState&) {}, 0,
-       0, "0", UnitMap{{U::tankGen4, 5}, {U::shortRangeAirDefense, 2}}},
-      {"heavy equipment only, the switch off", UnitMap{{U::tankGen4, 5}}, [](FormArmyDialogState& s) { s.heavy = false; },
-       0, 0, "0", UnitMap{}},
-      {"a set above the reserve", UnitMap{{U::infantry, 3}}, [](FormArmyDialogState& s) { s.set(9); }, 3, 3, "3",
-       UnitMap{{U::infantry, 3}}},
+      {"heavy equipment only", UnitMap{{U::tankGen4, 5}, {U::shortRangeAirDefense, 2}},
+       [](FormArmyDialogState&) {}, 0, 0, "0", UnitMap{{U::tankGen4, 5}, {U::shortRangeAirDefense, 2}}},
+      {"heavy equipment only, the switch off", UnitMap{{U::tankGen4, 5}},
+       [](FormArmyDialogState& s) { s.heavy = false; }, 0, 0, "0", UnitMap{}},
+      {"a set above the reserve", UnitMap{{U::infantry, 3}}, [](FormArmyDialogState& s) { s.set(9); }, 3, 3,
+       "3", UnitMap{{U::infantry, 3}}},
       {"a typed number above the reserve", UnitMap{{U::infantry, 3}, {U::apc, 1}},
        [](FormArmyDialogState& s) {
          s.heavy = false;
          s.edit(QStringLiteral("999"));
        },
        3, 3, "999", UnitMap{{U::infantry, 3}}},
-      {"an emptied field", UnitMap{{U::infantry, 3}}, [](FormArmyDialogState& s) { s.edit(QString()); }, 3, 0, "",
-       UnitMap{}},
+      {"an emptied field", UnitMap{{U::infantry, 3}}, [](FormArmyDialogState& s) { s.edit(QString()); }, 3, 0,
+       "", UnitMap{}},
   };
   for (const Case& k : cases) {
     FormArmyDialogState s = FormArmyDialogState::of(k.reserves);
@@ -282,7 +294,8 @@ TEST_F(FormationsTabTest, TheDialogsControls) {
   auto* heavyOnly = new FormArmyDialog(UnitMap{{U::tankGen4, 5}}, done, page);
   heavyOnly->show();
   EXPECT_EQ(findByName<QLabel>(heavyOnly, QStringLiteral("form-army-line"))->text(),
-            QStringLiteral("في الاحتياط ") + Fmt::people(0) + QStringLiteral(": اكتب العدد الذي تريده كله دفعة واحدة"));
+            QStringLiteral("في الاحتياط ") + Fmt::people(0) +
+                QStringLiteral(": اكتب العدد الذي تريده كله دفعة واحدة"));
   EXPECT_TRUE(heavyOnly->findChildren<QLineEdit*>(QStringLiteral("form-army-amount")).isEmpty());
   EXPECT_TRUE(heavyOnly->findChildren<QWidget*>(QStringLiteral("form-army-chip-0")).isEmpty());
   auto* go = findByName<QAbstractButton>(heavyOnly, QStringLiteral("form-army-go"));
@@ -328,7 +341,8 @@ TEST_F(FormationsTabTest, WhereTheNewArmyForms) {
   const Case cases[] = {
       {"the capital", [](GameState&) {}, province::arvCapital},
       {"the capital occupied",
-       [](GameState& s) { s.provinces[province::arvCapital].occupier = country::baltora; }, province::arvWest},
+       [](GameState& s) { s.provinces[province::arvCapital].occupier = country::baltora; },
+       province::arvWest},
       {"the capital and the first province occupied",
        [](GameState& s) {
          s.provinces[province::arvCapital].occupier = country::baltora;
@@ -376,7 +390,8 @@ TEST_F(FormationsTabTest, FormingSendsTheCommandOrRefusesWithoutLand) {
   runFrame();
   test::runDeferredDeletes();
   ASSERT_EQ(session.sent.size(), 1u);
-  EXPECT_EQ(session.sent[0], GameCommand::createArmy(province::arvCapital, UnitMap{{U::infantry, 50}, {U::apc, 4}}));
+  EXPECT_EQ(session.sent[0],
+            GameCommand::createArmy(province::arvCapital, UnitMap{{U::infantry, 50}, {U::apc, 4}}));
   session.answer(CommandResult::done("تشكّلت الفرقة"));
   EXPECT_EQ(toast(), QStringLiteral("تشكّلت الفرقة")) << "the engine's own text";
 
@@ -485,7 +500,8 @@ TEST_F(FormationsRealWorldTest, TheUsaFormsAnArmyAndCommandsItsFleetsAndWings) {
   EXPECT_TRUE(button(QStringLiteral("formation-army-") + QString::number(formed.id)));
 
   const int venezuela = atlas.indexById.at("VEN");
-  const CommandResult declared = controller->simForTests().commands().apply(usa, GameCommand::declare(venezuela, WarGoalType::annexProvinces));
+  const CommandResult declared = controller->simForTests().commands().apply(
+      usa, GameCommand::declare(venezuela, WarGoalType::annexProvinces));
   ASSERT_TRUE(declared.ok) << declared.msg.value_or("");
   controller->refresh();
   const QString enemy = qtext(state.nameOf(venezuela));
@@ -508,7 +524,8 @@ TEST_F(FormationsRealWorldTest, TheUsaFormsAnArmyAndCommandsItsFleetsAndWings) {
   const StraitDef& strait = atlas.straits.front();
   press(card + QStringLiteral("-straits"));
   press(QStringLiteral("strait-") + qtext(strait.id) + QStringLiteral("-escort"));
-  EXPECT_EQ(toast(), QStringLiteral("انطلق الأسطول إلى ") + qtext(strait.nameAr) + QStringLiteral(" ليفتحه ويحمي المرور فيه"));
+  EXPECT_EQ(toast(), QStringLiteral("انطلق الأسطول إلى ") + qtext(strait.nameAr) +
+                         QStringLiteral(" ليفتحه ويحمي المرور فيه"));
   EXPECT_EQ(fleet(fleetId)->mission, FleetMission::escort);
   EXPECT_EQ(fleet(fleetId)->targetStrait, std::optional<std::string>(strait.id));
   EXPECT_FALSE(fleet(fleetId)->targetCountry);
@@ -530,7 +547,8 @@ TEST_F(FormationsRealWorldTest, TheUsaFormsAnArmyAndCommandsItsFleetsAndWings) {
   }
   ASSERT_GE(raider, 0) << "no American wing reaches Venezuela";
   bool unpermitted = false;
-  for (const AirCrossing& c : controller->sim().airspace().route(usa, wing(raider)->base, static_cast<int>(aim.province)))
+  for (const AirCrossing& c :
+       controller->sim().airspace().route(usa, wing(raider)->base, static_cast<int>(aim.province)))
     unpermitted |= !c.permitted;
   test::ScriptedDialogs dialogs;
   if (unpermitted) dialogs.answers.push_back(true);
@@ -553,8 +571,8 @@ TEST_F(FormationsRealWorldTest, TheUsaFormsAnArmyAndCommandsItsFleetsAndWings) {
   ASSERT_FALSE(peaceful.empty());
   const AirMission before = wing(raider)->mission;
   const bool crossing = [&] {
-    for (const AirCrossing& c :
-         controller->sim().airspace().route(usa, wing(raider)->base, static_cast<int>(peaceful.front().province)))
+    for (const AirCrossing& c : controller->sim().airspace().route(
+             usa, wing(raider)->base, static_cast<int>(peaceful.front().province)))
       if (!c.permitted) return true;
     return false;
   }();
@@ -567,7 +585,8 @@ TEST_F(FormationsRealWorldTest, TheUsaFormsAnArmyAndCommandsItsFleetsAndWings) {
   EXPECT_TRUE(error);
   EXPECT_EQ(wing(raider)->mission, before);
 
-  // A landed wing takes off to the first airfield offered: a new one at home, with room for any wing, among them.
+  // A landed wing takes off to the first airfield offered: a new one at home, with room for any wing, among
+  // them.
   for (int p : controller->sim().index.controlled(usa)) {
     ProvinceState& field = state.provinces[static_cast<std::size_t>(p)];
     if (field.find(BuildingType::airBase)) continue;
@@ -589,7 +608,8 @@ TEST_F(FormationsRealWorldTest, TheUsaFormsAnArmyAndCommandsItsFleetsAndWings) {
   press(QStringLiteral("formation-wing-") + QString::number(mover) + QStringLiteral("-rebase"));
   press(QStringLiteral("airfield-") + QString::number(fields.front().province));
   const QString moved = toast();
-  EXPECT_TRUE(moved.startsWith(QStringLiteral("أقلع السرب إلى ") + fields.front().name + QStringLiteral(": يصل بعد ")))
+  EXPECT_TRUE(moved.startsWith(QStringLiteral("أقلع السرب إلى ") + fields.front().name +
+                               QStringLiteral(": يصل بعد ")))
       << moved.toStdString();
   EXPECT_FALSE(error);
   // The aircraft fly as a wing bound for that airfield.

@@ -49,13 +49,14 @@ TEST_F(MilitaryPickersRealWorldTest, UsaAtWarWithMexico) {
   const GameAssetsPtr assets = loading.result();
   const WorldAtlas& atlas = *assets->atlas;
   ScenarioBuilder builder(assets->atlas, assets->catalog);
-  controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "USA", "world2026", 7),
+  controller = std::make_unique<GameController>(assets, profile,
+                                                builder.build(Difficulty::normal, "USA", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
   const int mexico = atlas.indexById.at("MEX");
   const GameState& state = controller->state();
   ASSERT_EQ(state.player, atlas.indexById.at("USA"));
-  const CommandResult declared =
-      controller->simForTests().commands().apply(state.player, GameCommand::declare(mexico, WarGoalType::annexProvinces));
+  const CommandResult declared = controller->simForTests().commands().apply(
+      state.player, GameCommand::declare(mexico, WarGoalType::annexProvinces));
   ASSERT_TRUE(declared.ok) << declared.msg.value_or("");
   ASSERT_EQ(strikeTargetEnemies(*controller), std::vector<int>{mexico});
 
@@ -74,8 +75,9 @@ TEST_F(MilitaryPickersRealWorldTest, UsaAtWarWithMexico) {
   for (std::size_t i = 1; i < places.size(); ++i) EXPECT_FALSE(places[i].capital) << i;
 
   // A Mexican province without a city, picked on the map.
-  const auto cityless = std::find_if(places.begin(), places.end(),
-                                     [](const StrikeAim& a) { return a.name.startsWith(QStringLiteral("إقليم ")); });
+  const auto cityless = std::find_if(places.begin(), places.end(), [](const StrikeAim& a) {
+    return a.name.startsWith(QStringLiteral("إقليم "));
+  });
   ASSERT_NE(cityless, places.end());
   findByName<QAbstractButton>(&app, QStringLiteral("strike-from-map"))->click();
   ASSERT_EQ(navigator.requests.size(), 1u);
@@ -99,8 +101,8 @@ TEST_F(MilitaryPickersRealWorldTest, UsaAtWarWithMexico) {
   ASSERT_TRUE(army);
   const double power = controller->sim().military().armyPower(*army);
   EXPECT_GT(power, 0);
-  const AssessmentView want =
-      assessmentView(controller->sim().coalition().assess(state.player, static_cast<int>(cityless->province), power));
+  const AssessmentView want = assessmentView(
+      controller->sim().coalition().assess(state.player, static_cast<int>(cityless->province), power));
   AssessmentBox box(*controller, static_cast<int>(cityless->province), power, page);
   EXPECT_EQ(box.view().result, want.result);
   EXPECT_EQ(box.view().strengthLine, want.strengthLine);
@@ -108,5 +110,5 @@ TEST_F(MilitaryPickersRealWorldTest, UsaAtWarWithMexico) {
   EXPECT_EQ(box.view().defenseLine, want.defenseLine);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

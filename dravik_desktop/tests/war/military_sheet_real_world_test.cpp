@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "game/act.h"
 #include "features/war/military_sheet.h"
 #include "features/war/unit_order_card.h"
+#include "game/act.h"
 #include "support/real_world_panel_test.h"
 #include "ui/format.h"
 
@@ -28,7 +28,10 @@ using test::runFrame;
 
 class MilitarySheetRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  CountryState& usa() { return controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)]; }
+  CountryState& usa() {
+    return controller->stateForTests()
+        .countries[static_cast<std::size_t>(controller->stateForTests().player)];
+  }
   QAbstractButton* button(const QString& name) {
     auto found = app.findChildren<QAbstractButton*>(name);
     return found.isEmpty() ? nullptr : found.back();
@@ -123,7 +126,8 @@ TEST_F(MilitarySheetRealWorldTest, BuyingFromAComputerSeller) {
   // The first armour type that someone sells to us.
   UnitType type = UnitType::infantry;
   std::vector<int> sellers;
-  for (UnitType t : {UnitType::tankGen3, UnitType::apc, UnitType::ifv, UnitType::selfPropelledGun, UnitType::tankGen4}) {
+  for (UnitType t :
+       {UnitType::tankGen3, UnitType::apc, UnitType::ifv, UnitType::selfPropelledGun, UnitType::tankGen4}) {
     sellers = c.sim().military().armsSellers(player, t);
     if (!sellers.empty()) {
       type = t;
@@ -149,7 +153,8 @@ TEST_F(MilitarySheetRealWorldTest, BuyingFromAComputerSeller) {
   usa().treasury = 0;
   press(QStringLiteral("order-card-") + key + QStringLiteral("-buy"));
   ASSERT_TRUE(has(QStringLiteral("arms-offers-sheet")));
-  const QString seller = QStringLiteral("arms-offer-") + QString::number(offers[0].seller) + QStringLiteral("-buy");
+  const QString seller =
+      QStringLiteral("arms-offer-") + QString::number(offers[0].seller) + QStringLiteral("-buy");
   const std::size_t deliveries = usa().deliveries.size();
   press(seller);
   EXPECT_TRUE(currentToast() && currentToast()->error()) << toast().toStdString();
@@ -166,14 +171,16 @@ TEST_F(MilitarySheetRealWorldTest, BuyingFromAComputerSeller) {
   test::runDeferredDeletes();
   EXPECT_FALSE(has(QStringLiteral("arms-offers-sheet")));
   EXPECT_LT(usa().treasury, treasury);
-  EXPECT_TRUE(usa().deliveries.size() > deliveries || usa().depotCount(type) > depot) << "the units are on their way";
+  EXPECT_TRUE(usa().deliveries.size() > deliveries || usa().depotCount(type) > depot)
+      << "the units are on their way";
   EXPECT_TRUE(has(QStringLiteral("military-production")));
 
   // Online, a seller led by a player carries the tag and asks first.
   state.settings.online = true;
   state.players = {player, offers[0].seller};
   const std::vector<ArmsOfferView> online = armsOffers(c, type, 4);
-  const auto tagged = std::find_if(online.begin(), online.end(), [&](const ArmsOfferView& o) { return o.seller == offers[0].seller; });
+  const auto tagged = std::find_if(online.begin(), online.end(),
+                                   [&](const ArmsOfferView& o) { return o.seller == offers[0].seller; });
   if (tagged != online.end()) {
     EXPECT_TRUE(tagged->player);
     EXPECT_TRUE(tagged->line.endsWith(QStringLiteral(" · لاعب: تتم الصفقة بموافقته")));

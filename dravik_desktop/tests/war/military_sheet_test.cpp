@@ -30,7 +30,8 @@ using test::findByName;
 using test::runFrame;
 
 void militaryFactory(GameState& s, int at, BuildingType type, std::int64_t level = 1) {
-  s.provinces[static_cast<std::size_t>(at)].buildings.push_back({.type = type, .level = level, .condition = 1});
+  s.provinces[static_cast<std::size_t>(at)].buildings.push_back(
+      {.type = type, .level = level, .condition = 1});
 }
 
 class MilitarySheetTest : public test::GuidanceTest {
@@ -41,7 +42,9 @@ class MilitarySheetTest : public test::GuidanceTest {
     runFrame();
     return findByName<MilitarySheet>(&app, QStringLiteral("military-sheet"));
   }
-  MilitarySheetProduction* production() { return findByName<MilitarySheetProduction>(&app, QStringLiteral("military-production")); }
+  MilitarySheetProduction* production() {
+    return findByName<MilitarySheetProduction>(&app, QStringLiteral("military-production"));
+  }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
   bool has(const QString& name) { return !app.findChildren<QWidget*>(name).isEmpty(); }
   void goOnline() {
@@ -50,22 +53,26 @@ class MilitarySheetTest : public test::GuidanceTest {
     state.players = {state.player};
     controller->online().setSession(&session);
   }
-  ProductionView view(ArmyBranch branch = ArmyBranch::infantry) { return productionView(*controller, branch); }
+  ProductionView view(ArmyBranch branch = ArmyBranch::infantry) {
+    return productionView(*controller, branch);
+  }
 
   test::FakeOnlineSession session;
 };
 
 TEST_F(MilitarySheetTest, FiveTabsInOrderStartingOnTheGivenOne) {
   const char* labels[] = {"القوات", "الإنتاج والصفقات", "التشكيلات", "الضربات", "التطوير العسكري"};
-  for (int i = 0; i < kMilitaryTabCount; ++i) EXPECT_EQ(militaryTabs()[static_cast<std::size_t>(i)].label, QString::fromUtf8(labels[i]));
+  for (int i = 0; i < kMilitaryTabCount; ++i)
+    EXPECT_EQ(militaryTabs()[static_cast<std::size_t>(i)].label, QString::fromUtf8(labels[i]));
   EXPECT_EQ(militaryTabs()[kMilitaryTabDevelop].key, QStringLiteral("tab-develop"));
 
   struct Case {
     int tab;
     const char* page;
   };
-  for (const Case& k : {Case{0, "military-forces"}, Case{1, "military-production"}, Case{2, "military-formations"},
-                        Case{3, "military-strikes-later"}, Case{4, "military-develop"}}) {
+  for (const Case& k :
+       {Case{0, "military-forces"}, Case{1, "military-production"}, Case{2, "military-formations"},
+        Case{3, "military-strikes-later"}, Case{4, "military-develop"}}) {
     MilitarySheet* sheet = openSheet(fixtureState(), k.tab);
     ASSERT_TRUE(sheet) << k.tab;
     EXPECT_EQ(sheet->current(), k.tab);
@@ -126,7 +133,8 @@ TEST_F(MilitarySheetTest, TheArmsIndustryBox) {
       {"top level, nothing running", 5, -1, 0, 100, 3, false, false, false, ""},
       {"top level while a programme runs", 5, 40, 0, 100, 3, true, false, false, ""},
       {"level 0 while a programme runs", -5, 12, 0, 100, 0, true, false, false, ""},
-      {"level 0 without the research", -5, -1, 0, 1e6, 0, false, true, false, "يحتاج بحث الصناعة مستوى 2 أولاً"},
+      {"level 0 without the research", -5, -1, 0, 1e6, 0, false, true, false,
+       "يحتاج بحث الصناعة مستوى 2 أولاً"},
       {"level 0 able to start", -5, -1, 5, 1e6, 0, false, true, true, ""},
   };
   const char* levels[] = {"بلا صناعة عسكرية ثقيلة: تشتري سلاحها المتطور",
@@ -144,12 +152,14 @@ TEST_F(MilitarySheetTest, TheArmsIndustryBox) {
     const ProductionView v = view();
     ASSERT_TRUE(v.industry) << k.what;
     const ArmsIndustryView& box = *v.industry;
-    EXPECT_EQ(box.level, QStringLiteral("الصناعة العسكرية الوطنية: المستوى ") + QString::number(k.level) + QStringLiteral(" من 3"))
+    EXPECT_EQ(box.level, QStringLiteral("الصناعة العسكرية الوطنية: المستوى ") + QString::number(k.level) +
+                             QStringLiteral(" من 3"))
         << k.what;
     EXPECT_EQ(box.description, QString::fromUtf8(levels[k.level])) << k.what;
     EXPECT_EQ(box.running.isEmpty(), !k.running) << k.what;
     if (k.running) {
-      EXPECT_EQ(box.running, QStringLiteral("برنامج التصنيع العسكري قيد التنفيذ: يكتمل خلال ") + Fmt::days(k.programDays));
+      EXPECT_EQ(box.running,
+                QStringLiteral("برنامج التصنيع العسكري قيد التنفيذ: يكتمل خلال ") + Fmt::days(k.programDays));
     }
     EXPECT_EQ(box.button, k.button) << k.what;
     EXPECT_EQ(box.buttonEnabled, k.enabled) << k.what;
@@ -199,13 +209,15 @@ TEST_F(MilitarySheetTest, CapacityChipsLeaveOutArtilleryAndHelicoptersAndTheNote
   const ProductionView v = view();
   EXPECT_FALSE(v.noFactories);
   EXPECT_FALSE(has(QStringLiteral("capacity-none")));
-  const OrderedMap<BuildingType, double> capacity = controller->sim().military().factoryCapacity(controller->state().player);
+  const OrderedMap<BuildingType, double> capacity =
+      controller->sim().military().factoryCapacity(controller->state().player);
   std::vector<BuildingType> shown;
   for (const CapacityChipView& chip : v.capacity) {
     shown.push_back(chip.type);
     EXPECT_EQ(chip.label, QString::fromStdString(buildingDef(chip.type).name) + QStringLiteral(": ") +
                               QString::number(capacity.valueOr(chip.type, 0), 'f', 2));
-    EXPECT_TRUE(chip.label.contains(QLatin1Char('.')) && chip.label.indexOf(QLatin1Char('.')) == chip.label.size() - 3)
+    EXPECT_TRUE(chip.label.contains(QLatin1Char('.')) &&
+                chip.label.indexOf(QLatin1Char('.')) == chip.label.size() - 3)
         << "two decimals: " << chip.label.toStdString();
   }
   EXPECT_EQ(shown, (std::vector<BuildingType>{BuildingType::armorFactory, BuildingType::aircraftFactory}))
@@ -243,8 +255,9 @@ TEST_F(MilitarySheetTest, QueueRowsBarsEstimatesAndCancels) {
   militaryFactory(s, province::arvCapital, BuildingType::armorFactory);
   const UnitDef& tank = unitDef(UnitType::tankGen3);
   own(s).training = {{.soldiers = 20000, .days = 30}, {.soldiers = 5000, .days = 75}};
-  own(s).production = {{.unit = UnitType::tankGen3, .remaining = 3, .total = 5, .progress = tank.buildDays / 4},
-                       {.unit = UnitType::frigate, .remaining = 2, .total = 2, .progress = 0}};
+  own(s).production = {
+      {.unit = UnitType::tankGen3, .remaining = 3, .total = 5, .progress = tank.buildDays / 4},
+      {.unit = UnitType::frigate, .remaining = 2, .total = 2, .progress = 0}};
   openSheet(std::move(s), kMilitaryTabProduction);
   const ProductionView v = view();
   ASSERT_EQ(v.queue.size(), 4u);
@@ -254,15 +267,21 @@ TEST_F(MilitarySheetTest, QueueRowsBarsEstimatesAndCancels) {
   EXPECT_DOUBLE_EQ(v.queue[1].progress, 0) << "never below 0";
   EXPECT_EQ(v.queue[1].cancel, GameCommand::cancelTraining(1));
 
-  const double capacity = controller->sim().military().factoryCapacity(controller->state().player).valueOr(BuildingType::armorFactory, 0);
+  const double capacity = controller->sim()
+                              .military()
+                              .factoryCapacity(controller->state().player)
+                              .valueOr(BuildingType::armorFactory, 0);
   ASSERT_GT(capacity, 0);
   EXPECT_EQ(v.queue[2].title, QString::fromStdString(tank.plural) + QStringLiteral(": 2/5"));
   EXPECT_DOUBLE_EQ(v.queue[2].progress, 0.25);
-  EXPECT_EQ(v.queue[2].subtitle, QStringLiteral("الانتهاء خلال ") + Fmt::days((3 * tank.buildDays - tank.buildDays / 4) / capacity) +
+  EXPECT_EQ(v.queue[2].subtitle, QStringLiteral("الانتهاء خلال ") +
+                                     Fmt::days((3 * tank.buildDays - tank.buildDays / 4) / capacity) +
                                      QStringLiteral(" تقريباً · ") +
-                                     Fmt::moneyShort(controller->sim().military().unitCost(controller->state().player, UnitType::tankGen3)) +
+                                     Fmt::moneyShort(controller->sim().military().unitCost(
+                                         controller->state().player, UnitType::tankGen3)) +
                                      QStringLiteral(" للوحدة"));
-  EXPECT_EQ(v.queue[3].subtitle, QStringLiteral("متوقف: لا توجد مصانع")) << "no shipyard while the armour factory works";
+  EXPECT_EQ(v.queue[3].subtitle, QStringLiteral("متوقف: لا توجد مصانع"))
+      << "no shipyard while the armour factory works";
   EXPECT_EQ(v.queue[3].cancel, GameCommand::cancelOrder(UnitType::frigate));
   for (const QueueRowView& row : v.queue) EXPECT_TRUE(row.rushKey.isEmpty()) << "offline: no rush";
 
@@ -292,7 +311,8 @@ TEST_F(MilitarySheetTest, RecruitmentLineAndPresets) {
   own(s).population = 5e7;  // the fixture's countries have nobody to recruit
   openSheet(std::move(s), kMilitaryTabProduction);
   MilitarySystem& military = controller->simForTests().military();
-  const double free = std::max(0.0, military.manpowerCap(own()) - military.soldiersInService(controller->state().player));
+  const double free =
+      std::max(0.0, military.manpowerCap(own()) - military.soldiersInService(controller->state().player));
   EXPECT_EQ(view().recruitLine, QStringLiteral("المتاح للتجنيد: ") + Fmt::people(free) +
                                     QStringLiteral(" · التكلفة 10 آلاف $ للجندي · 60 يوماً"));
   std::vector<QString> labels;
@@ -309,7 +329,8 @@ TEST_F(MilitarySheetTest, RecruitmentLineAndPresets) {
   EXPECT_TRUE(has(QStringLiteral("train-custom")));
 
   goOnline();
-  EXPECT_EQ(view().recruitLine, QStringLiteral("التجنيد بلا حد سكاني: يحدّه المال فقط · التكلفة 10 آلاف $ للجندي · 60 يوماً"));
+  EXPECT_EQ(view().recruitLine,
+            QStringLiteral("التجنيد بلا حد سكاني: يحدّه المال فقط · التكلفة 10 آلاف $ للجندي · 60 يوماً"));
   button(QStringLiteral("train-100000"))->click();
   ASSERT_EQ(session.sent.size(), 1u);
   EXPECT_EQ(session.sent[0], GameCommand::train(100000));
@@ -327,7 +348,8 @@ TEST_F(MilitarySheetTest, BranchChipsAndTheCardsTheyBring) {
   EXPECT_TRUE(std::find(v.cards.begin(), v.cards.end(), UnitType::tanker) == v.cards.end()) << "no tanker";
   EXPECT_FALSE(v.cards.empty());
   for (ArmyBranch b : {ArmyBranch::infantry, ArmyBranch::armor})
-    for (UnitType t : view(b).cards) EXPECT_NE(t, UnitType::infantry) << "soldiers are recruited, not ordered";
+    for (UnitType t : view(b).cards)
+      EXPECT_NE(t, UnitType::infantry) << "soldiers are recruited, not ordered";
 
   // The tab starts on infantry; a chip chooses its branch.
   EXPECT_EQ(production()->branch(), ArmyBranch::infantry);
@@ -345,7 +367,8 @@ TEST_F(MilitarySheetTest, TheMedievalTab) {
   const ProductionView v = view(ArmyBranch::armor);
   EXPECT_FALSE(v.industry) << "no arms industry in 1200";
   EXPECT_FALSE(has(QStringLiteral("arms-industry")));
-  EXPECT_TRUE(v.recruitLine.contains(QStringLiteral(" · التكلفة ") + Fmt::money(unitDef(UnitType::infantry).cost) +
+  EXPECT_TRUE(v.recruitLine.contains(QStringLiteral(" · التكلفة ") +
+                                     Fmt::money(unitDef(UnitType::infantry).cost) +
                                      QStringLiteral(" للجندي")));
   EXPECT_TRUE(v.recruitLine.contains(QStringLiteral("دينار")));
   ASSERT_EQ(v.branches.size(), 3u);

@@ -28,13 +28,13 @@ class OccupiedSheetTest : public test::GuidanceTest {
   /// Arvand holds land of others in every way the sheet tells apart.
   static GameState heldWorld() {
     GameState s = fixtureState();
-    site(s, province::kesMarsh).owner = country::arvand;    // annexed from Kestria
+    site(s, province::kesMarsh).owner = country::arvand;     // annexed from Kestria
     site(s, province::balNorth).occupier = country::arvand;  // occupied from Baltora
     site(s, province::sunWest).owner = country::kestria;     // Sundar's land that Kestria took ...
     site(s, province::sunWest).occupier = country::arvand;   // ... now occupied by us
     site(s, province::mirel).owner = country::arvand;        // the home of a fallen country
     s.countries[country::mirel].alive = false;
-    site(s, province::sunSouth).owner = country::arvand;     // scarred: never listed
+    site(s, province::sunSouth).owner = country::arvand;  // scarred: never listed
     site(s, province::sunSouth).nuclearScar = NuclearScar{};
     site(s, province::arvCapital).occupier = country::baltora;  // our land in Baltora's hands
     return s;
@@ -51,8 +51,10 @@ TEST_F(OccupiedSheetTest, WhatIsHeldAndWhoItGoesBackTo) {
     QString line;
   } expected[] = {
       {province::kesMarsh, false, country::kestria, QStringLiteral("ضممناها من ") + nameOf(country::kestria)},
-      {province::sunWest, true, country::kestria, QStringLiteral("نحتلها، وهي ملك ") + nameOf(country::kestria)},
-      {province::balNorth, true, country::baltora, QStringLiteral("نحتلها، وهي ملك ") + nameOf(country::baltora)},
+      {province::sunWest, true, country::kestria,
+       QStringLiteral("نحتلها، وهي ملك ") + nameOf(country::kestria)},
+      {province::balNorth, true, country::baltora,
+       QStringLiteral("نحتلها، وهي ملك ") + nameOf(country::baltora)},
   };
   ASSERT_EQ(view.held.size(), std::size(expected));
   for (std::size_t i = 0; i < view.held.size(); ++i) {
@@ -86,7 +88,8 @@ TEST_F(OccupiedSheetTest, GivingBackAsksFirstThenTheCardLeaves) {
   ASSERT_TRUE(sheet);
 
   // "تراجع" sends nothing.
-  findByName<QAbstractButton>(&app, QStringLiteral("occupied-give-") + QString::number(province::sunWest))->click();
+  findByName<QAbstractButton>(&app, QStringLiteral("occupied-give-") + QString::number(province::sunWest))
+      ->click();
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("occupied-give-text"))->text(),
             QStringLiteral("يعود الإقليم إلى ") + nameOf(country::kestria) +
                 QStringLiteral(" الآن، ولا رجعة في ذلك إلا بحرب أو اتفاق جديد."));
@@ -97,7 +100,8 @@ TEST_F(OccupiedSheetTest, GivingBackAsksFirstThenTheCardLeaves) {
   EXPECT_EQ(sheet->view().held.size(), 3u);
 
   // Occupied from a third country's ownership: it goes back to that owner.
-  findByName<QAbstractButton>(&app, QStringLiteral("occupied-give-") + QString::number(province::sunWest))->click();
+  findByName<QAbstractButton>(&app, QStringLiteral("occupied-give-") + QString::number(province::sunWest))
+      ->click();
   findByName<QAbstractButton>(&app, QStringLiteral("occupied-give-yes"))->click();
   runFrame();
   test::runDeferredDeletes();
@@ -107,10 +111,13 @@ TEST_F(OccupiedSheetTest, GivingBackAsksFirstThenTheCardLeaves) {
   EXPECT_FALSE(currentToast()->error());
   EXPECT_EQ(sheet->view().held.size(), 2u);
   EXPECT_EQ(sheet->view().heldTitle, QStringLiteral("أقاليم لغيرنا بيدنا (2)"));
-  EXPECT_TRUE(app.findChildren<QWidget*>(QStringLiteral("occupied-held-") + QString::number(province::sunWest)).isEmpty());
+  EXPECT_TRUE(
+      app.findChildren<QWidget*>(QStringLiteral("occupied-held-") + QString::number(province::sunWest))
+          .isEmpty());
 
   // Annexed: it goes home.
-  findByName<QAbstractButton>(&app, QStringLiteral("occupied-give-") + QString::number(province::kesMarsh))->click();
+  findByName<QAbstractButton>(&app, QStringLiteral("occupied-give-") + QString::number(province::kesMarsh))
+      ->click();
   findByName<QAbstractButton>(&app, QStringLiteral("occupied-give-yes"))->click();
   runFrame();
   test::runDeferredDeletes();
@@ -118,5 +125,5 @@ TEST_F(OccupiedSheetTest, GivingBackAsksFirstThenTheCardLeaves) {
   EXPECT_EQ(sheet->view().held.size(), 1u);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

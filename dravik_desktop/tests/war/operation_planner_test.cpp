@@ -48,11 +48,13 @@ std::shared_ptr<const WorldAtlas> movedSouthOfTarget(const std::vector<std::pair
     provinces[static_cast<std::size_t>(p)].lon = target.lon;
     provinces[static_cast<std::size_t>(p)].lat = target.lat - km / 6371.0 * 180 / std::numbers::pi;
   }
-  return std::make_shared<const WorldAtlas>(
-      WorldAtlas::derived(fixtureAtlas(), fixtureAtlas().cities, fixtureAtlas().countries, std::move(provinces)));
+  return std::make_shared<const WorldAtlas>(WorldAtlas::derived(
+      fixtureAtlas(), fixtureAtlas().cities, fixtureAtlas().countries, std::move(provinces)));
 }
 
-StrikeAim aimAt(int p, const char* name = "الهدف") { return {.province = p, .name = QString::fromUtf8(name)}; }
+StrikeAim aimAt(int p, const char* name = "الهدف") {
+  return {.province = p, .name = QString::fromUtf8(name)};
+}
 
 class OperationPlannerTest : public test::GuidanceTest {
  protected:
@@ -71,12 +73,14 @@ class OperationPlannerTest : public test::GuidanceTest {
     return s;
   }
   static std::int64_t army(GameState& s, int at, std::int64_t infantry = 1000, int owner = -2) {
-    s.armies.emplace_back(s.newId(), owner == -2 ? s.player : owner, "جيش " + std::to_string(s.armies.size() + 1), at,
+    s.armies.emplace_back(s.newId(), owner == -2 ? s.player : owner,
+                          "جيش " + std::to_string(s.armies.size() + 1), at,
                           infantry > 0 ? UnitMap{{UnitType::infantry, infantry}} : UnitMap{});
     return s.armies.back().id;
   }
   static std::int64_t wing(GameState& s, int base) {
-    s.airWings.emplace_back(s.newId(), s.player, base, AirMission::support, UnitMap{{UnitType::fighterGen4, 12}});
+    s.airWings.emplace_back(s.newId(), s.player, base, AirMission::support,
+                            UnitMap{{UnitType::fighterGen4, 12}});
     return s.airWings.back().id;
   }
   static std::int64_t fleet(GameState& s, int base) {
@@ -143,8 +147,8 @@ TEST_F(OperationPlannerTest, BeforeATargetAndAfterOne) {
     previous = card->y();
     const bool amphibious = std::string_view(name) == "amphibious";
     EXPECT_EQ(card->isEnabled(), !amphibious) << name;
-    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("doctrine-") + QString::fromUtf8(name) + QStringLiteral("-coast")) !=
-                  nullptr,
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("doctrine-") + QString::fromUtf8(name) +
+                                       QStringLiteral("-coast")) != nullptr,
               amphibious)
         << name;
   }
@@ -161,8 +165,9 @@ TEST_F(OperationPlannerTest, BeforeATargetAndAfterOne) {
   EXPECT_EQ(child<QLabel>(planner, QStringLiteral("planner-target-name"))->text(), QStringLiteral("التندرا"));
   const QString line = child<QLabel>(planner, QStringLiteral("planner-target-line"))->text();
   const auto [word, share] = controller->sim().strikes().defenseLevel(kTarget);
-  EXPECT_EQ(line, QString::fromStdString(controller->state().nameOf(country::baltora)) + QStringLiteral(" · ") +
-                      QString::fromStdString(word) + QStringLiteral(" (") + QString::number(std::lround(share * 100)) +
+  EXPECT_EQ(line, QString::fromStdString(controller->state().nameOf(country::baltora)) +
+                      QStringLiteral(" · ") + QString::fromStdString(word) + QStringLiteral(" (") +
+                      QString::number(std::lround(share * 100)) +
                       QStringLiteral("%) · لا جيوش ظاهرة · ساحلي"));
   EXPECT_NE(child(planner, QStringLiteral("planner-armies")), nullptr);
   EXPECT_NE(child(planner, QStringLiteral("planner-estimate")), nullptr);
@@ -174,7 +179,9 @@ TEST_F(OperationPlannerTest, BeforeATargetAndAfterOne) {
   EXPECT_EQ(planner->plan().chosenTarget->province, kTarget);
   pick(planner, aimAt(kInland));
   EXPECT_FALSE(child<QAbstractButton>(planner, QStringLiteral("doctrine-amphibious"))->isEnabled());
-  EXPECT_FALSE(child<QLabel>(planner, QStringLiteral("planner-target-line"))->text().endsWith(QStringLiteral(" · ساحلي")));
+  EXPECT_FALSE(child<QLabel>(planner, QStringLiteral("planner-target-line"))
+                   ->text()
+                   .endsWith(QStringLiteral(" · ساحلي")));
 }
 
 // 1200 plans with armies and fleets: no surgical strike of missiles and aircraft, no squadrons or
@@ -189,10 +196,15 @@ TEST_F(OperationPlannerTest, The1200PlannerOffersOnlyItsArmiesAndFleets) {
   const Case cases[] = {
       {"world2026",
        {Doctrine::shockAndAwe, Doctrine::blitz, Doctrine::siege, Doctrine::amphibious, Doctrine::surgical},
-       true, true,
-       "هجوم سيبراني يعمي الرادارات، ثم الطيران يسحق الدفاعات الجوية، ثم موجات صواريخ على المواقع العسكرية، ثم "
+       true,
+       true,
+       "هجوم سيبراني يعمي الرادارات، ثم الطيران يسحق الدفاعات الجوية، ثم موجات صواريخ على المواقع العسكرية، "
+       "ثم "
        "القصف البحري، وأخيراً يدخل المشاة والمدرعات على عدو منهك."},
-      {"medieval1200", {Doctrine::shockAndAwe, Doctrine::blitz, Doctrine::siege, Doctrine::amphibious}, false, false,
+      {"medieval1200",
+       {Doctrine::shockAndAwe, Doctrine::blitz, Doctrine::siege, Doctrine::amphibious},
+       false,
+       false,
        "الأسطول يقصف الساحل ويضرب الحامية، ثم يدخل المشاة والفرسان على عدو منهك."},
   };
   for (const Case& k : cases) {
@@ -215,7 +227,7 @@ TEST_F(OperationPlannerTest, TheDefendersOnTheTargetCard) {
   GameState s = world();
   army(s, kTarget, 1500, country::baltora);
   army(s, kTarget, 2500, country::baltora);
-  army(s, kTarget, 900, country::kestria);  // not the holder's
+  army(s, kTarget, 900, country::kestria);             // not the holder's
   army(s, province::balEast, 7000, country::baltora);  // elsewhere
   open(std::move(s));
   EXPECT_TRUE(view(planOn(kTarget)).targetLine.contains(QStringLiteral(" · 4,000 جندي مدافع · ساحلي")));
@@ -261,11 +273,11 @@ TEST_F(OperationPlannerTest, ArmiesBusyElsewhereOrEmptyAreLeftOut) {
   const std::int64_t onceBusy = army(s, province::arvCape);
   army(s, province::arvCape, 800, country::kestria);
   s.militaryOps.emplace_back(s.newId(), s.player, country::baltora, kInland, Doctrine::blitz, "عملية", 0,
-                             std::vector<std::int64_t>{busy}, std::vector<std::int64_t>{}, std::vector<std::int64_t>{},
-                             UnitMap{});
+                             std::vector<std::int64_t>{busy}, std::vector<std::int64_t>{},
+                             std::vector<std::int64_t>{}, UnitMap{});
   s.militaryOps.emplace_back(s.newId(), s.player, country::baltora, kInland, Doctrine::blitz, "عملية", 0,
-                             std::vector<std::int64_t>{onceBusy}, std::vector<std::int64_t>{}, std::vector<std::int64_t>{},
-                             UnitMap{});
+                             std::vector<std::int64_t>{onceBusy}, std::vector<std::int64_t>{},
+                             std::vector<std::int64_t>{}, UnitMap{});
   s.militaryOps.back().status = OpStatus::failed;
   open(std::move(s));
   std::vector<std::int64_t> mine;
@@ -348,14 +360,16 @@ TEST_F(OperationPlannerTest, MissileCountsAndSteps) {
     std::int64_t step;
   };
   for (const Case& k : {Case{1, 1}, Case{14, 1}, Case{15, 2}, Case{25, 3}, Case{100, 10}}) {
-    controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)].depot.insertOrAssign(
-        UnitType::cruiseMissile, k.stock);
+    controller->stateForTests()
+        .countries[static_cast<std::size_t>(controller->stateForTests().player)]
+        .depot.insertOrAssign(UnitType::cruiseMissile, k.stock);
     EXPECT_EQ(view(plan).missiles[0].step, k.step) << k.stock;
   }
 
   // The buttons move by the step and stay within 0 and the stock.
-  controller->stateForTests().countries[static_cast<std::size_t>(controller->stateForTests().player)].depot.insertOrAssign(
-      UnitType::cruiseMissile, 15);
+  controller->stateForTests()
+      .countries[static_cast<std::size_t>(controller->stateForTests().player)]
+      .depot.insertOrAssign(UnitType::cruiseMissile, 15);
   Planner* planner = openPlanner(controller->state());
   pick(planner, aimAt(kTarget));
   EXPECT_EQ(planner->plan().pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 7);
@@ -363,10 +377,12 @@ TEST_F(OperationPlannerTest, MissileCountsAndSteps) {
   EXPECT_EQ(planner->plan().pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 9);
   for (int i = 0; i < 4; ++i) click(planner, QStringLiteral("plan-missile-cruiseMissile-plus"));
   EXPECT_EQ(planner->plan().pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 15);
-  EXPECT_FALSE(child<QAbstractButton>(planner, QStringLiteral("plan-missile-cruiseMissile-plus"))->isEnabled());
+  EXPECT_FALSE(
+      child<QAbstractButton>(planner, QStringLiteral("plan-missile-cruiseMissile-plus"))->isEnabled());
   for (int i = 0; i < 8; ++i) click(planner, QStringLiteral("plan-missile-cruiseMissile-minus"));
   EXPECT_EQ(planner->plan().pickedMissiles.valueOr(UnitType::cruiseMissile, -1), 0);
-  EXPECT_FALSE(child<QAbstractButton>(planner, QStringLiteral("plan-missile-cruiseMissile-minus"))->isEnabled());
+  EXPECT_FALSE(
+      child<QAbstractButton>(planner, QStringLiteral("plan-missile-cruiseMissile-minus"))->isEnabled());
 }
 
 TEST_F(OperationPlannerTest, TappingTheChosenDoctrineAgainDropsManualChanges) {
@@ -407,7 +423,8 @@ TEST_F(OperationPlannerTest, SurgicalStrikesWithoutArmies) {
   EXPECT_EQ(v.estimate->firstLabel, QStringLiteral("فرصة الإضرار"));
   EXPECT_EQ(child(planner, QStringLiteral("planner-armies")), nullptr);
   EXPECT_EQ(child(planner, QStringLiteral("planner-fleets")), nullptr);
-  EXPECT_EQ(child(planner, QStringLiteral("planner-odds"))->accessibleName().endsWith(QStringLiteral("%")), true);
+  EXPECT_EQ(child(planner, QStringLiteral("planner-odds"))->accessibleName().endsWith(QStringLiteral("%")),
+            true);
   click(planner, QStringLiteral("doctrine-blitz"));
   EXPECT_EQ(view(planner->plan()).estimate->firstLabel, QStringLiteral("فرصة السيطرة"));
 }
@@ -417,8 +434,8 @@ TEST_F(OperationPlannerTest, OddsColoursAndTheWarningLine) {
     double odds;
     unsigned int color;
   };
-  for (const Case& k : {Case{0.97, Kit::green}, Case{0.65, Kit::green}, Case{0.6499, Kit::amber}, Case{0.4, Kit::amber},
-                        Case{0.3999, Kit::red}, Case{0, Kit::red}}) {
+  for (const Case& k : {Case{0.97, Kit::green}, Case{0.65, Kit::green}, Case{0.6499, Kit::amber},
+                        Case{0.4, Kit::amber}, Case{0.3999, Kit::red}, Case{0, Kit::red}}) {
     EXPECT_EQ(plannerOddsColor(k.odds, false), k.color) << k.odds;
     EXPECT_EQ(plannerOddsColor(k.odds, true), Kit::amber) << k.odds;
   }
@@ -431,7 +448,8 @@ TEST_F(OperationPlannerTest, OddsColoursAndTheWarningLine) {
   Planner::suggest(*controller, plan);
   const EstimateBarView bar = *view(plan).estimate;
   // The estimate warns phase by phase: the air strikes come before the missiles and the fleet.
-  EXPECT_EQ(bar.warnings, QStringLiteral("بلا طيران: الدفاعات الجوية ستبقى سليمة · بلا صواريخ: التحصينات أقوى"));
+  EXPECT_EQ(bar.warnings,
+            QStringLiteral("بلا طيران: الدفاعات الجوية ستبقى سليمة · بلا صواريخ: التحصينات أقوى"));
   EXPECT_FALSE(bar.secret);
   ASSERT_TRUE(bar.odds);
   EXPECT_TRUE(bar.days.startsWith(QStringLiteral("~"))) << bar.days.toStdString();
@@ -522,5 +540,5 @@ TEST_F(OperationPlannerTest, TheLaunchSendsThePlanAndClosesOnlyOnSuccess) {
   EXPECT_EQ(app.findChild<Planner*>(QStringLiteral("operation-planner")), nullptr);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -5,9 +5,9 @@
 // the fourth running operation refused.
 #include <QLabel>
 
+#include "features/navy_air/strike_target_sheet.h"
 #include "features/war/operation_sheet.h"
 #include "features/war/operation_sheet_planner.h"
-#include "features/navy_air/strike_target_sheet.h"
 #include "support/real_world_panel_test.h"
 #include "ui/widgets.h"
 
@@ -59,7 +59,8 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   const WorldAtlas& atlas = state.atlasRef();
   const int india = state.player;
   const int pakistan = atlas.indexById.at("PAK");
-  const CommandResult declared = c.simForTests().commands().apply(india, GameCommand::declare(pakistan, WarGoalType::annexProvinces));
+  const CommandResult declared =
+      c.simForTests().commands().apply(india, GameCommand::declare(pakistan, WarGoalType::annexProvinces));
   ASSERT_TRUE(declared.ok) << declared.msg.value_or("");
   c.refresh(true);
 
@@ -171,5 +172,5 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   EXPECT_EQ(active().size(), 3u);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -29,8 +29,9 @@ using test::runFrame;
 MilitaryOperation& addOperation(GameState& s, int owner, int defender, OpStatus status = OpStatus::active,
                                 Doctrine doctrine = Doctrine::shockAndAwe, int lines = 0) {
   s.militaryOps.emplace_back(s.newId(), owner, defender, province::balNorth, doctrine,
-                             "عملية " + std::to_string(s.militaryOps.size() + 1), 4, std::vector<std::int64_t>{},
-                             std::vector<std::int64_t>{}, std::vector<std::int64_t>{}, UnitMap{});
+                             "عملية " + std::to_string(s.militaryOps.size() + 1), 4,
+                             std::vector<std::int64_t>{}, std::vector<std::int64_t>{},
+                             std::vector<std::int64_t>{}, UnitMap{});
   MilitaryOperation& op = s.militaryOps.back();
   op.status = status;
   for (int i = 1; i <= lines; ++i) op.log.push_back("سطر " + std::to_string(i));
@@ -132,7 +133,8 @@ TEST_F(OperationSheetTest, HostileOperationsShowWhileActiveAndKnownAboveThirty) 
     s.setKnows(s.player, country::baltora, k.knows);
     open(std::move(s));
     const OperationsSheetView view = operationsSheetView(*controller);
-    EXPECT_EQ(ids(view.hostile), k.listed ? std::vector<std::int64_t>{id} : std::vector<std::int64_t>{}) << k.what;
+    EXPECT_EQ(ids(view.hostile), k.listed ? std::vector<std::int64_t>{id} : std::vector<std::int64_t>{})
+        << k.what;
     EXPECT_TRUE(view.own.empty()) << k.what;
   }
   // Listed: under the red title, as a hostile card.
@@ -141,19 +143,23 @@ TEST_F(OperationSheetTest, HostileOperationsShowWhileActiveAndKnownAboveThirty) 
   s.setKnows(s.player, country::baltora, 31);
   QWidget* sheet = openSheet(std::move(s));
   ASSERT_NE(child(sheet, QStringLiteral("ops-hostile-title")), nullptr);
-  EXPECT_EQ(text(sheet, key(id) + QStringLiteral("-title")), QStringLiteral("عملية 1 (") +
-                                                                 QString::fromStdString(controller->state().nameOf(country::baltora)) +
-                                                                 QStringLiteral(")"));
-  EXPECT_LT(child(sheet, QStringLiteral("ops-hostile-title"))->y(), child(sheet, QStringLiteral("ops-own-title"))->y());
+  EXPECT_EQ(text(sheet, key(id) + QStringLiteral("-title")),
+            QStringLiteral("عملية 1 (") +
+                QString::fromStdString(controller->state().nameOf(country::baltora)) + QStringLiteral(")"));
+  EXPECT_LT(child(sheet, QStringLiteral("ops-hostile-title"))->y(),
+            child(sheet, QStringLiteral("ops-own-title"))->y());
 }
 
 TEST_F(OperationSheetTest, OwnOperationsNewestFirstAndDetailedOnlyWhileActive) {
   GameState s = fixtureState();
   atWar(s);
-  const std::int64_t first = addOperation(s, s.player, country::baltora, OpStatus::cancelled, Doctrine::blitz, 8).id;
-  const std::int64_t second = addOperation(s, s.player, country::baltora, OpStatus::active, Doctrine::blitz, 8).id;
+  const std::int64_t first =
+      addOperation(s, s.player, country::baltora, OpStatus::cancelled, Doctrine::blitz, 8).id;
+  const std::int64_t second =
+      addOperation(s, s.player, country::baltora, OpStatus::active, Doctrine::blitz, 8).id;
   addOperation(s, country::kestria, country::baltora);  // of others, not against us
-  const std::int64_t third = addOperation(s, s.player, country::baltora, OpStatus::success, Doctrine::blitz, 8).id;
+  const std::int64_t third =
+      addOperation(s, s.player, country::baltora, OpStatus::success, Doctrine::blitz, 8).id;
   QWidget* sheet = openSheet(std::move(s));
   EXPECT_EQ(ids(operationsSheetView(*controller).own), (std::vector<std::int64_t>{third, second, first}));
   ASSERT_NE(sheet, nullptr);
@@ -185,8 +191,10 @@ TEST_F(OperationSheetTest, CardStatusTextAndColour) {
     unsigned int color;
   };
   const Case cases[] = {
-      {OpStatus::active, false, "جارية · اليوم 7", Kit::amber}, {OpStatus::active, true, "جارية · اليوم 7", Kit::red},
-      {OpStatus::success, false, "نجحت", Kit::green},           {OpStatus::failed, false, "فشلت", Kit::red},
+      {OpStatus::active, false, "جارية · اليوم 7", Kit::amber},
+      {OpStatus::active, true, "جارية · اليوم 7", Kit::red},
+      {OpStatus::success, false, "نجحت", Kit::green},
+      {OpStatus::failed, false, "فشلت", Kit::red},
       {OpStatus::cancelled, false, "أُلغيت", Kit::grey},
   };
   for (const Case& k : cases) {
@@ -197,13 +205,15 @@ TEST_F(OperationSheetTest, CardStatusTextAndColour) {
     const OperationCardView view = operationCardView(*controller, op, k.hostile, false, false);
     EXPECT_EQ(view.status, QString::fromUtf8(k.text)) << k.text;
     EXPECT_EQ(view.color, k.color) << k.text;
-    EXPECT_EQ(QString::fromUtf8(view.icon), k.hostile ? QStringLiteral("warning") : QStringLiteral("military_tech"));
+    EXPECT_EQ(QString::fromUtf8(view.icon),
+              k.hostile ? QStringLiteral("warning") : QStringLiteral("military_tech"));
   }
 }
 
 TEST_F(OperationSheetTest, AnEndedOperationShowsEveryPhaseDoneItsFiguresAndOnlyTheMap) {
   GameState s = fixtureState();
-  MilitaryOperation& op = addOperation(s, s.player, country::baltora, OpStatus::failed, Doctrine::shockAndAwe, 5);
+  MilitaryOperation& op =
+      addOperation(s, s.player, country::baltora, OpStatus::failed, Doctrine::shockAndAwe, 5);
   op.phase = 1;
   op.suppression = 0.5;
   op.fortBreak = 1.4;  // shown as it is, the bar clamps it
@@ -215,12 +225,14 @@ TEST_F(OperationSheetTest, AnEndedOperationShowsEveryPhaseDoneItsFiguresAndOnlyT
   const std::int64_t id = op.id;
   const double prep = op.prep();
   open(std::move(s));
-  auto* card = new OperationCard(*controller, controller->state().militaryOps.back(), false, false, false, page);
+  auto* card =
+      new OperationCard(*controller, controller->state().militaryOps.back(), false, false, false, page);
   card->show();
   runFrame();
   const OperationCardView& view = card->view();
   EXPECT_EQ(view.current, 5);
-  const std::vector<PhaseChipView> chips = findByName<PhaseTimeline>(card, key(id) + QStringLiteral("-timeline"))->chips();
+  const std::vector<PhaseChipView> chips =
+      findByName<PhaseTimeline>(card, key(id) + QStringLiteral("-timeline"))->chips();
   ASSERT_EQ(chips.size(), 5u);
   for (const PhaseChipView& chip : chips) EXPECT_TRUE(chip.done);
   ASSERT_EQ(view.meters.size(), 4u);
@@ -278,7 +290,8 @@ TEST_F(OperationSheetTest, TheCardButtonsSendTheOrders) {
   addOperation(s, s.player, country::baltora, OpStatus::active, Doctrine::blitz);  // cyber, air, ground
   open(std::move(s));
   auto card = [&] {
-    auto* c = new OperationCard(*controller, controller->state().militaryOps.back(), false, false, false, page);
+    auto* c =
+        new OperationCard(*controller, controller->state().militaryOps.back(), false, false, false, page);
     c->show();
     runFrame();
     return c;
@@ -333,7 +346,8 @@ TEST_F(OperationSheetTest, CompactHostileAndDetailedLooks) {
 }
 
 TEST_F(OperationSheetTest, PhaseChips) {
-  const std::vector<PhaseDef>& phases = doctrineDef(Doctrine::shockAndAwe).phases;  // cyber 1, air 4, missiles 3, naval 3, ground
+  const std::vector<PhaseDef>& phases =
+      doctrineDef(Doctrine::shockAndAwe).phases;  // cyber 1, air 4, missiles 3, naval 3, ground
   struct Case {
     int current;
     std::vector<unsigned int> colors;
@@ -386,7 +400,8 @@ TEST_F(OperationSheetTest, PhaseChips) {
 // 1200 fights with armies and fleets alone: its chips, meters, figures and log leave out the cyber, air
 // and missile phases the engine passes over, which read "الهجوم السيبراني" and "الضربات الجوية" there.
 TEST_F(OperationSheetTest, A1200OperationShowsOnlyItsSeaAndLandPhases) {
-  const std::vector<PhaseDef>& phases = doctrineDef(Doctrine::shockAndAwe).phases;  // cyber, air, missiles, naval, ground
+  const std::vector<PhaseDef>& phases =
+      doctrineDef(Doctrine::shockAndAwe).phases;  // cyber, air, missiles, naval, ground
   struct Case {
     const char* scenario;
     int current;
@@ -394,12 +409,20 @@ TEST_F(OperationSheetTest, A1200OperationShowsOnlyItsSeaAndLandPhases) {
     std::vector<bool> done;
   };
   const Case cases[] = {
-      {"world2026", 3,
-       {QStringLiteral("الهجوم السيبراني 1 ي"), QStringLiteral("الضربات الجوية 4 ي"), QStringLiteral("الموجات الصاروخية 3 ي"),
-        QStringLiteral("القصف البحري 3 ي"), QStringLiteral("الهجوم البري")},
+      {"world2026",
+       3,
+       {QStringLiteral("الهجوم السيبراني 1 ي"), QStringLiteral("الضربات الجوية 4 ي"),
+        QStringLiteral("الموجات الصاروخية 3 ي"), QStringLiteral("القصف البحري 3 ي"),
+        QStringLiteral("الهجوم البري")},
        {true, true, true, false, false}},
-      {"medieval1200", 3, {QStringLiteral("القصف البحري 3 ي"), QStringLiteral("الهجوم البري")}, {false, false}},
-      {"medieval1200", 4, {QStringLiteral("القصف البحري 3 ي"), QStringLiteral("الهجوم البري")}, {true, false}},
+      {"medieval1200",
+       3,
+       {QStringLiteral("القصف البحري 3 ي"), QStringLiteral("الهجوم البري")},
+       {false, false}},
+      {"medieval1200",
+       4,
+       {QStringLiteral("القصف البحري 3 ي"), QStringLiteral("الهجوم البري")},
+       {true, false}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.scenario) + " at " + std::to_string(k.current));
@@ -418,20 +441,22 @@ TEST_F(OperationSheetTest, A1200OperationShowsOnlyItsSeaAndLandPhases) {
   GameState s = fixtureState("medieval1200");
   MilitaryOperation& added = addOperation(s, s.player, country::baltora);
   added.phase = 3;
-  added.log = {"تجاوز مرحلة الهجوم السيبراني: لا قدرات سيبرانية", "تجاوز مرحلة الضربات الجوية: لا أسراب مخصصة",
-               "تجاوز مرحلة الموجات الصاروخية: لا صواريخ مخصصة", "بدأت مرحلة القصف البحري"};
+  added.log = {"تجاوز مرحلة الهجوم السيبراني: لا قدرات سيبرانية",
+               "تجاوز مرحلة الضربات الجوية: لا أسراب مخصصة", "تجاوز مرحلة الموجات الصاروخية: لا صواريخ مخصصة",
+               "بدأت مرحلة القصف البحري"};
   const MilitaryOperation op = added;
   open(std::move(s));
   const OperationCardView card = operationCardView(*controller, op, false, true, false);
   std::vector<QString> meters;
   for (const OpMeterView& m : card.meters) meters.push_back(m.label);
-  EXPECT_EQ(meters, (std::vector<QString>{QStringLiteral("التحصينات المحطمة"), QStringLiteral("جاهزية ساحة المعركة")}));
+  EXPECT_EQ(meters, (std::vector<QString>{QStringLiteral("التحصينات المحطمة"),
+                                          QStringLiteral("جاهزية ساحة المعركة")}));
   EXPECT_TRUE(card.losses.isEmpty());
   EXPECT_EQ(card.log, QStringList{QStringLiteral("بدأت مرحلة القصف البحري")});
   const OperationReportView report = operationReportView(*controller, op);
   for (const OpStatView& stat : report.stats) {
-    EXPECT_FALSE(stat.label.contains(QStringLiteral("طلعة")) || stat.label.contains(QStringLiteral("صاروخ")) ||
-                 stat.label.contains(QStringLiteral("طائرة")))
+    EXPECT_FALSE(stat.label.contains(QStringLiteral("طلعة")) ||
+                 stat.label.contains(QStringLiteral("صاروخ")) || stat.label.contains(QStringLiteral("طائرة")))
         << stat.label.toStdString();
   }
   EXPECT_EQ(report.log, QStringList{QStringLiteral("بدأت مرحلة القصف البحري")});
@@ -449,10 +474,13 @@ TEST_F(OperationSheetTest, TheReport) {
     const char* days;
   };
   const Case cases[] = {
-      {"success: every phase done", OpStatus::success, 9, "عملية 1: نجاح", Kit::green, "emoji_events", 5, "6 أيام"},
+      {"success: every phase done", OpStatus::success, 9, "عملية 1: نجاح", Kit::green, "emoji_events", 5,
+       "6 أيام"},
       {"failed: stopped in phase 2", OpStatus::failed, 12, "عملية 1: فشل", Kit::red, "flag", 2, "9 أيام"},
-      {"cancelled, from start to end inclusive", OpStatus::cancelled, 4, "عملية 1: أُلغيت", Kit::grey, "flag", 2, "يوم واحد"},
-      {"no end day: counted to today", OpStatus::cancelled, std::nullopt, "عملية 1: أُلغيت", Kit::grey, "flag", 2, "17 يوماً"},
+      {"cancelled, from start to end inclusive", OpStatus::cancelled, 4, "عملية 1: أُلغيت", Kit::grey, "flag",
+       2, "يوم واحد"},
+      {"no end day: counted to today", OpStatus::cancelled, std::nullopt, "عملية 1: أُلغيت", Kit::grey, "flag",
+       2, "17 يوماً"},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -478,8 +506,8 @@ TEST_F(OperationSheetTest, TheReport) {
     EXPECT_EQ(view.stats[1].value, QStringLiteral("4/9"));
     EXPECT_EQ(view.stats[2].value, QStringLiteral("2"));
     EXPECT_EQ(view.stats[3].value, QStringLiteral("50%"));
-    EXPECT_EQ(view.log, (QStringList{QStringLiteral("سطر 7"), QStringLiteral("سطر 6"), QStringLiteral("سطر 5"),
-                                     QStringLiteral("سطر 4")}))
+    EXPECT_EQ(view.log, (QStringList{QStringLiteral("سطر 7"), QStringLiteral("سطر 6"),
+                                     QStringLiteral("سطر 5"), QStringLiteral("سطر 4")}))
         << k.what;
   }
 }
@@ -494,12 +522,13 @@ TEST_F(OperationSheetTest, TheReportDialogPulsesAndCompletesWhenClosed) {
   runFrame();
   EXPECT_EQ(haptics.take(), std::vector<Haptic>{Haptic::heavy});
   ASSERT_NE(findByName<DialogRoute>(&app, QStringLiteral("op-report")), nullptr);
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("op-report-title"))->text(), QStringLiteral("عملية 1: فشل"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("op-report-title"))->text(),
+            QStringLiteral("عملية 1: فشل"));
   EXPECT_EQ(done, 0);
   findByName<QAbstractButton>(&app, QStringLiteral("op-report-ok"))->click();
   runFrame();
   EXPECT_EQ(done, 1);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

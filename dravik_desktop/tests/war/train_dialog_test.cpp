@@ -35,8 +35,9 @@ TEST(TrainDialogStateTest, StartSliderAndChips) {
     int divisions;
     std::int64_t quarter, half;
   };
-  for (const Case& k : {Case{1'234'567, 200'000, 200, 308'641, 617'283}, Case{150'000, 150'000, 150, 37'500, 75'000},
-                        Case{350, 350, 1, 87, 175}, Case{0, 0, 0, 0, 0}}) {
+  for (const Case& k :
+       {Case{1'234'567, 200'000, 200, 308'641, 617'283}, Case{150'000, 150'000, 150, 37'500, 75'000},
+        Case{350, 350, 1, 87, 175}, Case{0, 0, 0, 0, 0}}) {
     const TrainDialogState s = trainLimit(k.maxN);
     EXPECT_EQ(s.maxN, k.maxN);
     EXPECT_EQ(s.count, k.start) << k.maxN;
@@ -109,12 +110,13 @@ TEST(TrainDialogStateTest, TheLineAndTheSummary) {
   for (const Case& k : {Case{0, 60}, Case{0.3, 42}, Case{0.8, 30}, Case{-0.4, 60}}) {
     const TrainDialogState s = trainLimit(1000, k.effect);
     EXPECT_EQ(s.days(), k.days) << k.effect;
-    EXPECT_EQ(s.summary(), QStringLiteral("1,000 جندي · التكلفة ") + Fmt::money(10) + QStringLiteral(" · يجهزون خلال ") +
-                               QString::number(k.days) + QStringLiteral(" يوماً"));
+    EXPECT_EQ(s.summary(), QStringLiteral("1,000 جندي · التكلفة ") + Fmt::money(10) +
+                               QStringLiteral(" · يجهزون خلال ") + QString::number(k.days) +
+                               QStringLiteral(" يوماً"));
   }
   const TrainDialogState counted = TrainDialogState::make(0.01, 30'000, 100, 0, false);
-  EXPECT_EQ(counted.line(), QStringLiteral("المتاح للتجنيد ") + Fmt::people(30'000) + QStringLiteral(" · تكفي الخزينة لـ ") +
-                                Fmt::people(10'000));
+  EXPECT_EQ(counted.line(), QStringLiteral("المتاح للتجنيد ") + Fmt::people(30'000) +
+                                QStringLiteral(" · تكفي الخزينة لـ ") + Fmt::people(10'000));
   const TrainDialogState online = TrainDialogState::make(0.01, 1e12, 100, 0, true);
   EXPECT_EQ(online.line(), QStringLiteral("بلا حد سكاني · تكفي الخزينة لـ ") + Fmt::people(10'000));
   EXPECT_EQ(online.maxN, online.affordable);
@@ -129,7 +131,8 @@ class TrainDialogTest : public test::GuidanceTest {
 
 TEST_F(TrainDialogTest, TheControlsMoveOneCount) {
   std::vector<std::int64_t> trained;
-  auto* dialog = new TrainDialog(trainLimit(150'000), [&](std::int64_t n) { trained.push_back(n); }, page);
+  auto* dialog = new TrainDialog(
+      trainLimit(150'000), [&](std::int64_t n) { trained.push_back(n); }, page);
   dialog->show();
   auto* field = findByName<QLineEdit>(dialog, QStringLiteral("train-amount"));
   auto* slider = findByName<QSlider>(dialog, QStringLiteral("train-slider"));
@@ -161,7 +164,8 @@ TEST_F(TrainDialogTest, TheControlsMoveOneCount) {
 }
 
 TEST_F(TrainDialogTest, NobodyToTrainShowsNoSliderAndTheRedNote) {
-  auto* dialog = new TrainDialog(trainLimit(0), [](std::int64_t) {}, page);
+  auto* dialog = new TrainDialog(
+      trainLimit(0), [](std::int64_t) {}, page);
   dialog->show();
   EXPECT_FALSE(has(QStringLiteral("train-slider")));
   EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("train-none"))->text(),
@@ -180,7 +184,8 @@ TEST_F(TrainDialogTest, TheCustomFlowSendsTrainOnlyForACount) {
 
   trainCustom(panel, *controller);
   runFrame();
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("train-title"))->text(), QStringLiteral("تدريب عدد تختاره"));
+  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("train-title"))->text(),
+            QStringLiteral("تدريب عدد تختاره"));
   const TrainDialogState figures = TrainDialogState::of(*controller);
   EXPECT_EQ(findByName<TrainDialog>(&app, QStringLiteral("train-dialog"))->state().maxN, figures.maxN);
   button(QStringLiteral("train-cancel"))->click();

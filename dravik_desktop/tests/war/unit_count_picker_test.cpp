@@ -21,9 +21,8 @@ using test::runDeferredDeletes;
 using test::runFrame;
 
 // Long range before missile defence before short range: not the enum's order.
-const UnitCounts kAirDefence{{UnitType::longRangeAirDefense, 250},
-                             {UnitType::missileDefense, 1},
-                             {UnitType::shortRangeAirDefense, 3}};
+const UnitCounts kAirDefence{
+    {UnitType::longRangeAirDefense, 250}, {UnitType::missileDefense, 1}, {UnitType::shortRangeAirDefense, 3}};
 
 TEST(UnitPickView, RowsLimitsAndResult) {
   struct Case {
@@ -36,19 +35,35 @@ TEST(UnitPickView, RowsLimitsAndResult) {
   };
   const Case cases[] = {
       {"all at 0", {}, {0, 0, 0}, {false, false, false}, {true, true, true}, false, {}},
-      {"one chosen", {{UnitType::shortRangeAirDefense, 2}}, {0, 0, 2}, {false, false, true}, {true, true, true}, true,
+      {"one chosen",
+       {{UnitType::shortRangeAirDefense, 2}},
+       {0, 0, 2},
+       {false, false, true},
+       {true, true, true},
+       true,
        {{UnitType::shortRangeAirDefense, 2}}},
       {"at the maxima",
-       {{UnitType::shortRangeAirDefense, 3}, {UnitType::missileDefense, 1}, {UnitType::longRangeAirDefense, 250}},
-       {250, 1, 3}, {true, true, true}, {false, false, false}, true,
+       {{UnitType::shortRangeAirDefense, 3},
+        {UnitType::missileDefense, 1},
+        {UnitType::longRangeAirDefense, 250}},
+       {250, 1, 3},
+       {true, true, true},
+       {false, false, false},
+       true,
        kAirDefence},
-      {"beyond a maximum is held to it", {{UnitType::missileDefense, 9}}, {0, 1, 0}, {false, true, false},
-       {true, false, true}, true, {{UnitType::missileDefense, 1}}},
+      {"beyond a maximum is held to it",
+       {{UnitType::missileDefense, 9}},
+       {0, 1, 0},
+       {false, true, false},
+       {true, false, true},
+       true,
+       {{UnitType::missileDefense, 1}}},
   };
   for (const Case& k : cases) {
     const UnitPickView view = unitPickView(kAirDefence, k.choice);
     ASSERT_EQ(view.rows.size(), 3u) << k.what;
-    const UnitType order[] = {UnitType::longRangeAirDefense, UnitType::missileDefense, UnitType::shortRangeAirDefense};
+    const UnitType order[] = {UnitType::longRangeAirDefense, UnitType::missileDefense,
+                              UnitType::shortRangeAirDefense};
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(view.rows[i].type, order[i]) << k.what;
       EXPECT_EQ(view.rows[i].value, k.values[i]) << k.what << " #" << i;
@@ -70,8 +85,9 @@ TEST(UnitPickView, RowsLimitsAndResult) {
   EXPECT_EQ(view.rows[0].sliderSteps, 200);
   EXPECT_EQ(view.rows[1].sliderSteps, 0);
   EXPECT_EQ(view.rows[2].sliderSteps, 3);
-  EXPECT_EQ(view.rows[1].countTitle,
-            QStringLiteral("كم ") + QString::fromStdString(unitDef(UnitType::missileDefense).name) + QStringLiteral("؟"));
+  EXPECT_EQ(view.rows[1].countTitle, QStringLiteral("كم ") +
+                                         QString::fromStdString(unitDef(UnitType::missileDefense).name) +
+                                         QStringLiteral("؟"));
 }
 
 class UnitPickerTest : public testing::Test {
@@ -84,11 +100,14 @@ class UnitPickerTest : public testing::Test {
   }
   void open(const UnitCounts& offer = kAirDefence) {
     results.clear();
-    pickUnits(page, offer, QStringLiteral("التالي"), QStringLiteral("اختر الطائرات وعددها."), QStringLiteral("أي طائرات تنقل؟"),
+    pickUnits(page, offer, QStringLiteral("التالي"), QStringLiteral("اختر الطائرات وعددها."),
+              QStringLiteral("أي طائرات تنقل؟"),
               [this](std::optional<UnitCounts> got) { results.push_back(got); });
     runFrame();
   }
-  QAbstractButton* button(const char* name) { return findByName<QAbstractButton>(&app, QString::fromUtf8(name)); }
+  QAbstractButton* button(const char* name) {
+    return findByName<QAbstractButton>(&app, QString::fromUtf8(name));
+  }
   QString tapText(const char* key) {
     return findByName<CountTap>(&app, QStringLiteral("units-tap-") + QString::fromUtf8(key))->shownText();
   }
@@ -179,8 +198,10 @@ TEST_F(UnitPickerTest, TheNavigatorEntryOpensTheDialog) {
   ASSERT_TRUE(real.registered(PickUnits::name));
   std::vector<std::optional<UnitCounts>> got;
   real.open(page, nullptr,
-            PickUnits{.available = kAirDefence, .confirmLabel = QStringLiteral("انقل السفن"),
-                      .explanation = QStringLiteral("اختر ما ينتقل من هذا الأسطول."), .title = QStringLiteral("سفن")},
+            PickUnits{.available = kAirDefence,
+                      .confirmLabel = QStringLiteral("انقل السفن"),
+                      .explanation = QStringLiteral("اختر ما ينتقل من هذا الأسطول."),
+                      .title = QStringLiteral("سفن")},
             [&got](std::optional<UnitCounts> counts) { got.push_back(counts); });
   runFrame();
   EXPECT_EQ(button("units-confirm")->text(), QStringLiteral("انقل السفن"));
@@ -198,5 +219,5 @@ TEST(UnitPicker, WithoutAWindowAnswersNoneAtOnce) {
   EXPECT_FALSE(results[0].has_value());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -30,7 +30,8 @@ using test::runFrame;
 
 /// Every research branch at `level` and the arms industry moved by `arms`.
 void orderSkill(CountryState& c, int level, int arms) {
-  for (std::size_t i = 0; i < enumCount<TechBranch>; ++i) c.tech.insertOrAssign(static_cast<TechBranch>(i), level);
+  for (std::size_t i = 0; i < enumCount<TechBranch>; ++i)
+    c.tech.insertOrAssign(static_cast<TechBranch>(i), level);
   c.armsBonus = arms;
 }
 
@@ -38,7 +39,8 @@ class UnitOrderCardTest : public test::GuidanceTest {
  protected:
   UnitOrderCard* openCard(GameState s, UnitType type) {
     open(std::move(s));
-    auto* card = new UnitOrderCard(*controller, type, std::nullopt, [this](std::int64_t n) { kept.push_back(n); }, page);
+    auto* card = new UnitOrderCard(
+        *controller, type, std::nullopt, [this](std::int64_t n) { kept.push_back(n); }, page);
     card->show();
     runFrame();
     return card;
@@ -55,8 +57,9 @@ TEST(UnitOrderCountTest, StartingCountByCost) {
     double cost;
     std::int64_t count;
   };
-  for (const Case& k : {Case{0.15, 500}, Case{0.2, 50}, Case{1.5, 50}, Case{9.99, 50}, Case{10, 12}, Case{50, 12},
-                        Case{100, 2}, Case{500, 2}, Case{999.9, 2}, Case{1000, 1}, Case{1500, 1}})
+  for (const Case& k :
+       {Case{0.15, 500}, Case{0.2, 50}, Case{1.5, 50}, Case{9.99, 50}, Case{10, 12}, Case{50, 12},
+        Case{100, 2}, Case{500, 2}, Case{999.9, 2}, Case{1000, 1}, Case{1500, 1}})
     EXPECT_EQ(UnitOrderCardState::defaultCount(k.cost), k.count) << k.cost;
 }
 
@@ -79,17 +82,12 @@ TEST(UnitOrderCountTest, TypedCounts) {
     std::optional<std::int64_t> count;
   };
   const Case cases[] = {
-      {"1,500", 1500},
-      {"١٥٠٠", 1500},
-      {"  40 ", 40},
-      {"2000000000000", kMaxOrderCount},
-      {"abc", std::nullopt},
-      {"12ab", std::nullopt},
-      {"0", std::nullopt},
-      {"", std::nullopt},
+      {"1,500", 1500},       {"١٥٠٠", 1500},         {"  40 ", 40},       {"2000000000000", kMaxOrderCount},
+      {"abc", std::nullopt}, {"12ab", std::nullopt}, {"0", std::nullopt}, {"", std::nullopt},
       {"1.5", std::nullopt},
   };
-  for (const Case& k : cases) EXPECT_EQ(UnitOrderCardState::typed(QString::fromUtf8(k.text)), k.count) << k.text;
+  for (const Case& k : cases)
+    EXPECT_EQ(UnitOrderCardState::typed(QString::fromUtf8(k.text)), k.count) << k.text;
 }
 
 TEST(UnitOrderCountTest, FiguresInTheirShortestDecimals) {
@@ -97,13 +95,15 @@ TEST(UnitOrderCountTest, FiguresInTheirShortestDecimals) {
     double value;
     const char* text;
   };
-  for (const Case& k : {Case{4, "4.0"}, Case{0.35, "0.35"}, Case{1.5, "1.5"}, Case{12, "12.0"}, Case{0.1, "0.1"}})
+  for (const Case& k :
+       {Case{4, "4.0"}, Case{0.35, "0.35"}, Case{1.5, "1.5"}, Case{12, "12.0"}, Case{0.1, "0.1"}})
     EXPECT_EQ(unitFigure(k.value), QString::fromUtf8(k.text)) << k.value;
 }
 
 TEST_F(UnitOrderCardTest, TheFiguresLineTakesOnlyWhatIsAboveZeroInOrder) {
   open(fixtureState());
-  for (UnitType type : {UnitType::tankGen3, UnitType::cruiseMissile, UnitType::frigate, UnitType::reconDrone}) {
+  for (UnitType type :
+       {UnitType::tankGen3, UnitType::cruiseMissile, UnitType::frigate, UnitType::reconDrone}) {
     const UnitDef& def = unitDef(type);
     const UnitOrderCardView v = unitOrderCardView(*controller, type);
     QStringList parts = v.figures.split(QStringLiteral(" · "), Qt::SkipEmptyParts);
@@ -115,8 +115,9 @@ TEST_F(UnitOrderCardTest, TheFiguresLineTakesOnlyWhatIsAboveZeroInOrder) {
     if (def.range > 0) expected << QStringLiteral("مدى ") + Fmt::count(def.range) + QStringLiteral(" كم");
     if (def.toughness > 0) expected << QStringLiteral("متانة ") + unitFigure(def.toughness);
     EXPECT_EQ(parts, expected) << toName(type);
-    EXPECT_EQ(v.price, Fmt::moneyShort(controller->sim().military().unitCost(controller->state().player, type)) +
-                           QStringLiteral(" للوحدة"));
+    EXPECT_EQ(v.price,
+              Fmt::moneyShort(controller->sim().military().unitCost(controller->state().player, type)) +
+                  QStringLiteral(" للوحدة"));
     if (def.range >= 1000) {
       EXPECT_TRUE(v.figures.contains(QStringLiteral(","))) << "the range is grouped";
     }
@@ -140,7 +141,9 @@ TEST_F(UnitOrderCardTest, WhyAUnitCannotBeMadeAtHome) {
   for (const Case& k : cases) {
     GameState s = fixtureState();
     orderSkill(own(s), k.tech, k.arms);
-    if (k.factory) s.provinces[province::arvCapital].buildings.push_back({.type = BuildingType::armorFactory, .level = 3, .condition = 1});
+    if (k.factory)
+      s.provinces[province::arvCapital].buildings.push_back(
+          {.type = BuildingType::armorFactory, .level = 3, .condition = 1});
     UnitOrderCard* card = openCard(std::move(s), type);
     military = &controller->simForTests().military();
     const int player = controller->state().player;
@@ -150,10 +153,11 @@ TEST_F(UnitOrderCardTest, WhyAUnitCannotBeMadeAtHome) {
     EXPECT_EQ(has(QStringLiteral("order-card-tankGen3-make")), k.canMake) << k.what;
     EXPECT_TRUE(has(QStringLiteral("order-card-tankGen3-buy"))) << "buying is always offered";
     if (!k.canMake) {
-      const QString expected =
-          military->canProduce(own(), type)
-              ? QStringLiteral("تحتاج ") + QString::fromStdString(buildingDef(unitDef(type).factory).name) + QStringLiteral(" للتصنيع محلياً")
-              : QStringLiteral("تقنيتك لا تكفي للتصنيع المحلي — يمكنك الشراء");
+      const QString expected = military->canProduce(own(), type)
+                                   ? QStringLiteral("تحتاج ") +
+                                         QString::fromStdString(buildingDef(unitDef(type).factory).name) +
+                                         QStringLiteral(" للتصنيع محلياً")
+                                   : QStringLiteral("تقنيتك لا تكفي للتصنيع المحلي — يمكنك الشراء");
       EXPECT_EQ(v.blocker, expected) << k.what;
       EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("order-card-tankGen3-blocker"))->text(), expected);
     }
@@ -166,7 +170,9 @@ TEST_F(UnitOrderCardTest, WhyAUnitCannotBeMadeAtHome) {
   open(std::move(weak));
   const int player = controller->state().player;
   for (UnitType t : {UnitType::frigate, UnitType::fighterGen5}) {
-    if (controller->sim().military().facilityBlocker(player, t) || controller->sim().military().canProduce(own(), t)) continue;
+    if (controller->sim().military().facilityBlocker(player, t) ||
+        controller->sim().military().canProduce(own(), t))
+      continue;
     const std::optional<std::string> industry = controller->sim().geo().industryBlocker(player, t);
     ASSERT_TRUE(industry) << toName(t);
     EXPECT_EQ(unitOrderCardView(*controller, t).blocker, QString::fromStdString(*industry));
@@ -177,7 +183,8 @@ TEST_F(UnitOrderCardTest, CountButtonsTypedCountAndMaking) {
   GameState s = fixtureState();
   orderSkill(own(s), 20, 5);
   own(s).treasury = 1e6;
-  s.provinces[province::arvCapital].buildings.push_back({.type = BuildingType::armorFactory, .level = 3, .condition = 1});
+  s.provinces[province::arvCapital].buildings.push_back(
+      {.type = BuildingType::armorFactory, .level = 3, .condition = 1});
   UnitOrderCard* card = openCard(std::move(s), UnitType::tankGen3);
   const std::int64_t start = UnitOrderCardState::defaultCount(unitDef(UnitType::tankGen3).cost);
   EXPECT_EQ(card->count(), start);
@@ -197,13 +204,15 @@ TEST_F(UnitOrderCardTest, CountButtonsTypedCountAndMaking) {
     const char* press;
     std::int64_t after;
   };
-  for (const Typing& t : {Typing{"١٢٠", "type-count-done", 120}, Typing{"abc", "type-count-done", 120},
-                          Typing{"9", "type-count-cancel", 120}, Typing{"2000000000000", "type-count-done", kMaxOrderCount},
-                          Typing{"1,500", "type-count-done", 1500}}) {
+  for (const Typing& t :
+       {Typing{"١٢٠", "type-count-done", 120}, Typing{"abc", "type-count-done", 120},
+        Typing{"9", "type-count-cancel", 120}, Typing{"2000000000000", "type-count-done", kMaxOrderCount},
+        Typing{"1,500", "type-count-done", 1500}}) {
     button(QStringLiteral("type-count-tankGen3"))->click();
     runFrame();
     EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("type-count-title"))->text(),
-              QStringLiteral("كم ") + QString::fromStdString(unitDef(UnitType::tankGen3).plural) + QStringLiteral("؟"));
+              QStringLiteral("كم ") + QString::fromStdString(unitDef(UnitType::tankGen3).plural) +
+                  QStringLiteral("؟"));
     auto* field = findByName<QLineEdit>(&app, QStringLiteral("type-count-field"));
     EXPECT_EQ(field->placeholderText(), QStringLiteral("اكتب العدد الذي تريده"));
     field->setText(QString::fromUtf8(t.text));
@@ -217,7 +226,8 @@ TEST_F(UnitOrderCardTest, CountButtonsTypedCountAndMaking) {
   button(QStringLiteral("order-card-tankGen3-make"))->click();
   runFrame();
   ASSERT_TRUE(currentToast());
-  EXPECT_EQ(currentToast()->text(), QStringLiteral("أُضيف ") + QString::fromStdString(unitDef(UnitType::tankGen3).plural) +
+  EXPECT_EQ(currentToast()->text(), QStringLiteral("أُضيف ") +
+                                        QString::fromStdString(unitDef(UnitType::tankGen3).plural) +
                                         QStringLiteral(" إلى طابور الإنتاج"));
   ASSERT_EQ(own().production.size(), 1u);
   EXPECT_EQ(own().production[0].remaining, 1500);
@@ -231,7 +241,8 @@ TEST_F(UnitOrderCardTest, CountButtonsTypedCountAndMaking) {
 
 TEST_F(UnitOrderCardTest, NoSellerGivesTheEmptyHint) {
   UnitOrderCard* card = openCard(fixtureState(), UnitType::fighterGen5);
-  EXPECT_TRUE(armsOffers(*controller, UnitType::fighterGen5, 2).empty()) << "relations are all 0 in the fixture";
+  EXPECT_TRUE(armsOffers(*controller, UnitType::fighterGen5, 2).empty())
+      << "relations are all 0 in the fixture";
   card->setCount(2);
   button(QStringLiteral("order-card-fighterGen5-buy"))->click();
   runFrame();

@@ -37,7 +37,8 @@ Army& defenseArmy(GameState& s, int at, UnitMap units, int owner = country::arva
 
 /// Every research branch at `level` and the arms industry moved by `arms`.
 void defenseSkill(CountryState& c, int level, int arms) {
-  for (std::size_t i = 0; i < enumCount<TechBranch>; ++i) c.tech.insertOrAssign(static_cast<TechBranch>(i), level);
+  for (std::size_t i = 0; i < enumCount<TechBranch>; ++i)
+    c.tech.insertOrAssign(static_cast<TechBranch>(i), level);
   c.armsBonus = arms;
 }
 
@@ -47,8 +48,14 @@ void defenseFactory(GameState& s, UnitType type) {
       {.type = unitDef(type).factory, .level = 1, .condition = 1});
 }
 
-StrikeReport strikeOn(int target, std::int64_t launched, std::int64_t intercepted, int attacker = country::kestria) {
-  return {.day = 1, .attacker = attacker, .from = -1, .target = target, .launched = launched, .intercepted = intercepted,
+StrikeReport strikeOn(int target, std::int64_t launched, std::int64_t intercepted,
+                      int attacker = country::kestria) {
+  return {.day = 1,
+          .attacker = attacker,
+          .from = -1,
+          .target = target,
+          .launched = launched,
+          .intercepted = intercepted,
           .text = ""};
 }
 
@@ -72,7 +79,10 @@ class WarAirDefenseTabTest : public test::GuidanceTest {
   void goOnline() { controller->online().setSession(&session); }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
   AirDefenseView view() { return airDefenseView(*controller); }
-  QString place(int p) { return QString::fromStdString(controller->state().atlasRef().provinces[static_cast<std::size_t>(p)].nameAr); }
+  QString place(int p) {
+    return QString::fromStdString(
+        controller->state().atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
+  }
 
   test::FakeOnlineSession session;
 };
@@ -114,7 +124,7 @@ TEST_F(WarAirDefenseTabTest, CityTagsAndIcon) {
   };
   const Case cases[] = {
       {0, 0, false, false, false}, {1, 0, false, false, true}, {1.01, 0, true, false, true},
-      {0, 0.5, false, true, true},  {4, 2, true, true, true},
+      {0, 0.5, false, true, true}, {4, 2, true, true, true},
   };
   for (const Case& k : cases) {
     const DefenseCityView city = defenseCity(3, QStringLiteral("x"), k.air, k.shield);
@@ -138,8 +148,11 @@ TEST_F(WarAirDefenseTabTest, SitesMostPopulousFirstWithTheirUnits) {
   // The two home provinces of most and least people.
   int big = province::arvWest, small = province::arvWest;
   for (int p = province::arvWest; p <= province::arvSteppe; ++p) {
-    if (atlas.provinces[static_cast<std::size_t>(p)].pop > atlas.provinces[static_cast<std::size_t>(big)].pop) big = p;
-    if (atlas.provinces[static_cast<std::size_t>(p)].pop < atlas.provinces[static_cast<std::size_t>(small)].pop) small = p;
+    if (atlas.provinces[static_cast<std::size_t>(p)].pop > atlas.provinces[static_cast<std::size_t>(big)].pop)
+      big = p;
+    if (atlas.provinces[static_cast<std::size_t>(p)].pop <
+        atlas.provinces[static_cast<std::size_t>(small)].pop)
+      small = p;
   }
   ASSERT_NE(big, small);
   const std::int64_t first = defenseArmy(s, small, {{UnitType::shortRangeAirDefense, 4}}).id;
@@ -152,8 +165,9 @@ TEST_F(WarAirDefenseTabTest, SitesMostPopulousFirstWithTheirUnits) {
   ASSERT_EQ(v.sites.size(), 2u);
   EXPECT_EQ(v.sites[0].army, second);
   EXPECT_EQ(v.sites[1].army, first);
-  EXPECT_EQ(v.sites[0].units, QStringLiteral("2 ") + QString::fromStdString(unitDef(UnitType::missileDefense).name) +
-                                  QStringLiteral("، 1 ") + QString::fromStdString(unitDef(UnitType::longRangeAirDefense).name));
+  EXPECT_EQ(v.sites[0].units,
+            QStringLiteral("2 ") + QString::fromStdString(unitDef(UnitType::missileDefense).name) +
+                QStringLiteral("، 1 ") + QString::fromStdString(unitDef(UnitType::longRangeAirDefense).name));
   EXPECT_TRUE(tab->findChildren<QWidget*>(QStringLiteral("ad-no-sites")).isEmpty());
   EXPECT_TRUE(findByName<QWidget>(tab, QStringLiteral("ad-reinforce-") + QString::number(first)));
 }
@@ -169,7 +183,8 @@ TEST_F(WarAirDefenseTabTest, StrikesOnLandWeOwn) {
   const GameState& w = controller->state();
   ASSERT_EQ(v.strikes.size(), 3u);
   EXPECT_EQ(v.strikes[0].title, QStringLiteral("أرض محايدة ← ") + place(province::arvCapital));
-  EXPECT_EQ(v.strikes[1].title, QString::fromStdString(w.nameOf(country::kestria)) + QStringLiteral(" ← ") + place(province::arvNorth));
+  EXPECT_EQ(v.strikes[1].title, QString::fromStdString(w.nameOf(country::kestria)) + QStringLiteral(" ← ") +
+                                    place(province::arvNorth));
   EXPECT_EQ(v.strikes[1].sub, QStringLiteral("أُطلق 0 واعترضنا 0 (0%)"));
   EXPECT_EQ(v.strikes[2].sub, QStringLiteral("أُطلق 10 واعترضنا 4 (40%)"));
 
@@ -188,16 +203,19 @@ TEST_F(WarAirDefenseTabTest, WeaponRowsMakeDeployAndTotals) {
     int tech, arms;
     bool canMake;
   };
-  for (const Case& k : {Case{"a country that makes everything", 20, 5, true}, Case{"one that makes nothing", 0, -5, false}}) {
+  for (const Case& k :
+       {Case{"a country that makes everything", 20, 5, true}, Case{"one that makes nothing", 0, -5, false}}) {
     GameState s = fixtureState();
     CountryState& c = own(s);
     defenseSkill(c, k.tech, k.arms);
     c.depot = {};
     c.depot.insertOrAssign(UnitType::longRangeAirDefense, 2);
     c.depot.insertOrAssign(UnitType::interceptor, 40);
-    defenseArmy(s, province::arvWest, {{UnitType::longRangeAirDefense, 3}});                           // a site
-    defenseArmy(s, province::arvNorth, {{UnitType::longRangeAirDefense, 1}, {UnitType::infantry, 9}});  // a field army
-    defenseArmy(s, province::kesCapital, {{UnitType::longRangeAirDefense, 50}}, country::kestria);      // not ours
+    defenseArmy(s, province::arvWest, {{UnitType::longRangeAirDefense, 3}});  // a site
+    defenseArmy(s, province::arvNorth,
+                {{UnitType::longRangeAirDefense, 1}, {UnitType::infantry, 9}});  // a field army
+    defenseArmy(s, province::kesCapital, {{UnitType::longRangeAirDefense, 50}},
+                country::kestria);  // not ours
     AirDefense* tab = openTab(std::move(s));
     const AirDefenseView& v = tab->view();
     ASSERT_EQ(v.layers.size(), 2u);
@@ -206,7 +224,8 @@ TEST_F(WarAirDefenseTabTest, WeaponRowsMakeDeployAndTotals) {
     const DefenseRowView& lr = rowOf(v, UnitType::longRangeAirDefense);
     EXPECT_EQ(lr.total, 6) << k.what;
     EXPECT_EQ(AirDefense::totalUnits(*controller, UnitType::longRangeAirDefense), 6);
-    EXPECT_EQ(lr.line, QStringLiteral("تغطي 250 كم حول موقعها · ") + Fmt::money(unitDef(UnitType::longRangeAirDefense).cost) +
+    EXPECT_EQ(lr.line, QStringLiteral("تغطي 250 كم حول موقعها · ") +
+                           Fmt::money(unitDef(UnitType::longRangeAirDefense).cost) +
                            QStringLiteral(" للواحدة"));
     EXPECT_EQ(lr.canMake, k.canMake) << k.what;
     const std::vector<int> batteries = k.canMake ? std::vector<int>{1, 3} : std::vector<int>{};
@@ -215,12 +234,15 @@ TEST_F(WarAirDefenseTabTest, WeaponRowsMakeDeployAndTotals) {
     EXPECT_EQ(rowOf(v, UnitType::interceptor).makeCounts, missiles) << k.what;
     EXPECT_TRUE(lr.deploy);
     EXPECT_EQ(lr.deployLabel, QStringLiteral("انشر من المستودع (2)"));
-    EXPECT_FALSE(rowOf(v, UnitType::interceptor).deploy) << "a missile never deploys, whatever the depot holds";
+    EXPECT_FALSE(rowOf(v, UnitType::interceptor).deploy)
+        << "a missile never deploys, whatever the depot holds";
     EXPECT_FALSE(rowOf(v, UnitType::shortRangeAirDefense).deploy) << "none in the depot";
     EXPECT_EQ(rowOf(v, UnitType::missileDefense).total, 0);
 
-    EXPECT_EQ(tab->findChildren<QWidget*>(QStringLiteral("ad-make-longRangeAirDefense-3")).size(), k.canMake ? 1 : 0);
-    EXPECT_EQ(tab->findChildren<QWidget*>(QStringLiteral("ad-make-interceptor-50")).size(), k.canMake ? 1 : 0);
+    EXPECT_EQ(tab->findChildren<QWidget*>(QStringLiteral("ad-make-longRangeAirDefense-3")).size(),
+              k.canMake ? 1 : 0);
+    EXPECT_EQ(tab->findChildren<QWidget*>(QStringLiteral("ad-make-interceptor-50")).size(),
+              k.canMake ? 1 : 0);
     auto notes = tab->findChildren<QLabel*>(QStringLiteral("ad-research-missileDefense"));
     ASSERT_EQ(notes.size(), k.canMake ? 0 : 1);
     if (!k.canMake) {
@@ -243,7 +265,8 @@ TEST_F(WarAirDefenseTabTest, TheArmingLabelNamesWhatIsMissing) {
   own(s).depot.insertOrAssign(UnitType::missileDefense, 1);
   AirDefense* tab = openTab(std::move(s));
   EXPECT_EQ(tab->view().armLabel, QStringLiteral("سلّح الدفاعات: 16 ") +
-                                      QString::fromStdString(unitDef(UnitType::interceptor).name) + QStringLiteral(" و6 ") +
+                                      QString::fromStdString(unitDef(UnitType::interceptor).name) +
+                                      QStringLiteral(" و6 ") +
                                       QString::fromStdString(unitDef(UnitType::abmInterceptor).name));
   goOnline();
   button(QStringLiteral("ad-arm"))->click();
@@ -262,8 +285,8 @@ TEST_F(WarAirDefenseTabTest, TheOrderDialogSendsOnlyOnAdd) {
   const ConfirmAsk ask = defenseOrderAsk(UnitType::interceptor, 10);
   const UnitDef& def = unitDef(UnitType::interceptor);
   EXPECT_EQ(ask.title, QStringLiteral("10 × ") + QString::fromStdString(def.name));
-  EXPECT_EQ(ask.text, QStringLiteral("التكلفة: ") + Fmt::money(10 * def.cost) + QStringLiteral(" وصيانة سنوية ") +
-                          Fmt::money(10 * def.upkeep) +
+  EXPECT_EQ(ask.text, QStringLiteral("التكلفة: ") + Fmt::money(10 * def.cost) +
+                          QStringLiteral(" وصيانة سنوية ") + Fmt::money(10 * def.upkeep) +
                           QStringLiteral(".\nتُصنع في مصانعنا حسب طاقتها، وتُدفع تكلفتها أثناء الإنتاج."));
   EXPECT_EQ(ask.accept, QStringLiteral("أضف إلى الإنتاج"));
   EXPECT_EQ(ask.cancel, QStringLiteral("إلغاء"));
@@ -335,9 +358,11 @@ TEST_F(WarAirDefenseTabTest, ReinforceNeedsBatteriesInTheDepotAndOffersThemInOrd
   EXPECT_EQ(pick.title, QStringLiteral("تعزيز موقع ") + place(province::arvNorth));
   EXPECT_EQ(pick.confirmLabel, QStringLiteral("عزّز"));
   EXPECT_EQ(pick.explanation, QStringLiteral("اختر عدد البطاريات التي تنضم إلى هذا الموقع من المستودع."));
-  navigator.complete<PickUnits>(0, UnitCounts{{UnitType::longRangeAirDefense, 2}, {UnitType::missileDefense, 0}});
+  navigator.complete<PickUnits>(
+      0, UnitCounts{{UnitType::longRangeAirDefense, 2}, {UnitType::missileDefense, 0}});
   ASSERT_EQ(session.sent.size(), 1u);
-  EXPECT_EQ(session.sent[0], GameCommand::defenseReinforce(id, UnitCounts{{UnitType::longRangeAirDefense, 2}}));
+  EXPECT_EQ(session.sent[0],
+            GameCommand::defenseReinforce(id, UnitCounts{{UnitType::longRangeAirDefense, 2}}));
   // A cancelled picker sends nothing.
   button(QStringLiteral("ad-reinforce-") + QString::number(id))->click();
   navigator.complete<PickUnits>(1, std::optional<UnitCounts>());
@@ -356,7 +381,8 @@ TEST_F(WarAirDefenseTabTest, DeployPicksAProvinceWeControlFromTheCapital) {
   EXPECT_EQ(map.province, province::arvCapital);
   EXPECT_DOUBLE_EQ(map.zoom, 2.5);
   ASSERT_TRUE(map.pick);
-  EXPECT_EQ(map.pick->prompt, QStringLiteral("أين تنشر ") + QString::fromStdString(unitDef(UnitType::longRangeAirDefense).name) +
+  EXPECT_EQ(map.pick->prompt, QStringLiteral("أين تنشر ") +
+                                  QString::fromStdString(unitDef(UnitType::longRangeAirDefense).name) +
                                   QStringLiteral("؟"));
   EXPECT_EQ(map.pick->confirmLabel, QStringLiteral("انشر هنا"));
   EXPECT_EQ(map.pick->validator(province::arvWest), std::nullopt);
@@ -364,7 +390,8 @@ TEST_F(WarAirDefenseTabTest, DeployPicksAProvinceWeControlFromTheCapital) {
     EXPECT_EQ(map.pick->validator(p), QStringLiteral("اختر محافظة نسيطر عليها")) << p;
   navigator.complete<OpenMap>(0, std::int64_t{province::arvWest});
   ASSERT_EQ(session.sent.size(), 1u);
-  EXPECT_EQ(session.sent[0], GameCommand::createArmy(province::arvWest, UnitMap{{UnitType::longRangeAirDefense, 1}}));
+  EXPECT_EQ(session.sent[0],
+            GameCommand::createArmy(province::arvWest, UnitMap{{UnitType::longRangeAirDefense, 1}}));
   session.answer(CommandResult::done("ok"));
   runFrame();
   ASSERT_TRUE(currentToast());
@@ -387,5 +414,5 @@ TEST_F(WarAirDefenseTabTest, NothingIsSentOnceTheWarRoomShowsAnotherTab) {
   EXPECT_TRUE(session.sent.empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -71,36 +71,64 @@ TEST_F(WarArmyRowsTest, ChipsByTheArmysState) {
                 autoSupply = QStringLiteral("army-auto"), guard = QStringLiteral("army-guard"),
                 details = QStringLiteral("army-details");
   const Case cases[] = {
-      {"balanced at home, away from the capital", [](GameState&, Army&) {}, province::arvCapital,
-       {map, move, home, defend, attack, details}, {}},
-      {"in the capital: no way home", [](GameState&, Army& a) { a.province = province::arvCapital; }, province::arvCapital,
-       {map, move, defend, attack, details}, {}},
+      {"balanced at home, away from the capital",
+       [](GameState&, Army&) {},
+       province::arvCapital,
+       {map, move, home, defend, attack, details},
+       {}},
+      {"in the capital: no way home",
+       [](GameState&, Army& a) { a.province = province::arvCapital; },
+       province::arvCapital,
+       {map, move, defend, attack, details},
+       {}},
       {"no capital known", [](GameState&, Army&) {}, std::nullopt, {map, move, defend, attack, details}, {}},
       // The stance taken stays in its place, unpressable, so the chips after it do not move.
-      {"defending: defend shows taken", [](GameState&, Army& a) { a.stance = ArmyStance::defend; }, province::arvCapital,
-       {map, move, home, defend, attack, details}, {defend}},
-      {"attacking: attack shows taken", [](GameState&, Army& a) { a.stance = ArmyStance::attack; }, province::arvCapital,
-       {map, move, home, defend, attack, details}, {attack}},
+      {"defending: defend shows taken",
+       [](GameState&, Army& a) { a.stance = ArmyStance::defend; },
+       province::arvCapital,
+       {map, move, home, defend, attack, details},
+       {defend}},
+      {"attacking: attack shows taken",
+       [](GameState&, Army& a) { a.stance = ArmyStance::attack; },
+       province::arvCapital,
+       {map, move, home, defend, attack, details},
+       {attack}},
       {"on the march: it can stop",
-       [](GameState&, Army& a) { a.path = {province::arvNorth}; }, province::arvCapital,
-       {map, move, home, defend, attack, hold, details}, {}},
-      {"at war: the attack order", [](GameState& s, Army&) { startWar(s, country::arvand, country::kestria); },
-       province::arvCapital, {map, move, target, home, defend, attack, details}, {}},
+       [](GameState&, Army& a) { a.path = {province::arvNorth}; },
+       province::arvCapital,
+       {map, move, home, defend, attack, hold, details},
+       {}},
+      {"at war: the attack order",
+       [](GameState& s, Army&) { startWar(s, country::arvand, country::kestria); },
+       province::arvCapital,
+       {map, move, target, home, defend, attack, details},
+       {}},
       {"at sea: moving, attacking and going home wait for the landing",
        [](GameState& s, Army& a) {
          startWar(s, country::arvand, country::kestria);
          a.seaTarget = province::kesMarsh;
        },
-       province::arvCapital, {map, move, target, home, defend, attack, details}, {move, target, home}},
+       province::arvCapital,
+       {map, move, target, home, defend, attack, details},
+       {move, target, home}},
       {"abroad: supply and automatic supply",
        [](GameState&, Army& a) {
          a.province = province::kesMarsh;
          a.provisions = 3;
        },
-       province::arvCapital, {map, move, home, defend, attack, resupply, autoSupply, details}, {}},
-      {"an online round: ally guard", [](GameState& s, Army&) { s.settings.online = true; }, province::arvCapital,
-       {map, move, home, defend, attack, guard, details}, {}},
-      {"in an operation: no chips at all", [](GameState&, Army& a) { a.operation = 77; }, province::arvCapital, {}, {}},
+       province::arvCapital,
+       {map, move, home, defend, attack, resupply, autoSupply, details},
+       {}},
+      {"an online round: ally guard",
+       [](GameState& s, Army&) { s.settings.online = true; },
+       province::arvCapital,
+       {map, move, home, defend, attack, guard, details},
+       {}},
+      {"in an operation: no chips at all",
+       [](GameState&, Army& a) { a.operation = 77; },
+       province::arvCapital,
+       {},
+       {}},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -135,7 +163,8 @@ TEST_F(WarArmyRowsTest, LocationAndStance) {
   EXPECT_TRUE(seaRow.subline.startsWith(seaRow.location + QStringLiteral(" · 100 جندي · قوة ")));
   EXPECT_EQ(seaRow.stanceLabel, QStringLiteral("متوازن"));
   const ArmyRowView walkRow = rowOf(marching);
-  EXPECT_EQ(walkRow.location, provinceAr(w, province::arvWest) + QStringLiteral(" ← ") + provinceAr(w, province::arvNorth));
+  EXPECT_EQ(walkRow.location,
+            provinceAr(w, province::arvWest) + QStringLiteral(" ← ") + provinceAr(w, province::arvNorth));
   EXPECT_EQ(walkRow.stanceLabel, QStringLiteral("هجومي"));
   EXPECT_EQ(walkRow.stanceColor, Kit::red);
 }
@@ -187,19 +216,20 @@ TEST_F(WarArmyRowsTest, BorderRows) {
     const char* label;
     unsigned int color;
   };
-  for (const Level& l : {Level{10, "جبهة حرب", Kit::red}, Level{4, "خطر", Kit::amber}, Level{3.99, "هادئة", Kit::green},
-                         Level{25, "جبهة حرب", Kit::red}}) {
+  for (const Level& l : {Level{10, "جبهة حرب", Kit::red}, Level{4, "خطر", Kit::amber},
+                         Level{3.99, "هادئة", Kit::green}, Level{25, "جبهة حرب", Kit::red}}) {
     EXPECT_EQ(borderLevel(l.threat).label, QString::fromUtf8(l.label)) << l.threat;
     EXPECT_EQ(borderLevel(l.threat).color, l.color) << l.threat;
   }
 
   // The steppe borders our north, highland and cape, Kestria's capital and Baltora's woods.
   GameState s = fixtureState();
-  s.provinces[province::arvHighland].occupier = country::kestria;  // a neighbour of ours held by Kestria: once
+  s.provinces[province::arvHighland].occupier =
+      country::kestria;  // a neighbour of ours held by Kestria: once
   open(GameState(s));
   const GameState& w = controller->state();
-  const QString with = QStringLiteral("مع ") + QString::fromStdString(w.nameOf(country::kestria)) + QStringLiteral("، ") +
-                       QString::fromStdString(w.nameOf(country::baltora));
+  const QString with = QStringLiteral("مع ") + QString::fromStdString(w.nameOf(country::kestria)) +
+                       QStringLiteral("، ") + QString::fromStdString(w.nameOf(country::baltora));
   EXPECT_EQ(borderRowView(*controller, province::arvSteppe, 5).line, with + QStringLiteral(" · بلا جيش"));
 
   struct Cover {
@@ -209,13 +239,15 @@ TEST_F(WarArmyRowsTest, BorderRows) {
   };
   const Cover covers[] = {
       {"an army standing there", [](GameState& g) { rowArmy(g, province::arvSteppe); }, true},
-      {"an army whose path ends there", [](GameState& g) { rowArmy(g, province::arvNorth).path = {province::arvSteppe}; },
-       true},
-      {"an army passing through", [](GameState& g) {
+      {"an army whose path ends there",
+       [](GameState& g) { rowArmy(g, province::arvNorth).path = {province::arvSteppe}; }, true},
+      {"an army passing through",
+       [](GameState& g) {
          rowArmy(g, province::arvNorth).path = {province::arvSteppe, province::arvHighland};
        },
        false},
-      {"a foreign army there", [](GameState& g) { rowArmy(g, province::arvSteppe, 100, country::kestria); }, false},
+      {"a foreign army there", [](GameState& g) { rowArmy(g, province::arvSteppe, 100, country::kestria); },
+       false},
   };
   for (const Cover& c : covers) {
     GameState g = s;
@@ -223,7 +255,8 @@ TEST_F(WarArmyRowsTest, BorderRows) {
     open(std::move(g));
     const BorderRowView view = borderRowView(*controller, province::arvSteppe, 5);
     EXPECT_EQ(view.covered, c.covered) << c.what;
-    EXPECT_TRUE(view.line.endsWith(c.covered ? QStringLiteral("محمية بجيش") : QStringLiteral("بلا جيش"))) << c.what;
+    EXPECT_TRUE(view.line.endsWith(c.covered ? QStringLiteral("محمية بجيش") : QStringLiteral("بلا جيش")))
+        << c.what;
   }
 }
 
@@ -235,7 +268,8 @@ TEST_F(WarArmyRowsTest, TargetsOfTheAttackOrder) {
   s.provinces[province::kesCapital].nuclearScar = NuclearScar{};
   rowArmy(s, province::kesMarsh, 300, country::kestria);
   rowArmy(s, province::balWoods, 301, country::kestria);
-  rowArmy(s, province::balWoods, 50, country::kestria).seaTarget = province::balNorth;  // at sea: not a garrison
+  rowArmy(s, province::balWoods, 50, country::kestria).seaTarget =
+      province::balNorth;  // at sea: not a garrison
   open(std::move(s));
   const TargetPickerView view = targetsOf(id);
   EXPECT_EQ(view.title, QStringLiteral("هدف الفيلق"));
@@ -245,7 +279,8 @@ TEST_F(WarArmyRowsTest, TargetsOfTheAttackOrder) {
   // Nearest first; the scarred capital is never offered.
   std::vector<int> want = {province::kesMarsh, province::balWoods};
   const WorldAtlas& atlas = controller->state().atlasRef();
-  if (atlas.distanceKm(province::arvSteppe, province::balWoods) < atlas.distanceKm(province::arvSteppe, province::kesMarsh))
+  if (atlas.distanceKm(province::arvSteppe, province::balWoods) <
+      atlas.distanceKm(province::arvSteppe, province::kesMarsh))
     std::swap(want[0], want[1]);
   EXPECT_EQ(provinces, want);
   for (const TargetRow& r : view.rows) {
@@ -312,5 +347,5 @@ TEST_F(WarArmyRowsTest, ATargetOpensThePlannerWithIt) {
   EXPECT_TRUE(findByName<DialogRoute>(&app, QStringLiteral("target-dialog"))->closed());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -74,17 +74,27 @@ TEST_F(WarLandTabTest, WhatTheTabShows) {
   const std::vector<bool> all(7, true);
   const Case cases[] = {
       {"no field army", [](GameState&) {}, none, false, QStringLiteral("جيوشنا (0)"), true, 0},
-      {"an army", [](GameState& s) { addArmy(s, country::arvand, province::arvWest, {{UnitType::infantry, 10}}); }, all,
-       true, QStringLiteral("جيوشنا (1)"), false, 0},
+      {"an army",
+       [](GameState& s) {
+         addArmy(s, country::arvand, province::arvWest, {{UnitType::infantry, 10}});
+       },
+       all, true, QStringLiteral("جيوشنا (1)"), false, 0},
       {"armies but no province under control: only the capital tile is off",
        [](GameState& s) {
          addArmy(s, country::arvand, province::arvWest, {{UnitType::infantry, 10}});
-         for (int p = province::arvWest; p <= province::arvSteppe; ++p) s.provinces[static_cast<std::size_t>(p)].occupier = country::kestria;
+         for (int p = province::arvWest; p <= province::arvSteppe; ++p)
+           s.provinces[static_cast<std::size_t>(p)].occupier = country::kestria;
        },
-       {true, true, false, true, true, true, true}, true, QStringLiteral("جيوشنا (1)"), false, 0},
+       {true, true, false, true, true, true, true},
+       true,
+       QStringLiteral("جيوشنا (1)"),
+       false,
+       0},
       {"a site is neither an army nor a row, only the sites line",
-       [](GameState& s) { addArmy(s, country::arvand, province::arvNorth, {{UnitType::longRangeAirDefense, 4}}); }, none,
-       false, QStringLiteral("جيوشنا (0)"), true, 1},
+       [](GameState& s) {
+         addArmy(s, country::arvand, province::arvNorth, {{UnitType::longRangeAirDefense, 4}});
+       },
+       none, false, QStringLiteral("جيوشنا (0)"), true, 1},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -101,7 +111,8 @@ TEST_F(WarLandTabTest, WhatTheTabShows) {
   }
   EXPECT_EQ(landTabView(*controller).sitesLine, QStringLiteral("ولدينا 1 موقع دفاع جوي وصاروخي"));
   open(fixtureState());
-  EXPECT_EQ(landTabView(*controller).emptyHint, QStringLiteral("لا توجد جيوش في الميدان. شكّل جيشاً من \"تشكيل وإنتاج\"."));
+  EXPECT_EQ(landTabView(*controller).emptyHint,
+            QStringLiteral("لا توجد جيوش في الميدان. شكّل جيشاً من \"تشكيل وإنتاج\"."));
 }
 
 TEST_F(WarLandTabTest, FieldArmiesStrongestFirstEqualOnesInArmyOrder) {
@@ -126,8 +137,9 @@ TEST_F(WarLandTabTest, TheWarBannerNamesEachEnemyOnce) {
   open(std::move(s));
   EXPECT_EQ(landTabEnemies(controller->state()), (std::vector<int>{country::kestria, country::baltora}));
   const GameState& w = controller->state();
-  EXPECT_EQ(landTabView(*controller).banner, QStringLiteral("نحن في حرب مع ") + QString::fromStdString(w.nameOf(country::kestria)) +
-                                                 QStringLiteral("، ") + QString::fromStdString(w.nameOf(country::baltora)));
+  EXPECT_EQ(landTabView(*controller).banner,
+            QStringLiteral("نحن في حرب مع ") + QString::fromStdString(w.nameOf(country::kestria)) +
+                QStringLiteral("، ") + QString::fromStdString(w.nameOf(country::baltora)));
   open(fixtureState());
   EXPECT_TRUE(landTabView(*controller).banner.isEmpty());
 }
@@ -137,7 +149,8 @@ TEST_F(WarLandTabTest, AlertsShowTheNewestThreeAndTheLogButtonFromFour) {
     open(fixtureState());
     std::vector<SimNotice> notices;
     for (int i = 0; i < alerts; ++i)
-      notices.emplace_back(NoticeKind::war, "إنذار " + std::to_string(i), NoticeOptions{.alert = true, .topic = "war"});
+      notices.emplace_back(NoticeKind::war, "إنذار " + std::to_string(i),
+                           NoticeOptions{.alert = true, .topic = "war"});
     notices.emplace_back(NoticeKind::war, "elsewhere", NoticeOptions{.alert = true, .topic = "nuclear"});
     controller->replaceState(GameState(controller->state()), std::move(notices));
     const LandTabView view = landTabView(*controller);
@@ -159,22 +172,27 @@ TEST_F(WarLandTabTest, TheSupplyBox) {
     bool switchEnabled;
   };
   const Case cases[] = {
-      {"no army abroad", [](GameState& s) { addArmy(s, country::arvand, province::arvWest, {{UnitType::infantry, 9}}); },
+      {"no army abroad",
+       [](GameState& s) {
+         addArmy(s, country::arvand, province::arvWest, {{UnitType::infantry, 9}});
+       },
        QString(), Kit::green, QStringLiteral("كل الجيوش في الخارج مؤونتها ممتلئة"), false, false, true},
       {"a starving army", [](GameState& s) { armyAbroad(s, 0); }, QStringLiteral("1 جائع"), Kit::red,
        QStringLiteral("أمِدّ كل الجيوش الآن (1)"), true, false, true},
       {"a hungry one", [](GameState& s) { armyAbroad(s, 1); }, QStringLiteral("1 تحتاج إمداداً"), Kit::green,
        QStringLiteral("أمِدّ كل الجيوش الآن (1)"), true, false, true},
-      {"every army on automatic supply", [](GameState& s) { armyAbroad(s, 1, true); }, QStringLiteral("1 تحتاج إمداداً"),
-       Kit::green, QStringLiteral("أمِدّ كل الجيوش الآن (1)"), true, true, true},
+      {"every army on automatic supply", [](GameState& s) { armyAbroad(s, 1, true); },
+       QStringLiteral("1 تحتاج إمداداً"), Kit::green, QStringLiteral("أمِدّ كل الجيوش الآن (1)"), true, true,
+       true},
       {"one army without automatic supply turns the switch off",
        [](GameState& s) {
          armyAbroad(s, 1, true);
          addArmy(s, country::arvand, province::arvWest, {{UnitType::infantry, 9}}).autoSupply = false;
        },
-       QStringLiteral("1 تحتاج إمداداً"), Kit::green, QStringLiteral("أمِدّ كل الجيوش الآن (1)"), true, false, true},
-      {"no field army", [](GameState&) {}, QString(), Kit::green, QStringLiteral("كل الجيوش في الخارج مؤونتها ممتلئة"), false,
-       false, false},
+       QStringLiteral("1 تحتاج إمداداً"), Kit::green, QStringLiteral("أمِدّ كل الجيوش الآن (1)"), true, false,
+       true},
+      {"no field army", [](GameState&) {}, QString(), Kit::green,
+       QStringLiteral("كل الجيوش في الخارج مؤونتها ممتلئة"), false, false, false},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -409,5 +427,5 @@ TEST_F(WarLandTabTest, AnArmyPickerWithoutCommandableArmiesOpensEmpty) {
   EXPECT_TRUE(navigator.requests.empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

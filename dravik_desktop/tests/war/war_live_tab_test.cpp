@@ -39,8 +39,8 @@ Army& liveArmy(GameState& s, int owner = country::arvand, int at = province::arv
 
 MilitaryOperation& liveOperation(GameState& s, int owner, int defender, OpStatus status = OpStatus::active) {
   s.militaryOps.emplace_back(s.newId(), owner, defender, province::kesMarsh, Doctrine{}, "عملية", 0,
-                             std::vector<std::int64_t>{}, std::vector<std::int64_t>{}, std::vector<std::int64_t>{},
-                             UnitMap{});
+                             std::vector<std::int64_t>{}, std::vector<std::int64_t>{},
+                             std::vector<std::int64_t>{}, UnitMap{});
   s.militaryOps.back().status = status;
   return s.militaryOps.back();
 }
@@ -59,8 +59,13 @@ BattleRecord liveBattle(int attacker, int defender, int winner, int day = 10) {
 }
 
 StrikeReport liveStrike(int attacker, std::int64_t launched, std::int64_t intercepted, int day = 3) {
-  return {.day = day, .attacker = attacker, .from = -1, .target = province::kesCapital, .launched = launched,
-          .intercepted = intercepted, .text = ""};
+  return {.day = day,
+          .attacker = attacker,
+          .from = -1,
+          .target = province::kesCapital,
+          .launched = launched,
+          .intercepted = intercepted,
+          .text = ""};
 }
 
 std::vector<QString> keys(const std::vector<LiveRowView>& rows) {
@@ -100,15 +105,21 @@ TEST_F(WarLiveTabTest, WhatIsListedAndWhenTheHintStands) {
   const Case cases[] = {
       {"nothing under way", [](GameState&) {}, true, 0, 0, 0, 0},
       {"only a battle: the hint, then the battle",
-       [](GameState& s) { s.battleLog.push_back(liveBattle(country::arvand, country::kestria, country::arvand)); }, true, 0, 0,
-       1, 0},
-      {"only a finished operation", [](GameState& s) { liveOperation(s, country::arvand, country::kestria, OpStatus::failed); },
-       true, 0, 0, 0, 1},
+       [](GameState& s) {
+         s.battleLog.push_back(liveBattle(country::arvand, country::kestria, country::arvand));
+       },
+       true, 0, 0, 1, 0},
+      {"only a finished operation",
+       [](GameState& s) { liveOperation(s, country::arvand, country::kestria, OpStatus::failed); }, true, 0,
+       0, 0, 1},
       {"a battle of others is not ours",
-       [](GameState& s) { s.battleLog.push_back(liveBattle(country::kestria, country::baltora, country::kestria)); }, true, 0,
-       0, 0, 0},
+       [](GameState& s) {
+         s.battleLog.push_back(liveBattle(country::kestria, country::baltora, country::kestria));
+       },
+       true, 0, 0, 0, 0},
       {"a standing army is not on the move", [](GameState& s) { liveArmy(s); }, true, 0, 0, 0, 0},
-      {"an army on the march", [](GameState& s) { liveArmy(s).path = {province::arvCapital}; }, false, 1, 0, 0, 0},
+      {"an army on the march", [](GameState& s) { liveArmy(s).path = {province::arvCapital}; }, false, 1, 0,
+       0, 0},
       {"an army at sea", [](GameState& s) { liveArmy(s).seaTarget = province::kesMarsh; }, false, 1, 0, 0, 0},
       {"fleets on patrol and in port, a strike wing without target",
        [](GameState& s) {
@@ -119,17 +130,21 @@ TEST_F(WarLiveTabTest, WhatIsListedAndWhenTheHintStands) {
        true, 0, 0, 0, 0},
       {"a bombing wing and a blockading fleet, wing first",
        [](GameState& s) {
-         s.fleets.emplace_back(s.newId(), country::arvand, province::arvCape, FleetMission::blockade).targetCountry =
-             country::kestria;
-         s.airWings.emplace_back(s.newId(), country::arvand, province::arvCapital, AirMission::strike).target =
-             province::kesCapital;
+         s.fleets.emplace_back(s.newId(), country::arvand, province::arvCape, FleetMission::blockade)
+             .targetCountry = country::kestria;
+         s.airWings.emplace_back(s.newId(), country::arvand, province::arvCapital, AirMission::strike)
+             .target = province::kesCapital;
        },
        false, 0, 2, 0, 0},
-      {"a strike of ours", [](GameState& s) { s.strikeReports.push_back(liveStrike(country::arvand, 4, 1)); }, false, 0, 0,
-       0, 0},
+      {"a strike of ours", [](GameState& s) { s.strikeReports.push_back(liveStrike(country::arvand, 4, 1)); },
+       false, 0, 0, 0, 0},
       {"a strike on us is not our result",
        [](GameState& s) { s.strikeReports.push_back(liveStrike(country::kestria, 4, 1)); }, true, 0, 0, 0, 0},
-      {"a shipment", [](GameState& s) { own(s).deliveries.push_back({UnitType::infantry, 50, 9, -1}); }, false, 0, 0, 0, 0},
+      {"a shipment",
+       [](GameState& s) {
+         own(s).deliveries.push_back({UnitType::infantry, 50, 9, -1});
+       },
+       false, 0, 0, 0, 0},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -172,14 +187,16 @@ TEST_F(WarLiveTabTest, EnemyOperationsShowOnceWeKnowTheirOwnerAboveThirty) {
     s.setKnows(country::arvand, country::kestria, knows);
     open(std::move(s));
     const LiveTabView v = view();
-    EXPECT_EQ(operationIds(v.enemyOps), listed ? std::vector<std::int64_t>{id} : std::vector<std::int64_t>{}) << knows;
+    EXPECT_EQ(operationIds(v.enemyOps), listed ? std::vector<std::int64_t>{id} : std::vector<std::int64_t>{})
+        << knows;
     EXPECT_EQ(v.emptyHint, !listed) << knows;
   }
   // Ours in launch order, the finished ones the last three launched, latest first.
   GameState s = fixtureState();
   std::vector<std::int64_t> done;
   const std::int64_t running = liveOperation(s, country::arvand, country::kestria).id;
-  for (int i = 0; i < 4; ++i) done.push_back(liveOperation(s, country::arvand, country::kestria, OpStatus::failed).id);
+  for (int i = 0; i < 4; ++i)
+    done.push_back(liveOperation(s, country::arvand, country::kestria, OpStatus::failed).id);
   open(std::move(s));
   EXPECT_EQ(operationIds(view().ourOps), std::vector<std::int64_t>{running});
   EXPECT_EQ(operationIds(view().finishedOps), (std::vector<std::int64_t>{done[3], done[2], done[1]}));
@@ -195,29 +212,40 @@ TEST_F(WarLiveTabTest, ArmyRows) {
     bool hold;
   };
   const Case cases[] = {
-      {"a sea crossing: its share of the total", [](Army& a) {
+      {"a sea crossing: its share of the total",
+       [](Army& a) {
          a.seaTarget = province::kesMarsh;
          a.transitDays = 10;
          a.seaDaysLeft = 4;
-       }, "kesMarsh", QStringLiteral("بحراً"), 0.6, false},
-      {"a crossing without a total measures against what is left: 0%", [](Army& a) {
+       },
+       "kesMarsh", QStringLiteral("بحراً"), 0.6, false},
+      {"a crossing without a total measures against what is left: 0%",
+       [](Army& a) {
          a.seaTarget = province::kesMarsh;
          a.seaDaysLeft = 5;
-       }, "kesMarsh", QStringLiteral("بحراً"), 0.0, false},
+       },
+       "kesMarsh", QStringLiteral("بحراً"), 0.0, false},
       {"nothing left and no total: no bar", [](Army& a) { a.seaTarget = province::kesMarsh; }, "kesMarsh",
        QStringLiteral("بحراً"), std::nullopt, false},
-      {"by air", [](Army& a) {
+      {"by air",
+       [](Army& a) {
          a.seaTarget = province::kesMarsh;
          a.airlift = true;
          a.transitDays = 2;
          a.seaDaysLeft = 2;
-       }, "kesMarsh", QStringLiteral("جوّاً"), 0.0, false},
-      {"a land march heads for the end of its path", [](Army& a) { a.path = {province::arvCapital, province::arvNorth}; },
+       },
+       "kesMarsh", QStringLiteral("جوّاً"), 0.0, false},
+      {"a land march heads for the end of its path",
+       [](Army& a) {
+         a.path = {province::arvCapital, province::arvNorth};
+       },
        "arvNorth", QStringLiteral("برّاً من "), std::nullopt, true},
-      {"a march to a landing heads for the landing goal", [](Army& a) {
+      {"a march to a landing heads for the landing goal",
+       [](Army& a) {
          a.path = {province::arvCapital};
          a.landingGoal = province::kesCapital;
-       }, "kesCapital", QStringLiteral("برّاً من "), std::nullopt, true},
+       },
+       "kesCapital", QStringLiteral("برّاً من "), std::nullopt, true},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -229,7 +257,8 @@ TEST_F(WarLiveTabTest, ArmyRows) {
     ASSERT_EQ(v.armies.size(), 1u) << k.what;
     const LiveRowView& row = v.armies[0];
     const GameState& w = controller->state();
-    const std::map<std::string, int> places = {{"kesMarsh", province::kesMarsh}, {"arvNorth", province::arvNorth},
+    const std::map<std::string, int> places = {{"kesMarsh", province::kesMarsh},
+                                               {"arvNorth", province::arvNorth},
                                                {"kesCapital", province::kesCapital}};
     EXPECT_EQ(row.title, QStringLiteral("الجيش الأول ← ") +
                              QString::fromStdString(w.atlasRef().provinces[places.at(k.title)].nameAr))
@@ -270,7 +299,13 @@ TEST_F(WarLiveTabTest, TheArrivalEstimate) {
       {"in transit: the days left", 0, 0, {province::arvCapital}, province::kesMarsh, 3.5, 3.5},
       {"the leg now walked only", 1, 4, {province::arvCapital}, -1, 0, 3},
       {"a leg over 99 days counts 99", 0, 500, {province::arvCapital}, -1, 0, 99},
-      {"an exceeded leg counts 0, then the rest", 6, 4, {province::arvCapital, province::arvNorth}, -1, 0, next},
+      {"an exceeded leg counts 0, then the rest",
+       6,
+       4,
+       {province::arvCapital, province::arvNorth},
+       -1,
+       0,
+       next},
       {"then every further leg", 2, 5, {province::arvCapital, province::arvNorth}, -1, 0, 3 + next},
   };
   for (const Case& k : cases) {
@@ -285,30 +320,43 @@ TEST_F(WarLiveTabTest, TheArrivalEstimate) {
 
 TEST_F(WarLiveTabTest, WingFleetAndIntelligenceRows) {
   GameState s = fixtureState();
-  AirWing& wing = s.airWings.emplace_back(s.newId(), country::arvand, province::arvCapital, AirMission::strike);
+  AirWing& wing =
+      s.airWings.emplace_back(s.newId(), country::arvand, province::arvCapital, AirMission::strike);
   wing.target = province::kesCapital;
   wing.readiness = 0.456;
   s.fleets.emplace_back(s.newId(), country::arvand, province::arvCape, FleetMission::escort);
-  s.fleets.emplace_back(s.newId(), country::arvand, province::arvCape, FleetMission::blockade).targetCountry = -1;
-  s.intelOps.push_back({.id = s.newId(), .owner = country::arvand, .target = country::kestria,
-                        .type = IntelOpType::recon, .daysLeft = 2});
-  s.intelOps.push_back({.id = s.newId(), .owner = country::kestria, .target = country::arvand,
-                        .type = IntelOpType::recon, .daysLeft = 2});
+  s.fleets.emplace_back(s.newId(), country::arvand, province::arvCape, FleetMission::blockade).targetCountry =
+      -1;
+  s.intelOps.push_back({.id = s.newId(),
+                        .owner = country::arvand,
+                        .target = country::kestria,
+                        .type = IntelOpType::recon,
+                        .daysLeft = 2});
+  s.intelOps.push_back({.id = s.newId(),
+                        .owner = country::kestria,
+                        .target = country::arvand,
+                        .type = IntelOpType::recon,
+                        .daysLeft = 2});
   open(std::move(s));
   const GameState& w = controller->state();
-  auto place = [&w](int p) { return QString::fromStdString(w.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr); };
+  auto place = [&w](int p) {
+    return QString::fromStdString(w.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
+  };
   const LiveTabView v = view();
   ASSERT_EQ(v.missions.size(), 3u);
   EXPECT_EQ(v.missions[0].title, QStringLiteral("سرب يقصف ") + place(province::kesCapital));
-  EXPECT_EQ(v.missions[0].sub, QStringLiteral("من قاعدة ") + place(province::arvCapital) + QStringLiteral(" · جاهزية 46%"));
+  EXPECT_EQ(v.missions[0].sub,
+            QStringLiteral("من قاعدة ") + place(province::arvCapital) + QStringLiteral(" · جاهزية 46%"));
   EXPECT_FALSE(v.missions[0].progress);
   EXPECT_EQ(v.missions[1].title, QStringLiteral("فتح المضيق وحماية الملاحة"));
   EXPECT_EQ(v.missions[1].sub, QStringLiteral("أسطول من ") + place(province::arvCape));
   EXPECT_EQ(v.missions[2].title, QStringLiteral("حصار بحري على أرض محايدة"));
 
   ASSERT_EQ(v.intel.size(), 1u) << "only our own operations";
-  const double chance = controller->sim().intel().successChance(country::arvand, country::kestria, IntelOpType::recon);
-  EXPECT_EQ(v.intel[0].title, QString::fromStdString(intelOpDef(IntelOpType::recon)->name) + QStringLiteral(" في ") +
+  const double chance =
+      controller->sim().intel().successChance(country::arvand, country::kestria, IntelOpType::recon);
+  EXPECT_EQ(v.intel[0].title, QString::fromStdString(intelOpDef(IntelOpType::recon)->name) +
+                                  QStringLiteral(" في ") +
                                   QString::fromStdString(w.nameOf(country::kestria)));
   EXPECT_EQ(v.intel[0].sub, QStringLiteral("تنتهي خلال يومين · فرصة النجاح ") +
                                 QString::number(std::lround(100 * chance)) + QStringLiteral("%"));
@@ -320,7 +368,8 @@ TEST_F(WarLiveTabTest, WingFleetAndIntelligenceRows) {
   const LiveTabView medieval = view();
   ASSERT_EQ(medieval.intel.size(), 1u);
   EXPECT_TRUE(medieval.intel[0].title.startsWith(
-      QString::fromStdString(medievalIntelOpNames().valueOr(IntelOpType::recon, "")) + QStringLiteral(" في ")));
+      QString::fromStdString(medievalIntelOpNames().valueOr(IntelOpType::recon, "")) +
+      QStringLiteral(" في ")));
   controller->stateForTests().era = Era::modern;
 }
 
@@ -332,9 +381,11 @@ TEST_F(WarLiveTabTest, ShipmentsSoonestFirstWithRushKeysOfTheirOwnPlace) {
                        {UnitType::infantry, 20, 130, country::baltora}};
   open(std::move(s));
   const LiveTabView offline = view();
-  EXPECT_EQ(keys(offline.shipments), (std::vector<QString>{QStringLiteral("live-shipment-1"), QStringLiteral("live-shipment-0"),
-                                                           QStringLiteral("live-shipment-2")}));
-  for (const LiveRowView& r : offline.shipments) EXPECT_TRUE(r.rushKey.isEmpty()) << "offline: " << r.key.toStdString();
+  EXPECT_EQ(keys(offline.shipments),
+            (std::vector<QString>{QStringLiteral("live-shipment-1"), QStringLiteral("live-shipment-0"),
+                                  QStringLiteral("live-shipment-2")}));
+  for (const LiveRowView& r : offline.shipments)
+    EXPECT_TRUE(r.rushKey.isEmpty()) << "offline: " << r.key.toStdString();
   EXPECT_EQ(offline.shipments[1].sub, QStringLiteral("من السوق العالمي · تصل خلال 30 يوماً"));
   EXPECT_TRUE(offline.shipments[1].title.startsWith(QStringLiteral("1,500 ")));
   EXPECT_TRUE(offline.shipments[0].sub.startsWith(
@@ -354,10 +405,12 @@ TEST_F(WarLiveTabTest, StrikeResultsNewestFiveWithTheirHitShare) {
   s.strikeReports.push_back(liveStrike(country::arvand, 0, 0, 8));
   open(std::move(s));
   const LiveTabView v = view();
-  EXPECT_EQ(keys(v.strikes), (std::vector<QString>{QStringLiteral("live-strike-6"), QStringLiteral("live-strike-4"),
-                                                   QStringLiteral("live-strike-3"), QStringLiteral("live-strike-2"),
-                                                   QStringLiteral("live-strike-1")}));
-  EXPECT_TRUE(v.strikes[0].sub.startsWith(QStringLiteral("أُطلق 0 واعتُرض 0 (0% أصابت) · "))) << v.strikes[0].sub.toStdString();
+  EXPECT_EQ(keys(v.strikes),
+            (std::vector<QString>{QStringLiteral("live-strike-6"), QStringLiteral("live-strike-4"),
+                                  QStringLiteral("live-strike-3"), QStringLiteral("live-strike-2"),
+                                  QStringLiteral("live-strike-1")}));
+  EXPECT_TRUE(v.strikes[0].sub.startsWith(QStringLiteral("أُطلق 0 واعتُرض 0 (0% أصابت) · ")))
+      << v.strikes[0].sub.toStdString();
   EXPECT_TRUE(v.strikes[1].sub.startsWith(QStringLiteral("أُطلق 10 واعتُرض 4 (60% أصابت) · ")));
   EXPECT_EQ(v.strikes[0].mapProvince, province::kesCapital);
 }
@@ -372,14 +425,14 @@ TEST_F(WarLiveTabTest, BattleRows) {
     QString losses;
   };
   const Case cases[] = {
-      {"our win in attack", country::arvand, country::kestria, country::arvand, false, QStringLiteral("انتصار في "), Kit::green,
-       QStringLiteral("خسائرنا 1,500 جندي · خسائر العدو 300 جندي")},
+      {"our win in attack", country::arvand, country::kestria, country::arvand, false,
+       QStringLiteral("انتصار في "), Kit::green, QStringLiteral("خسائرنا 1,500 جندي · خسائر العدو 300 جندي")},
       {"an ally's win while we defend", country::kestria, country::arvand, country::baltora, true,
        QStringLiteral("انتصار في "), Kit::green, QStringLiteral("خسائرنا 300 جندي · خسائر العدو 1,500 جندي")},
-      {"no winner is a defeat", country::arvand, country::kestria, -1, false, QStringLiteral("هزيمة في "), Kit::red,
-       QStringLiteral("خسائرنا 1,500 جندي")},
-      {"the enemy's win", country::kestria, country::arvand, country::kestria, false, QStringLiteral("هزيمة في "), Kit::red,
-       QStringLiteral("خسائرنا 300 جندي")},
+      {"no winner is a defeat", country::arvand, country::kestria, -1, false, QStringLiteral("هزيمة في "),
+       Kit::red, QStringLiteral("خسائرنا 1,500 جندي")},
+      {"the enemy's win", country::kestria, country::arvand, country::kestria, false,
+       QStringLiteral("هزيمة في "), Kit::red, QStringLiteral("خسائرنا 300 جندي")},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -392,8 +445,9 @@ TEST_F(WarLiveTabTest, BattleRows) {
     const GameState& w = controller->state();
     const bool attacked = k.attacker == country::arvand;
     EXPECT_TRUE(row.title.startsWith(k.start)) << k.what;
-    EXPECT_TRUE(row.title.endsWith((attacked ? QStringLiteral(" هجوماً على ") : QStringLiteral(" دفاعاً أمام ")) +
-                                   QString::fromStdString(w.nameOf(country::kestria))))
+    EXPECT_TRUE(
+        row.title.endsWith((attacked ? QStringLiteral(" هجوماً على ") : QStringLiteral(" دفاعاً أمام ")) +
+                           QString::fromStdString(w.nameOf(country::kestria))))
         << k.what << ": " << row.title.toStdString();
     EXPECT_EQ(row.color, k.color) << k.what;
     EXPECT_TRUE(row.sub.startsWith(k.losses)) << k.what;
@@ -415,7 +469,8 @@ TEST_F(WarLiveTabTest, RowButtonsSendTheirCommandsAndToastTheAnswer) {
   Army& army = liveArmy(s);
   army.path = {province::arvCapital};
   const std::int64_t armyId = army.id;
-  AirWing& wing = s.airWings.emplace_back(s.newId(), country::arvand, province::arvCapital, AirMission::strike);
+  AirWing& wing =
+      s.airWings.emplace_back(s.newId(), country::arvand, province::arvCapital, AirMission::strike);
   wing.target = province::kesCapital;
   const std::int64_t wingId = wing.id;
   const std::int64_t fleetId =
@@ -430,14 +485,18 @@ TEST_F(WarLiveTabTest, RowButtonsSendTheirCommandsAndToastTheAnswer) {
     bool error;
   };
   const Case cases[] = {
-      {QStringLiteral("live-hold-") + QString::number(armyId), GameCommand::armyOrder(armyId, ArmyOrder::hold),
-       CommandResult::done("ok"), QStringLiteral("توقف الجيش الأول مكانه"), false},
-      {QStringLiteral("live-wing-stop-") + QString::number(wingId), GameCommand::wingMission(wingId, AirMission::support),
-       CommandResult::done("ok"), QStringLiteral("عاد السرب إلى دعم الجبهات"), false},
-      {QStringLiteral("live-wing-stop-") + QString::number(wingId), GameCommand::wingMission(wingId, AirMission::support),
-       CommandResult::fail("السرب في الجو الآن"), QStringLiteral("السرب في الجو الآن"), true},
-      {QStringLiteral("live-fleet-patrol-") + QString::number(fleetId), GameCommand::fleetMission(fleetId, FleetMission::patrol),
-       CommandResult::done("ok"), QStringLiteral("عاد الأسطول إلى الدورية"), false},
+      {QStringLiteral("live-hold-") + QString::number(armyId),
+       GameCommand::armyOrder(armyId, ArmyOrder::hold), CommandResult::done("ok"),
+       QStringLiteral("توقف الجيش الأول مكانه"), false},
+      {QStringLiteral("live-wing-stop-") + QString::number(wingId),
+       GameCommand::wingMission(wingId, AirMission::support), CommandResult::done("ok"),
+       QStringLiteral("عاد السرب إلى دعم الجبهات"), false},
+      {QStringLiteral("live-wing-stop-") + QString::number(wingId),
+       GameCommand::wingMission(wingId, AirMission::support), CommandResult::fail("السرب في الجو الآن"),
+       QStringLiteral("السرب في الجو الآن"), true},
+      {QStringLiteral("live-fleet-patrol-") + QString::number(fleetId),
+       GameCommand::fleetMission(fleetId, FleetMission::patrol), CommandResult::done("ok"),
+       QStringLiteral("عاد الأسطول إلى الدورية"), false},
   };
   for (const Case& k : cases) {
     session.sent.clear();
@@ -467,7 +526,8 @@ TEST_F(WarLiveTabTest, TapsOpenTheArmySheetTheMapAndTheBattleReport) {
   s.battleLog.push_back(liveBattle(country::arvand, country::kestria, country::arvand));
   Live* tab = openTab(std::move(s));
   ASSERT_TRUE(tab);
-  QTest::mouseClick(findByName<QWidget>(tab, QStringLiteral("live-army-") + QString::number(armyId)), Qt::LeftButton);
+  QTest::mouseClick(findByName<QWidget>(tab, QStringLiteral("live-army-") + QString::number(armyId)),
+                    Qt::LeftButton);
   EXPECT_EQ(navigator.last<ShowArmySheet>().army, armyId);
   QTest::mouseClick(findByName<QWidget>(tab, QStringLiteral("live-strike-0")), Qt::LeftButton);
   EXPECT_EQ(navigator.last<OpenMap>().province, province::kesCapital);
@@ -477,7 +537,9 @@ TEST_F(WarLiveTabTest, TapsOpenTheArmySheetTheMapAndTheBattleReport) {
   ASSERT_TRUE(report);
   EXPECT_TRUE(report->view().victory);
   // A crossing shows its share and bar, a march neither.
-  EXPECT_TRUE(tab->findChildren<QWidget*>(QStringLiteral("live-army-") + QString::number(armyId) + QStringLiteral("-bar")).isEmpty());
+  EXPECT_TRUE(tab->findChildren<QWidget*>(QStringLiteral("live-army-") + QString::number(armyId) +
+                                          QStringLiteral("-bar"))
+                  .isEmpty());
 }
 
 TEST_F(WarLiveTabTest, ACrossingShowsItsShareAndTheTabFollowsAChange) {
@@ -500,5 +562,5 @@ TEST_F(WarLiveTabTest, ACrossingShowsItsShareAndTheTabFollowsAChange) {
   EXPECT_TRUE(findByName<QWidget>(tab, QStringLiteral("live-empty")));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

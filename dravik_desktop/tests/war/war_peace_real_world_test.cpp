@@ -56,7 +56,8 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   const WorldAtlas& atlas = state.atlasRef();
   const int usa = state.player;
   const int mexico = atlas.indexById.at("MEX");
-  const CommandResult declared = c.simForTests().commands().apply(usa, GameCommand::declare(mexico, WarGoalType::annexProvinces));
+  const CommandResult declared =
+      c.simForTests().commands().apply(usa, GameCommand::declare(mexico, WarGoalType::annexProvinces));
   ASSERT_TRUE(declared.ok) << declared.msg.value_or("");
   c.simForTests().index.rebuild();
   const std::int64_t warId = state.wars.back().id;
@@ -165,9 +166,10 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   Toast* given = press(QStringLiteral("occupied-give-yes"));
   ASSERT_TRUE(given);
   EXPECT_FALSE(given->error()) << given->text().toStdString();
-  EXPECT_EQ(given->text(), QStringLiteral("أُعيد ") +
-                               QString::fromStdString(atlas.provinces[static_cast<std::size_t>(giving)].nameAr) +
-                               QStringLiteral(" إلى صاحبه"));
+  EXPECT_EQ(given->text(),
+            QStringLiteral("أُعيد ") +
+                QString::fromStdString(atlas.provinces[static_cast<std::size_t>(giving)].nameAr) +
+                QStringLiteral(" إلى صاحبه"));
   EXPECT_EQ(state.provinces[static_cast<std::size_t>(giving)].occupier, -1);
   EXPECT_EQ(state.provinces[static_cast<std::size_t>(giving)].owner, owner);
   for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
@@ -187,8 +189,9 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   PeaceDraft draft;
   if (!setup.annexable.empty()) draft.annex = {setup.annexable.front()};
   const double chance = c.sim().war().acceptance(*warOf(warId), peaceTerms(draft), mexico);
-  EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("peace-chance"))->text(),
-            QStringLiteral("احتمال القبول: ") + QString::number(std::lround(100 * chance)) + QStringLiteral("%"));
+  EXPECT_EQ(
+      findByName<QLabel>(&app, QStringLiteral("peace-chance"))->text(),
+      QStringLiteral("احتمال القبول: ") + QString::number(std::lround(100 * chance)) + QStringLiteral("%"));
   GameRng draw = state.rng;
   const bool accepts = draw.nextDouble() < chance;
   Toast* answered = press(QStringLiteral("peace-send"));
@@ -197,5 +200,5 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   EXPECT_EQ(warOf(warId)->active, !accepts);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -9,9 +9,9 @@
 #include "features/diplomacy/ally_aid.h"
 #include "features/war/battle_report_sheet.h"
 #include "features/war/war_air_defense_tab.h"
-#include "features/war/war_live_tab.h"
 #include "features/war/war_army_rows.h"
 #include "features/war/war_land_tab.h"
+#include "features/war/war_live_tab.h"
 #include "features/war/war_sheet.h"
 #include "game/controller_fixture.h"
 #include "game/services/game_assets.h"
@@ -51,7 +51,8 @@ TEST_F(WarRoomRealWorldTest, UsaAtWarWithMexico) {
   const GameAssetsPtr assets = loading.result();
   const WorldAtlas& atlas = *assets->atlas;
   ScenarioBuilder builder(assets->atlas, assets->catalog);
-  controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "USA", "world2026", 7),
+  controller = std::make_unique<GameController>(assets, profile,
+                                                builder.build(Difficulty::normal, "USA", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
   GameState& state = controller->stateForTests();
   const int usa = state.player;
@@ -107,7 +108,8 @@ TEST_F(WarRoomRealWorldTest, UsaAtWarWithMexico) {
   const CommandResult gathered = apply(GameCommand::gatherArmies(capital));
   ASSERT_TRUE(gathered.ok) << gathered.msg.value_or("");
   int bound = 0;
-  for (const Army* a : fieldArmies(*controller)) bound += a->province == capital || (!a->path.empty() && a->path.back() == capital);
+  for (const Army* a : fieldArmies(*controller))
+    bound += a->province == capital || (!a->path.empty() && a->path.back() == capital);
   EXPECT_GT(bound, 0);
   EXPECT_GT(warRoomCounters(state).live, 0) << "armies on the march count as live operations";
 
@@ -136,12 +138,15 @@ TEST_F(WarRoomRealWorldTest, UsaAirDefenceLiveOperationsAndABattleReport) {
   const GameAssetsPtr assets = loading.result();
   const WorldAtlas& atlas = *assets->atlas;
   ScenarioBuilder builder(assets->atlas, assets->catalog);
-  controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, "USA", "world2026", 7),
+  controller = std::make_unique<GameController>(assets, profile,
+                                                builder.build(Difficulty::normal, "USA", "world2026", 7),
                                                 SaveService(dir.path() + QStringLiteral("/saves")));
   GameState& state = controller->stateForTests();
   const int usa = state.player;
   CountryState& own = state.countries[static_cast<std::size_t>(usa)];
-  auto place = [&atlas](int p) { return QString::fromStdString(atlas.provinces[static_cast<std::size_t>(p)].nameAr); };
+  auto place = [&atlas](int p) {
+    return QString::fromStdString(atlas.provinces[static_cast<std::size_t>(p)].nameAr);
+  };
 
   // Spreading forms named sites and says how many.
   own.depot.insertOrAssign(UnitType::longRangeAirDefense, own.depotCount(UnitType::longRangeAirDefense) + 12);
@@ -149,10 +154,12 @@ TEST_F(WarRoomRealWorldTest, UsaAirDefenceLiveOperationsAndABattleReport) {
   ASSERT_TRUE(spread.ok) << spread.msg.value_or("");
   AirDefenseView defense = airDefenseView(*controller);
   ASSERT_FALSE(defense.sites.empty());
-  EXPECT_EQ(spread.msg.value_or(""), "نُشرت الدفاعات على " + std::to_string(defense.sites.size()) + " موقعاً في أراضينا");
+  EXPECT_EQ(spread.msg.value_or(""),
+            "نُشرت الدفاعات على " + std::to_string(defense.sites.size()) + " موقعاً في أراضينا");
   for (const DefenseSiteView& site : defense.sites)
     EXPECT_TRUE(army(site.army)->name.starts_with("موقع دفاع جوي")) << army(site.army)->name;
-  EXPECT_EQ(defense.sitesTitle, QStringLiteral("مواقع الدفاع (") + QString::number(defense.sites.size()) + QStringLiteral(")"));
+  EXPECT_EQ(defense.sitesTitle,
+            QStringLiteral("مواقع الدفاع (") + QString::number(defense.sites.size()) + QStringLiteral(")"));
   EXPECT_EQ(defense.cities.size(), 8u);
 
   // Arming orders or buys what is missing: afterwards nothing is.
@@ -170,7 +177,8 @@ TEST_F(WarRoomRealWorldTest, UsaAirDefenceLiveOperationsAndABattleReport) {
   own.depot.insertOrAssign(UnitType::longRangeAirDefense, 3);
   const DefenseSiteView& site = defense.sites.front();
   const std::int64_t before = army(site.army)->count(UnitType::longRangeAirDefense);
-  const CommandResult reinforced = apply(GameCommand::defenseReinforce(site.army, UnitMap{{UnitType::longRangeAirDefense, 2}}));
+  const CommandResult reinforced =
+      apply(GameCommand::defenseReinforce(site.army, UnitMap{{UnitType::longRangeAirDefense, 2}}));
   ASSERT_TRUE(reinforced.ok) << reinforced.msg.value_or("");
   EXPECT_EQ(reinforced.msg.value_or(""), "وصلت البطاريات إلى موقع الدفاع");
   EXPECT_EQ(army(site.army)->count(UnitType::longRangeAirDefense), before + 2);
@@ -180,11 +188,13 @@ TEST_F(WarRoomRealWorldTest, UsaAirDefenceLiveOperationsAndABattleReport) {
   const int capital = atlas.countries[static_cast<std::size_t>(usa)].capitalProvince;
   ASSERT_EQ(deployRefusal(state, capital), std::nullopt);
   const std::size_t sites = controller->sim().defense().sites(usa).size();
-  const CommandResult deployed = apply(GameCommand::createArmy(capital, UnitMap{{UnitType::longRangeAirDefense, 1}}));
+  const CommandResult deployed =
+      apply(GameCommand::createArmy(capital, UnitMap{{UnitType::longRangeAirDefense, 1}}));
   ASSERT_TRUE(deployed.ok) << deployed.msg.value_or("");
   EXPECT_EQ(own.depotCount(UnitType::longRangeAirDefense), 0);
   EXPECT_EQ(controller->sim().defense().sites(usa).size(), sites + 1);
-  EXPECT_EQ(state.armies.back().name, "موقع دفاع جوي " + atlas.provinces[static_cast<std::size_t>(capital)].nameAr);
+  EXPECT_EQ(state.armies.back().name,
+            "موقع دفاع جوي " + atlas.provinces[static_cast<std::size_t>(capital)].nameAr);
   EXPECT_EQ(state.armies.back().stance, ArmyStance::defend);
 
   // An army sent off by the planner is on its way until "أوقف الحركة" halts it.
@@ -200,7 +210,8 @@ TEST_F(WarRoomRealWorldTest, UsaAirDefenceLiveOperationsAndABattleReport) {
     std::vector<int> next;
     for (int p : ring)
       for (int n : atlas.provinces[static_cast<std::size_t>(p)].neighbors)
-        if (state.provinces[static_cast<std::size_t>(n)].controller() == usa && seen.insert(n).second) next.push_back(n);
+        if (state.provinces[static_cast<std::size_t>(n)].controller() == usa && seen.insert(n).second)
+          next.push_back(n);
     if (!next.empty()) ring = next;
   }
   const int far = ring.front();
@@ -252,5 +263,5 @@ TEST_F(WarRoomRealWorldTest, UsaAirDefenceLiveOperationsAndABattleReport) {
   EXPECT_FALSE(report.ourEngaged.empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

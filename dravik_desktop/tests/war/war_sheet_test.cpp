@@ -21,7 +21,8 @@ using test::findByName;
 using test::runFrame;
 
 MilitaryOperation sheetOperation(GameState& s, int owner, int defender, OpStatus status = OpStatus::active) {
-  MilitaryOperation op(s.newId(), owner, defender, province::kesMarsh, Doctrine{}, "عملية", 0, {}, {}, {}, {});
+  MilitaryOperation op(s.newId(), owner, defender, province::kesMarsh, Doctrine{}, "عملية", 0, {}, {}, {},
+                       {});
   op.status = status;
   return op;
 }
@@ -78,12 +79,12 @@ TEST_F(WarSheetTest, TheCounters) {
     s.armies.emplace_back(s.newId(), owner, "جيش", province::arvWest, UnitMap{{UnitType::infantry, 5}});
     return s.armies.back();
   };
-  army(country::arvand);                                          // standing: not counted
-  army(country::arvand).path = {province::arvCapital};            // on the march
-  Army& sailing = army(country::arvand);                          // at sea with a path: once
+  army(country::arvand);                                // standing: not counted
+  army(country::arvand).path = {province::arvCapital};  // on the march
+  Army& sailing = army(country::arvand);                // at sea with a path: once
   sailing.seaTarget = province::kesMarsh;
   sailing.path = {province::kesMarsh};
-  army(country::kestria).path = {province::kesCapital};           // someone else's
+  army(country::kestria).path = {province::kesCapital};  // someone else's
   s.militaryOps.push_back(sheetOperation(s, country::arvand, country::kestria));
   s.militaryOps.push_back(sheetOperation(s, country::kestria, country::arvand));  // aimed at us
   s.militaryOps.push_back(sheetOperation(s, country::arvand, country::kestria, OpStatus::success));
@@ -107,7 +108,8 @@ TEST_F(WarSheetTest, TheFrameItsKeysAndTheReadyOperations) {
   WarRoom* room = openRoom();
   ASSERT_TRUE(room);
   EXPECT_TRUE(controller->guide().visited().contains(QStringLiteral("war")));
-  EXPECT_EQ(findByName<HelpButton>(&app, QStringLiteral("war-room-help"))->topic(), QStringLiteral("warroom"));
+  EXPECT_EQ(findByName<HelpButton>(&app, QStringLiteral("war-room-help"))->topic(),
+            QStringLiteral("warroom"));
   for (const char* key : {"tab-air", "tab-sea", "tab-live", "tab-strikes", "tab-ops"})
     EXPECT_TRUE(findByName<QAbstractButton>(&app, QString::fromUtf8(key))) << key;
   EXPECT_EQ(room->current(), kWarTabLand);
@@ -133,7 +135,8 @@ TEST_F(WarSheetTest, TheFrameItsKeysAndTheReadyOperations) {
 
 TEST_F(WarSheetTest, AChangeRebuildsTheCountersAndTheShownTabOnly) {
   GameState s = fixtureState();
-  s.armies.emplace_back(s.newId(), country::arvand, "جيش", province::arvWest, UnitMap{{UnitType::infantry, 5}});
+  s.armies.emplace_back(s.newId(), country::arvand, "جيش", province::arvWest,
+                        UnitMap{{UnitType::infantry, 5}});
   open(std::move(s));
   WarRoom* room = openRoom();
   findByName<QAbstractButton>(&app, QStringLiteral("tab-ops"))->click();
@@ -144,7 +147,8 @@ TEST_F(WarSheetTest, AChangeRebuildsTheCountersAndTheShownTabOnly) {
   controller->stateForTests().armies.back().path = {province::arvCapital};
   controller->refresh();
   EXPECT_EQ(room->counters().live, 1);
-  EXPECT_EQ(findByName<QAbstractButton>(&app, QStringLiteral("tab-live"))->text(), QStringLiteral("الجارية (1)"));
+  EXPECT_EQ(findByName<QAbstractButton>(&app, QStringLiteral("tab-live"))->text(),
+            QStringLiteral("الجارية (1)"));
   EXPECT_FALSE(room->stale(kWarTabLand));
   EXPECT_TRUE(room->stale(kWarTabReadyOps));
   room->switchTo(kWarTabReadyOps);
@@ -169,5 +173,5 @@ TEST_F(WarSheetTest, TheLandTabSwitchesToWarsAndAirDefence) {
   EXPECT_EQ(room->current(), kWarTabAirDefense);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

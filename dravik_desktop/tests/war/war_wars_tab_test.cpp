@@ -34,20 +34,25 @@ War& namedWar(GameState& s, std::vector<std::int64_t> attackers, std::vector<std
   return w;
 }
 
-void occupy(GameState& s, int p, int by) { s.provinces[static_cast<std::size_t>(p)].occupier = by; }
+void occupy(GameState& s, int p, int by) {
+  s.provinces[static_cast<std::size_t>(p)].occupier = by;
+}
 
 class WarsTabTest : public test::GuidanceTest {
  protected:
   QString nameOf(int c) { return QString::fromStdString(controller->state().nameOf(c)); }
   QString provinceName(int p) {
-    return QString::fromStdString(controller->state().atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
+    return QString::fromStdString(
+        controller->state().atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
   }
   const War& war(std::int64_t id) {
     for (const War& w : controller->state().wars)
       if (w.id == id) return w;
     throw std::out_of_range("no war");
   }
-  QAbstractButton* button(QWidget* root, const QString& name) { return findByName<QAbstractButton>(root, name); }
+  QAbstractButton* button(QWidget* root, const QString& name) {
+    return findByName<QAbstractButton>(root, name);
+  }
   void goOnline() { controller->online().setSession(&session); }
 
   test::FakeOnlineSession session;
@@ -113,7 +118,8 @@ TEST_F(WarsTabTest, AWarsAgeIsCountedAndItsFirstDayIsToday) {
   const struct {
     int days;
     const char* since;
-  } cases[] = {{0, "منذ اليوم"}, {1, "منذ يوم واحد"}, {2, "منذ يومين"}, {7, "منذ 7 أيام"}, {12, "منذ 12 يوماً"}};
+  } cases[] = {
+      {0, "منذ اليوم"}, {1, "منذ يوم واحد"}, {2, "منذ يومين"}, {7, "منذ 7 أيام"}, {12, "منذ 12 يوماً"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.days);
     GameState s = fixtureState();
@@ -123,8 +129,10 @@ TEST_F(WarsTabTest, AWarsAgeIsCountedAndItsFirstDayIsToday) {
     for (War& w : s.wars)
       if (w.id == ours) w.startDay = 40 - k.days;
     open(std::move(s));
-    EXPECT_EQ(warsTabView(controller->state()).world.at(0).line, QString::fromUtf8(k.since) + QStringLiteral(" · النتيجة 0"));
-    EXPECT_TRUE(warCardView(*controller, war(ours)).goalLine.endsWith(QStringLiteral(" · ") + QString::fromUtf8(k.since)))
+    EXPECT_EQ(warsTabView(controller->state()).world.at(0).line,
+              QString::fromUtf8(k.since) + QStringLiteral(" · النتيجة 0"));
+    EXPECT_TRUE(warCardView(*controller, war(ours))
+                    .goalLine.endsWith(QStringLiteral(" · ") + QString::fromUtf8(k.since)))
         << warCardView(*controller, war(ours)).goalLine.toStdString();
   }
 }
@@ -141,8 +149,22 @@ TEST_F(WarsTabTest, TheCardReadsTheWarFromOurSide) {
   } cases[] = {
       {"leading the attack at a draw", {country::arvand}, {country::kestria}, 0, "+0", true, 0.5, true},
       {"leading the defence", {country::kestria}, {country::arvand}, 30, "-30", false, 0.35, true},
-      {"second attacker, far behind", {country::sundar, country::arvand}, {country::kestria}, -150, "-150", false, 0, false},
-      {"second defender, far ahead", {country::kestria}, {country::sundar, country::arvand}, -120, "+120", true, 1, false},
+      {"second attacker, far behind",
+       {country::sundar, country::arvand},
+       {country::kestria},
+       -150,
+       "-150",
+       false,
+       0,
+       false},
+      {"second defender, far ahead",
+       {country::kestria},
+       {country::sundar, country::arvand},
+       -120,
+       "+120",
+       true,
+       1,
+       false},
   };
   for (const auto& k : cases) {
     GameState s = fixtureState();
@@ -161,7 +183,9 @@ TEST_F(WarsTabTest, TheCardReadsTheWarFromOurSide) {
     const QString leave = QStringLiteral("war-leave-") + QString::number(id);
     EXPECT_EQ(card.findChildren<QAbstractButton*>(peace).size(), k.leads ? 1 : 0) << k.what;
     EXPECT_EQ(card.findChildren<QAbstractButton*>(leave).size(), k.leads ? 0 : 1) << k.what;
-    EXPECT_EQ(findByName<MeterBar>(&card, QStringLiteral("war-card-") + QString::number(id) + QStringLiteral("-meter"))->value(),
+    EXPECT_EQ(findByName<MeterBar>(
+                  &card, QStringLiteral("war-card-") + QString::number(id) + QStringLiteral("-meter"))
+                  ->value(),
               k.meter)
         << k.what;
   }
@@ -192,7 +216,7 @@ TEST_F(WarsTabTest, TheTilesCountEachSide) {
   w.losses.insertOrAssign(country::baltora, 200);
   w.attackerWins = 3;
   w.defenderWins = 2;
-  occupy(s, province::kesMarsh, country::sundar);   // an ally's occupation counts as ours
+  occupy(s, province::kesMarsh, country::sundar);  // an ally's occupation counts as ours
   occupy(s, province::kesCapital, country::arvand);
   occupy(s, province::arvWest, country::kestria);
   own(s).exhaustion = 12.5;
@@ -221,9 +245,10 @@ TEST_F(WarsTabTest, TheTilesCountEachSide) {
   GameState t = s;
   open(std::move(t));
   const WarCardView view = warCardView(*controller, war(id));
-  EXPECT_EQ(view.ourSide, QStringLiteral("معسكرنا: ") + nameOf(country::arvand) + QStringLiteral("، ") + nameOf(country::sundar));
-  EXPECT_EQ(view.enemySide,
-            QStringLiteral("العدو: ") + nameOf(country::kestria) + QStringLiteral("، ") + nameOf(country::baltora));
+  EXPECT_EQ(view.ourSide, QStringLiteral("معسكرنا: ") + nameOf(country::arvand) + QStringLiteral("، ") +
+                              nameOf(country::sundar));
+  EXPECT_EQ(view.enemySide, QStringLiteral("العدو: ") + nameOf(country::kestria) + QStringLiteral("، ") +
+                                nameOf(country::baltora));
 }
 
 TEST_F(WarsTabTest, JointTargetsFollowTheFrontThenTheCapitals) {
@@ -251,8 +276,16 @@ TEST_F(WarsTabTest, JointTargetsFollowTheFrontThenTheCapitals) {
        {country::kestria, country::sundar, country::baltora},
        {{province::balCapital, country::sundar}},
        {province::balNorth, province::sunWest, province::kesMarsh, province::kesCapital, province::balWoods}},
-      {"defending: the attackers are the front", {country::kestria}, {country::arvand}, {}, {province::kesMarsh, province::kesCapital}},
-      {"nothing on the front", {country::arvand}, {country::mirel}, {{province::mirel, country::baltora}}, {}},
+      {"defending: the attackers are the front",
+       {country::kestria},
+       {country::arvand},
+       {},
+       {province::kesMarsh, province::kesCapital}},
+      {"nothing on the front",
+       {country::arvand},
+       {country::mirel},
+       {{province::mirel, country::baltora}},
+       {}},
   };
   for (const auto& k : cases) {
     GameState s = fixtureState();
@@ -271,13 +304,16 @@ TEST_F(WarsTabTest, TheTargetSheetOpensThePlannerOrTheToastSaysThereIsNone) {
   occupy(s, province::kesMarsh, country::sundar);  // the row names who holds it, not who owns it
   open(std::move(s));
 
-  const std::vector<JointTargetRow> rows = jointTargetRows(controller->state(), jointTargets(*controller, war(id)));
+  const std::vector<JointTargetRow> rows =
+      jointTargetRows(controller->state(), jointTargets(*controller, war(id)));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].province, province::sunWest);
   EXPECT_EQ(rows[0].subtitle, QStringLiteral("عاصمة!"));
-  EXPECT_EQ(rows[1].title, provinceName(province::kesMarsh) + QStringLiteral(" — ") + nameOf(country::sundar));
+  EXPECT_EQ(rows[1].title,
+            provinceName(province::kesMarsh) + QStringLiteral(" — ") + nameOf(country::sundar));
   EXPECT_EQ(rows[1].subtitle, Fmt::people(800000));
-  EXPECT_EQ(rows[2].title, provinceName(province::kesCapital) + QStringLiteral(" — ") + nameOf(country::kestria));
+  EXPECT_EQ(rows[2].title,
+            provinceName(province::kesCapital) + QStringLiteral(" — ") + nameOf(country::kestria));
 
   WarWarsTabWars tab(*controller, page);
   tab.show();
@@ -342,7 +378,8 @@ TEST_F(WarsTabTest, TheEnginesChanceOrAHumanLeadersOwnChoice) {
   const PeaceView computer = peaceView(*controller, war(id), setup, draft);
   const double p = controller->sim().war().acceptance(war(id), peaceTerms(draft), country::kestria);
   EXPECT_FALSE(computer.humanLine);
-  EXPECT_EQ(computer.chanceText, QStringLiteral("احتمال القبول: ") + QString::number(std::lround(100 * p)) + QStringLiteral("%"));
+  EXPECT_EQ(computer.chanceText,
+            QStringLiteral("احتمال القبول: ") + QString::number(std::lround(100 * p)) + QStringLiteral("%"));
   EXPECT_EQ(computer.reparationsTitle, QStringLiteral("تعويضات: ") + Fmt::money(500));
 
   s.settings.online = true;
@@ -372,7 +409,9 @@ TEST_F(WarsTabTest, TheOfferCarriesTheTicksInOrderAndWhitePeaceKeepsThem) {
   card.show();
   button(&card, QStringLiteral("war-peace-") + QString::number(id))->click();
   ASSERT_TRUE(findByName(&app, QStringLiteral("peace-sheet")));
-  EXPECT_TRUE(app.findChildren<QWidget*>(QStringLiteral("peace-annex-") + QString::number(province::kesCapital)).isEmpty());
+  EXPECT_TRUE(
+      app.findChildren<QWidget*>(QStringLiteral("peace-annex-") + QString::number(province::kesCapital))
+          .isEmpty());
 
   button(&app, QStringLiteral("peace-annex-") + QString::number(province::sunWest))->click();
   button(&app, QStringLiteral("peace-annex-") + QString::number(province::kesMarsh))->click();
@@ -410,5 +449,5 @@ TEST_F(WarsTabTest, TheWarRoomShowsTheTab) {
   EXPECT_TRUE(findByName(&tab, QStringLiteral("war-card-") + QString::number(id)));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -7,7 +7,9 @@ namespace dravik {
 
 namespace {
 
-bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool finite(QPointF p) {
+  return std::isfinite(p.x()) && std::isfinite(p.y());
+}
 
 // The world may be dragged until an empty band of 30 % of the view shows beside
 // its edge; a world smaller than the view is centred and stays put.
@@ -57,7 +59,8 @@ void MapCamera::setViewport(QSizeF size) {
 
 void MapCamera::fitWorld() {
   scale_ = fitScale();
-  offset_ = QPointF((viewport_.width() - worldWidth_ * scale_) / 2, (viewport_.height() - worldHeight_ * scale_) / 2);
+  offset_ = QPointF((viewport_.width() - worldWidth_ * scale_) / 2,
+                    (viewport_.height() - worldHeight_ * scale_) / 2);
   _clamp();
   Q_EMIT changed();
 }

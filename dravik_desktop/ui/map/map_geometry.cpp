@@ -26,21 +26,31 @@ std::shared_ptr<const MapGeometry> MapGeometry::of(std::shared_ptr<const WorldAt
   return cached;
 }
 
-MapGeometry::MapGeometry(std::shared_ptr<const WorldAtlas> atlas, std::shared_ptr<const WorldGeometry> geometry)
-    : atlas_(std::move(atlas)), geometry_(std::move(geometry)), width_(atlas_->width), height_(atlas_->height) {
+MapGeometry::MapGeometry(std::shared_ptr<const WorldAtlas> atlas,
+                         std::shared_ptr<const WorldGeometry> geometry)
+    : atlas_(std::move(atlas)),
+      geometry_(std::move(geometry)),
+      width_(atlas_->width),
+      height_(atlas_->height) {
   _init();
 }
 
-int MapGeometry::lodCount() const { return static_cast<int>(geometry_->arcs.size()); }
+int MapGeometry::lodCount() const {
+  return static_cast<int>(geometry_->arcs.size());
+}
 
 int MapGeometry::arcCount(int lod) const {
   if (lod < 0 || lod >= lodCount()) return 0;
   return static_cast<int>(geometry_->arcs[static_cast<std::size_t>(lod)].size());
 }
 
-int MapGeometry::_slotOf(int lod) const { return lod >= lodCount() - 1 ? 1 : 0; }
+int MapGeometry::_slotOf(int lod) const {
+  return lod >= lodCount() - 1 ? 1 : 0;
+}
 
-int MapGeometry::_levelOf(int slot) const { return slot == 1 ? lodCount() - 1 : 0; }
+int MapGeometry::_levelOf(int slot) const {
+  return slot == 1 ? lodCount() - 1 : 0;
+}
 
 const std::vector<QPainterPath>& MapGeometry::pathsFor(int lod) const {
   const int slot = _slotOf(lod);
@@ -56,7 +66,8 @@ std::vector<QPainterPath> MapGeometry::buildPaths(const WorldAtlas& atlas, const
                                           : nullptr;
   auto arcOf = [&](std::int32_t ref) -> const Polyline* {
     const std::int32_t index = ref >= 0 ? ref : ~ref;
-    return static_cast<std::size_t>(index) < arcs->size() ? &(*arcs)[static_cast<std::size_t>(index)] : nullptr;
+    return static_cast<std::size_t>(index) < arcs->size() ? &(*arcs)[static_cast<std::size_t>(index)]
+                                                          : nullptr;
   };
 
   std::vector<QPainterPath> paths;

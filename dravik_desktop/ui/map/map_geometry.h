@@ -43,7 +43,8 @@ class MapGeometry {
   /// 0 for a level the geometry does not have.
   int arcCount(int lod) const;
   /// The province paths of one level, built anew: what pathsFor caches.
-  static std::vector<QPainterPath> buildPaths(const WorldAtlas& atlas, const WorldGeometry& geometry, int level);
+  static std::vector<QPainterPath> buildPaths(const WorldAtlas& atlas, const WorldGeometry& geometry,
+                                              int level);
   /// Appends the arc as a new open sub-path; an arc of fewer than two points, or one
   /// that does not exist, adds nothing.
   void addArc(QPainterPath& path, int lod, int arc) const;

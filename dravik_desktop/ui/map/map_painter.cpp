@@ -27,12 +27,12 @@ bool _overlaps(const QRectF& a, const QRectF& b) {
 }  // namespace
 
 const EraColours& eraColours() {
-  static const EraColours modern{0xFF0B2236, 0xFF040B14, 0xFF0A2238, 0x664FA3D1, 0x8869B7DB, 1.0,
-                                 0x40FFFFFF, 0xCC0B1220, 0x55E2E8F0, 0xE6F8FAFC, 0xB3E2E8F0, 0xFFF8FAFC,
-                                 0xFFF59E0B, 0xCCF1F5F9, 0xFFFDE68A};
-  static const EraColours medieval{0xFFA9BFB0, 0xFF8DA697, 0xFFA9BFB0, 0x995B7F8C, 0xCC5A4026, 1.4,
-                                   0x405A4026, 0xDD3A2614, 0x55F2E3C2, 0xF03A2614, 0xB35A4026, 0xFF3A2614,
-                                   0xFF8E1F1A, 0xFF3A2614, 0xFF8E1F1A};
+  static const EraColours modern{0xFF0B2236, 0xFF040B14, 0xFF0A2238, 0x664FA3D1, 0x8869B7DB,
+                                 1.0,        0x40FFFFFF, 0xCC0B1220, 0x55E2E8F0, 0xE6F8FAFC,
+                                 0xB3E2E8F0, 0xFFF8FAFC, 0xFFF59E0B, 0xCCF1F5F9, 0xFFFDE68A};
+  static const EraColours medieval{0xFFA9BFB0, 0xFF8DA697, 0xFFA9BFB0, 0x995B7F8C, 0xCC5A4026,
+                                   1.4,        0x405A4026, 0xDD3A2614, 0x55F2E3C2, 0xF03A2614,
+                                   0xB35A4026, 0xFF3A2614, 0xFF8E1F1A, 0xFF3A2614, 0xFF8E1F1A};
   return isMedieval() ? medieval : modern;
 }
 
@@ -124,7 +124,7 @@ void BaseLayerCache::dispose() {
 // ---- the map painter --------------------------------------------------------------------------
 
 MapPainter::MapPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer,
-                         BaseLayerCache& cache, std::function<bool()> moving, double pixelRatio)
+                       BaseLayerCache& cache, std::function<bool()> moving, double pixelRatio)
     : atlas_(geometry.atlas()),
       geometry_(geometry),
       camera_(camera),
@@ -138,9 +138,13 @@ bool MapPainter::shouldRepaint(const MapPainter& old) const {
            &old.cache_ == &cache_);
 }
 
-int MapPainter::levelFor(double zoom, int lodCount) { return zoom >= 2.2 ? std::max(lodCount - 1, 0) : 0; }
+int MapPainter::levelFor(double zoom, int lodCount) {
+  return zoom >= 2.2 ? std::max(lodCount - 1, 0) : 0;
+}
 
-int MapPainter::bucketFor(double zoom) { return static_cast<int>(std::floor(std::log2(std::max(zoom, 0.1)))); }
+int MapPainter::bucketFor(double zoom) {
+  return static_cast<int>(std::floor(std::log2(std::max(zoom, 0.1))));
+}
 
 std::optional<double> MapPainter::countryFontSize(double extent, int characters, double zoom) {
   if (extent < 34) return std::nullopt;
@@ -160,10 +164,12 @@ void MapPainter::paint(QPainter& painter, QSizeF size) {
     // A new selection alone changes the two countries' provinces only: the images are mended there.
     const bool selectionOnly = cache_.picture && !zoomChanged && cache_.version == layer_.version &&
                                !cache_.snapshot.isNull() && !cache_.snapshotNext;
-    cache_.picture = selectionOnly ? reselect(*cache_.picture, lod, selected) : buildBase(lod, bucket, selected);
+    cache_.picture =
+        selectionOnly ? reselect(*cache_.picture, lod, selected) : buildBase(lod, bucket, selected);
     if (selectionOnly) {
       repaintParts(cache_.snapshot, *cache_.picture, cache_.snapshotRect.topLeft(),
-                    cache_.snapshotScale * clampedPixelRatio(pixelRatio_), countriesBoxes(cache_.selectedCountry, selected, lod));
+                   cache_.snapshotScale * clampedPixelRatio(pixelRatio_),
+                   countriesBoxes(cache_.selectedCountry, selected, lod));
     } else {
       cache_.dropSnapshot();
     }
@@ -190,9 +196,11 @@ void MapPainter::_paintPicture(QPainter& painter, QSizeF size) const {
 }
 
 void MapPainter::paintSea(QPainter& painter, QSizeF size) const {
-  // The gradient is the same every frame of a view; painting it anew costs more than the rest of a moving frame.
+  // The gradient is the same every frame of a view; painting it anew costs more than the rest of a moving
+  // frame.
   const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
+  const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)),
+                     static_cast<int>(std::ceil(size.height() * dpr)));
   if (pixels.isEmpty()) return;
   const bool medieval = isMedieval();
   if (cache_.sea.size() != pixels || cache_.sea.devicePixelRatio() != dpr || cache_.seaMedieval != medieval) {
@@ -225,16 +233,19 @@ void MapPainter::paintGrid(QPainter& painter) const {
   const double x1 = std::min(w, v.right());
   const double y0 = std::max(0.0, v.top());
   const double y1 = std::min(h, v.bottom());
-  // One screen pixel wide, as thin rectangles: the raster engine fills those far faster than it strokes lines.
+  // One screen pixel wide, as thin rectangles: the raster engine fills those far faster than it strokes
+  // lines.
   const double px = 1 / camera_.scale();
   const QColor colour = GamePalette::oceanGrid();
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   for (double x = 0; x <= w; x += w / 24) {
-    if (x >= v.left() && x <= v.right() && y0 < y1) painter.fillRect(QRectF(x - px / 2, y0, px, y1 - y0), colour);
+    if (x >= v.left() && x <= v.right() && y0 < y1)
+      painter.fillRect(QRectF(x - px / 2, y0, px, y1 - y0), colour);
   }
   for (double y = 0; y <= h; y += h / 12) {
-    if (y >= v.top() && y <= v.bottom() && x0 < x1) painter.fillRect(QRectF(x0, y - px / 2, x1 - x0, px), colour);
+    if (y >= v.top() && y <= v.bottom() && x0 < x1)
+      painter.fillRect(QRectF(x0, y - px / 2, x1 - x0, px), colour);
   }
   painter.restore();
 }
@@ -251,7 +262,8 @@ std::shared_ptr<const MapPicture> MapPainter::buildBase(int lod, int bucket, int
   const int n = static_cast<int>(paths.size());
 
   std::vector<int> controllers(static_cast<std::size_t>(n), -1);
-  for (int i = 0; i < n; ++i) controllers[static_cast<std::size_t>(i)] = layer_.controller ? layer_.controller(i) : -1;
+  for (int i = 0; i < n; ++i)
+    controllers[static_cast<std::size_t>(i)] = layer_.controller ? layer_.controller(i) : -1;
 
   auto fill = [&](const QPainterPath& path, QRectF box, QRgb colour) {
     items.push_back({MapDrawItem::Kind::fill, &path, box, colour, 0, false});
@@ -262,7 +274,8 @@ std::shared_ptr<const MapPicture> MapPainter::buildBase(int lod, int bucket, int
       const QPainterPath& path = paths[static_cast<std::size_t>(i)];
       const QRectF& box = bounds[static_cast<std::size_t>(i)];
       if (path.isEmpty() || box.isEmpty() || !layer_.hatch(i)) continue;
-      items.push_back({MapDrawItem::Kind::hatch, &path, box, 0x55000000, static_cast<float>(2.2 * px), false});
+      items.push_back(
+          {MapDrawItem::Kind::hatch, &path, box, 0x55000000, static_cast<float>(2.2 * px), false});
     }
   }
   for (const QPainterPath& lake : geometry_.lakePaths()) fill(lake, lake.controlPointRect(), era.lake);
@@ -277,9 +290,9 @@ std::shared_ptr<const MapPicture> MapPainter::buildBase(int lod, int bucket, int
   }
 
   const int arcs = geometry_.arcCount(lod);
-  const std::vector<std::int32_t>* sides =
-      lod >= 0 && lod < static_cast<int>(atlas_.arcSides.size()) ? &atlas_.arcSides[static_cast<std::size_t>(lod)]
-                                                                  : nullptr;
+  const std::vector<std::int32_t>* sides = lod >= 0 && lod < static_cast<int>(atlas_.arcSides.size())
+                                               ? &atlas_.arcSides[static_cast<std::size_t>(lod)]
+                                               : nullptr;
   std::vector<int> coast, inner, border;
   auto arcPaths = std::make_shared<std::vector<QPainterPath>>();
   arcPaths->reserve(static_cast<std::size_t>(arcs));  // the items point into it: no reallocation
@@ -327,16 +340,19 @@ void MapPainter::_addProvinceFills(MapPicture& picture, int lod, int selectedCou
   picture.provinceFills = picture.items.size();
 }
 
-std::shared_ptr<const MapPicture> MapPainter::reselect(const MapPicture& old, int lod, int selectedCountry) const {
+std::shared_ptr<const MapPicture> MapPainter::reselect(const MapPicture& old, int lod,
+                                                       int selectedCountry) const {
   auto picture = std::make_shared<MapPicture>();
   picture->arcs = old.arcs;
   picture->hatchStep = old.hatchStep;
   _addProvinceFills(*picture, lod, selectedCountry);
-  picture->items.insert(picture->items.end(), old.items.begin() + static_cast<std::ptrdiff_t>(old.provinceFills),
-                        old.items.end());
+  picture->items.insert(picture->items.end(),
+                        old.items.begin() + static_cast<std::ptrdiff_t>(old.provinceFills), old.items.end());
   return picture;
 }
 
-QRectF MapPainter::countryBounds(int country) const { return geometry_.countryBox(country); }
+QRectF MapPainter::countryBounds(int country) const {
+  return geometry_.countryBox(country);
+}
 
 }  // namespace dravik

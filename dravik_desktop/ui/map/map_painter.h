@@ -29,13 +29,12 @@ class MapCamera;
 class MapGeometry;
 struct WorldAtlas;
 
-
 /// One recorded draw of the base layer, pointing at a path that outlives the picture's use.
 struct MapDrawItem {
   enum class Kind : std::uint8_t { fill, hatch, stroke };
   Kind kind = Kind::fill;
   const QPainterPath* path = nullptr;
-  QRectF bounds;       // world units; strokes grown by half their width
+  QRectF bounds;  // world units; strokes grown by half their width
   QRgb colour = 0;
   float width = 0;     // strokes: pen width; hatch: stripe width (world units)
   bool round = false;  // round caps and joins
@@ -112,7 +111,7 @@ class MapPainter {
   static constexpr std::size_t kLinesPerFrame = 4000;
 
   MapPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer, BaseLayerCache& cache,
-              std::function<bool()> moving = {}, double pixelRatio = 2);
+             std::function<bool()> moving = {}, double pixelRatio = 2);
 
   /// One frame in screen pixels.
   void paint(QPainter& painter, QSizeF size);
@@ -149,10 +148,11 @@ class MapPainter {
   /// The parts of `image` that `boxes` reach, where the image shows `origin` at its top left at `factor`
   /// pixels to a world unit: whole pixels grown by the widest stroke, inside the image, those that
   /// meet merged into one. A country's far islands are parts of their own, not one box over the world.
-  static std::vector<QRect> mendParts(const std::vector<QRectF>& boxes, QPointF origin, double factor, QRect image);
+  static std::vector<QRect> mendParts(const std::vector<QRectF>& boxes, QPointF origin, double factor,
+                                      QRect image);
   /// Paints the parts of `image` that `boxes` reach anew from `picture`.
   static void repaintParts(QImage& image, const MapPicture& picture, QPointF origin, double factor,
-                            const std::vector<QRectF>& boxes);
+                           const std::vector<QRectF>& boxes);
   /// The labels the frame would draw were there room for all, in drawing order.
   std::vector<MapLabel> labelCandidates() const;
   void provinceCandidates(std::vector<MapLabel>& out, const QRectF& shown) const;
@@ -184,6 +184,6 @@ class MapPainter {
 
 /// The cached text: one right-to-left line, its size rounded, with a blurred shadow.
 const MapText& mapText(const QString& text, const QColor& colour, double size, int weight = 800,
-                     double pixelRatio = 1);
+                       double pixelRatio = 1);
 
 }  // namespace dravik

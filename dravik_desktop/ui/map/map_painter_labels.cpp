@@ -13,9 +13,9 @@
 #include "ui/map/label_layout.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
-#include "ui/map/one_line_text.h"
 #include "ui/map/map_painter.h"
 #include "ui/map/map_painter_parts.h"
+#include "ui/map/one_line_text.h"
 #include "ui/palette.h"
 
 namespace dravik {
@@ -43,12 +43,14 @@ void _blurAlpha(QImage& image, int radius) {
     const int lines = horizontal ? h : w;
     for (int line = 0; line < lines; ++line) {
       auto at = [&](int i) -> int& {
-        return horizontal ? from[static_cast<std::size_t>(line * w + i)] : from[static_cast<std::size_t>(i * w + line)];
+        return horizontal ? from[static_cast<std::size_t>(line * w + i)]
+                          : from[static_cast<std::size_t>(i * w + line)];
       };
       int sum = 0;
       for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < n) ? at(i) : 0;
       for (int i = 0; i < n; ++i) {
-        const std::size_t out = horizontal ? static_cast<std::size_t>(line * w + i) : static_cast<std::size_t>(i * w + line);
+        const std::size_t out =
+            horizontal ? static_cast<std::size_t>(line * w + i) : static_cast<std::size_t>(i * w + line);
         to[out] = sum / (2 * r + 1);
         const int add = i + r + 1;
         const int drop = i - r;
@@ -147,8 +149,8 @@ std::vector<MapLabel> MapPainter::labelCandidates() const {
     if (!_inside(shown, anchor)) continue;
     const QRectF box = countryBounds(c.index);
     const QString name = QString::fromStdString(c.nameAr);
-    const auto size = countryFontSize(std::min(box.width(), 2.2 * box.height()) * scale,
-                                      static_cast<int>(name.size()), z);
+    const auto size =
+        countryFontSize(std::min(box.width(), 2.2 * box.height()) * scale, static_cast<int>(name.size()), z);
     if (!size) continue;
     MapLabel label;
     label.kind = MapLabel::Kind::country;
@@ -208,8 +210,12 @@ void MapPainter::cityCandidates(std::vector<MapLabel>& out, const QRectF& shown)
   const EraColours& era = eraColours();
   const bool medieval = isMedieval();
   const double z = camera_.zoom();
-  const double threshold = medieval ? (z > 8 ? 10'000 : z > 4 ? 40'000 : 120'000)
-                                    : (z > 8 ? 300'000 : z > 4 ? 1'200'000 : 4'000'000);
+  const double threshold = medieval ? (z > 8   ? 10'000
+                                       : z > 4 ? 40'000
+                                               : 120'000)
+                                    : (z > 8   ? 300'000
+                                       : z > 4 ? 1'200'000
+                                               : 4'000'000);
   int drawn = 0;
   for (const CityDef& city : atlas_.cities) {
     if (!(city.pop >= threshold || (city.capital && z > 2.4))) continue;
@@ -293,9 +299,9 @@ const MapText& mapText(const QString& text, const QColor& colour, double size, i
   static std::unordered_map<QString, MapText> cache;
   const int rounded = static_cast<int>(std::lround(size));
   const QString key = text + QLatin1Char('|') + QString::number(rounded) + QLatin1Char('|') +
-                      QString::number(colour.rgba()) + QLatin1Char('|') + QString::number(weight) + QLatin1Char('|') +
-                      (isMedieval() ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('|') +
-                      QString::number(pixelRatio);
+                      QString::number(colour.rgba()) + QLatin1Char('|') + QString::number(weight) +
+                      QLatin1Char('|') + (isMedieval() ? QLatin1Char('1') : QLatin1Char('0')) +
+                      QLatin1Char('|') + QString::number(pixelRatio);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   if (cache.size() > 900) cache.clear();
   return cache.emplace(key, _shadowed(text, colour, rounded, weight, pixelRatio)).first->second;

@@ -20,7 +20,9 @@ const EraColours& eraColours();
 
 constexpr double kSmallestCountrySize = 8.5;
 
-inline double clampedPixelRatio(double pixelRatio) { return std::clamp(pixelRatio, 1.0, 2.5); }
+inline double clampedPixelRatio(double pixelRatio) {
+  return std::clamp(pixelRatio, 1.0, 2.5);
+}
 
 inline void mapTranslateScale(QPainter& painter, QPointF offset, double scale) {
   painter.translate(offset);

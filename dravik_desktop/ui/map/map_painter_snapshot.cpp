@@ -22,7 +22,9 @@ bool MapPainter::paintSnapshot(QPainter& painter, QSizeF size) {
     return !cache_.snapshot.isNull() && r.left() <= visible.left() && r.top() <= visible.top() &&
            r.right() >= visible.right() && r.bottom() >= visible.bottom();
   };
-  auto sameScale = [&] { return cache_.snapshotScale > 0 && std::abs(scale / cache_.snapshotScale - 1) < 0.01; };
+  auto sameScale = [&] {
+    return cache_.snapshotScale > 0 && std::abs(scale / cache_.snapshotScale - 1) < 0.01;
+  };
   const bool moving = _moving();
   if (moving) {
     // A moving frame draws images only: the backdrop wherever the stretched snapshot ends. With no
@@ -36,8 +38,9 @@ bool MapPainter::paintSnapshot(QPainter& painter, QSizeF size) {
       // A gesture begun before a resting frame's backdrop was drawn needs it now.
       if (cache_.backdrop.isNull()) takeBackdrop();
       if (cache_.backdrop.isNull()) return false;
-      painter.drawImage(QRectF(camera_.toScreen(QPointF(0, 0)), camera_.toScreen(QPointF(atlas_.width, atlas_.height))),
-                        cache_.backdrop);
+      painter.drawImage(
+          QRectF(camera_.toScreen(QPointF(0, 0)), camera_.toScreen(QPointF(atlas_.width, atlas_.height))),
+          cache_.backdrop);
     }
   } else {
     // Only moving frames show the backdrop: drawing it can wait until this frame is on screen.
@@ -58,7 +61,8 @@ bool MapPainter::paintSnapshot(QPainter& painter, QSizeF size) {
   // at low quality, each pixel straight from the image.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const QRectF& r = cache_.snapshotRect;
-  painter.drawImage(QRectF(camera_.toScreen(r.topLeft()), camera_.toScreen(r.bottomRight())), cache_.snapshot);
+  painter.drawImage(QRectF(camera_.toScreen(r.topLeft()), camera_.toScreen(r.bottomRight())),
+                    cache_.snapshot);
   painter.restore();
   return true;
 }
@@ -119,7 +123,8 @@ void MapPainter::takeBackdrop() {
   const double scale = std::min(camera_.fitScale() * r, kMaxSnapshotSide / std::max(atlas_.width, 1.0));
   const int w = static_cast<int>(std::ceil(atlas_.width * scale));
   const int h = static_cast<int>(std::ceil(atlas_.height * scale));
-  const bool selectionOnly = cache_.backdropVersion == cache_.version && cache_.backdrop.size() == QSize(w, h);
+  const bool selectionOnly =
+      cache_.backdropVersion == cache_.version && cache_.backdrop.size() == QSize(w, h);
   const int was = cache_.backdropSelected;
   cache_.backdropVersion = cache_.version;
   cache_.backdropSelected = cache_.selectedCountry;
@@ -133,7 +138,8 @@ void MapPainter::takeBackdrop() {
   else
     coarse = buildBase(0, 0, cache_.selectedCountry);
   if (selectionOnly) {
-    repaintParts(cache_.backdrop, *coarse, QPointF(0, 0), scale, countriesBoxes(was, cache_.selectedCountry, 0));
+    repaintParts(cache_.backdrop, *coarse, QPointF(0, 0), scale,
+                 countriesBoxes(was, cache_.selectedCountry, 0));
     return;
   }
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -159,7 +165,7 @@ std::vector<QRectF> MapPainter::countriesBoxes(int a, int b, int lod) const {
 }
 
 std::vector<QRect> MapPainter::mendParts(const std::vector<QRectF>& boxes, QPointF origin, double factor,
-                                           QRect image) {
+                                         QRect image) {
   std::vector<QRect> parts;
   if (factor <= 0) return parts;
   for (const QRectF& box : boxes) {
@@ -184,7 +190,7 @@ std::vector<QRect> MapPainter::mendParts(const std::vector<QRectF>& boxes, QPoin
 }
 
 void MapPainter::repaintParts(QImage& image, const MapPicture& picture, QPointF origin, double factor,
-                                const std::vector<QRectF>& boxes) {
+                              const std::vector<QRectF>& boxes) {
   if (image.isNull()) return;
   for (const QRect& part : mendParts(boxes, origin, factor, image.rect())) {
     // What is cleared is painted again by every item that reaches it, in the picture's order, so the

@@ -12,7 +12,7 @@
 namespace dravik {
 
 OverlayPainter::OverlayPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer,
-                                 Overlay overlay, int revision, double clock, std::vector<QRectF> names)
+                               Overlay overlay, int revision, double clock, std::vector<QRectF> names)
     : geometry_(geometry),
       camera_(camera),
       layer_(std::move(layer)),
@@ -21,7 +21,9 @@ OverlayPainter::OverlayPainter(const MapGeometry& geometry, const MapCamera& cam
       clock_(clock),
       names_(std::move(names)) {}
 
-double OverlayPainter::pulse(double seconds) { return 0.45 * std::sin(4 * seconds) + 0.55; }
+double OverlayPainter::pulse(double seconds) {
+  return 0.45 * std::sin(4 * seconds) + 0.55;
+}
 
 void OverlayPainter::paint(QPainter& painter, QSizeF) const {
   const int province = layer_.selectedProvince.value_or(-1);

@@ -20,8 +20,8 @@ class OverlayPainter {
  public:
   using Overlay = MapOverlay;
 
-  OverlayPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer, Overlay overlay = {},
-                  int revision = 0, double clock = 0, std::vector<QRectF> names = {});
+  OverlayPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer,
+                 Overlay overlay = {}, int revision = 0, double clock = 0, std::vector<QRectF> names = {});
 
   void paint(QPainter& painter, QSizeF size) const;
   bool shouldRepaint(const OverlayPainter& old) const;

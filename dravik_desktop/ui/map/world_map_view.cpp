@@ -20,9 +20,9 @@ constexpr double kClockStep = 0.033;  // the overlay clock's least step, about 3
 // When only a selected province glows: a slow pulse that eight steps a second draw smoothly enough,
 // and a paused map with a selection otherwise never rested.
 constexpr double kSelectionClockStep = 0.125;
-constexpr double kGlideLeft = 0.04;   // the share of a glide's speed left after one second
-constexpr double kGlideStop = 20;     // pixels per second
-constexpr double kDriftSpeed = 8;     // pixels per second, to the left
+constexpr double kGlideLeft = 0.04;  // the share of a glide's speed left after one second
+constexpr double kGlideStop = 20;    // pixels per second
+constexpr double kDriftSpeed = 8;    // pixels per second, to the left
 constexpr int kSettleMs = 180;
 // After the map has shown its resting frame and run the first frames of whatever opened it.
 constexpr int kBackdropMs = 400;

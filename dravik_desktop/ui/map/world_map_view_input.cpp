@@ -20,7 +20,7 @@
 namespace dravik {
 namespace {
 
-constexpr double kFlingFrom = 120;    // pixels per second
+constexpr double kFlingFrom = 120;  // pixels per second
 constexpr qint64 kVelocityWindowMs = 100;
 constexpr int kWheelStep = 120;
 // The name tag of a tap's mark.

@@ -7,6 +7,8 @@
 
 namespace dravik {
 
-inline double mapPointLength(QPointF p) { return std::hypot(p.x(), p.y()); }
+inline double mapPointLength(QPointF p) {
+  return std::hypot(p.x(), p.y());
+}
 
 }  // namespace dravik

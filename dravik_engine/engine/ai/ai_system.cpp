@@ -45,8 +45,12 @@ bool inWorld(const GameState& s, int country) {
 }
 
 // Both counts follow a verb or a preposition in the lines the ministers write.
-std::string weaponsOrdered(std::int64_t n) { return countedText(n, nouns::weapon, CountCase::after); }
-std::string armiesAbroad(int n) { return countedText(n, nouns::army, CountCase::after); }
+std::string weaponsOrdered(std::int64_t n) {
+  return countedText(n, nouns::weapon, CountCase::after);
+}
+std::string armiesAbroad(int n) {
+  return countedText(n, nouns::army, CountCase::after);
+}
 
 }  // namespace
 
@@ -161,8 +165,7 @@ void AiSystem::_vicePresident(int country, std::int64_t day) {
     for (std::string& line : economy_.balanceBudget(country)) lines.push_back(std::move(line));
     const MilitaryWork work = _militaryWork(country, threat);
     if (work.ordered > 0) lines.push_back("طلب " + weaponsOrdered(work.ordered) + " من المصانع");
-    if (work.convoys > 0)
-      lines.push_back("أرسل الإمداد إلى " + armiesAbroad(work.convoys) + " في الخارج");
+    if (work.convoys > 0) lines.push_back("أرسل الإمداد إلى " + armiesAbroad(work.convoys) + " في الخارج");
     if (!work.armed.empty()) lines.push_back(work.armed);
   }
   CountryState& c = s.countries[static_cast<std::size_t>(country)];
@@ -185,8 +188,7 @@ void AiSystem::_ministers(int country, std::int64_t day) {
   std::vector<std::string> lines = economy_.planDelegated(country, threat, areas);
   if (areas.contains("military")) {
     const MilitaryWork work = _militaryWork(country, threat);
-    if (work.ordered > 0)
-      lines.push_back("وزير الدفاع طلب " + weaponsOrdered(work.ordered) + " من المصانع");
+    if (work.ordered > 0) lines.push_back("وزير الدفاع طلب " + weaponsOrdered(work.ordered) + " من المصانع");
     if (work.convoys > 0) {
       lines.push_back("وزير الدفاع أرسل الإمداد إلى " + armiesAbroad(work.convoys) + " في الخارج");
     }

@@ -11,7 +11,9 @@
 
 namespace dravik::actions {
 
-std::string wholeMillions(double millions) { return wholeNumber(millions); }
+std::string wholeMillions(double millions) {
+  return wholeNumber(millions);
+}
 
 std::string provinceName(CommandExecutor& x, int province) {
   return x.sim().atlas().provinces[static_cast<std::size_t>(province)].nameAr;

@@ -58,7 +58,8 @@ double strikeReach(const AirWing& wing) {
   double reach = 0;
   for (const auto& [type, count] : wing.units) {
     const UnitDef& def = unitDef(type);
-    if (count > 0 && def.strike > 0 && !def.expendable) reach = std::max(reach, def.range * kStrikeReachFactor);
+    if (count > 0 && def.strike > 0 && !def.expendable)
+      reach = std::max(reach, def.range * kStrikeReachFactor);
   }
   return reach;
 }
@@ -81,9 +82,10 @@ CommandResult wingBase(CommandExecutor& x, int country, const CommandArgs& a) {
   int p = x.readProvince(a["p"]);
   Sim& sim = x.sim();
   int days = AirTransfer::flightDays(sim.atlas().distanceKm(wing.base, p));
-  std::string duration = sim.state.settings.minutesPerDay > 0
-                             ? wholeNumber(std::ceil(days * sim.state.settings.realMinutesPerDay())) + " دقيقة"
-                             : std::to_string(days) + " أيام";
+  std::string duration =
+      sim.state.settings.minutesPerDay > 0
+          ? wholeNumber(std::ceil(days * sim.state.settings.realMinutesPerDay())) + " دقيقة"
+          : std::to_string(days) + " أيام";
   std::string text = "أقلع السرب إلى " + provinceName(x, p) + ": يصل بعد " + duration;
   UnitMap aircraft = wing.units;  // the send may empty the wing
   return CommandResult::of(sim.air().send(country, aircraft, wing.id, p), std::move(text));
@@ -159,10 +161,11 @@ CommandResult wing(CommandExecutor& x, int country, const CommandArgs& a) {
     double reach = strikeReach(wing);
     if (reach <= 0) throw InvalidCommand("لا طائرات قصف في هذا السرب");
     if (distance > reach) {
-      throw InvalidCommand("الهدف على بعد " + wholeNumber(distance) + " كم، وأبعد مدى لطائرات هذا السرب " +
-                           wholeNumber(reach) +
-                           " كم. انقل السرب إلى مطار أو قاعدة أقرب، أو أضف إليه طائرات تزويد بالوقود (+50% مدى)، أو "
-                           "استعمل القاذفات (8000 كم)");
+      throw InvalidCommand(
+          "الهدف على بعد " + wholeNumber(distance) + " كم، وأبعد مدى لطائرات هذا السرب " +
+          wholeNumber(reach) +
+          " كم. انقل السرب إلى مطار أو قاعدة أقرب، أو أضف إليه طائرات تزويد بالوقود (+50% مدى)، أو "
+          "استعمل القاذفات (8000 كم)");
     }
     // A campaign already under way against this target has had its supplies.
     bool sameCampaign = wing.mission == AirMission::strike && wing.target == target;
@@ -217,7 +220,8 @@ CommandResult setFleetMission(CommandExecutor& x, int country, Fleet& fleet, con
   }
   if (strait) {
     const auto& straits = sim.atlas().straits;
-    bool known = std::any_of(straits.begin(), straits.end(), [&](const StraitDef& s) { return s.id == *strait; });
+    bool known =
+        std::any_of(straits.begin(), straits.end(), [&](const StraitDef& s) { return s.id == *strait; });
     if (!known) throw InvalidCommand("مضيق غير معروف");
   }
   if (mission == FleetMission::closeStrait) {
@@ -262,7 +266,8 @@ CommandResult defArm(CommandExecutor& x, int country, const CommandArgs&) {
 CommandResult defReinforce(CommandExecutor& x, int country, const CommandArgs& a) {
   std::int64_t site = CommandExecutor::readInt(a["army"]);  // the defence command checks the site itself
   UnitMap batteries = CommandExecutor::readUnitMap(a["units"]);
-  return CommandResult::of(x.sim().defense().reinforce(country, site, batteries), "وصلت البطاريات إلى موقع الدفاع");
+  return CommandResult::of(x.sim().defense().reinforce(country, site, batteries),
+                           "وصلت البطاريات إلى موقع الدفاع");
 }
 
 CommandResult fleetSail(CommandExecutor& x, int country, const CommandArgs& a) {

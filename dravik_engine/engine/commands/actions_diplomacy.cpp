@@ -66,9 +66,8 @@ json::object playerTerms(TreatyType type, const json::object& given, int country
       } else if (key == "price") {
         terms[key] = positiveTerm(v, "سعر غير صالح");
       }
-    } else if (key == "feePerDay" &&
-               (type == TreatyType::baseRights || type == TreatyType::navalPort ||
-                type == TreatyType::transitRights)) {
+    } else if (key == "feePerDay" && (type == TreatyType::baseRights || type == TreatyType::navalPort ||
+                                      type == TreatyType::transitRights)) {
       terms[key] = positiveTerm(v, "مبلغ غير صالح");
     } else if (key == "perDay" && type == TreatyType::reparations) {
       terms[key] = positiveTerm(v, "مبلغ غير صالح");
@@ -145,7 +144,8 @@ CommandResult condemn(CommandExecutor& x, int country, const CommandArgs& a) {
 std::pair<int, TreatyDraft> readTreatyCommand(CommandExecutor& x, int country, const CommandArgs& a) {
   TreatyDraft draft;
   draft.type = a.name<TreatyType>("type");
-  draft.years = static_cast<int>(std::clamp<std::int64_t>(CommandExecutor::readInt(a["years"]), 0, kMaxTreatyYears));
+  draft.years =
+      static_cast<int>(std::clamp<std::int64_t>(CommandExecutor::readInt(a["years"]), 0, kMaxTreatyYears));
   const json::value& given = a["terms"];
   if (!given.is_null() && !given.is_object()) throw MalformedCommand("terms are not a map");
   int partner = x.readOther(country, a["c"]);
@@ -192,8 +192,8 @@ CommandResult cancelTreaty(CommandExecutor& x, int country, const CommandArgs& a
     std::string guest = x.nameOf(treaty.a);
     // The answer names the sanction the council really imposed.
     std::string penalty = sim.diplomacy().hostClosesBase(country, treaty);
-    return CommandResult::done("أُلغيت معاهدة القاعدة: عادت قوات " + guest + " إلى بلدها، وفرض مجلس الأمن علينا " +
-                               penalty);
+    return CommandResult::done("أُلغيت معاهدة القاعدة: عادت قوات " + guest +
+                               " إلى بلدها، وفرض مجلس الأمن علينا " + penalty);
   }
   sim.diplomacy().cancelTreaty(country, treaty);
   // An online round carries no news of it, so a player on the other side hears of it here, with the
@@ -351,7 +351,8 @@ CommandResult campaign(CommandExecutor& x, int country, const CommandArgs&) {
 CommandResult ballot(CommandExecutor& x, int country, const CommandArgs& a) {
   const json::value& r = a["r"];
   std::string seat = "seat";
-  if (r.is_string() && (r.get_string() == "perm" || r.get_string() == "pres")) seat = std::string(r.get_string());
+  if (r.is_string() && (r.get_string() == "perm" || r.get_string() == "pres"))
+    seat = std::string(r.get_string());
   int candidate = x.readCountry(a["c"]);
   return CommandResult::of(x.sim().council().ballot(country, candidate, seat), "سُجّل صوتك في انتخابات المجلس");
 }
@@ -359,7 +360,8 @@ CommandResult ballot(CommandExecutor& x, int country, const CommandArgs& a) {
 CommandResult vote(CommandExecutor& x, int country, const CommandArgs& a) {
   std::int64_t id = CommandExecutor::readInt(a["r"]);
   auto& resolutions = x.sim().state.council.resolutions;
-  auto it = std::find_if(resolutions.begin(), resolutions.end(), [id](const Resolution& r) { return r.id == id; });
+  auto it =
+      std::find_if(resolutions.begin(), resolutions.end(), [id](const Resolution& r) { return r.id == id; });
   if (it == resolutions.end()) throw InvalidCommand("القرار غير موجود");
   int v = static_cast<int>(std::clamp<std::int64_t>(CommandExecutor::readInt(a["v"]), -1, 1));
   x.sim().council().vote(country, *it, v);
@@ -379,7 +381,8 @@ CommandResult resolution(CommandExecutor& x, int country, const CommandArgs& a) 
   std::optional<std::int64_t> violation;
   if (a.has("vi")) violation = CommandExecutor::readInt(a["vi"]);
   Sim& sim = x.sim();
-  const ProposalArgs args{.amount = amount, .measures = measures, .ref = ref, .violation = violation, .warId = war};
+  const ProposalArgs args{
+      .amount = amount, .measures = measures, .ref = ref, .violation = violation, .warId = war};
   if (std::optional<std::string> refusal = sim.council().propose(country, type, target, args)) {
     return CommandResult::fail(std::move(*refusal));
   }
@@ -389,8 +392,9 @@ CommandResult resolution(CommandExecutor& x, int country, const CommandArgs& a) 
   if (!resolutions.empty() && resolutions.back().state == "passed") {
     return CommandResult::done("صدر القرار ونُفذ فوراً");
   }
-  return CommandResult::done(sim.state.settings.online ? "قُدّم المشروع: يُنفذ فوراً حين يوافق كل الأعضاء الدائمين"
-                                                       : "قُدّم مشروع القرار");
+  return CommandResult::done(sim.state.settings.online
+                                 ? "قُدّم المشروع: يُنفذ فوراً حين يوافق كل الأعضاء الدائمين"
+                                 : "قُدّم مشروع القرار");
 }
 
 CommandResult violationDismiss(CommandExecutor& x, int country, const CommandArgs& a) {

@@ -248,7 +248,8 @@ CommandResult goalReward(CommandExecutor& x, int country, const CommandArgs&) {
   // The goals live on the client. Single player trusts its count of finished goals; a round
   // server cannot see them, so it spaces claims by a cooldown and keeps a count of its own.
   ResearchSystem& research = x.sim().research();
-  GoalReward reward = x.sim().state.settings.online ? research.goalReward(country) : research.goalClaim(country);
+  GoalReward reward =
+      x.sim().state.settings.online ? research.goalReward(country) : research.goalClaim(country);
   if (reward.refusal) return CommandResult::fail(*reward.refusal);
   if (reward.big) {
     return CommandResult::done("فتحت صندوق الجوائز: " + wholeMillions(reward.amount) +

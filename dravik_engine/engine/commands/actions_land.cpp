@@ -88,10 +88,10 @@ CommandResult buyArms(CommandExecutor& x, int country, const CommandArgs& a) {
     std::optional<std::string> refusal = sim.military().requestArms(country, seller, unit, n);
     std::string sellerName = x.nameOf(seller);
     if (!refusal) {
-      sim.notify(country, SimNotice(NoticeKind::diplomacy,
-                                    "أُرسل طلب شراء " + plural(unit) + " إلى " + sellerName +
-                                        ": لا يُدفع شيء حتى توافق",
-                                    {.topic = "diplomacy"}));
+      sim.notify(country,
+                 SimNotice(NoticeKind::diplomacy,
+                           "أُرسل طلب شراء " + plural(unit) + " إلى " + sellerName + ": لا يُدفع شيء حتى توافق",
+                           {.topic = "diplomacy"}));
     }
     return CommandResult::of(std::move(refusal),
                              "أُرسل طلب الشراء إلى " + sellerName + ": تتم الصفقة ويُدفع الثمن حين توافق");
@@ -109,8 +109,9 @@ CommandResult createArmy(CommandExecutor& x, int country, const CommandArgs& a) 
   UnitMap units = CommandExecutor::readUnitMap(a["units"]);
   // Refused before the army (and its record id) is made when the depot has none of the units.
   const CountryState& forming = x.sim().state.countries[static_cast<std::size_t>(country)];
-  if (std::none_of(units.begin(), units.end(),
-                   [&](const auto& entry) { return entry.second > 0 && forming.depotCount(entry.first) > 0; }))
+  if (std::none_of(units.begin(), units.end(), [&](const auto& entry) {
+        return entry.second > 0 && forming.depotCount(entry.first) > 0;
+      }))
     throw InvalidCommand("لا توجد قوات في الاحتياط");
   bool site = isAirDefenceSite(units);
   std::optional<std::string> name;
@@ -228,8 +229,8 @@ CommandResult renameArmy(CommandExecutor& x, int country, const CommandArgs& a) 
 
 CommandResult resupplyAllAnswer(int sent, const std::optional<std::string>& refusal) {
   if (sent <= 0) {
-    return CommandResult::fail(refusal.value_or(
-        "كل جيوشنا في الخارج مؤونتها ممتلئة، والتي في أرضنا تتموّن وحدها"));
+    return CommandResult::fail(
+        refusal.value_or("كل جيوشنا في الخارج مؤونتها ممتلئة، والتي في أرضنا تتموّن وحدها"));
   }
   std::string text = "انطلقت قوافل الإمداد إلى " + countedText(sent, nouns::army, CountCase::after);
   if (refusal) text += ". وتعذّر بعضها: " + *refusal;
@@ -285,13 +286,15 @@ CommandResult baseBan(CommandExecutor& x, int country, const CommandArgs& a) {
 
 CommandResult baseClose(CommandExecutor& x, int country, const CommandArgs& a) {
   std::int64_t base = CommandExecutor::readInt(a["b"]);
-  return CommandResult::of(x.sim().deploy().closeBase(country, base), "أُغلقت القاعدة وعادت قواتها إلى بلادها");
+  return CommandResult::of(x.sim().deploy().closeBase(country, base),
+                           "أُغلقت القاعدة وعادت قواتها إلى بلادها");
 }
 
 CommandResult baseReinforce(CommandExecutor& x, int country, const CommandArgs& a) {
   std::int64_t base = CommandExecutor::readInt(a["b"]);
   UnitMap units = CommandExecutor::readUnitMap(a["units"]);
-  return CommandResult::of(x.sim().deploy().reinforceBase(country, base, units), "وصلت التعزيزات إلى القاعدة");
+  return CommandResult::of(x.sim().deploy().reinforceBase(country, base, units),
+                           "وصلت التعزيزات إلى القاعدة");
 }
 
 CommandResult base(CommandExecutor& x, int country, const CommandArgs& a) {
@@ -347,8 +350,8 @@ CommandResult guardBorders(CommandExecutor& x, int country, const CommandArgs&) 
 CommandResult milAid(CommandExecutor& x, int country, const CommandArgs& a) {
   int receiver = x.readCountry(a["c"]);
   UnitMap units = CommandExecutor::readUnitMap(a["units"]);
-  std::string text = "انطلقت شحنة الدعم إلى " + x.nameOf(receiver) + ": تصل خلال " +
-                     std::to_string(kDeliveryDays) + " أيام";
+  std::string text =
+      "انطلقت شحنة الدعم إلى " + x.nameOf(receiver) + ": تصل خلال " + std::to_string(kDeliveryDays) + " أيام";
   return CommandResult::of(x.sim().command().sendAid(country, receiver, units), std::move(text));
 }
 

@@ -40,11 +40,16 @@ std::optional<int> sellerOf(const std::vector<Record>& records, std::optional<st
 /// The sanction field of accepting a proposal of the type; none for the types that are no dealing.
 std::optional<std::string> proposalMeasure(ProposalType type) {
   switch (type) {
-    case ProposalType::treaty: return "diplomacy";
-    case ProposalType::loan: return "finance";
-    case ProposalType::airHost: return "air";
-    case ProposalType::armsSale: return "arms";
-    default: return std::nullopt;
+    case ProposalType::treaty:
+      return "diplomacy";
+    case ProposalType::loan:
+      return "finance";
+    case ProposalType::airHost:
+      return "air";
+    case ProposalType::armsSale:
+      return "arms";
+    default:
+      return std::nullopt;
   }
 }
 

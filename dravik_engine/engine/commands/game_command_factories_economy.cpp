@@ -80,6 +80,8 @@ GameCommand GameCommand::delegate(std::string_view area, bool on) {
   return {"delegate", {{"a", area}, {"on", on}}};
 }
 
-GameCommand GameCommand::guide(std::string_view step) { return {"guide", {{"s", step}}}; }
+GameCommand GameCommand::guide(std::string_view step) {
+  return {"guide", {{"s", step}}};
+}
 
 }  // namespace dravik

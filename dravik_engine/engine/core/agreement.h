@@ -27,23 +27,24 @@ inline constexpr CountedNoun availableArmy{"جيش متاح واحد", "جيشا
 inline constexpr CountedNoun soldier{"جندي واحد", "جنديان", "جنديين", "جنود", "جندياً", "جندي"};
 inline constexpr CountedNoun tank{"دبابة واحدة", "دبابتان", "دبابتين", "دبابات", "دبابة", "دبابة"};
 inline constexpr CountedNoun occupiedProvince{"إقليم محتل واحد", "إقليمان محتلان", "إقليمين محتلين",
-                                              "أقاليم محتلة",    "إقليماً محتلاً",  "إقليم محتل"};
+                                              "أقاليم محتلة",    "إقليماً محتلاً",   "إقليم محتل"};
 inline constexpr CountedNoun defendingSoldier{"جندي مدافع واحد", "جنديان مدافعان", "جنديين مدافعين",
-                                              "جنود مدافعين",    "جندياً مدافعاً",  "جندي مدافع"};
-inline constexpr CountedNoun weapon{"قطعة سلاح واحدة", "قطعتا سلاح", "قطعتي سلاح", "قطع سلاح", "قطعة سلاح", "قطعة سلاح"};
+                                              "جنود مدافعين",    "جندياً مدافعاً",   "جندي مدافع"};
+inline constexpr CountedNoun weapon{"قطعة سلاح واحدة", "قطعتا سلاح", "قطعتي سلاح",
+                                    "قطع سلاح",        "قطعة سلاح",  "قطعة سلاح"};
 inline constexpr CountedNoun treaty{"معاهدة واحدة", "معاهدتان", "معاهدتين", "معاهدات", "معاهدة", "معاهدة"};
 inline constexpr CountedNoun resolution{"قرار واحد", "قراران", "قرارين", "قرارات", "قراراً", "قرار"};
 inline constexpr CountedNoun treasure{"كنز واحد", "كنزان", "كنزين", "كنوز", "كنزاً", "كنز"};
 inline constexpr CountedNoun capital{"عاصمة واحدة", "عاصمتان", "عاصمتين", "عواصم", "عاصمة", "عاصمة"};
 inline constexpr CountedNoun site{"موقع واحد", "موقعان", "موقعين", "مواقع", "موقعاً", "موقع"};
 inline constexpr CountedNoun wonBattle{"معركة رابحة واحدة", "معركتان رابحتان", "معركتين رابحتين",
-                                       "معارك رابحة",       "معركة رابحة",      "معركة رابحة"};
+                                       "معارك رابحة",       "معركة رابحة",     "معركة رابحة"};
 inline constexpr CountedNoun successfulOperation{"عملية ناجحة واحدة", "عمليتان ناجحتان", "عمليتين ناجحتين",
-                                                 "عمليات ناجحة",      "عملية ناجحة",      "عملية ناجحة"};
+                                                 "عمليات ناجحة",      "عملية ناجحة",     "عملية ناجحة"};
 inline constexpr CountedNoun greatProject{"مشروع عظيم واحد", "مشروعان عظيمان", "مشروعين عظيمين",
-                                          "مشاريع عظيمة",    "مشروعاً عظيماً",  "مشروع عظيم"};
+                                          "مشاريع عظيمة",    "مشروعاً عظيماً",   "مشروع عظيم"};
 inline constexpr CountedNoun nuclearStrike{"ضربة نووية واحدة", "ضربتان نوويتان", "ضربتين نوويتين",
-                                           "ضربات نووية",      "ضربة نووية",      "ضربة نووية"};
+                                           "ضربات نووية",      "ضربة نووية",     "ضربة نووية"};
 }  // namespace nouns
 
 /// `masculine` after a force whose name starts with a masculine noun ("الجيش الأول", "الأسطول

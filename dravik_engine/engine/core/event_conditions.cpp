@@ -39,7 +39,9 @@ bool EventSystem::_check(const json::object& condition, int country, EventContex
   const CountryDef& def = atlas.countries[static_cast<std::size_t>(country)];
   const std::string_view type = fieldText(condition, "type");
   const double value = fieldNumber(condition, "value");
-  auto provinceDef = [&](int p) -> const ProvinceDef& { return atlas.provinces[static_cast<std::size_t>(p)]; };
+  auto provinceDef = [&](int p) -> const ProvinceDef& {
+    return atlas.provinces[static_cast<std::size_t>(p)];
+  };
   auto livingNeighbors = [&](auto&& keep) {
     std::vector<int> out;
     for (int n : sim_.index.landNeighbors(country)) {
@@ -50,14 +52,17 @@ bool EventSystem::_check(const json::object& condition, int country, EventContex
 
   if (type == "terrain") {
     const Terrain terrain = fromName<Terrain>(fieldText(condition, "value")).value_or(Terrain::plains);
-    return _pickProvince(country, [&](int p) { return provinceDef(p).terrain == terrain; }, context);
+    return _pickProvince(
+        country, [&](int p) { return provinceDef(p).terrain == terrain; }, context);
   }
   if (type == "coastal") {
     const auto& owned = sim_.index.owned(country);
     return std::any_of(owned.begin(), owned.end(), [&](int p) { return provinceDef(p).coastal; });
   }
   if (type == "landlocked") return def.landlocked;
-  if (type == "river") return _pickProvince(country, [&](int p) { return provinceDef(p).river; }, context);
+  if (type == "river")
+    return _pickProvince(
+        country, [&](int p) { return provinceDef(p).river; }, context);
   if (type == "deposit") {
     const std::string_view key = fieldText(condition, "value");
     return _pickProvince(
@@ -70,7 +75,9 @@ bool EventSystem::_check(const json::object& condition, int country, EventContex
                     [&](int p) { return holdsDeposit(s.provinces[static_cast<std::size_t>(p)], key); })) {
       return false;
     }
-    if (!context.province) _pickProvince(country, [](int) { return true; }, context);
+    if (!context.province)
+      _pickProvince(
+          country, [](int) { return true; }, context);
     return true;
   }
   if (type == "hasBuilding") {
@@ -78,7 +85,8 @@ bool EventSystem::_check(const json::object& condition, int country, EventContex
     if (!building) return false;
     EventContext trial = context;
     if (!_pickProvince(
-            country, [&](int p) { return s.provinces[static_cast<std::size_t>(p)].find(*building) != nullptr; },
+            country,
+            [&](int p) { return s.provinces[static_cast<std::size_t>(p)].find(*building) != nullptr; },
             trial)) {
       return false;
     }

@@ -16,7 +16,9 @@ std::string eventNumber(double x) {
   return oneDecimal(x);
 }
 
-std::string eventSigned(double x) { return x > 0 ? "+" + eventNumber(x) : eventNumber(x); }
+std::string eventSigned(double x) {
+  return x > 0 ? "+" + eventNumber(x) : eventNumber(x);
+}
 
 std::string eventMoney(double x) {
   const std::string sign = x >= 0 ? "+" : "-";

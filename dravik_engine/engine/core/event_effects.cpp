@@ -17,7 +17,9 @@ namespace {
 
 constexpr std::int64_t kClaimDays = 365;
 
-void addClamped(double& figure, double amount, double lo, double hi) { figure = std::clamp(figure + amount, lo, hi); }
+void addClamped(double& figure, double amount, double lo, double hi) {
+  figure = std::clamp(figure + amount, lo, hi);
+}
 
 // The effects that move one of the country's own figures by the value; false for any other type.
 bool applyFigureEffect(std::string_view type, double value, CountryState& c) {
@@ -69,7 +71,8 @@ void EventSystem::_apply(const EventDef& event, int choice, int country, const E
   }
   if (event.chain && (!event.chain->onChoice || *event.chain->onChoice == choice) &&
       s.rng.nextDouble() < event.chain->chance) {
-    ScheduledEvent next{.eventId = event.chain->eventId, .country = country, .day = s.day + event.chain->delayDays};
+    ScheduledEvent next{
+        .eventId = event.chain->eventId, .country = country, .day = s.day + event.chain->delayDays};
     if (context.province) next.province = *context.province;
     if (context.neighbor) next.neighbor = *context.neighbor;
     s.scheduledEvents.push_back(std::move(next));
@@ -99,7 +102,8 @@ void EventSystem::applyEffect(const json::object& effect, int country, const Eve
   } else if (type == "relationsBloc") {
     for (const Bloc* bloc : s.blocsOf(country)) {
       for (std::int64_t m : bloc->members) {
-        if (m != country) s.setRelation(country, static_cast<int>(m), s.relation(country, static_cast<int>(m)) + value);
+        if (m != country)
+          s.setRelation(country, static_cast<int>(m), s.relation(country, static_cast<int>(m)) + value);
       }
     }
   } else if (type == "researchPoints") {
@@ -126,8 +130,10 @@ void EventSystem::applyEffect(const json::object& effect, int country, const Eve
     const std::optional<double> pct = fieldNumberIf(effect, "pct");
     // A shock without "pct" is a malformed catalogue (the asset check refuses it): it moves nothing.
     if (good && pct) {
-      s.market.shocks.push_back(PriceShock{
-          .good = *good, .percent = *pct, .until = s.day + static_cast<std::int64_t>(fieldNumber(effect, "days", 90))});
+      s.market.shocks.push_back(
+          PriceShock{.good = *good,
+                     .percent = *pct,
+                     .until = s.day + static_cast<std::int64_t>(fieldNumber(effect, "days", 90))});
     }
   } else if (type == "borderIncident") {
     if (context.neighbor) {
@@ -140,18 +146,19 @@ void EventSystem::applyEffect(const json::object& effect, int country, const Eve
     if (context.neighbor) c.casusBelli.insertOrAssign(*context.neighbor, s.day + kClaimDays);
   } else if (type == "modifier") {
     const json::value* name = effect.if_contains("nameAr");
-    c.tempModifiers.push_back(TempModifier{.key = std::string(fieldText(effect, "key")),
-                                           .value = value,
-                                           .until = s.day + static_cast<std::int64_t>(fieldNumber(effect, "days", 180)),
-                                           .label = name && name->is_string() ? std::string(name->get_string())
-                                                                              : std::string("أثر حدث")});
+    c.tempModifiers.push_back(TempModifier{
+        .key = std::string(fieldText(effect, "key")),
+        .value = value,
+        .until = s.day + static_cast<std::int64_t>(fieldNumber(effect, "days", 180)),
+        .label = name && name->is_string() ? std::string(name->get_string()) : std::string("أثر حدث")});
   } else if (type == "stock") {
     if (const std::optional<Good> good = fromName<Good>(fieldText(effect, "good"))) {
       double& held = c.stock[enumIndex(*good)];
       held = std::max(0.0, held + value);
     }
   } else if (type == "refugees") {
-    ProvinceState& capital = s.provinces[static_cast<std::size_t>(atlas.countries[static_cast<std::size_t>(country)].capitalProvince)];
+    ProvinceState& capital = s.provinces[static_cast<std::size_t>(
+        atlas.countries[static_cast<std::size_t>(country)].capitalProvince)];
     if (capital.nuclearScar) return;
     capital.population += value;
     c.population += value;

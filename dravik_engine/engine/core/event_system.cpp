@@ -67,7 +67,8 @@ void EventSystem::daily() {
 
 double EventSystem::_humanChance(const GameSettings& settings) {
   constexpr double kDaily = 1.0 / 24;
-  return settings.online && settings.minutesPerDay > 0 ? std::min(settings.minutesPerDay / 90, kDaily) : kDaily;
+  return settings.online && settings.minutesPerDay > 0 ? std::min(settings.minutesPerDay / 90, kDaily)
+                                                       : kDaily;
 }
 
 void EventSystem::_tryRandom(int country) {
@@ -83,8 +84,9 @@ void EventSystem::_tryRandom(int country) {
       continue;
     }
     EventContext context;
-    const bool met = std::all_of(event.conditions.begin(), event.conditions.end(),
-                                 [&](const json::object& condition) { return _check(condition, country, context); });
+    const bool met =
+        std::all_of(event.conditions.begin(), event.conditions.end(),
+                    [&](const json::object& condition) { return _check(condition, country, context); });
     if (!met) continue;
     candidates.emplace_back(&event, std::move(context));
     weights.push_back(event.weight);
@@ -124,7 +126,8 @@ void EventSystem::_fire(const EventDef& event, int country, EventContext context
       s.rng.nextDouble() < 0.5) {
     std::optional<std::int64_t> province;
     if (context.province) province = *context.province;
-    s.addNews(NewsItem(s.day, NewsKind::world, s.nameOf(country) + ": " + fillText(event.titleAr, country, context),
+    s.addNews(NewsItem(s.day, NewsKind::world,
+                       s.nameOf(country) + ": " + fillText(event.titleAr, country, context),
                        {.countries = {country}, .importance = 1, .province = province}));
   }
 }

@@ -147,8 +147,8 @@ void ScenarioBuilder::_initKingdom(int country, const KingdomInfo& kingdom) {
 
   const std::int64_t level = std::clamp(static_cast<std::int64_t>(k), std::int64_t{1}, std::int64_t{3});
   for (TechBranch branch : allValues<TechBranch>()) c.tech[branch] = 0;
-  for (TechBranch branch : {TechBranch::economy, TechBranch::industry, TechBranch::agriculture, TechBranch::land,
-                            TechBranch::naval, TechBranch::society})
+  for (TechBranch branch : {TechBranch::economy, TechBranch::industry, TechBranch::agriculture,
+                            TechBranch::land, TechBranch::naval, TechBranch::society})
     c.tech[branch] = level;
   if (d.landlocked) c.tech[TechBranch::naval] = 0;
   if (d.continent == "Europe" && d.gov != "tribal") c.tech[TechBranch::land] = 3;
@@ -215,9 +215,10 @@ void ScenarioBuilder::_medievalEconomy(int country, const KingdomInfo& kingdom) 
   GameState& s = state();
   const CountryDef& d = atlas->countries.at(static_cast<std::size_t>(country));
   const int dev = static_cast<int>(devIndex(kingdom.dev));
-  const int capital = d.capitalProvince >= 0 && static_cast<std::size_t>(d.capitalProvince) < s.provinces.size()
-                          ? d.capitalProvince
-                          : byPopulation.front();
+  const int capital =
+      d.capitalProvince >= 0 && static_cast<std::size_t>(d.capitalProvince) < s.provinces.size()
+          ? d.capitalProvince
+          : byPopulation.front();
   const auto terrainOf = [this](int p) { return atlas->provinces.at(static_cast<std::size_t>(p)).terrain; };
   const auto coastalAt = [this](int p) { return atlas->provinces.at(static_cast<std::size_t>(p)).coastal; };
   const auto depositAt = [&s](int p, std::string_view key) {
@@ -242,7 +243,8 @@ void ScenarioBuilder::_medievalEconomy(int country, const KingdomInfo& kingdom) 
     if (_place({p}, B::farm, 1) > 0) farmed += _farmOut(p) * 7;
   }
 
-  _place(firstOf(where([&](int p) { return coastalAt(p) && depositAt(p, "fish") > 0; }), 3), B::fishingPort, 2);
+  _place(firstOf(where([&](int p) { return coastalAt(p) && depositAt(p, "fish") > 0; }), 3), B::fishingPort,
+         2);
 
   std::vector<int> pasture = where([&](int p) {
     const Terrain t = terrainOf(p);
@@ -286,8 +288,11 @@ void ScenarioBuilder::_medievalEconomy(int country, const KingdomInfo& kingdom) 
     if (dev >= 2 || d.gov == "merchant_republic") _place({coasts.front()}, B::shipyard, 1);
   }
 
-  _place({capital}, B::fortifications, static_cast<std::int64_t>(kCapitalWalls[static_cast<std::size_t>(dev)]));
-  if (dev >= 1 && core.size() > 1) _place({core.begin() + 1, core.begin() + std::min<std::ptrdiff_t>(3, std::ssize(core))}, B::fortifications, dev);
+  _place({capital}, B::fortifications,
+         static_cast<std::int64_t>(kCapitalWalls[static_cast<std::size_t>(dev)]));
+  if (dev >= 1 && core.size() > 1)
+    _place({core.begin() + 1, core.begin() + std::min<std::ptrdiff_t>(3, std::ssize(core))},
+           B::fortifications, dev);
   if (dev >= 1) {
     std::vector<int> marches = _armyPositions(country, 3, capital);
     std::erase(marches, capital);
@@ -302,9 +307,9 @@ void ScenarioBuilder::_medievalArmy(int country, const KingdomInfo& kingdom) {
   const CountryDef& d = atlas->countries.at(static_cast<std::size_t>(country));
   const int dev = static_cast<int>(devIndex(kingdom.dev));
   const bool khanate = d.gov == "khanate";
-  const double soldiers = static_cast<double>(
-      std::clamp(rounded(c.population * (khanate ? 0.03 : 0.006) * d.milPct / 3), std::int64_t{800},
-                 std::int64_t{400'000}));
+  const double soldiers =
+      static_cast<double>(std::clamp(rounded(c.population * (khanate ? 0.03 : 0.006) * d.milPct / 3),
+                                     std::int64_t{800}, std::int64_t{400'000}));
   const std::int64_t land = c.techLevel(TechBranch::land);
   const std::int64_t naval = c.techLevel(TechBranch::naval);
 
@@ -314,8 +319,8 @@ void ScenarioBuilder::_medievalArmy(int country, const KingdomInfo& kingdom) {
   units[U::tankGen3] = rounded((khanate ? 0.55 : 0.1) * soldiers / 50);
   if (land > 2) units[U::tankGen4] = rounded((khanate ? 0.1 : 0.06) * soldiers / 40);
   if (land > 1) {
-    units[U::specialForces] = std::clamp(static_cast<std::int64_t>(std::ceil(soldiers / 40'000)), std::int64_t{1},
-                                         std::int64_t{6});
+    units[U::specialForces] =
+        std::clamp(static_cast<std::int64_t>(std::ceil(soldiers / 40'000)), std::int64_t{1}, std::int64_t{6});
     units[U::selfPropelledGun] = rounded(soldiers / 6'000);
     units[U::engineers] = rounded(soldiers / 15'000);
   }

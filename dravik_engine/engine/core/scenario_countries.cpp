@@ -86,7 +86,8 @@ std::int64_t clampLevel(int x) {
 }  // namespace
 
 double startGdp(double atlasGdp, Era era) {
-  return era == Era::medieval ? std::max(atlasGdp, kMinMedievalGdp) : std::max(atlasGdp * kGdpFactor, kMinGdp);
+  return era == Era::medieval ? std::max(atlasGdp, kMinMedievalGdp)
+                              : std::max(atlasGdp * kGdpFactor, kMinGdp);
 }
 
 void ScenarioBuilder::_shuffleResources() {

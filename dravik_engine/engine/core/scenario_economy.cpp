@@ -67,12 +67,11 @@ constexpr CountryNumber kBatteryShare[] = {
 };
 
 constexpr CountryNumber kNuclearShare[] = {
-    {"FRA", 0.65}, {"USA", 0.18}, {"CHN", 0.05}, {"RUS", 0.19}, {"JPN", 0.08}, {"KOR", 0.29},
-    {"GBR", 0.14}, {"CAN", 0.14}, {"IND", 0.03}, {"UKR", 0.5},  {"SWE", 0.3},  {"ESP", 0.2},
-    {"BEL", 0.4},  {"CZE", 0.35}, {"FIN", 0.35}, {"CHE", 0.32}, {"ARE", 0.25}, {"PAK", 0.15},
-    {"ARG", 0.05}, {"BRA", 0.02}, {"ZAF", 0.05}, {"HUN", 0.45}, {"SVK", 0.6},  {"BGR", 0.35},
-    {"ROU", 0.18}, {"MEX", 0.04}, {"ARM", 0.3},  {"BLR", 0.3},  {"SVN", 0.35}, {"IRN", 0.02},
-    {"TUR", 0.02},
+    {"FRA", 0.65}, {"USA", 0.18}, {"CHN", 0.05}, {"RUS", 0.19}, {"JPN", 0.08}, {"KOR", 0.29}, {"GBR", 0.14},
+    {"CAN", 0.14}, {"IND", 0.03}, {"UKR", 0.5},  {"SWE", 0.3},  {"ESP", 0.2},  {"BEL", 0.4},  {"CZE", 0.35},
+    {"FIN", 0.35}, {"CHE", 0.32}, {"ARE", 0.25}, {"PAK", 0.15}, {"ARG", 0.05}, {"BRA", 0.02}, {"ZAF", 0.05},
+    {"HUN", 0.45}, {"SVK", 0.6},  {"BGR", 0.35}, {"ROU", 0.18}, {"MEX", 0.04}, {"ARM", 0.3},  {"BLR", 0.3},
+    {"SVN", 0.35}, {"IRN", 0.02}, {"TUR", 0.02},
 };
 
 constexpr std::string_view kSmelterSet[] = {"ARE", "BHR", "QAT", "SAU", "RUS", "CAN",
@@ -145,7 +144,9 @@ void ScenarioBuilder::_buildEconomy(int country) {
     for (int p : byPopulation)
       if (s.provinces[static_cast<std::size_t>(p)].deposits.valueOr(key, 0) > 0) sites.push_back(p);
     if (sites.empty()) continue;
-    const auto deposit = [&](int p) { return s.provinces[static_cast<std::size_t>(p)].deposits.valueOr(key, 0); };
+    const auto deposit = [&](int p) {
+      return s.provinces[static_cast<std::size_t>(p)].deposits.valueOr(key, 0);
+    };
     std::stable_sort(sites.begin(), sites.end(), [&](int a, int b) { return deposit(a) > deposit(b); });
     double factors = 0;
     for (int p : sites) factors += depositFactor(deposit(p));
@@ -158,50 +159,66 @@ void ScenarioBuilder::_buildEconomy(int country) {
   const int oil = level("oil");
   const int gas = level("gas");
   const int phosphate = level("phosphate");
-  if (tech >= 2 || oil >= 2) _place(byPopulation, B::refinery, roundCount(civil(Good::fuel) * (oil >= 2 ? 1.25 : 0.8) / 190));
+  if (tech >= 2 || oil >= 2)
+    _place(byPopulation, B::refinery, roundCount(civil(Good::fuel) * (oil >= 2 ? 1.25 : 0.8) / 190));
   if (c > 40 && tech >= 2) {
     double factor = level("iron") >= 2 ? 1.0 : 0.6;
-    if (id == "CHN") factor = 1.8;
-    else if (isOneOf(id, {"JPN", "KOR", "IND", "RUS", "TUR", "UKR", "BRA", "DEU"})) factor = 1.3;
+    if (id == "CHN")
+      factor = 1.8;
+    else if (isOneOf(id, {"JPN", "KOR", "IND", "RUS", "TUR", "UKR", "BRA", "DEU"}))
+      factor = 1.3;
     _place(byPopulation, B::steelMill, roundCount(civil(Good::steel) * factor / 10));
   }
-  const bool smelterCountry = std::find(std::begin(kSmelterSet), std::end(kSmelterSet), id) != std::end(kSmelterSet);
+  const bool smelterCountry =
+      std::find(std::begin(kSmelterSet), std::end(kSmelterSet), id) != std::end(kSmelterSet);
   if ((c > 300 && tech > 2) || smelterCountry) {
     const double factor = id == "CHN" ? 4 : smelterCountry ? 3 : 0.8;
-    _place(byPopulation, B::aluminumSmelter, std::clamp<std::int64_t>(roundCount(civil(Good::aluminum) * factor), 0, 60));
+    _place(byPopulation, B::aluminumSmelter,
+           std::clamp<std::int64_t>(roundCount(civil(Good::aluminum) * factor), 0, 60));
   }
   if (oil > 2 || gas > 2 || (tech > 3 && c > 500)) {
     const double factor = oil > 2 || gas > 2 ? 2 : 1;
-    _place(byPopulation, B::petrochemical, std::clamp<std::int64_t>(roundCount(civil(Good::chemicals) * factor / 8), 1, 40));
+    _place(byPopulation, B::petrochemical,
+           std::clamp<std::int64_t>(roundCount(civil(Good::chemicals) * factor / 8), 1, 40));
   }
-  _place(byPopulation, B::cementPlant, std::clamp<std::int64_t>(roundCount(civil(Good::cement) / 60), 1, 200));
+  _place(byPopulation, B::cementPlant,
+         std::clamp<std::int64_t>(roundCount(civil(Good::cement) / 60), 1, 200));
   if (gas >= 2 || phosphate >= 2) {
     const std::int64_t n = std::clamp<std::int64_t>(ceilCount(cs.population / 20'000'000), 1, 8);
     _place(byPopulation, B::fertilizerPlant, phosphate >= 3 ? n + 3 : n);
   }
   if (tech > 2 && c > 80) {
     double factor = 0.7;
-    if (isOneOf(id, {"CHN", "VNM"})) factor = 3;
-    else if (isOneOf(id, {"KOR", "TWN", "MYS"})) factor = 2;
-    else if (isOneOf(id, {"MEX", "JPN", "THA"})) factor = 1.5;
+    if (isOneOf(id, {"CHN", "VNM"}))
+      factor = 3;
+    else if (isOneOf(id, {"KOR", "TWN", "MYS"}))
+      factor = 2;
+    else if (isOneOf(id, {"MEX", "JPN", "THA"}))
+      factor = 1.5;
     _place(byPopulation, B::electronicsFactory,
            std::clamp<std::int64_t>(roundCount(civil(Good::electronics) * factor / 20), 1, 200));
   }
   if (tech >= 2) {
     double factor = 0.7;
-    if (isOneOf(id, {"IND", "CHE", "IRL"})) factor = 3;
-    else if (isOneOf(id, {"DEU", "BEL"})) factor = 2;
-    else if (isOneOf(id, {"USA", "FRA", "GBR"})) factor = 1.5;
-    _place(byPopulation, B::pharmaFactory, std::clamp<std::int64_t>(roundCount(civil(Good::medicine) * factor / 30), 1, 60));
+    if (isOneOf(id, {"IND", "CHE", "IRL"}))
+      factor = 3;
+    else if (isOneOf(id, {"DEU", "BEL"}))
+      factor = 2;
+    else if (isOneOf(id, {"USA", "FRA", "GBR"}))
+      factor = 1.5;
+    _place(byPopulation, B::pharmaFactory,
+           std::clamp<std::int64_t>(roundCount(civil(Good::medicine) * factor / 30), 1, 60));
   }
   if (c > 20) _place(byPopulation, B::foodProcessing, 1);
-  if (const CountryNumber* row = rowOf(kCarFactories, id)) _place(byPopulation, B::carFactory, roundCount(row->value));
+  if (const CountryNumber* row = rowOf(kCarFactories, id))
+    _place(byPopulation, B::carFactory, roundCount(row->value));
   if (const CountryNumber* row = rowOf(kTextileFactories, id))
     _place(byPopulation, B::textileFactory, roundCount(row->value));
 
   // Farmland: the better-farming half of the provinces.
   std::vector<int> farmland = byPopulation;
-  std::stable_sort(farmland.begin(), farmland.end(), [this](int a, int b) { return _farmOut(a) > _farmOut(b); });
+  std::stable_sort(farmland.begin(), farmland.end(),
+                   [this](int a, int b) { return _farmOut(a) > _farmOut(b); });
   farmland.resize(std::max<std::size_t>(byPopulation.size() / 2, 1));
   double m = 0;
   for (int p : farmland) m += _farmOut(p);
@@ -222,8 +239,10 @@ void ScenarioBuilder::_buildEconomy(int country) {
          B::airport, 1);
   _place(firstOf(byPopulation, 8), B::university,
          std::clamp<std::int64_t>(ceilCount(cs.population / 6'000'000 * (6 - income) / 4), 1, 60));
-  _place(firstOf(byPopulation, 10), B::hospital, std::clamp<std::int64_t>(ceilCount(cs.population / 4'000'000), 1, 80));
-  _place(firstOf(byPopulation, 3), B::housing, std::clamp<std::int64_t>(ceilCount(cs.population / 15'000'000), 1, 20));
+  _place(firstOf(byPopulation, 10), B::hospital,
+         std::clamp<std::int64_t>(ceilCount(cs.population / 4'000'000), 1, 80));
+  _place(firstOf(byPopulation, 3), B::housing,
+         std::clamp<std::int64_t>(ceilCount(cs.population / 15'000'000), 1, 20));
   _place(firstOf(byPopulation, 4), B::resort, tourismResorts(id));
   if (tech > 3) {
     _place(firstOf(byPopulation, 3), B::dataCenter, std::clamp<std::int64_t>(ceilCount(c / 2'000), 1, 8));
@@ -233,8 +252,10 @@ void ScenarioBuilder::_buildEconomy(int country) {
   if (const CountryNumber* row = rowOf(kChipShare, id))
     _place(firstOf(byPopulation, 3), B::chipFab, std::max<std::int64_t>(roundCount(row->value * 46), 1));
   if (const CountryNumber* row = rowOf(kBatteryShare, id))
-    _place(firstOf(byPopulation, 4), B::batteryFactory, std::max<std::int64_t>(roundCount(row->value * 70), 1));
-  if (const CountryNumber* row = rowOf(kNuclearShare, id)) cs.ledger.insertOrAssign(std::string(kNuclearShareKey), row->value);
+    _place(firstOf(byPopulation, 4), B::batteryFactory,
+           std::max<std::int64_t>(roundCount(row->value * 70), 1));
+  if (const CountryNumber* row = rowOf(kNuclearShare, id))
+    cs.ledger.insertOrAssign(std::string(kNuclearShareKey), row->value);
 }
 
 void ScenarioBuilder::_buildPower(Sim& sim, int country) {
@@ -271,9 +292,10 @@ void ScenarioBuilder::_buildPower(Sim& sim, int country) {
       if (terrainOf(p) == Terrain::mountains || terrainOf(p) == Terrain::hills) sites.push_back(p);
     const double factor = fossilFree ? 0.4 : !sites.empty() ? 0.2 : 0.1;
     sites.insert(sites.end(), rivers.begin(), rivers.end());
-    demand -= static_cast<double>(_place(sites, B::hydroDam,
-                                         std::clamp<std::int64_t>(roundCount(factor * demand / kHydroUnit), 0, 8))) *
-              kHydroUnit;
+    demand -=
+        static_cast<double>(_place(
+            sites, B::hydroDam, std::clamp<std::int64_t>(roundCount(factor * demand / kHydroUnit), 0, 8))) *
+        kHydroUnit;
   }
 
   std::vector<int> deserts;
@@ -284,7 +306,8 @@ void ScenarioBuilder::_buildPower(Sim& sim, int country) {
                                        roundCount(solar * demand / kSolarUnit))) *
             kSolarUnit;
   if (d.tech > 2)
-    demand -= static_cast<double>(_place(byPopulation, B::windFarm, roundCount(0.06 * demand / kWindUnit))) * kWindUnit;
+    demand -= static_cast<double>(_place(byPopulation, B::windFarm, roundCount(0.06 * demand / kWindUnit))) *
+              kWindUnit;
 
   if (demand <= 0) return;  // renewables and nuclear cover it: no thermal plant and no grid
   {

@@ -22,9 +22,9 @@ using U = UnitType;
 using B = BuildingType;
 
 constexpr std::string_view kArmyNames[] = {
-    "الجيش الأول",   "الجيش الثاني",   "الجيش الثالث",  "الفيلق الرابع", "الفيلق الخامس",
-    "الفيلق السادس", "الفيلق السابع",  "الفرقة الثامنة", "الفرقة التاسعة", "الفرقة العاشرة",
-    "الفرقة 11",     "الفرقة 12",      "الفرقة 13",      "الفرقة 14",
+    "الجيش الأول",   "الجيش الثاني",  "الجيش الثالث",   "الفيلق الرابع",  "الفيلق الخامس",
+    "الفيلق السادس", "الفيلق السابع", "الفرقة الثامنة", "الفرقة التاسعة", "الفرقة العاشرة",
+    "الفرقة 11",     "الفرقة 12",     "الفرقة 13",      "الفرقة 14",
 };
 
 struct SetCount {
@@ -240,9 +240,9 @@ void ScenarioBuilder::_deploy(int country, const UnitMap& forces, std::int64_t m
   const auto maxArmies =
       std::clamp(static_cast<std::int64_t>(std::floor(std::sqrt(std::max(c.gdp, 0.0) / 1'000) / 6 + 1)),
                  std::int64_t{1}, std::int64_t{14});
-  const std::int64_t k = std::clamp(
-      static_cast<std::int64_t>(roundHalfAway(static_cast<double>(manpower) / kSoldiersPerArmy)),
-      std::int64_t{1}, maxArmies);
+  const std::int64_t k =
+      std::clamp(static_cast<std::int64_t>(roundHalfAway(static_cast<double>(manpower) / kSoldiersPerArmy)),
+                 std::int64_t{1}, maxArmies);
   UnitMap pool;
   for (UnitType type : landUnitTypes()) {
     const std::int64_t n = countOf(type);
@@ -262,9 +262,9 @@ void ScenarioBuilder::_deploy(int country, const UnitMap& forces, std::int64_t m
   for (std::int64_t e = 0; e < k; ++e) {
     UnitMap units = shareOf(pool, e, k);
     if (units.empty()) continue;
-    Army& army = s.armies.emplace_back(s.newId(), country, _armyName(static_cast<int>(e)),
-                                       positions[static_cast<std::size_t>(e) % positions.size()],
-                                       std::move(units));
+    Army& army =
+        s.armies.emplace_back(s.newId(), country, _armyName(static_cast<int>(e)),
+                              positions[static_cast<std::size_t>(e) % positions.size()], std::move(units));
     army.experience = 0.1;
   }
 
@@ -277,7 +277,8 @@ void ScenarioBuilder::_deploy(int country, const UnitMap& forces, std::int64_t m
 
   // Military buildings.
   _place({capital}, B::armyBase, 1);
-  const auto garrisons = std::clamp(static_cast<std::size_t>(d.provinces.size() / 6), std::size_t{0}, std::size_t{5});
+  const auto garrisons =
+      std::clamp(static_cast<std::size_t>(d.provinces.size() / 6), std::size_t{0}, std::size_t{5});
   std::vector<int> garrisonSites;
   for (int p : positions)
     if (p != capital && garrisonSites.size() < garrisons) garrisonSites.push_back(p);
@@ -291,13 +292,14 @@ void ScenarioBuilder::_deploy(int country, const UnitMap& forces, std::int64_t m
   _place({capital}, B::intelHq, std::clamp(6 - income, 1, 3) - (income > 3 ? 1 : 0));
   if (c.techLevel(TechBranch::cyber) > 2) _place({capital}, B::cyberCommand, std::clamp(d.tech - 2, 1, 3));
   if (holds(forces, U::mediumRangeBallistic) || holds(forces, U::shortRangeBallistic, 51)) {
-    std::vector<int> silos(byPopulation.begin(), byPopulation.begin() + std::min<std::ptrdiff_t>(2, std::ssize(byPopulation)));
+    std::vector<int> silos(byPopulation.begin(),
+                           byPopulation.begin() + std::min<std::ptrdiff_t>(2, std::ssize(byPopulation)));
     _place(silos, B::missileSilo, 1);
   }
 }
 
-void ScenarioBuilder::_deployAirWings(int country, const UnitMap& forces, const std::vector<int>& byPopulation,
-                                      int capital) {
+void ScenarioBuilder::_deployAirWings(int country, const UnitMap& forces,
+                                      const std::vector<int>& byPopulation, int capital) {
   GameState& s = state();
   CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   const auto countOf = [&forces](UnitType type) { return forces.valueOr(type, 0); };
@@ -318,11 +320,13 @@ void ScenarioBuilder::_deployAirWings(int country, const UnitMap& forces, const 
     std::vector<int> sites{capital};
     for (int p : byPopulation)
       if (p != capital) sites.push_back(p);
-    const auto wanted = static_cast<std::size_t>(std::clamp(ceilCount(strength / kAircraftPerBase), std::int64_t{1}, std::int64_t{8}));
+    const auto wanted = static_cast<std::size_t>(
+        std::clamp(ceilCount(strength / kAircraftPerBase), std::int64_t{1}, std::int64_t{8}));
     sites.resize(std::min(sites.size(), wanted));
     const auto bases = static_cast<std::int64_t>(sites.size());
     const std::int64_t levels =
-        std::clamp(ceilCount(strength / kAircraftPerBaseLevel / static_cast<double>(bases)), std::int64_t{1}, std::int64_t{4});
+        std::clamp(ceilCount(strength / kAircraftPerBaseLevel / static_cast<double>(bases)), std::int64_t{1},
+                   std::int64_t{4});
     for (int base : sites) _place({base}, B::airBase, levels);
     for (std::int64_t j = 0; j < bases; ++j) {
       UnitMap units = shareOf(airPool, j, bases);
@@ -333,7 +337,8 @@ void ScenarioBuilder::_deployAirWings(int country, const UnitMap& forces, const 
   }
 }
 
-void ScenarioBuilder::_deployFleets(int country, const UnitMap& forces, const std::vector<int>& byPopulation) {
+void ScenarioBuilder::_deployFleets(int country, const UnitMap& forces,
+                                    const std::vector<int>& byPopulation) {
   GameState& s = state();
   const auto countOf = [&forces](UnitType type) { return forces.valueOr(type, 0); };
   UnitMap seaPool;
@@ -377,7 +382,8 @@ std::vector<int> ScenarioBuilder::_armyPositions(int country, int count, int cap
     if (touches) border.push_back(p);
   }
   std::stable_sort(border.begin(), border.end(), [&s](int a, int b) {
-    return s.provinces[static_cast<std::size_t>(a)].population > s.provinces[static_cast<std::size_t>(b)].population;
+    return s.provinces[static_cast<std::size_t>(a)].population >
+           s.provinces[static_cast<std::size_t>(b)].population;
   });
 
   std::vector<int> out;

@@ -23,9 +23,9 @@ struct TerrainFarming {
 };
 
 constexpr TerrainFarming kFarming[] = {
-    {Terrain::plains, 1.2},  {Terrain::desert, 0.25}, {Terrain::mountains, 0.4},
-    {Terrain::hills, 0.8},   {Terrain::forest, 0.8},  {Terrain::jungle, 0.7},
-    {Terrain::tundra, 0.1},  {Terrain::wetlands, 1.4}, {Terrain::urban, 0.3},
+    {Terrain::plains, 1.2}, {Terrain::desert, 0.25},  {Terrain::mountains, 0.4},
+    {Terrain::hills, 0.8},  {Terrain::forest, 0.8},   {Terrain::jungle, 0.7},
+    {Terrain::tundra, 0.1}, {Terrain::wetlands, 1.4}, {Terrain::urban, 0.3},
 };
 
 bool alwaysAffordable(BuildingType type) {
@@ -40,7 +40,8 @@ std::vector<int> ScenarioBuilder::_byPopulation(int country) {
   for (int p : atlas->countries.at(static_cast<std::size_t>(country)).provinces)
     if (p >= 0 && static_cast<std::size_t>(p) < s.provinces.size()) out.push_back(p);
   std::stable_sort(out.begin(), out.end(), [&s](int a, int b) {
-    return s.provinces[static_cast<std::size_t>(a)].population > s.provinces[static_cast<std::size_t>(b)].population;
+    return s.provinces[static_cast<std::size_t>(a)].population >
+           s.provinces[static_cast<std::size_t>(b)].population;
   });
   return out;
 }
@@ -60,7 +61,8 @@ double ScenarioBuilder::_farmOut(int province) const {
   return def.river ? factor * kRiverFarming : factor;
 }
 
-std::int64_t ScenarioBuilder::_place(const std::vector<int>& candidates, BuildingType type, std::int64_t count) {
+std::int64_t ScenarioBuilder::_place(const std::vector<int>& candidates, BuildingType type,
+                                     std::int64_t count) {
   if (count < 1 || candidates.empty()) return 0;
   GameState& s = state();
   const BuildingDef& def = buildingDef(type);
@@ -78,9 +80,9 @@ std::int64_t ScenarioBuilder::_place(const std::vector<int>& candidates, Buildin
     if (def.coastal && !site.coastal) continue;
     if (def.river && !site.river) continue;
     if (def.deposit && province.deposits.valueOr(*def.deposit, 0) < 1) continue;
-    auto below = std::find_if(province.buildings.begin(), province.buildings.end(), [&](const BuildingInstance& b) {
-      return b.type == type && b.level < def.maxLevel;
-    });
+    auto below =
+        std::find_if(province.buildings.begin(), province.buildings.end(),
+                     [&](const BuildingInstance& b) { return b.type == type && b.level < def.maxLevel; });
     if (below != province.buildings.end()) {
       ++province.buildings.edit()[static_cast<std::size_t>(below - province.buildings.begin())].level;
     } else {

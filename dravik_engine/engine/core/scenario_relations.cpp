@@ -131,11 +131,13 @@ void ScenarioBuilder::_initKnowledge(Sim& sim) {
   const auto shareBloc = [&blocsOf](int j, int k) {
     const auto& mine = blocsOf[static_cast<std::size_t>(j)];
     const auto& theirs = blocsOf[static_cast<std::size_t>(k)];
-    return std::any_of(mine.begin(), mine.end(),
-                       [&](std::size_t b) { return std::find(theirs.begin(), theirs.end(), b) != theirs.end(); });
+    return std::any_of(mine.begin(), mine.end(), [&](std::size_t b) {
+      return std::find(theirs.begin(), theirs.end(), b) != theirs.end();
+    });
   };
   for (int j = 0; j < n; ++j) {
-    const auto satellites = static_cast<double>(s.countries[static_cast<std::size_t>(j)].depotCount(UnitType::spySatellite));
+    const auto satellites =
+        static_cast<double>(s.countries[static_cast<std::size_t>(j)].depotCount(UnitType::spySatellite));
     const double fromSpace = std::min(6 * satellites, 30.0);
     const std::set<int>& neighbors = sim.index.landNeighbors(j);
     for (int k = 0; k < n; ++k) {

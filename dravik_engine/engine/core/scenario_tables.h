@@ -17,6 +17,8 @@ int tourismResorts(std::string_view countryId);
 /// of i x 7,919 + j x 104,729 + seed: a whole number in -(spread / 2) .. spread / 2.
 int pairJitter(int i, int j, std::int64_t seed, int spread);
 /// A count that covers x: the whole number at or above it.
-inline std::int64_t ceilCount(double x) { return static_cast<std::int64_t>(std::ceil(x)); }
+inline std::int64_t ceilCount(double x) {
+  return static_cast<std::int64_t>(std::ceil(x));
+}
 
 }  // namespace dravik

@@ -35,7 +35,9 @@ constexpr int kTopBranches = 10;
 constexpr double kConquestShare = 0.3;  // of the world's land
 
 // A whole number as the end texts show it, halves away from zero.
-std::string endTextNumber(double x) { return std::to_string(std::llround(x)); }
+std::string endTextNumber(double x) {
+  return std::to_string(std::llround(x));
+}
 
 // A float times ten is exact in a double (24 bits and 4 more), and while it stays below
 // 2^30 adding the half is exact too, or (for values under 2^-25) cannot reach the next
@@ -121,7 +123,9 @@ std::vector<double> pactCounts(const GameState& s) {
 
 ScoreSystem::ScoreSystem(Sim& sim) : sim_(sim) {}
 
-double ScoreSystem::relationTenths(float relation) { return tenthsOf(relation); }
+double ScoreSystem::relationTenths(float relation) {
+  return tenthsOf(relation);
+}
 
 void ScoreSystem::checkOutcome() {
   GameState& s = sim_.state;
@@ -137,8 +141,8 @@ void ScoreSystem::checkOutcome() {
   } else if (s.stats.contains("daily") && s.day >= kDailyChallengeDays) {
     o.status = "ended";
     o.title = "انتهى تحدي اليوم";
-    o.body = "حققت " + name + " مؤشر قوة " + endTextNumber(player.score) + " والمركز " + std::to_string(player.rank) +
-             " عالمياً بعد ثلاث سنوات.";
+    o.body = "حققت " + name + " مؤشر قوة " + endTextNumber(player.score) + " والمركز " +
+             std::to_string(player.rank) + " عالمياً بعد ثلاث سنوات.";
   } else if (s.date() > kCampaignLastDay) {
     const bool first = player.rank == 1;
     o.status = first ? "victory" : "ended";
@@ -169,8 +173,8 @@ void ScoreSystem::monthly() {
     for (const Bloc& b : s.blocs)
       if (b.leader == c.index) ledMembers += static_cast<double>(b.members.size());
     const bool seat = std::find(council.begin(), council.end(), c.index) != council.end();
-    r[2] = (opinion[static_cast<std::size_t>(c.index)] + 100) / 2 + 2 * pacts + 1.5 * ledMembers + (seat ? 10 : 0) +
-           0.2 * c.reputation;
+    r[2] = (opinion[static_cast<std::size_t>(c.index)] + 100) / 2 + 2 * pacts + 1.5 * ledMembers +
+           (seat ? 10 : 0) + 0.2 * c.reputation;
     double levels = 0;
     for (const auto& [branch, level] : c.tech) levels += static_cast<double>(level);
     r[3] = 4 * levels;
@@ -202,7 +206,9 @@ void ScoreSystem::monthly() {
   }
   const auto at = [&s](int i) -> CountryState& { return s.countries[static_cast<std::size_t>(i)]; };
   // Equal scores keep the order of the last ranking; countries not ranked yet follow in index order.
-  const auto ranked = [&](int i) { return at(i).rank > 0 ? at(i).rank : std::numeric_limits<std::int64_t>::max(); };
+  const auto ranked = [&](int i) {
+    return at(i).rank > 0 ? at(i).rank : std::numeric_limits<std::int64_t>::max();
+  };
   std::stable_sort(living.begin(), living.end(), [&](int a, int b) { return ranked(a) < ranked(b); });
   std::stable_sort(living.begin(), living.end(), [&](int a, int b) { return at(a).score > at(b).score; });
   for (std::size_t i = 0; i < living.size(); ++i) at(living[i]).rank = static_cast<std::int64_t>(i) + 1;
@@ -216,7 +222,8 @@ void ScoreSystem::monthly() {
 
   if (s.player < 0 || static_cast<std::size_t>(s.player) >= n) return;
   const CountryState& player = at(s.player);
-  s.stats.insertOrAssign("bestRank", std::min(s.stats.valueOr("bestRank", 999), static_cast<double>(player.rank)));
+  s.stats.insertOrAssign("bestRank",
+                         std::min(s.stats.valueOr("bestRank", 999), static_cast<double>(player.rank)));
   if (!s.stats.contains("startRank")) s.stats.insertOrAssign("startRank", static_cast<double>(player.rank));
   if (!s.stats.contains("startGdpRank")) {
     std::vector<int> byGdp = living;
@@ -264,18 +271,18 @@ void ScoreSystem::yearly() {
       for (const std::int64_t m : b.members)
         if (m >= 0 && m < s.n()) people += s.countries[static_cast<std::size_t>(m)].population;
       if (worldPeople > 0 && people >= kLeadingShare * worldPeople) {
-        _win("قيادة العالم",
-             "يقود " + b.name + " بزعامتك " + endTextNumber(100 * people / worldPeople) + "% من سكان العالم.");
+        _win("قيادة العالم", "يقود " + b.name + " بزعامتك " + endTextNumber(100 * people / worldPeople) +
+                                 "% من سكان العالم.");
         return;
       }
     }
   }
 
   int topBranches = 0;
-  for (const TechBranch branch : allValues<TechBranch>()) topBranches += player.techLevel(branch) >= kTopTechLevel;
+  for (const TechBranch branch : allValues<TechBranch>())
+    topBranches += player.techLevel(branch) >= kTopTechLevel;
   if (topBranches >= kTopBranches) {
-    _win("التفوق العلمي",
-         "وصلت " + name + " إلى قمة التقنية في " + std::to_string(topBranches) + " فروع.");
+    _win("التفوق العلمي", "وصلت " + name + " إلى قمة التقنية في " + std::to_string(topBranches) + " فروع.");
     return;
   }
 

@@ -595,7 +595,8 @@ class ModifierSums {
     if (held.size() != order_.size()) return false;
     for (const std::size_t slot : order_) {
       const auto it = held.find(names_[slot]);
-      if (it == held.end() || std::bit_cast<std::uint64_t>(it->second) != std::bit_cast<std::uint64_t>(values_[slot]))
+      if (it == held.end() ||
+          std::bit_cast<std::uint64_t>(it->second) != std::bit_cast<std::uint64_t>(values_[slot]))
         return false;
     }
     return true;
@@ -614,7 +615,8 @@ class ModifierSums {
   // Called once held has taken these sums (or found them equal).
   void remember(int country, const ModifierTotals& held) {
     if (country < 0) return;
-    if (static_cast<std::size_t>(country) >= last_.size()) last_.resize(static_cast<std::size_t>(country) + 1);
+    if (static_cast<std::size_t>(country) >= last_.size())
+      last_.resize(static_cast<std::size_t>(country) + 1);
     Last& last = last_[static_cast<std::size_t>(country)];
     last.known = true;
     last.stamp = held.stamp();

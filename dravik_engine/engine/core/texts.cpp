@@ -29,7 +29,8 @@ std::string oneDecimal(double x) {
 }
 
 std::string agreeingVerb(std::string_view name, std::string_view masculine, std::string_view feminine) {
-  for (std::string_view head : {"الجيش", "جيش", "الفيلق", "فيلق", "اللواء", "لواء", "الأسطول", "أسطول", "موقع"})
+  for (std::string_view head :
+       {"الجيش", "جيش", "الفيلق", "فيلق", "اللواء", "لواء", "الأسطول", "أسطول", "موقع"})
     if (name.starts_with(head)) return std::string(masculine);
   return std::string(feminine);
 }
@@ -150,8 +151,9 @@ const UnitNameForms& unitFormsOf(UnitType type) {
 CountedNoun unitNoun(UnitType type) {
   const UnitDef& def = unitDef(type);
   const UnitNameForms& f = unitFormsOf(type);
-  return {f.one, f.two, f.twoAfter, def.plural, f.many ? std::string_view(f.many) : std::string_view(def.name),
-          def.name};
+  return {
+      f.one,   f.two, f.twoAfter, def.plural, f.many ? std::string_view(f.many) : std::string_view(def.name),
+      def.name};
 }
 
 std::string unitCountText(long long n, UnitType type, CountCase where) {

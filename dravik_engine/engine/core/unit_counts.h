@@ -17,6 +17,7 @@ CountedNoun unitNoun(UnitType type);
 /// `n` units of `type` with the name in its number.
 std::string unitCountText(long long n, UnitType type, CountCase where = CountCase::alone);
 /// The same with `n` written as `digits` ("1,500 دبابة قتال (جيل 3)").
-std::string unitCountText(long long n, std::string_view digits, UnitType type, CountCase where = CountCase::alone);
+std::string unitCountText(long long n, std::string_view digits, UnitType type,
+                          CountCase where = CountCase::alone);
 
 }  // namespace dravik

@@ -68,7 +68,8 @@ bool WorldIndex::_provinceListsStand() {
     for (std::size_t i = from; i < state.provinces.size(); ++i) {
       const ProvinceState& p = state.provinces[i];
       const SeenProvince& seen = seen_[i];
-      if (seen.owner != p.owner || seen.occupier != p.occupier || seen.buildings != p.buildings.stamp()) return i;
+      if (seen.owner != p.owner || seen.occupier != p.occupier || seen.buildings != p.buildings.stamp())
+        return i;
     }
     return state.provinces.size();
   };
@@ -122,7 +123,8 @@ void WorldIndex::_rebuildProvinceLists() {
   for (std::size_t c = 0; c < n; ++c) provinceBases_[c] = {airBases_[c].size(), navalBases_[c].size()};
 }
 
-const WorldIndex::WorkingBases& WorldIndex::_workingBases(std::size_t province, const BuildingList& buildings) {
+const WorldIndex::WorkingBases& WorldIndex::_workingBases(std::size_t province,
+                                                          const BuildingList& buildings) {
   WorkingBases& seen = workingBases_[province];
   // A list's stamp names its buildings: a province whose list kept its stamp
   // since the last look has the same working bases.
@@ -230,8 +232,9 @@ ArmyList WorldIndex::armiesAt(int province) const {
   if (province < 0 || static_cast<std::size_t>(province) + 1 >= armiesAtStart_.size())
     return ArmyList(sim_.state.armies, {});
   const auto p = static_cast<std::size_t>(province);
-  return ArmyList(sim_.state.armies, std::span<const std::uint32_t>(armyPositions_)
-                                         .subspan(armiesAtStart_[p], armiesAtStart_[p + 1] - armiesAtStart_[p]));
+  return ArmyList(sim_.state.armies,
+                  std::span<const std::uint32_t>(armyPositions_)
+                      .subspan(armiesAtStart_[p], armiesAtStart_[p + 1] - armiesAtStart_[p]));
 }
 
 Army* WorldIndex::armyById(std::int64_t id) const {

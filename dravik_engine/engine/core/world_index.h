@@ -101,7 +101,7 @@ class WorldIndex {
   mutable std::optional<std::vector<std::set<int>>> neighborCache_;
   // Read from the atlas once: it never changes under a Sim, and its province records are large.
   void _readAtlas();
-  std::vector<char> coastal_;  // by province
+  std::vector<char> coastal_;                 // by province
   std::vector<std::uint32_t> neighborStart_;  // province p's neighbours: neighbors_[start[p], start[p + 1])
   std::vector<int> neighbors_;
   // The home country of each province and the id of each country, as the first
@@ -135,7 +135,8 @@ class WorldIndex {
   bool _provinceListsStand();
   void _rebuildProvinceLists();
   std::vector<SeenProvince> seen_;  // by province
-  std::vector<std::pair<std::size_t, std::size_t>> provinceBases_;  // by country: own air and naval bases listed
+  std::vector<std::pair<std::size_t, std::size_t>>
+      provinceBases_;  // by country: own air and naval bases listed
 };
 
 }  // namespace dravik

@@ -27,9 +27,13 @@ constexpr const char* kDefaultLiftRefusal =
 // A lift describes the resolution it lifts; a saved chain of lifts is cut off here.
 constexpr int kDescribeDepth = 8;
 
-void reduce(double& value, double by) { value = std::max(0.0, value - by); }
+void reduce(double& value, double by) {
+  value = std::max(0.0, value - by);
+}
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
 
 std::string verdictWord(const GameState& s, const Resolution& r) {
   if (r.state == "passed") return "إقرار";
@@ -41,7 +45,8 @@ std::string describeAt(const GameState& s, const Resolution& r, int depth) {
   const std::string type = resolutionTypeName(r.type);
   const std::string target = s.nameOf(static_cast<int>(r.target));
   switch (r.type) {
-    case ResolutionType::truce: return type + " لمدة 3 ساعات";
+    case ResolutionType::truce:
+      return type + " لمدة 3 ساعات";
     case ResolutionType::fine:
       return type + " " + actions::wholeMillions(r.amount / 1000) + " مليار دولار على " + target;
     case ResolutionType::lift: {
@@ -53,7 +58,8 @@ std::string describeAt(const GameState& s, const Resolution& r, int depth) {
       const std::string inner = describeAt(s, *lifted, depth + 1);
       if (lifted->type != ResolutionType::sanctions && lifted->type != ResolutionType::armsEmbargo)
         return "إلغاء القرار «" + inner + "» وإنهاء أثره الآن";
-      return "إلغاء العقوبات عن " + s.nameOf(static_cast<int>(lifted->target)) + " الآن: «" + inner + "» تنتهي";
+      return "إلغاء العقوبات عن " + s.nameOf(static_cast<int>(lifted->target)) + " الآن: «" + inner +
+             "» تنتهي";
     }
     case ResolutionType::sanctions:
       if (!r.measures.empty()) {
@@ -62,14 +68,17 @@ std::string describeAt(const GameState& s, const Resolution& r, int depth) {
         return type + " على " + target + ": " + names;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return type + " بشأن " + target;
 }
 
 }  // namespace
 
-std::string CouncilSystem::describe(const Resolution& r) const { return describeAt(sim_.state, r, 0); }
+std::string CouncilSystem::describe(const Resolution& r) const {
+  return describeAt(sim_.state, r, 0);
+}
 
 Resolution& CouncilSystem::_enact(Resolution& resolution, bool credit) {
   GameState& s = sim_.state;
@@ -77,7 +86,8 @@ Resolution& CouncilSystem::_enact(Resolution& resolution, bool credit) {
   const std::int64_t id = r->id;
   const std::int64_t yesterday = s.day - 1;
   const auto subject = static_cast<int>(r->target >= 0 ? r->target : r->proposer);
-  CountryState* target = subject >= 0 && subject < s.n() ? &s.countries[static_cast<std::size_t>(subject)] : nullptr;
+  CountryState* target =
+      subject >= 0 && subject < s.n() ? &s.countries[static_cast<std::size_t>(subject)] : nullptr;
   bool tradeChanged = r->type == ResolutionType::sanctions;
 
   const auto holdWar = [&](int hours, std::int64_t days) {
@@ -90,8 +100,12 @@ Resolution& CouncilSystem::_enact(Resolution& resolution, bool credit) {
   };
 
   switch (r->type) {
-    case ResolutionType::ceasefire: holdWar(kCeasefireHours, kCeasefireDays); break;
-    case ResolutionType::peacekeeping: holdWar(kPeacekeepingHours, kPeacekeepingDays); break;
+    case ResolutionType::ceasefire:
+      holdWar(kCeasefireHours, kCeasefireDays);
+      break;
+    case ResolutionType::peacekeeping:
+      holdWar(kPeacekeepingHours, kPeacekeepingDays);
+      break;
     case ResolutionType::sanctions:
       if (target) reduce(target->reputation, 8);
       break;
@@ -107,7 +121,8 @@ Resolution& CouncilSystem::_enact(Resolution& resolution, bool credit) {
     case ResolutionType::humanitarian:
       if (target) target->approval = std::min(100.0, target->approval + 3);
       break;
-    case ResolutionType::nuclearPermit: break;  // the announcement grants it
+    case ResolutionType::nuclearPermit:
+      break;  // the announcement grants it
     case ResolutionType::debtRecovery:
       sim_.debts().enforce(*r);
       // Enforcing may impose more resolutions and move this one.
@@ -118,7 +133,8 @@ Resolution& CouncilSystem::_enact(Resolution& resolution, bool credit) {
       s.council.truceUntil = s.day + truceDays();
       r->until = s.council.truceUntil;
       for (War& war : s.wars)
-        if (war.active && war.ceasefireUntil < s.council.truceUntil) war.ceasefireUntil = s.council.truceUntil;
+        if (war.active && war.ceasefireUntil < s.council.truceUntil)
+          war.ceasefireUntil = s.council.truceUntil;
       break;
     }
     case ResolutionType::fine:
@@ -166,8 +182,8 @@ void CouncilSystem::_announce(const Resolution& r, std::string_view tally) {
   const auto target = static_cast<int>(r.target);
   NewsOptions news{.importance = passed ? 3 : 1};
   if (target >= 0) news.countries = {target};
-  s.addNews(NewsItem(s.day, NewsKind::council, "مجلس الأمن: " + word + " " + quoted(text) + std::string(tally),
-                     std::move(news)));
+  s.addNews(NewsItem(s.day, NewsKind::council,
+                     "مجلس الأمن: " + word + " " + quoted(text) + std::string(tally), std::move(news)));
 
   if (playersOnly() && passed) {
     const bool alert = r.type == ResolutionType::sanctions || r.type == ResolutionType::truce;

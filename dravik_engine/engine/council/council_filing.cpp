@@ -25,7 +25,8 @@ constexpr std::int64_t kStatementGap = 3;
 constexpr std::size_t kStatementsKept = 10;
 constexpr std::size_t kShortestStatement = 3;
 constexpr const char* kPlayersOnlyCouncil =
-    "مجلس الأمن يديره الذكاء الاصطناعي وحده: لا مقاعد ولا رئاسة ولا انتخابات للاعبين. قدّم اقتراحك من شاشة المجلس";
+    "مجلس الأمن يديره الذكاء الاصطناعي وحده: لا مقاعد ولا رئاسة ولا انتخابات للاعبين. قدّم اقتراحك من شاشة "
+    "المجلس";
 
 }  // namespace
 
@@ -57,13 +58,16 @@ std::optional<std::string> CouncilSystem::_check(ResolutionType type, int target
       }
       return std::nullopt;
     }
-    case ResolutionType::truce: return std::string("إيقاف كل الحروب متاح في الأونلاين");
+    case ResolutionType::truce:
+      return std::string("إيقاف كل الحروب متاح في الأونلاين");
     case ResolutionType::sanctions:
       if (playersOnly() && measures.empty()) return std::string("اختر عقوبة واحدة على الأقل");
-      if (!std::all_of(measures.begin(), measures.end(), [](const std::string& m) { return isSanctionMeasure(m); }))
+      if (!std::all_of(measures.begin(), measures.end(),
+                       [](const std::string& m) { return isSanctionMeasure(m); }))
         return std::string("عقوبة غير معروفة");
       break;
-    default: break;
+    default:
+      break;
   }
   if (target < 0 || target >= s.n() || !s.countries[static_cast<std::size_t>(target)].alive)
     return std::string("الدولة غير موجودة");
@@ -76,12 +80,14 @@ std::optional<std::string> CouncilSystem::propose(int country, ResolutionType ty
   const bool online = playersOnly();
   if (!online && !s.council.isMember(country)) return std::string("يجب أن تكون عضواً في المجلس");
   if (online && !args.free) {
-    if (!s.isHuman(country) || country < 0 || country >= s.n() || !s.countries[static_cast<std::size_t>(country)].alive)
+    if (!s.isHuman(country) || country < 0 || country >= s.n() ||
+        !s.countries[static_cast<std::size_t>(country)].alive)
       return std::string("المقترحات لمجلس الأمن للاعبين فقط");
     if (const int wait = proposalWait(country); wait > 0)
       return "لك اقتراح واحد لمجلس الأمن كل يوم حقيقي: الاقتراح التالي بعد " + _hours(wait);
   }
-  if (std::optional<std::string> refusal = _check(type, target, args.measures, args.ref, args.amount)) return refusal;
+  if (std::optional<std::string> refusal = _check(type, target, args.measures, args.ref, args.amount))
+    return refusal;
   const auto& all = s.council.resolutions;
   if (std::any_of(all.begin(), all.end(), [&](const Resolution& r) {
         return r.state == "pending" && r.type == type && r.target == target && r.ref == args.ref;
@@ -115,7 +121,8 @@ std::optional<std::string> CouncilSystem::propose(int country, ResolutionType ty
   const std::string text = describe(r);
   NewsOptions news{.countries = {country}, .importance = 1};
   if (target >= 0) news.countries.push_back(target);
-  s.addNews(NewsItem(s.day, NewsKind::council, "مجلس الأمن العالمي يناقش مشروع \"" + text + "\"", std::move(news)));
+  s.addNews(
+      NewsItem(s.day, NewsKind::council, "مجلس الأمن العالمي يناقش مشروع \"" + text + "\"", std::move(news)));
   for (std::int64_t member : s.council.members()) {
     if (args.ownVote && member == country) continue;
     sim_.notify(static_cast<int>(member),
@@ -171,7 +178,8 @@ std::optional<std::string> CouncilSystem::announce(int country, std::string_view
   std::string cleaned = sim_.chatFilter->clean(MessageSystem::clean(text)).first;
   if (actions::textLength(cleaned) < kShortestStatement) return std::string("اكتب نص البيان");
   std::vector<LeaderMessage>& notes = s.councilNotes;
-  auto last = std::find_if(notes.rbegin(), notes.rend(), [&](const LeaderMessage& m) { return m.from == country; });
+  auto last =
+      std::find_if(notes.rbegin(), notes.rend(), [&](const LeaderMessage& m) { return m.from == country; });
   if (last != notes.rend() && s.day - last->day < kStatementGap) {
     return "أرسلت بياناً قريباً. يمكنك إرسال بيان جديد بعد " +
            countedText(kStatementGap - (s.day - last->day), nouns::day, CountCase::after);
@@ -197,7 +205,8 @@ void CouncilSystem::onWarDeclared(std::int64_t warId) {
   const auto attacker = static_cast<int>(war->leaderA());
   const std::optional<int> proposer = _neutralProposer(attacker, static_cast<int>(war->leaderD()));
   if (!proposer) return;
-  const ResolutionType type = s.rng.nextDouble() >= 0.5 ? ResolutionType::condemnation : ResolutionType::sanctions;
+  const ResolutionType type =
+      s.rng.nextDouble() >= 0.5 ? ResolutionType::condemnation : ResolutionType::sanctions;
   // A refusal (a like proposal already pending, say) is dropped.
   (void)propose(*proposer, type, attacker, {.free = true, .warId = warId});
 }

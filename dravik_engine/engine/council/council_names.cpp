@@ -20,17 +20,28 @@ std::string measureName(std::string_view key) {
 
 std::string resolutionTypeName(ResolutionType type) {
   switch (type) {
-    case ResolutionType::ceasefire: return "وقف إطلاق نار ملزم";
-    case ResolutionType::sanctions: return "عقوبات دولية";
-    case ResolutionType::armsEmbargo: return "حظر سلاح";
-    case ResolutionType::condemnation: return "إدانة رسمية";
-    case ResolutionType::peacekeeping: return "قوات حفظ سلام";
-    case ResolutionType::humanitarian: return "ممرات إنسانية";
-    case ResolutionType::nuclearPermit: return "إذن ببرنامج نووي";
-    case ResolutionType::debtRecovery: return "تحصيل دين متأخر";
-    case ResolutionType::truce: return "إيقاف كل الحروب";
-    case ResolutionType::fine: return "غرامة مالية";
-    case ResolutionType::lift: return "رفع قرار سابق";
+    case ResolutionType::ceasefire:
+      return "وقف إطلاق نار ملزم";
+    case ResolutionType::sanctions:
+      return "عقوبات دولية";
+    case ResolutionType::armsEmbargo:
+      return "حظر سلاح";
+    case ResolutionType::condemnation:
+      return "إدانة رسمية";
+    case ResolutionType::peacekeeping:
+      return "قوات حفظ سلام";
+    case ResolutionType::humanitarian:
+      return "ممرات إنسانية";
+    case ResolutionType::nuclearPermit:
+      return "إذن ببرنامج نووي";
+    case ResolutionType::debtRecovery:
+      return "تحصيل دين متأخر";
+    case ResolutionType::truce:
+      return "إيقاف كل الحروب";
+    case ResolutionType::fine:
+      return "غرامة مالية";
+    case ResolutionType::lift:
+      return "رفع قرار سابق";
   }
   return {};
 }

@@ -10,7 +10,7 @@
 namespace dravik {
 
 /// The six sanction measure keys, in their display order.
-inline constexpr std::array<std::string_view, 6> kSanctionMeasures = {"trade", "arms",      "finance",
+inline constexpr std::array<std::string_view, 6> kSanctionMeasures = {"trade",  "arms",      "finance",
                                                                       "energy", "diplomacy", "air"};
 
 bool isSanctionMeasure(std::string_view key);

@@ -13,11 +13,14 @@ namespace {
 
 constexpr std::int64_t kPresidencyDays = 30;
 
-bool inForceOn(const Resolution& r, std::int64_t today) { return r.state == "passed" && r.until.value_or(0) >= today; }
+bool inForceOn(const Resolution& r, std::int64_t today) {
+  return r.state == "passed" && r.until.value_or(0) >= today;
+}
 
 // The first sanctions resolution in force on the country that lists the measure.
 template <class Resolutions>
-auto firstMeasure(Resolutions& all, int country, std::string_view measure, std::int64_t today) -> decltype(&all[0]) {
+auto firstMeasure(Resolutions& all, int country, std::string_view measure, std::int64_t today)
+    -> decltype(&all[0]) {
   if (country < 0) return nullptr;
   for (auto& r : all)
     if (r.type == ResolutionType::sanctions && r.target == country && inForceOn(r, today) &&
@@ -28,9 +31,13 @@ auto firstMeasure(Resolutions& all, int country, std::string_view measure, std::
 
 }  // namespace
 
-CouncilState& CouncilSystem::council() { return sim_.state.council; }
+CouncilState& CouncilSystem::council() {
+  return sim_.state.council;
+}
 
-bool CouncilSystem::playersOnly() const { return sim_.state.settings.online; }
+bool CouncilSystem::playersOnly() const {
+  return sim_.state.settings.online;
+}
 
 std::optional<int> CouncilSystem::president() const {
   const GameState& s = sim_.state;
@@ -54,13 +61,21 @@ int CouncilSystem::presidencyLeft() const {
   return static_cast<int>(kPresidencyDays - sim_.state.day % kPresidencyDays);
 }
 
-int CouncilSystem::realDay() const { return realtime::realDay(sim_.state.settings); }
+int CouncilSystem::realDay() const {
+  return realtime::realDay(sim_.state.settings);
+}
 
-int CouncilSystem::realHours(int hours) const { return realtime::realHours(sim_.state.settings, hours); }
+int CouncilSystem::realHours(int hours) const {
+  return realtime::realHours(sim_.state.settings, hours);
+}
 
-int CouncilSystem::truceDays() const { return realtime::truceDays(sim_.state.settings); }
+int CouncilSystem::truceDays() const {
+  return realtime::truceDays(sim_.state.settings);
+}
 
-std::string CouncilSystem::_hours(int days) const { return realtime::timeLeftText(sim_.state.settings, days); }
+std::string CouncilSystem::_hours(int days) const {
+  return realtime::timeLeftText(sim_.state.settings, days);
+}
 
 bool CouncilSystem::_inForce(const Resolution& r) const {
   return inForceOn(r, sim_.state.day);
@@ -68,8 +83,9 @@ bool CouncilSystem::_inForce(const Resolution& r) const {
 
 bool CouncilSystem::_active(int country, ResolutionType type) const {
   const std::vector<Resolution>& all = sim_.state.council.resolutions;
-  return std::any_of(all.begin(), all.end(),
-                     [&](const Resolution& r) { return r.type == type && r.target == country && _inForce(r); });
+  return std::any_of(all.begin(), all.end(), [&](const Resolution& r) {
+    return r.type == type && r.target == country && _inForce(r);
+  });
 }
 
 bool CouncilSystem::underArmsEmbargo(int country) const {

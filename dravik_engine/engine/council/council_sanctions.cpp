@@ -25,7 +25,9 @@ bool reasonHas(const Resolution& r, std::string_view text) {
   return r.verdict && r.verdict->find(text) != std::string::npos;
 }
 
-NoticeOptions councilAlert(bool pause = false) { return {.pause = pause, .alert = true, .topic = "council"}; }
+NoticeOptions councilAlert(bool pause = false) {
+  return {.pause = pause, .alert = true, .topic = "council"};
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ double CouncilSystem::sanctionPressure(int country) const {
   } else {
     const std::vector<Resolution>& all = state.council.resolutions;
     if (std::any_of(all.begin(), all.end(), [&](const Resolution& r) {
-          return r.type == ResolutionType::sanctions && r.target == country && r.measures.empty() && _inForce(r);
+          return r.type == ResolutionType::sanctions && r.target == country && r.measures.empty() &&
+                 _inForce(r);
         }))
       pressure += 0.3;
   }
@@ -95,8 +98,8 @@ void CouncilSystem::violate(int violator, int partner, std::string_view measure,
     title = "مجلس الأمن يعاقب " + dealerName + " فوراً لتعاملها مع " + partnerName + " المعاقَبة";
   } else {
     sim_.notify(violator, SimNotice(NoticeKind::warning,
-                                    "سُجلت علينا مخالفة لعقوبات مجلس الأمن (" + measureName(measure) + ") على " +
-                                        partnerName + ". قد يحاسبنا المجلس",
+                                    "سُجلت علينا مخالفة لعقوبات مجلس الأمن (" + measureName(measure) +
+                                        ") على " + partnerName + ". قد يحاسبنا المجلس",
                                     councilAlert()));
     for (std::int64_t member : s.council.permanent) {
       if (member == violator) continue;
@@ -126,7 +129,8 @@ Resolution& CouncilSystem::impose(int country, ResolutionType type, const std::v
   return passed;
 }
 
-Resolution* CouncilSystem::punishNuclearDeal(int violator, int partner, const std::vector<std::string>& measures,
+Resolution* CouncilSystem::punishNuclearDeal(int violator, int partner,
+                                             const std::vector<std::string>& measures,
                                              std::string_view text) {
   GameState& s = sim_.state;
   const int days = realtime::illicitDays(s.settings);
@@ -182,7 +186,7 @@ std::vector<Resolution*> CouncilSystem::nuclearSanctions(int country) {
 }
 
 std::optional<std::string> CouncilSystem::dealWarning(int country, int partner,
-                                                     const std::vector<std::string>& measures) const {
+                                                      const std::vector<std::string>& measures) const {
   if (!playersOnly() || partner < 0 || partner == country) return std::nullopt;
   const std::string name = sim_.state.nameOf(partner);
   // The longer nuclear punishment is the one worth warning of first.

@@ -48,7 +48,8 @@ class CouncilSystem {
   }
   /// The motions that halt fighting.
   static bool stopsWars(ResolutionType type) {
-    return type == ResolutionType::truce || type == ResolutionType::ceasefire || type == ResolutionType::peacekeeping;
+    return type == ResolutionType::truce || type == ResolutionType::ceasefire ||
+           type == ResolutionType::peacekeeping;
   }
 
   /// Online: immediate verdicts, the one-real-day cap and the owner's truce;
@@ -86,7 +87,8 @@ class CouncilSystem {
 
   // ---- filing, seats and statements (council_filing.cpp) ----
   int proposalWait(int country) const;
-  std::optional<std::string> propose(int country, ResolutionType type, int target, const ProposalArgs& args = {});
+  std::optional<std::string> propose(int country, ResolutionType type, int target,
+                                     const ProposalArgs& args = {});
   std::optional<std::string> _check(ResolutionType type, int target, const std::vector<std::string>& measures,
                                     std::optional<std::int64_t> ref, double amount) const;
   std::optional<std::string> campaign(int country);
@@ -142,7 +144,8 @@ class CouncilSystem {
   std::vector<Resolution*> nuclearSanctions(int country);
   std::optional<std::string> dismissViolation(int country, std::int64_t violation);
   /// Online: what a player is told before dealing with a partner under council sanctions.
-  std::optional<std::string> dealWarning(int country, int partner, const std::vector<std::string>& measures) const;
+  std::optional<std::string> dealWarning(int country, int partner,
+                                         const std::vector<std::string>& measures) const;
 
   // ---- the round owner's commands and overview (council_owner.cpp) ----
   // Reached by no player command: only the round server's owner routes call them.

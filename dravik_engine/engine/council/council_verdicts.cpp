@@ -21,7 +21,8 @@ constexpr std::size_t kPermitAttackers = 2;
 
 int aggressions(const GameState& s, int country) {
   return static_cast<int>(std::count_if(s.wars.begin(), s.wars.end(), [&](const War& w) {
-    return w.active && !w.justified && std::find(w.attackers.begin(), w.attackers.end(), country) != w.attackers.end();
+    return w.active && !w.justified &&
+           std::find(w.attackers.begin(), w.attackers.end(), country) != w.attackers.end();
   }));
 }
 
@@ -57,7 +58,8 @@ CouncilVerdict CouncilSystem::_verdict(const Resolution& r) const {
   if (target < 0 || target >= s.n()) return {false, clean};
   const CountryState& c = s.countries[static_cast<std::size_t>(target)];
   switch (r.type) {
-    case ResolutionType::nuclearPermit: return permitVerdict(target);
+    case ResolutionType::nuclearPermit:
+      return permitVerdict(target);
     case ResolutionType::humanitarian:
       if (s.atWarAny(target) || c.stability < kCrisisStability || c.approval < kCrisisApproval)
         return {true, "شعب " + name + " يحتاج العون"};
@@ -86,7 +88,8 @@ std::vector<std::string> CouncilSystem::guiltOf(int country) const {
   std::vector<std::string> out;
   if (country < 0 || country >= s.n()) return out;
   if (const int wars = aggressions(s, country); wars > 0)
-    out.push_back("تشن " + (wars == 1 ? std::string("حرباً") : std::to_string(wars) + " حروب") + " بلا مبرر مشروع");
+    out.push_back("تشن " + (wars == 1 ? std::string("حرباً") : std::to_string(wars) + " حروب") +
+                  " بلا مبرر مشروع");
   const int day = realDay();
   const auto& all = s.council.violations;
   const auto recent = std::count_if(all.begin(), all.end(), [&](const CouncilViolation& v) {
@@ -109,7 +112,8 @@ CouncilVerdict CouncilSystem::permitVerdict(int country) const {
   double sum = 0;
   int counted = 0;
   for (int h : s.humanCountries()) {
-    if (h == country || h < 0 || h >= s.n() || !s.countries[static_cast<std::size_t>(h)].alive || s.atWar(country, h))
+    if (h == country || h < 0 || h >= s.n() || !s.countries[static_cast<std::size_t>(h)].alive ||
+        s.atWar(country, h))
       continue;
     sum += s.relation(country, h);
     ++counted;
@@ -117,9 +121,11 @@ CouncilVerdict CouncilSystem::permitVerdict(int country) const {
   if (counted > 0 && sum / counted < kBadRelations) return {false, "رُفض: علاقات " + name + " بالعالم سيئة"};
   std::vector<std::int64_t> attackers;
   for (const War& w : s.wars) {
-    if (!w.active || std::find(w.defenders.begin(), w.defenders.end(), country) == w.defenders.end()) continue;
+    if (!w.active || std::find(w.defenders.begin(), w.defenders.end(), country) == w.defenders.end())
+      continue;
     for (std::int64_t a : w.attackers)
-      if (s.isHuman(static_cast<int>(a)) && std::find(attackers.begin(), attackers.end(), a) == attackers.end())
+      if (s.isHuman(static_cast<int>(a)) &&
+          std::find(attackers.begin(), attackers.end(), a) == attackers.end())
         attackers.push_back(a);
   }
   if (attackers.size() < kPermitAttackers) return {false, "رُفض: لا خطر على " + name + " يبرر السلاح النووي"};
@@ -129,7 +135,8 @@ CouncilVerdict CouncilSystem::permitVerdict(int country) const {
 void CouncilSystem::_holdNuclear(Resolution& r) {
   const GameState& s = sim_.state;
   if (!playersOnly() || r.fixedTerm || r.state != "passed" || !lasting(r.type) || !r.nuclear) return;
-  if (r.target < 0 || r.target >= s.n() || !s.countries[static_cast<std::size_t>(r.target)].nuclearIllegal) return;
+  if (r.target < 0 || r.target >= s.n() || !s.countries[static_cast<std::size_t>(r.target)].nuclearIllegal)
+    return;
   r.fixedTerm = true;
   r.until = std::max(r.until.value_or(s.day), r.day + realtime::illicitDays(s.settings));
 }

@@ -55,11 +55,13 @@ void CouncilSystem::_settle(Resolution& r) {
   const std::vector<int> approvers = _approvers(r);
   if (approvers.empty()) return;
   Resolution* decided = &r;
-  auto veto = std::find_if(approvers.begin(), approvers.end(), [&](int a) { return r.votes.valueOr(a, 0) < 0; });
+  auto veto =
+      std::find_if(approvers.begin(), approvers.end(), [&](int a) { return r.votes.valueOr(a, 0) < 0; });
   if (veto != approvers.end()) {
     r.state = "vetoed";
     r.vetoedBy = *veto;
-  } else if (std::all_of(approvers.begin(), approvers.end(), [&](int a) { return r.votes.valueOr(a, 0) > 0; })) {
+  } else if (std::all_of(approvers.begin(), approvers.end(),
+                         [&](int a) { return r.votes.valueOr(a, 0) > 0; })) {
     r.state = "passed";
     r.until = sim_.state.day + kResolutionDays;
     decided = &_enact(r);

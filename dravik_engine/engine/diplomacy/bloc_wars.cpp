@@ -170,9 +170,9 @@ std::pair<std::optional<std::string>, std::string> BlocAffairs::blocWar(int coun
   for (std::int64_t d : defenderList)
     sim_.notify(static_cast<int>(d), SimNotice(NoticeKind::war, hit, {.pause = true, .alert = true}));
   sim_.economy().updateTradeEfficiency();
-  return {std::nullopt,
-          "بدأت " + warName + ": " + countedText(static_cast<long long>(attackers), nouns::country) + " منا ضد " +
-              countedText(static_cast<long long>(defenders), nouns::country, CountCase::after)};
+  return {std::nullopt, "بدأت " + warName + ": " +
+                            countedText(static_cast<long long>(attackers), nouns::country) + " منا ضد " +
+                            countedText(static_cast<long long>(defenders), nouns::country, CountCase::after)};
 }
 
 }  // namespace dravik

@@ -36,7 +36,9 @@ double techSum(const CountryState& c) {
 
 namespace terms {
 
-double paymentShare(Good good) { return categoryShare(goodDef(good).category); }
+double paymentShare(Good good) {
+  return categoryShare(goodDef(good).category);
+}
 
 std::string treatyName(TreatyType type) {
   // Each era's table is made once: a signing, an ending and an expiry each ask for one
@@ -146,17 +148,31 @@ double DiplomacySystem::acceptance(int proposer, int addressee, const TreatyDraf
       if (s.allied(proposer, addressee)) score += 0.3;
       if (s.atWarAny(proposer) && !s.atWarAny(addressee)) score -= 0.25;
       break;
-    case TreatyType::baseRights: score += feeTerm() - 0.25; break;
+    case TreatyType::baseRights:
+      score += feeTerm() - 0.25;
+      break;
     case TreatyType::navalPort:
       score += feeTerm() - 0.25;
       if (!sim_.geo().hasCoast(addressee)) score -= 2;
       break;
-    case TreatyType::intelSharing: score += rel > 40 ? 0.15 : -0.15; break;
-    case TreatyType::techCooperation: score += (techSum(p) - techSum(t)) * 0.03 + 0.05; break;
-    case TreatyType::borderSettlement: score += t.casusBelli.contains(proposer) ? -0.10 : 0.15; break;
-    case TreatyType::transitRights: score += feeTerm(); break;
-    case TreatyType::waterSharing: score += 0.1; break;
-    case TreatyType::armsLimitation: score += ratio > 1 ? 0.15 : -0.1; break;
+    case TreatyType::intelSharing:
+      score += rel > 40 ? 0.15 : -0.15;
+      break;
+    case TreatyType::techCooperation:
+      score += (techSum(p) - techSum(t)) * 0.03 + 0.05;
+      break;
+    case TreatyType::borderSettlement:
+      score += t.casusBelli.contains(proposer) ? -0.10 : 0.15;
+      break;
+    case TreatyType::transitRights:
+      score += feeTerm();
+      break;
+    case TreatyType::waterSharing:
+      score += 0.1;
+      break;
+    case TreatyType::armsLimitation:
+      score += ratio > 1 ? 0.15 : -0.1;
+      break;
     case TreatyType::vassal:
       if (!s.medieval()) {
         score -= 0.8;
@@ -167,17 +183,25 @@ double DiplomacySystem::acceptance(int proposer, int addressee, const TreatyDraf
       break;
     case TreatyType::ceasefire:
     case TreatyType::demilitarizedZone:
-    case TreatyType::reparations: break;
+    case TreatyType::reparations:
+      break;
   }
   if (t.personality == AiPersonality::mediator) score += 0.05;
   if (isolationist) score -= 0.1;
   if (s.atWar(proposer, addressee)) score -= 1;
   if (s.isHuman(proposer)) {
     switch (s.difficulty) {
-      case Difficulty::easy: score += 0.1; break;
-      case Difficulty::normal: break;
-      case Difficulty::hard: score -= 0.07; break;
-      case Difficulty::nightmare: score -= 0.15; break;
+      case Difficulty::easy:
+        score += 0.1;
+        break;
+      case Difficulty::normal:
+        break;
+      case Difficulty::hard:
+        score -= 0.07;
+        break;
+      case Difficulty::nightmare:
+        score -= 0.15;
+        break;
     }
   }
   return std::clamp(score + 0.5, 0.0, 1.0);
@@ -195,7 +219,8 @@ Treaty& DiplomacySystem::sign(int a, int b, const TreatyDraft& draft) {
   treaty.a = a;
   treaty.b = b;
   treaty.startDay = s.day;
-  if (draft.years > 0) treaty.endDay = s.day + static_cast<std::int64_t>(baseYears(draft.type, draft.years)) * 365;
+  if (draft.years > 0)
+    treaty.endDay = s.day + static_cast<std::int64_t>(baseYears(draft.type, draft.years)) * 365;
   treaty.terms = draft.terms;
   s.treaties.push_back(std::move(treaty));
   s.noteTreatyAdded();
@@ -205,7 +230,8 @@ Treaty& DiplomacySystem::sign(int a, int b, const TreatyDraft& draft) {
   s.addRelation(a, b, draft.type == TreatyType::defensePact ? 15 : 6);
   if (!s.settings.online) {
     const bool major = draft.type == TreatyType::defensePact || draft.type == TreatyType::freeTrade;
-    s.addNews(NewsItem(s.day, NewsKind::diplomacy, s.nameOf(a) + " و" + s.nameOf(b) + " توقعان معاهدة " + name,
+    s.addNews(NewsItem(s.day, NewsKind::diplomacy,
+                       s.nameOf(a) + " و" + s.nameOf(b) + " توقعان معاهدة " + name,
                        {.countries = {a, b}, .importance = major ? 2 : 1}));
   }
   s.tally(a, "treaties");
@@ -221,8 +247,8 @@ void DiplomacySystem::endTogether(Treaty& treaty) {
   const std::string name = terms::treatyName(treaty.type);
   const int a = static_cast<int>(treaty.a), b = static_cast<int>(treaty.b);
   if (!s.settings.online) {
-    s.addNews(NewsItem(s.day, NewsKind::diplomacy, s.nameOf(a) + " و" + s.nameOf(b) + " تنهيان معاهدة " + name +
-                                                        " بالتراضي",
+    s.addNews(NewsItem(s.day, NewsKind::diplomacy,
+                       s.nameOf(a) + " و" + s.nameOf(b) + " تنهيان معاهدة " + name + " بالتراضي",
                        {.countries = {a, b}}));
   }
   for (auto [party, other] : {std::pair{a, b}, std::pair{b, a}}) {

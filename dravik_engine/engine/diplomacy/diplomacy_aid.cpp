@@ -79,8 +79,9 @@ std::optional<std::string> DiplomacySystem::sendAid(int country, int receiver, s
   // Other players read the note.
   const std::string note = sim_.chatFilter->clean(reason).first;
   if (!sim_.guard().pay(country, receiver, "aid", note, amount)) {
-    sim_.notify(receiver, SimNotice(NoticeKind::success, "وصلنا تحويل مالي بقيمة " + wholeNumber(amount) + " مليون من " +
-                                                             s.nameOf(country) + (note.empty() ? "" : ": " + note)));
+    sim_.notify(receiver, SimNotice(NoticeKind::success, "وصلنا تحويل مالي بقيمة " + wholeNumber(amount) +
+                                                             " مليون من " + s.nameOf(country) +
+                                                             (note.empty() ? "" : ": " + note)));
   }
   s.addRelation(country, receiver, std::min(amount / std::max(to.gdp / 1000, 1.0) * 2 + 3, 25.0));
   from.influence += std::min(amount / 200, 30.0);
@@ -92,13 +93,16 @@ std::optional<std::string> DiplomacySystem::stateVisit(int country, int other) {
   GameState& s = sim_.state;
   const std::int64_t key = static_cast<std::int64_t>(country) * 1000 + other;
   if (const std::int64_t* last = s.visits.get(key); last && s.day - *last < kVisitWaitDays) {
-    return "زيارة رسمية متاحة بعد " + countedText(*last - s.day + kVisitWaitDays, nouns::day, CountCase::after);
+    return "زيارة رسمية متاحة بعد " +
+           countedText(*last - s.day + kVisitWaitDays, nouns::day, CountCase::after);
   }
   CountryState& visitor = s.countries.at(static_cast<std::size_t>(country));
-  if (visitor.influence < kVisitInfluence) return sim_.politics().influenceShort(country, "الزيارة الرسمية", kVisitInfluence);
+  if (visitor.influence < kVisitInfluence)
+    return sim_.politics().influenceShort(country, "الزيارة الرسمية", kVisitInfluence);
   if (visitor.treasury < kVisitCost) return std::string("الزيارة تكلف 20 مليون والخزينة لا تكفي");
   if (s.atWar(country, other)) return std::string("لا زيارات مع عدو");
-  if (sim_.council().measureOn(country, "diplomacy")) return std::string("نحن تحت عزل دبلوماسي من مجلس الأمن");
+  if (sim_.council().measureOn(country, "diplomacy"))
+    return std::string("نحن تحت عزل دبلوماسي من مجلس الأمن");
 
   visitor.influence -= kVisitInfluence;
   visitor.treasury -= kVisitCost;
@@ -111,7 +115,8 @@ std::optional<std::string> DiplomacySystem::stateVisit(int country, int other) {
 std::optional<std::string> DiplomacySystem::condemn(int country, int target) {
   GameState& s = sim_.state;
   CountryState& from = s.countries.at(static_cast<std::size_t>(country));
-  if (from.influence < kCondemnInfluence) return sim_.politics().influenceShort(country, "بيان الإدانة", kCondemnInfluence);
+  if (from.influence < kCondemnInfluence)
+    return sim_.politics().influenceShort(country, "بيان الإدانة", kCondemnInfluence);
   from.influence -= kCondemnInfluence;
   s.addRelation(country, target, -10);
   CountryState& condemned = s.countries.at(static_cast<std::size_t>(target));

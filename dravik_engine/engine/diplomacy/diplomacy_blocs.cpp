@@ -187,7 +187,9 @@ std::pair<bool, std::string> DiplomacySystem::invite(Bloc& bloc, int country) {
   if (s.isPlayer(country)) {
     json::object payload;
     payload["bloc"] = bloc.id;
-    proposeTo(std::string(blocKindName(bloc.kind)) + " يضم " + countedText(static_cast<long long>(bloc.members.size()), nouns::country, CountCase::after) + ".",
+    proposeTo(std::string(blocKindName(bloc.kind)) + " يضم " +
+                  countedText(static_cast<long long>(bloc.members.size()), nouns::country, CountCase::after) +
+                  ".",
               static_cast<int>(bloc.leader), "دعوة للانضمام إلى " + bloc.name, country,
               ProposalType::joinBloc, payload);
     return {true, "أُرسلت الدعوة"};

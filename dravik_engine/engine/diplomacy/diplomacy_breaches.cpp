@@ -22,20 +22,25 @@ BreachPenalty DiplomacySystem::breachPenalty(TreatyType type) {
     case TreatyType::defensePact:
     case TreatyType::nonAggression:
     case TreatyType::demilitarizedZone:
-    case TreatyType::ceasefire: return {{"diplomacy", "arms"}, 24, 90};
+    case TreatyType::ceasefire:
+      return {{"diplomacy", "arms"}, 24, 90};
     case TreatyType::baseRights:
     case TreatyType::navalPort:
     case TreatyType::militaryAccess:
-    case TreatyType::transitRights: return {{"diplomacy", "air"}, 12, 60};
+    case TreatyType::transitRights:
+      return {{"diplomacy", "air"}, 12, 60};
     case TreatyType::freeTrade:
     case TreatyType::supplyContract:
-    case TreatyType::reparations: return {{"trade"}, 12, 60};
+    case TreatyType::reparations:
+      return {{"trade"}, 12, 60};
     case TreatyType::intelSharing:
     case TreatyType::techCooperation:
-    case TreatyType::armsLimitation: return {{"diplomacy"}, 8, 45};
+    case TreatyType::armsLimitation:
+      return {{"diplomacy"}, 8, 45};
     case TreatyType::borderSettlement:
     case TreatyType::waterSharing:
-    case TreatyType::vassal: return {{"diplomacy"}, 6, 30};
+    case TreatyType::vassal:
+      return {{"diplomacy"}, 6, 30};
   }
   return {{"diplomacy"}, 6, 30};
 }
@@ -108,13 +113,15 @@ std::string DiplomacySystem::endPermanent(int country, Treaty& treaty) {
            "، أو حين يرفعها المجلس بقرار";
   }
   treaty.terms["endBy"] = country;
-  proposeTo("المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين. إن وافقت تنتهي الآن بلا عقوبات على أحد، وإن رفضت تبقى "
-            "سارية. وإن نقضتها " +
-                actor + " من طرفها وحدها فرض عليها مجلس الأمن عقوبات فوراً.",
-            country, actor + " تطلب إنهاء معاهدة " + name + " الدائمة", other, ProposalType::aid,
-            {{"endTreaty", treaty.id}}, _realDays(30, 24));
+  proposeTo(
+      "المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين. إن وافقت تنتهي الآن بلا عقوبات على أحد، وإن رفضت تبقى "
+      "سارية. وإن نقضتها " +
+          actor + " من طرفها وحدها فرض عليها مجلس الأمن عقوبات فوراً.",
+      country, actor + " تطلب إنهاء معاهدة " + name + " الدائمة", other, ProposalType::aid,
+      {{"endTreaty", treaty.id}}, _realDays(30, 24));
   return "أُرسل طلب إنهاء معاهدة " + name + " إلى " + partner +
-         ": المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين. إن رفض أو تأخر، فإلغاؤها مرة ثانية ينقضها من طرفك وحدك، "
+         ": المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين. إن رفض أو تأخر، فإلغاؤها مرة ثانية ينقضها من طرفك "
+         "وحدك، "
          "ويفرض عليك مجلس الأمن عقوبات فوراً";
 }
 
@@ -124,15 +131,16 @@ std::string DiplomacySystem::hostClosesBase(int host, Treaty& treaty) {
   // The sanction comes first: should the council fail, the base treaty still stands.
   std::string penalty = _punishBreach(host, treaty.type);
   cancelTreaty(host, treaty);
-  s.addNews(NewsItem(s.day, NewsKind::diplomacy,
-                     "مجلس الأمن يعاقب " + s.nameOf(host) + " لإغلاقها قاعدة " + s.nameOf(guest) +
-                         " العسكرية قبل موعدها",
-                     {.countries = {host, guest}, .importance = 2}));
-  sim_.notify(guest, SimNotice(NoticeKind::diplomacy,
-                               "ألغت " + s.nameOf(host) +
-                                   " معاهدة قاعدتنا العسكرية: عادت قواتنا من القاعدة إلى الوطن، وفرض مجلس الأمن "
-                                   "عليها عقوبات",
-                               {.alert = true}));
+  s.addNews(NewsItem(
+      s.day, NewsKind::diplomacy,
+      "مجلس الأمن يعاقب " + s.nameOf(host) + " لإغلاقها قاعدة " + s.nameOf(guest) + " العسكرية قبل موعدها",
+      {.countries = {host, guest}, .importance = 2}));
+  sim_.notify(guest,
+              SimNotice(NoticeKind::diplomacy,
+                        "ألغت " + s.nameOf(host) +
+                            " معاهدة قاعدتنا العسكرية: عادت قواتنا من القاعدة إلى الوطن، وفرض مجلس الأمن "
+                            "عليها عقوبات",
+                        {.alert = true}));
   sim_.deploy().daily();
   return penalty;
 }

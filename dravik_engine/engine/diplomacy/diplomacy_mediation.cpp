@@ -23,7 +23,8 @@ constexpr int kMediationProposalDays = 15;
 std::vector<int> humanLeaders(const GameState& s, const War& war, int mediator) {
   std::vector<int> out;
   for (std::int64_t leader : {war.leaderA(), war.leaderD()}) {
-    if (leader >= 0 && leader != mediator && s.isPlayer(static_cast<int>(leader))) out.push_back(static_cast<int>(leader));
+    if (leader >= 0 && leader != mediator && s.isPlayer(static_cast<int>(leader)))
+      out.push_back(static_cast<int>(leader));
   }
   return out;
 }
@@ -74,17 +75,22 @@ std::optional<std::string> DiplomacySystem::mediate(int country, War& war, std::
   const auto figure = [&](int leader, auto field) {
     return leader >= 0 && leader < s.n() ? s.countries[static_cast<std::size_t>(leader)].*field : 0.0;
   };
-  const auto relation = [&](int leader) { return leader >= 0 && leader < s.n() ? s.relation(country, leader) : 0.0; };
-  const double chance = std::clamp((figure(a, &CountryState::exhaustion) + figure(d, &CountryState::exhaustion)) / 250 +
-                                       0.15 + (relation(a) + relation(d)) / 600,
-                                   0.05, 0.85);
+  const auto relation = [&](int leader) {
+    return leader >= 0 && leader < s.n() ? s.relation(country, leader) : 0.0;
+  };
+  const double chance =
+      std::clamp((figure(a, &CountryState::exhaustion) + figure(d, &CountryState::exhaustion)) / 250 + 0.15 +
+                     (relation(a) + relation(d)) / 600,
+                 0.05, 0.85);
   std::vector<int> computers;
   for (int leader : {a, d}) {
-    if (leader >= 0 && std::find(humans.begin(), humans.end(), leader) == humans.end()) computers.push_back(leader);
+    if (leader >= 0 && std::find(humans.begin(), humans.end(), leader) == humans.end())
+      computers.push_back(leader);
   }
 
   if (humans.empty()) {
-    if (s.rng.nextDouble() >= chance) return "فشلت الوساطة هذه المرة (فرصة النجاح كانت " + percent(chance) + "%)";
+    if (s.rng.nextDouble() >= chance)
+      return "فشلت الوساطة هذه المرة (فرصة النجاح كانت " + percent(chance) + "%)";
     _ceasefire(country, war);
     return std::nullopt;
   }
@@ -122,7 +128,8 @@ void DiplomacySystem::_ceasefire(int mediator, War& war) {
 std::string DiplomacySystem::answerMediation(int country, const json::object& payload, bool accept) {
   GameState& s = sim_.state;
   const std::optional<std::int64_t> id = idOf(payload, "war");
-  auto it = std::find_if(s.wars.begin(), s.wars.end(), [&](const War& w) { return id && w.active && w.id == *id; });
+  auto it =
+      std::find_if(s.wars.begin(), s.wars.end(), [&](const War& w) { return id && w.active && w.id == *id; });
   if (it == s.wars.end()) return "انتهت هذه الحرب";
   War& war = *it;
   // An offer that names no mediator still stops the war; nobody is credited.
@@ -147,9 +154,10 @@ std::string DiplomacySystem::answerMediation(int country, const json::object& pa
     for (int leader : humans) s.stats.erase(_mediationKey(war, leader));
     _ceasefire(mediator, war);
     for (int c : others({mediator, static_cast<int>(war.leaderA()), static_cast<int>(war.leaderD())})) {
-      sim_.notify(c, SimNotice(NoticeKind::success,
-                               "نجحت وساطة " + s.nameOf(mediator) + ": وقف إطلاق النار في " + war.name + " 60 يوماً",
-                               {.alert = true, .topic = "diplomacy"}));
+      sim_.notify(
+          c, SimNotice(NoticeKind::success,
+                       "نجحت وساطة " + s.nameOf(mediator) + ": وقف إطلاق النار في " + war.name + " 60 يوماً",
+                       {.alert = true, .topic = "diplomacy"}));
     }
     return "بدأ وقف إطلاق النار 60 يوماً";
   }

@@ -50,13 +50,18 @@ std::optional<std::string> termsError(const json::object& terms, int from, int t
 
 double DiplomacySystem::influenceCost(TreatyType type) {
   switch (type) {
-    case TreatyType::defensePact: return 25;
+    case TreatyType::defensePact:
+      return 25;
     case TreatyType::baseRights:
-    case TreatyType::navalPort: return 20;
-    case TreatyType::techCooperation: return 15;
+    case TreatyType::navalPort:
+      return 20;
+    case TreatyType::techCooperation:
+      return 15;
     case TreatyType::freeTrade:
-    case TreatyType::intelSharing: return 12;
-    default: return 8;
+    case TreatyType::intelSharing:
+      return 12;
+    default:
+      return 8;
   }
 }
 
@@ -85,8 +90,8 @@ std::pair<bool, std::string> DiplomacySystem::propose(int country, int other, co
   const double cost = influenceCost(draft.type);
   const std::string name = terms::treatyName(draft.type);
   if (s.isPlayer(other)) {
-    proposeTo(offerText(draft, other), country, s.nameOf(country) + " تقترح " + name, other, ProposalType::treaty,
-              draft.toJson());
+    proposeTo(offerText(draft, other), country, s.nameOf(country) + " تقترح " + name, other,
+              ProposalType::treaty, draft.toJson());
     proposer.influence -= cost / 2;
     return {true, "أُرسل العرض"};
   }
@@ -119,15 +124,15 @@ std::string DiplomacySystem::supplyTermsAr(const json::object& terms, int viewer
   const std::string pct = market > 0 ? wholeNumber(price / market * 100) : "100";
   std::string text = terms::country(terms, "seller") == viewer ? "نبيعهم" : "نشتري منهم";
   text += " " + goodAmount(good, qty) + " يومياً من " + goodDef(good).name;
-  text += " بسعر " + goodUnitPrice(good, price) + " (" + pct + "% من سعر السوق " + goodUnitPrice(good, market) +
-          "). ";
+  text += " بسعر " + goodUnitPrice(good, price) + " (" + pct + "% من سعر السوق " +
+          goodUnitPrice(good, market) + "). ";
   if (price > max) text += "يُدفع بحد أقصى " + goodUnitPrice(good, max) + " للوحدة (3 أضعاف السوق). ";
   return text + "قيمة العقد " + oneDecimal(qty * std::min(price, max) * terms::paymentShare(good)) +
          " مليون يومياً.";
 }
 
-void DiplomacySystem::proposeTo(std::string_view body, int from, std::string_view title, int to, ProposalType type,
-                                const json::object& payload, int days) {
+void DiplomacySystem::proposeTo(std::string_view body, int from, std::string_view title, int to,
+                                ProposalType type, const json::object& payload, int days) {
   GameState& s = sim_.state;
   const bool pending = std::any_of(s.proposals.begin(), s.proposals.end(), [&](const Proposal& p) {
     return p.from == from && p.to == to && p.type == type && p.title == title;
@@ -144,8 +149,9 @@ void DiplomacySystem::proposeTo(std::string_view body, int from, std::string_vie
   p.body = std::string(body);
   p.payload = payload;
   s.proposals.push_back(std::move(p));
-  sim_.notify(to, SimNotice(NoticeKind::diplomacy, std::string(title),
-                            {.pause = s.settings.pauseOffers, .alert = s.isPlayer(from), .topic = "diplomacy"}));
+  sim_.notify(to,
+              SimNotice(NoticeKind::diplomacy, std::string(title),
+                        {.pause = s.settings.pauseOffers, .alert = s.isPlayer(from), .topic = "diplomacy"}));
 }
 
 std::string DiplomacySystem::realSpanAr(double minutes) {
@@ -178,7 +184,8 @@ void DiplomacySystem::revealSecret(int x, int y, std::string_view where) {
   }
 }
 
-void DiplomacySystem::logTransfer(int from, int to, std::string_view kind, std::string_view note, double amount) {
+void DiplomacySystem::logTransfer(int from, int to, std::string_view kind, std::string_view note,
+                                  double amount) {
   GameState& s = sim_.state;
   MoneyTransfer t;
   t.day = s.day;

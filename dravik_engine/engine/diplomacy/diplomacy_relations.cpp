@@ -65,9 +65,9 @@ std::vector<int> numbered(const std::vector<CountryDef>& countries, std::string 
 
 /// The fixed offset of a pair around its base relation, -15..15, from the world seed.
 int pairOffset(std::int64_t seed, int i, int j) {
-  const std::uint64_t k =
-      static_cast<std::uint64_t>(seed + 7919 * static_cast<std::int64_t>(i) + 104729 * static_cast<std::int64_t>(j)) &
-      0xFFFF;
+  const std::uint64_t k = static_cast<std::uint64_t>(seed + 7919 * static_cast<std::int64_t>(i) +
+                                                     104729 * static_cast<std::int64_t>(j)) &
+                          0xFFFF;
   return static_cast<int>(k % 31) - 15;
 }
 
@@ -86,8 +86,10 @@ struct PairTerms {
 
   double sum() const {
     return bindingBlocs * 30 + otherBlocs * 18 + (pact ? 30 : 0) + (freeTrade ? 10 : 0) +
-           (sameSubregion ? 6 : sameContinent ? 3 : 0) + (sameGovernment ? 4 : 0) - (neighbours ? 8 : 0) -
-           sanctions * 25 + rivalry;
+           (sameSubregion   ? 6
+            : sameContinent ? 3
+                            : 0) +
+           (sameGovernment ? 4 : 0) - (neighbours ? 8 : 0) - sanctions * 25 + rivalry;
   }
 };
 
@@ -206,7 +208,8 @@ void DiplomacySystem::weekly() {
   std::vector<std::uint8_t> borders(un * un, 0), sanctioned(un * un, 0);
   for (int c = 0; c < n; ++c)
     for (int other : sim_.index.landNeighbors(c)) {
-      if (other >= 0 && other < n) borders[static_cast<std::size_t>(c) * un + static_cast<std::size_t>(other)] = 1;
+      if (other >= 0 && other < n)
+        borders[static_cast<std::size_t>(c) * un + static_cast<std::size_t>(other)] = 1;
     }
   for (const auto& [target, by] : s.sanctions)
     for (std::int64_t c : by) {
@@ -216,8 +219,9 @@ void DiplomacySystem::weekly() {
   std::map<std::string_view, int> governmentIds;
   std::vector<int> government(un);
   for (std::size_t c = 0; c < un; ++c) {
-    government[c] = governmentIds.try_emplace(s.countries[c].government, static_cast<int>(governmentIds.size()))
-                        .first->second;
+    government[c] =
+        governmentIds.try_emplace(s.countries[c].government, static_cast<int>(governmentIds.size()))
+            .first->second;
   }
 
   const Cached cached{pairFlags_, subregionOf_, continentOf_};
@@ -266,7 +270,8 @@ void DiplomacySystem::weekly() {
   }
 
   for (CountryState& c : s.countries) {
-    if (c.reputation < kReputationFloor) c.reputation = std::min(kReputationFloor, c.reputation + kReputationRecovery);
+    if (c.reputation < kReputationFloor)
+      c.reputation = std::min(kReputationFloor, c.reputation + kReputationRecovery);
   }
 }
 

@@ -37,8 +37,10 @@ bool movesEachDay(TreatyType type) {
     case TreatyType::baseRights:
     case TreatyType::navalPort:
     case TreatyType::transitRights:
-    case TreatyType::vassal: return true;
-    default: return false;
+    case TreatyType::vassal:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -58,7 +60,8 @@ void DiplomacySystem::daily() {
       const std::string name = terms::treatyName(t.type);
       const int a = static_cast<int>(t.a), b = static_cast<int>(t.b);
       for (auto [party, other] : {std::pair{a, b}, std::pair{b, a}}) {
-        sim_.notify(party, SimNotice(NoticeKind::diplomacy, "انتهت معاهدة " + name + " مع " + s.nameOf(other)));
+        sim_.notify(party,
+                    SimNotice(NoticeKind::diplomacy, "انتهت معاهدة " + name + " مع " + s.nameOf(other)));
       }
       continue;
     }
@@ -86,7 +89,9 @@ void DiplomacySystem::_executeTreaty(Treaty& t) {
   CountryState& a = s.countries[static_cast<std::size_t>(t.a)];
   CountryState& b = s.countries[static_cast<std::size_t>(t.b)];
   switch (t.type) {
-    case TreatyType::reparations: pay(b, a, terms::real(t.terms, "perDay")); break;
+    case TreatyType::reparations:
+      pay(b, a, terms::real(t.terms, "perDay"));
+      break;
     case TreatyType::supplyContract: {
       const std::optional<Good> good = terms::good(t.terms);
       const std::optional<int> seller = terms::country(t.terms, "seller");
@@ -116,7 +121,8 @@ void DiplomacySystem::_executeTreaty(Treaty& t) {
       }
       break;
     }
-    default: break;  // the other types work through the checks that read them
+    default:
+      break;  // the other types work through the checks that read them
   }
 }
 

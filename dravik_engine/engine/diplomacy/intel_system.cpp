@@ -263,10 +263,13 @@ std::string IntelSystem::_sabotage(int target) {
 
 // ---- knowledge and secrecy ---------------------------------------------------------------------
 
-double IntelSystem::baseline(int i, int a) const { return _baseline(i, a, _watcher(i), counterPower(a)); }
+double IntelSystem::baseline(int i, int a) const {
+  return _baseline(i, a, _watcher(i), counterPower(a));
+}
 
 IntelSystem::Watcher IntelSystem::_watcher(int i) const {
-  return {sim_.state.blocsOf(i), std::min(6 * static_cast<double>(sim_.military().totalUnits(i, UnitType::spySatellite)), 30.0),
+  return {sim_.state.blocsOf(i),
+          std::min(6 * static_cast<double>(sim_.military().totalUnits(i, UnitType::spySatellite)), 30.0),
           std::min(1.5 * intelPower(i), 20.0)};
 }
 

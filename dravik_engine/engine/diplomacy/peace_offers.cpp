@@ -48,7 +48,8 @@ std::string peaceTermsAr(const GameState& state, const PeaceTerms& terms, int co
   std::string name = state.nameOf(country);
   std::vector<std::string> lines;
   if (terms.white) {
-    lines.push_back("تقترح " + name + " سلاماً أبيض: تنتهي الحرب، ويعود كل إقليم محتل لصاحبه، بلا تعويضات ولا تبعية.");
+    lines.push_back("تقترح " + name +
+                    " سلاماً أبيض: تنتهي الحرب، ويعود كل إقليم محتل لصاحبه، بلا تعويضات ولا تبعية.");
   } else {
     lines.push_back("شروط " + name + " للسلام:");
     if (!terms.annex.empty()) {
@@ -60,7 +61,8 @@ std::string peaceTermsAr(const GameState& state, const PeaceTerms& terms, int co
       for (std::size_t i = 0; i < terms.annex.size() && i < kNamedProvinces; ++i) {
         if (i > 0) line += "، ";
         int p = terms.annex[i];
-        if (p >= 0 && static_cast<std::size_t>(p) < provinces.size()) line += provinces[static_cast<std::size_t>(p)].nameAr;
+        if (p >= 0 && static_cast<std::size_t>(p) < provinces.size())
+          line += provinces[static_cast<std::size_t>(p)].nameAr;
       }
       if (terms.annex.size() > kNamedProvinces) {
         line += " و" + std::to_string(terms.annex.size() - kNamedProvinces) + " غيرها";
@@ -68,17 +70,18 @@ std::string peaceTermsAr(const GameState& state, const PeaceTerms& terms, int co
       lines.push_back(std::move(line));
     }
     if (terms.reparations > 0) {
-      lines.push_back("• تعويضات حرب: " + actions::wholeMillions(terms.reparations) + " مليون دولار تُدفع من خزينتكم");
+      lines.push_back("• تعويضات حرب: " + actions::wholeMillions(terms.reparations) +
+                      " مليون دولار تُدفع من خزينتكم");
     }
     if (terms.vassal) lines.push_back("• تبعية سياسية: تصبح دولتكم تابعة لها");
     lines.push_back("• وكل إقليم محتل غير مذكور يعود لصاحبه.");
   }
   const GameSettings& settings = state.settings;
   double minutes = settings.realMinutesPerDay();
-  std::string span = settings.online && minutes > 0
-                         ? "سنتان في اللعبة (حوالي " + DiplomacySystem::realSpanAr(kTruceDays * minutes) +
-                               " بالوقت الحقيقي)"
-                         : "سنتان";
+  std::string span =
+      settings.online && minutes > 0
+          ? "سنتان في اللعبة (حوالي " + DiplomacySystem::realSpanAr(kTruceDays * minutes) + " بالوقت الحقيقي)"
+          : "سنتان";
   lines.push_back("بعد السلام: معاهدة عدم اعتداء بين كل أطراف الحرب مدتها " + span + ".");
 
   std::string letter;

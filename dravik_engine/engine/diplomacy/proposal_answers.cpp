@@ -36,7 +36,6 @@ constexpr double kConsentPriceShare = 0.002;
 // Years of a treaty proposal that names none.
 constexpr int kDefaultYears = 5;
 
-
 [[noreturn]] void malformed(const char* what) {
   throw MalformedCommand(what);
 }
@@ -56,8 +55,8 @@ double finiteReal(const JsonIn& in, std::string_view key) {
 
 /// A whole number cut to int's range, for years, months and counts handed on as int.
 int cutToInt(std::int64_t n) {
-  return static_cast<int>(std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int yearsOf(const JsonIn& in) {
@@ -90,17 +89,27 @@ class Answer {
     if (accept && price > 0 && isTreaty && !payload_.has("price")) return counterPrice(price);
 
     switch (proposal_.type) {
-      case ProposalType::treaty: return treaty(accept);
-      case ProposalType::peace: return peace(accept);
-      case ProposalType::joinBloc: return joinBloc(accept);
-      case ProposalType::callToArms: return callToArms(accept);
-      case ProposalType::armsSale: return armsSale(accept);
-      case ProposalType::airHost: return airHost(accept);
-      case ProposalType::loan: return loan(accept);
-      case ProposalType::threat: return threat(accept);
-      case ProposalType::operation: return operation(accept);
+      case ProposalType::treaty:
+        return treaty(accept);
+      case ProposalType::peace:
+        return peace(accept);
+      case ProposalType::joinBloc:
+        return joinBloc(accept);
+      case ProposalType::callToArms:
+        return callToArms(accept);
+      case ProposalType::armsSale:
+        return armsSale(accept);
+      case ProposalType::airHost:
+        return airHost(accept);
+      case ProposalType::loan:
+        return loan(accept);
+      case ProposalType::threat:
+        return threat(accept);
+      case ProposalType::operation:
+        return operation(accept);
       case ProposalType::aid:
-      case ProposalType::election: break;
+      case ProposalType::election:
+        break;
     }
     consume();
     return CommandResult::done();
@@ -111,9 +120,8 @@ class Answer {
   CountryState& country(int c) { return s_.countries[static_cast<std::size_t>(c)]; }
 
   void consume() {
-    auto it = std::find_if(s_.proposals.begin(), s_.proposals.end(), [&](const Proposal& p) {
-      return p.id == proposal_.id && p.to == proposal_.to;
-    });
+    auto it = std::find_if(s_.proposals.begin(), s_.proposals.end(),
+                           [&](const Proposal& p) { return p.id == proposal_.id && p.to == proposal_.to; });
     if (it != s_.proposals.end()) s_.proposals.erase(it);
   }
 
@@ -193,8 +201,8 @@ class Answer {
       json::object payload = proposal_.payload;
       payload["terms"] = terms;
       sim_.diplomacy().proposeTo("وافق لتوقيع العقد بهذا السعر، أو حدد سعراً آخر للوحدة، أو ارفض.", a_,
-                                 nameOf(a_) + " توافق على عقد التوريد بسعر " + quoted, p_, ProposalType::treaty,
-                                 payload, kCounterDays);
+                                 nameOf(a_) + " توافق على عقد التوريد بسعر " + quoted, p_,
+                                 ProposalType::treaty, payload, kCounterDays);
       return CommandResult::done("أُرسل سعرك (" + quoted + ") إلى " + nameOf(p_));
     }
     double chance = sim_.diplomacy().acceptance(a_, p_, draft);
@@ -215,10 +223,10 @@ class Answer {
     if (s_.isPlayer(p_)) {
       json::object payload = proposal_.payload;
       payload["price"] = price;
-      sim_.diplomacy().proposeTo("ادفع المبلغ لتُوقّع المعاهدة فوراً، أو ارفض.\nالمدة: " +
-                                     sim_.diplomacy().durationText(type, years),
-                                 a_, nameOf(a_) + " توافق على " + kind + " مقابل " + rounded, p_,
-                                 ProposalType::treaty, payload, kCounterDays);
+      sim_.diplomacy().proposeTo(
+          "ادفع المبلغ لتُوقّع المعاهدة فوراً، أو ارفض.\nالمدة: " + sim_.diplomacy().durationText(type, years),
+          a_, nameOf(a_) + " توافق على " + kind + " مقابل " + rounded, p_, ProposalType::treaty, payload,
+          kCounterDays);
       return CommandResult::done("أُرسل شرطك إلى " + nameOf(p_) + ": " + rounded + " مقابل الموافقة");
     }
     CountryState& payer = country(p_);
@@ -262,7 +270,8 @@ class Answer {
   }
 
   War* activeWar(std::int64_t id) {
-    auto it = std::find_if(s_.wars.begin(), s_.wars.end(), [id](const War& w) { return w.id == id && w.active; });
+    auto it =
+        std::find_if(s_.wars.begin(), s_.wars.end(), [id](const War& w) { return w.id == id && w.active; });
     return it == s_.wars.end() ? nullptr : &*it;
   }
 
@@ -315,7 +324,8 @@ class Answer {
       sim_.war()._refuseCall(a_, p_);
       return CommandResult::done("رفضت النداء — تضررت سمعتك");
     }
-    if (std::optional<std::string> refusal = sim_.war().canJoin(*war, a_, defenders)) return putBack(*refusal);
+    if (std::optional<std::string> refusal = sim_.war().canJoin(*war, a_, defenders))
+      return putBack(*refusal);
     sim_.war().joinWar(*war, a_, defenders);
     return CommandResult::done("دخلت الحرب إلى جانب " + nameOf(p_));
   }
@@ -329,7 +339,8 @@ class Answer {
     MilitarySystem& military = sim_.military();
     if (buy) {
       if (!accept) {
-        notifyProposer(NoticeKind::warning, "رفضت " + nameOf(a_) + " بيعنا " + unitName, {.topic = "diplomacy"});
+        notifyProposer(NoticeKind::warning, "رفضت " + nameOf(a_) + " بيعنا " + unitName,
+                       {.topic = "diplomacy"});
         return CommandResult::done("رُفض طلب الشراء");
       }
       if (std::optional<std::string> refusal = military.buyArms(p_, a_, unit, count, true)) {
@@ -406,8 +417,8 @@ class Answer {
                            [id](const CoalitionOperation& op) { return op.id == id; });
     if (it == s_.coalitionOps.end()) return CommandResult::done();
     if (!accept) {
-      sim_.notify(it->organizer, SimNotice(NoticeKind::diplomacy,
-                                           nameOf(a_) + " اعتذرت عن المشاركة في العملية المشتركة"));
+      sim_.notify(it->organizer,
+                  SimNotice(NoticeKind::diplomacy, nameOf(a_) + " اعتذرت عن المشاركة في العملية المشتركة"));
       return CommandResult::done("اعتذرنا عن المشاركة");
     }
     if (std::optional<std::string> refusal = sim_.coalition().joinDefault(a_, id)) return putBack(*refusal);

@@ -19,17 +19,27 @@ constexpr double kHighest = 3;
 constexpr double kWeightCap = 0.25;
 constexpr double kAnnounceShift = 0.2;
 
-std::int64_t key(Good good) { return static_cast<std::int64_t>(enumIndex(good)); }
+std::int64_t key(Good good) {
+  return static_cast<std::int64_t>(enumIndex(good));
+}
 
-std::string statKey(Good good) { return "unp_" + std::to_string(enumIndex(good)); }
+std::string statKey(Good good) {
+  return "unp_" + std::to_string(enumIndex(good));
+}
 
 }  // namespace
 
 UnionSystem::UnionSystem(Sim& sim) : sim_(sim) {}
 
-bool UnionSystem::on() const { return sim_.state.settings.online && !sim_.state.medieval(); }
-MarketState& UnionSystem::m() { return sim_.state.market; }
-const MarketState& UnionSystem::m() const { return sim_.state.market; }
+bool UnionSystem::on() const {
+  return sim_.state.settings.online && !sim_.state.medieval();
+}
+MarketState& UnionSystem::m() {
+  return sim_.state.market;
+}
+const MarketState& UnionSystem::m() const {
+  return sim_.state.market;
+}
 
 double UnionSystem::ratioNow(Good good) const {
   const double base = goodDef(good).price;
@@ -69,11 +79,13 @@ void UnionSystem::daily() {
     double total = 0;
     for (int c : candidates) total += s.countries[static_cast<std::size_t>(c)].produced[g];
     std::vector<UnionShare> shares;
-    for (int c : candidates) shares.emplace_back(c, s.countries[static_cast<std::size_t>(c)].produced[g] / total);
+    for (int c : candidates)
+      shares.emplace_back(c, s.countries[static_cast<std::size_t>(c)].produced[g] / total);
     market.unionMembers.insertOrAssign(k, shares);
     if (auto* votes = market.unionVotes.get(k)) {
       votes->eraseIf([&](const auto& row) {
-        return std::none_of(shares.begin(), shares.end(), [&](const UnionShare& m) { return m.first == row.first; });
+        return std::none_of(shares.begin(), shares.end(),
+                            [&](const UnionShare& m) { return m.first == row.first; });
       });
     }
     const std::optional<double> old = target(good);
@@ -94,7 +106,8 @@ double UnionSystem::_median(Good good) const {
     pairs.emplace_back(voteOf(static_cast<int>(country), good).value_or(fallback), weight);
     total += weight;
   }
-  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   double running = 0;
   for (const auto& [vote, weight] : pairs) {
     running += weight;
@@ -120,7 +133,8 @@ void UnionSystem::_announce(Good good, std::optional<double> old, double now) {
   for (const auto& [country, share] : members(good)) countries.push_back(country);
   s.addNews(NewsItem(s.day, NewsKind::economy, text, {.countries = countries, .importance = 2}));
   for (std::int64_t c : countries) {
-    sim_.notify(static_cast<int>(c), SimNotice(NoticeKind::info, text + " (بتصويت الأعضاء)", {.topic = "world"}));
+    sim_.notify(static_cast<int>(c),
+                SimNotice(NoticeKind::info, text + " (بتصويت الأعضاء)", {.topic = "world"}));
   }
 }
 
@@ -137,7 +151,8 @@ std::vector<UnionShare> UnionSystem::members(Good good) const {
 
 bool UnionSystem::isMember(int country, Good good) const {
   const std::vector<UnionShare>* list = m().unionMembers.get(key(good));
-  return list && std::any_of(list->begin(), list->end(), [&](const UnionShare& s) { return s.first == country; });
+  return list &&
+         std::any_of(list->begin(), list->end(), [&](const UnionShare& s) { return s.first == country; });
 }
 
 std::optional<double> UnionSystem::voteOf(int country, Good good) const {

@@ -301,8 +301,8 @@ std::pair<std::optional<std::string>, std::string> BazaarSystem::buy(int buyer, 
                                                          s.nameOf(buyer) + " مقابل " + wholeNumber(takings) +
                                                          " مليون"));
   if (offer.isWeapon())
-    return {std::nullopt,
-            "اشتريت " + amount + " " + item + "، تصل خلال " + countedText(kDeliveryDays, nouns::day, CountCase::after)};
+    return {std::nullopt, "اشتريت " + amount + " " + item + "، تصل خلال " +
+                              countedText(kDeliveryDays, nouns::day, CountCase::after)};
   return {std::nullopt, "اشتريت " + amount + " " + item};
 }
 

@@ -147,7 +147,8 @@ BuildCheck BuildCommands::_check(int country, int province, BuildingType type, c
   if (def.unique) {
     if (const BuildingInstance* standing = site.find(type)) {
       level = levelOf(standing->level + 1);
-      if (sim_.facilities().maxLevel(country, def) < level) return refuse([] { return std::string(kTopLevel); });
+      if (sim_.facilities().maxLevel(country, def) < level)
+        return refuse([] { return std::string(kTopLevel); });
     }
     if (std::any_of(c.construction.begin(), c.construction.end(),
                     [&](const ConstructionProject& p) { return p.province == province && p.type == type; }))
@@ -212,31 +213,37 @@ std::optional<BuildCheck> BuildCommands::_refusedBeforeSite(int country, Buildin
   for (const auto& [merged, into] : kMergedInto) {
     if (type == merged)
       return refusal<kTexts>(
-          [into] { return "دُمج في " + buildingDef(into).name + ": ابنِه بدلاً منه، والقائم منه يبقى يعمل معه"; },
+          [into] {
+            return "دُمج في " + buildingDef(into).name + ": ابنِه بدلاً منه، والقائم منه يبقى يعمل معه";
+          },
           true);
   }
   if (isMilitaryBase(type) && basesBuilt(country) >= baseLimit(country)) {
     return refusal<kTexts>(
         [&] {
-          return "بلغت حد القواعد العسكرية (" + std::to_string(baseLimit(country)) + "): يزيد بكبر أرضك ونمو اقتصادك";
+          return "بلغت حد القواعد العسكرية (" + std::to_string(baseLimit(country)) +
+                 "): يزيد بكبر أرضك ونمو اقتصادك";
         },
         true);
   }
   if (!isDefenceSite(type) && sim_.facilities().full(country, def.category))
-    return refusal<kTexts>([&] { return sim_.facilities().blocker(country, def.category).value_or(""); }, true);
+    return refusal<kTexts>([&] { return sim_.facilities().blocker(country, def.category).value_or(""); },
+                           true);
   return std::nullopt;
 }
 
 // The country's research, the buildings it needs first and its free construction capacity, tested once
 // the site fits: they too refuse every site of the country alike.
 template <bool kTexts, class Counts>
-std::optional<BuildCheck> BuildCommands::_refusedAfterSite(int country, BuildingType type, const BuildingDef& def,
-                                                           int level, const Counts& counts) const {
+std::optional<BuildCheck> BuildCommands::_refusedAfterSite(int country, BuildingType type,
+                                                           const BuildingDef& def, int level,
+                                                           const Counts& counts) const {
   const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
   const TechBranch branch = buildingBranch(type);
   if (c.techLevel(branch) < def.minTech) {
     return refusal<kTexts>(
-        [&] { return "يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech); }, true);
+        [&] { return "يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech); },
+        true);
   }
   if (level == 1 && buildingPrereqs().get(type)) {
     std::vector<std::string> missing = _missingPrereqs(type, counts(country));

@@ -92,8 +92,8 @@ class BuildCommands {
   template <bool kTexts>
   std::optional<BuildCheck> _refusedBeforeSite(int country, BuildingType type, const BuildingDef& def) const;
   template <bool kTexts, class Counts>
-  std::optional<BuildCheck> _refusedAfterSite(int country, BuildingType type, const BuildingDef& def, int level,
-                                              const Counts& counts) const;
+  std::optional<BuildCheck> _refusedAfterSite(int country, BuildingType type, const BuildingDef& def,
+                                              int level, const Counts& counts) const;
   double _repeatFactor(int country, BuildingType type, const BuildingCounts& have) const;
   static std::vector<std::string> _missingPrereqs(BuildingType type, const BuildingCounts& have);
   double _materialCost(const BuildingDef& def, int level, const CountryState& country) const;

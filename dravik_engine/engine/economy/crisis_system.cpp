@@ -22,11 +22,14 @@ constexpr double kDefaultWorldInflation = 0.03;
 constexpr const char* kNextCrisis = "nextCrisis";
 constexpr const char* kNoAnswer = "none";
 
-double clampScore(double x) { return std::clamp(x, 0.0, 100.0); }
+double clampScore(double x) {
+  return std::clamp(x, 0.0, 100.0);
+}
 
 void addTemp(CountryState& c, const ModifierMap& modifiers, double scale, std::int64_t until,
              const std::string& label) {
-  for (const auto& [key, value] : modifiers) c.tempModifiers.push_back(TempModifier{key, value * scale, until, label});
+  for (const auto& [key, value] : modifiers)
+    c.tempModifiers.push_back(TempModifier{key, value * scale, until, label});
 }
 
 }  // namespace
@@ -38,9 +41,10 @@ void CrisisSystem::daily() {
   if (state.medieval()) return;
   const double today = static_cast<double>(state.day);
   if (!state.stats.contains(kNextCrisis)) {
-    const double next = state.settings.online
-                            ? today + sim_.season()._realDays(48.0 + 24.0 * static_cast<double>(state.rng.nextInt(4)))
-                            : today + 240 + 240 * state.rng.nextDouble();
+    const double next =
+        state.settings.online
+            ? today + sim_.season()._realDays(48.0 + 24.0 * static_cast<double>(state.rng.nextInt(4)))
+            : today + 240 + 240 * state.rng.nextDouble();
     state.stats.insertOrAssign(kNextCrisis, next);
     return;
   }
@@ -54,7 +58,8 @@ void CrisisSystem::daily() {
   for (std::size_t i = 0; i < enumCount<CrisisKind>; ++i) {
     const auto kind = static_cast<CrisisKind>(i);
     if (!state.crises.empty() && state.crises.back().kind == kind) continue;
-    if (std::any_of(running.begin(), running.end(), [&](const Crisis* c) { return c->kind == kind; })) continue;
+    if (std::any_of(running.begin(), running.end(), [&](const Crisis* c) { return c->kind == kind; }))
+      continue;
     candidates.push_back(kind);
   }
   if (!candidates.empty()) start(state.rng.pick(candidates));
@@ -64,9 +69,9 @@ Crisis CrisisSystem::start(CrisisKind kind) {
   GameState& state = sim_.state;
   const CrisisDef& def = crisisDef(kind);
   const double severity = state.rng.range(0.7, 1.3);
-  const std::int64_t days =
-      state.settings.online ? sim_.season()._realDays(24.0 + static_cast<double>(state.rng.nextInt(25)))
-                            : def.minDays + state.rng.nextInt(def.maxDays - def.minDays + 1);
+  const std::int64_t days = state.settings.online
+                                ? sim_.season()._realDays(24.0 + static_cast<double>(state.rng.nextInt(25)))
+                                : def.minDays + state.rng.nextInt(def.maxDays - def.minDays + 1);
   Crisis crisis;
   crisis.id = state.newId();
   crisis.kind = kind;
@@ -77,8 +82,9 @@ Crisis CrisisSystem::start(CrisisKind kind) {
   if (state.crises.size() > kCrisisLimit) state.crises.erase(state.crises.begin());
 
   const double today = static_cast<double>(state.day);
-  const double next = state.settings.online ? today + sim_.season()._realDays(168)
-                                            : today + static_cast<double>(days) * 0.5 + state.rng.range(450, 900);
+  const double next = state.settings.online
+                          ? today + sim_.season()._realDays(168)
+                          : today + static_cast<double>(days) * 0.5 + state.rng.range(450, 900);
   state.stats.insertOrAssign(kNextCrisis, next);
 
   std::vector<Good> rising;
@@ -89,8 +95,8 @@ Crisis CrisisSystem::start(CrisisKind kind) {
     const double shift = percent * severity;
     state.market.shocks.push_back(PriceShock{good, shift, crisis.end});
     const double q = roundHalfAway(shift);
-    const std::string text = def.name + ": سعر " + goodDef(good).name + " " + (q < 0 ? "ينخفض" : "يرتفع") + " " +
-                             wholeNumber(std::fabs(q)) + "% فوق سعر اتحادكم حتى تنتهي الأزمة";
+    const std::string text = def.name + ": سعر " + goodDef(good).name + " " + (q < 0 ? "ينخفض" : "يرتفع") +
+                             " " + wholeNumber(std::fabs(q)) + "% فوق سعر اتحادكم حتى تنتهي الأزمة";
     if (const auto* members = state.market.unionMembers.get(static_cast<std::int64_t>(enumIndex(good)))) {
       for (const auto& [member, share] : *members)
         sim_.notify(static_cast<int>(member), SimNotice(NoticeKind::info, text, {.topic = "world"}));
@@ -139,10 +145,14 @@ std::vector<const CrisisOption*> CrisisSystem::optionsFor(int country, const Cri
 
 bool CrisisSystem::fits(int country, const CrisisOption& option) const {
   switch (option.fit) {
-    case CrisisFit::all: return true;
-    case CrisisFit::energyExporter: return energyExporter(country);
-    case CrisisFit::foodExporter: return foodExporter(country);
-    case CrisisFit::goldHolder: return goldHolder(country);
+    case CrisisFit::all:
+      return true;
+    case CrisisFit::energyExporter:
+      return energyExporter(country);
+    case CrisisFit::foodExporter:
+      return foodExporter(country);
+    case CrisisFit::goldHolder:
+      return goldHolder(country);
   }
   return false;
 }
@@ -151,7 +161,9 @@ bool CrisisSystem::energyExporter(int country) const {
   return importShare(country, {Good::oil, Good::gas, Good::fuel, Good::coal}) < -0.004;
 }
 
-bool CrisisSystem::foodExporter(int country) const { return importShare(country, {Good::food}) < -0.002; }
+bool CrisisSystem::foodExporter(int country) const {
+  return importShare(country, {Good::food}) < -0.002;
+}
 
 bool CrisisSystem::goldHolder(int country) const {
   return goldValue(country) > sim_.state.countries[static_cast<std::size_t>(country)].gdp * 0.0005;
@@ -180,7 +192,8 @@ std::optional<std::string> CrisisSystem::blocker(int country, const Crisis& cris
 std::pair<std::optional<std::string>, std::string> CrisisSystem::respond(int country, std::int64_t crisisId,
                                                                          std::string_view optionId) {
   GameState& state = sim_.state;
-  auto found = std::find_if(state.crises.begin(), state.crises.end(), [&](const Crisis& c) { return c.id == crisisId; });
+  auto found = std::find_if(state.crises.begin(), state.crises.end(),
+                            [&](const Crisis& c) { return c.id == crisisId; });
   if (found == state.crises.end()) return {"أزمة غير معروفة", ""};
   Crisis& crisis = *found;
   const auto& options = crisis.def().options;
@@ -251,7 +264,8 @@ void CrisisSystem::monthly() {
   }
   // Kept as the save writes it (4 decimals), so a reloaded world goes on exactly as this one.
   state.inflationHistory.push_back(roundTo(gdp > 0 ? weighted / gdp : kDefaultWorldInflation, 4));
-  if (state.inflationHistory.size() > kInflationHistoryLimit) state.inflationHistory.erase(state.inflationHistory.begin());
+  if (state.inflationHistory.size() > kInflationHistoryLimit)
+    state.inflationHistory.erase(state.inflationHistory.begin());
 }
 
 double CrisisSystem::worldInflation() const {
@@ -259,7 +273,9 @@ double CrisisSystem::worldInflation() const {
   return history.empty() ? kDefaultWorldInflation : history.back();
 }
 
-double CrisisSystem::priceIndex(Good good) const { return sim_.economy().price(good) / goodDef(good).price; }
+double CrisisSystem::priceIndex(Good good) const {
+  return sim_.economy().price(good) / goodDef(good).price;
+}
 
 double CrisisSystem::commodityIndex() const {
   return 0.35 * priceIndex(Good::oil) + 0.15 * priceIndex(Good::gas) + 0.2 * priceIndex(Good::fuel) +
@@ -275,7 +291,8 @@ double CrisisSystem::importShare(int country, const std::vector<Good>& goods) co
 }
 
 double CrisisSystem::importedInflation(int country) const {
-  const double share = std::clamp(importShare(country, {Good::oil, Good::gas, Good::fuel, Good::food}), 0.0, 0.2);
+  const double share =
+      std::clamp(importShare(country, {Good::oil, Good::gas, Good::fuel, Good::food}), 0.0, 0.2);
   return (commodityIndex() - 1) * (share * 0.5 + 0.012) +
          std::clamp(worldInflation() - kDefaultWorldInflation, 0.0, 0.3) * 0.3;
 }

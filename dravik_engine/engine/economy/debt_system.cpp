@@ -143,15 +143,15 @@ std::optional<GrantRefusal> DebtSystem::grant(int lender, int borrower, int mont
   loan.instalment = instalment(amount, months, rate);
   loan.balance = months * loan.instalment;
   s.stateLoans.push_back(loan);
-  const bool held = guard.pay(lender, borrower, "loan",
-                              "قرض " + countedText(months, nouns::month) + " بفائدة " + wholeNumber(rate * 100) + "%",
-                              amount);
+  const bool held = guard.pay(
+      lender, borrower, "loan",
+      "قرض " + countedText(months, nouns::month) + " بفائدة " + wholeNumber(rate * 100) + "%", amount);
   s.addRelation(lender, borrower, 6);
   // A held loan is announced by the guard and arrives later.
   if (!held)
     sim_.notify(borrower, SimNotice(NoticeKind::success, "وافقت " + s.nameOf(lender) + " على القرض: وصلنا " +
-                                                           wholeNumber(amount) + " مليون، القسط الشهري " +
-                                                           wholeNumber(loan.instalment) + " مليون"));
+                                                             wholeNumber(amount) + " مليون، القسط الشهري " +
+                                                             wholeNumber(loan.instalment) + " مليون"));
   return std::nullopt;
 }
 
@@ -200,7 +200,7 @@ std::optional<std::string> DebtSystem::complain(int lender, std::int64_t loanId,
   const StateLoan* loan = _loan(loanId);
   if (!loan || loan->lender != lender) return "الدين غير موجود";
   const auto chosen = std::find_if(std::begin(debtRemedies), std::end(debtRemedies),
-                                  [remedy](const DebtRemedy& r) { return r.key == remedy; });
+                                   [remedy](const DebtRemedy& r) { return r.key == remedy; });
   if (chosen == std::end(debtRemedies)) return "اختر العقوبة المطلوبة";
   const std::string description(chosen->label);
   if (loan->missStreak == 0) return "لا يمكن الشكوى قبل أن تتأخر الدولة المدينة عن قسط";

@@ -194,7 +194,8 @@ void EconomySystem::dailyFinance() {
 
     const double weight = 0.4 + 0.6 * c.stability / 100;
     const double tourism = multiplierOf(_mod(i, DailyMod::tourism));
-    const double other = c.gdp * 0.01 / 365 * tourism * weight + _freshEffect(i, tourismRow) * tourism * weight +
+    const double other = c.gdp * 0.01 / 365 * tourism * weight +
+                         _freshEffect(i, tourismRow) * tourism * weight +
                          _freshEffect(i, exportRow) * c.tradeEfficiency +
                          _freshEffect(i, transitRow) * c.tradeEfficiency + _canalIncome(i);
 

@@ -124,9 +124,9 @@ const TraitTable& typeTraits() {
 
 // The names of EconomySystem::DailyMod, in its order.
 constexpr std::string_view kDailyModNames[] = {
-    "energyDemand",   "renewableOutput",   "powerOutput",       "allRawOutput", "miningOutput",
-    "industryOutput", "farmOutput",        "dryFarming",        "importCost",   "tradeIncome",
-    "taxRate",        "taxEfficiency",     "tourism",           "subsidySpend", "debtInterest",
+    "energyDemand",   "renewableOutput",   "powerOutput",       "allRawOutput",   "miningOutput",
+    "industryOutput", "farmOutput",        "dryFarming",        "importCost",     "tradeIncome",
+    "taxRate",        "taxEfficiency",     "tourism",           "subsidySpend",   "debtInterest",
     "transitIncome",  "constructionSpeed", "factoryBuildSpeed", "blockadeResist",
 };
 
@@ -230,7 +230,8 @@ EconomySystem::GroundFactors EconomySystem::_groundOf(const ProvinceDef& site) {
 
 double EconomySystem::renewableSiteFactor(const BuildingDef& def, const ProvinceDef& site,
                                           double renewableOutput) {
-  return siteFactor(def.effects.contains("solar"), def.effects.contains("wind"), _groundOf(site), renewableOutput);
+  return siteFactor(def.effects.contains("solar"), def.effects.contains("wind"), _groundOf(site),
+                    renewableOutput);
 }
 
 // ---- the daily step -------------------------------------------------------------------------
@@ -262,7 +263,8 @@ void EconomySystem::_gatherSites(int province, int controller, ProvinceSites& si
     }
     const double size = static_cast<double>(b.level) * b.condition;
     if (!(size > 0)) continue;
-    for (const auto& [good, quantity] : def.inputs) sites.needs.emplace_back(enumIndex(good), quantity * size);
+    for (const auto& [good, quantity] : def.inputs)
+      sites.needs.emplace_back(enumIndex(good), quantity * size);
     if (def.power < 0) sites.draws.push_back(-def.power * size);
   }
   sites.farmWater = water.total();

@@ -113,7 +113,6 @@ class EconomySystem {
   /// Damages every building of the province by a share of its condition; returns the GDP lost.
   double damageProvince(int province, double fraction);
 
-
   // ---- weekly step
   /// One strait's rule for one country: none while nobody holds the strait, 0 free
   /// passage, a toll in percent, or negative for closed.
@@ -189,7 +188,8 @@ class EconomySystem {
   // ---- world market
   void _ledger(int country, std::string_view key, double amount);
   /// marketOrder with the food storage's effect row looked up by the caller, once for the day.
-  double _marketOrder(int country, Good good, bool energySanctioned, std::optional<std::size_t> foodStorageRow) const;
+  double _marketOrder(int country, Good good, bool energySanctioned,
+                      std::optional<std::size_t> foodStorageRow) const;
   /// _ledger for the clearing's imports and exports lines, through tradeLine_.
   void _tradeLedger(std::size_t country, bool imports, double amount);
   void _clearGood(Good good);
@@ -319,7 +319,7 @@ class EconomySystem {
   // buildings' stamps then: while the same provinces hold the same buildings the sum is
   // the one the walk over them would give, figure for figure.
   struct UpkeepSum {
-    const void* table = nullptr;  // the upkeep weights it was summed with
+    const void* table = nullptr;                      // the upkeep weights it was summed with
     std::vector<std::pair<int, std::uint64_t>> from;  // province, buildings' stamp
     double upkeep = 0;
   };

@@ -31,7 +31,8 @@ double EconomySystem::tradeEfficiencyOf(int country, const StraitRuleFn& straitR
   if (country < 0 || country >= state.n()) throw std::out_of_range("tradeEfficiencyOf: no such country");
   int economicBlocs = 0;
   for (const Bloc& bloc : state.blocs)
-    economicBlocs += bloc.economic() && std::find(bloc.members.begin(), bloc.members.end(), country) != bloc.members.end();
+    economicBlocs +=
+        bloc.economic() && std::find(bloc.members.begin(), bloc.members.end(), country) != bloc.members.end();
   const int freeTrade = state.countTreatiesOf(country, TreatyType::freeTrade);
   const double pipeline = _effectAt(country, _effectRow("pipeline"));
   return _tradeEfficiency(country, straitRule,
@@ -51,7 +52,8 @@ double EconomySystem::_tradeEfficiency(int country, const StraitRuleFn& straitRu
   for (int k = counts.economicBlocs; k > 0; --k) e += 0.04;
   e -= sim_.council().sanctionPressure(country);
   // Resistance and pipelines soften a blockade; they never turn it into a gain.
-  e -= sim_.naval().blockadeLevel(country) * std::max(0.0, 1 - _mod(country, DailyMod::blockadeResist) - pipeline);
+  e -= sim_.naval().blockadeLevel(country) *
+       std::max(0.0, 1 - _mod(country, DailyMod::blockadeResist) - pipeline);
   const WorldAtlas& atlas = sim_.atlas();
   const std::string_view id = static_cast<std::size_t>(country) < atlas.countries.size()
                                   ? std::string_view(atlas.countries[country].id)

@@ -7,8 +7,8 @@
 
 #include <array>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/enum_table.h"
@@ -103,7 +103,7 @@ class FacilitySystem {
   CapWork* _live(CountryState& country, BuildingCategory category);
 
   Sim& sim_;
-  mutable std::vector<int> homeProvinces_;  // by country, built on first use
+  mutable std::vector<int> homeProvinces_;                   // by country, built on first use
   mutable std::optional<std::pair<int, PerCategory>> held_;  // see holdCounts
 };
 

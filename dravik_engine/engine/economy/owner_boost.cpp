@@ -57,7 +57,8 @@ bool OwnerBoost::remove(Sim& sim, int country, std::string_view key) {
   GameState& s = sim.state;
   if (country < 0 || country >= s.n()) return false;
   CountryState& c = s.countries[static_cast<std::size_t>(country)];
-  if (std::erase_if(c.tempModifiers, [key](const TempModifier& m) { return boostOf(m, key); }) == 0) return false;
+  if (std::erase_if(c.tempModifiers, [key](const TempModifier& m) { return boostOf(m, key); }) == 0)
+    return false;
   sim.recomputeModifiers(c);
   return true;
 }

@@ -69,7 +69,8 @@ void ResearchSystem::daily() {
   partners_.clear();
   for (const Treaty& t : state.treaties) {
     if (!t.active || t.type != TreatyType::techCooperation) continue;
-    if (t.a >= 0 && t.a < state.n()) partners_.emplace_back(static_cast<int>(t.a), static_cast<int>(t.other(t.a)));
+    if (t.a >= 0 && t.a < state.n())
+      partners_.emplace_back(static_cast<int>(t.a), static_cast<int>(t.other(t.a)));
     if (t.b != t.a && t.b >= 0 && t.b < state.n())
       partners_.emplace_back(static_cast<int>(t.b), static_cast<int>(t.other(t.b)));
   }

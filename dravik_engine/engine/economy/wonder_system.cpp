@@ -119,10 +119,11 @@ std::optional<std::string> WonderSystem::start(int country, WonderType wonder) {
   w().projects.push_back({country, wonder, static_cast<int>(s.day), daysFor(wonder), def.cost, 0, false});
 
   const std::string name = s.nameOf(country);
-  std::string body = rivals.empty()
-                         ? "أول دولة تدخل السباق على هذا المشروع العظيم"
-                         : "تنضم إلى السباق: " + countedText(static_cast<long long>(rivals.size() + 1), nouns::country) +
-                               (rivals.size() == 1 ? " تتنافسان الآن" : " تتنافس الآن");
+  std::string body =
+      rivals.empty()
+          ? "أول دولة تدخل السباق على هذا المشروع العظيم"
+          : "تنضم إلى السباق: " + countedText(static_cast<long long>(rivals.size() + 1), nouns::country) +
+                (rivals.size() == 1 ? " تتنافسان الآن" : " تتنافس الآن");
   s.addNews(NewsItem(s.day, NewsKind::world, name + " تبدأ بناء " + quoted(wonder),
                      {.bodyAr = std::move(body), .countries = {country}, .importance = 2}));
   for (const WonderProject& rival : rivals) {

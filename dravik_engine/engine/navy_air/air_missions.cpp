@@ -60,8 +60,8 @@ void StrikeSystem::dailyAirMissions() {
 
     const int host = s.provinces[static_cast<std::size_t>(wing->base)].controller();
     if (host >= 0 && host != owner) {
-      sim_.notify(host, SimNotice(NoticeKind::info,
-                                  "طائرات " + s.nameOf(owner) + " انطلقت من مطاراتنا لضرب " + placeName(target)));
+      sim_.notify(host, SimNotice(NoticeKind::info, "طائرات " + s.nameOf(owner) +
+                                                        " انطلقت من مطاراتنا لضرب " + placeName(target)));
       if (host != defender) s.setRelation(defender, host, s.relation(defender, host) - 2);
     }
 
@@ -70,7 +70,8 @@ void StrikeSystem::dailyAirMissions() {
     for (const auto& [type, count] : wing->units) {
       const UnitDef* def = defOf(type);
       if (!def || !(def->strike > 0) || def->expendable || km > kReachFactor * def->range) continue;
-      const auto flown = static_cast<std::int64_t>(std::floor(static_cast<double>(count) * 0.5 * wing->readiness));
+      const auto flown =
+          static_cast<std::int64_t>(std::floor(static_cast<double>(count) * 0.5 * wing->readiness));
       sorties += flown;
       raw += static_cast<double>(flown) * def->strike;
     }
@@ -79,8 +80,9 @@ void StrikeSystem::dailyAirMissions() {
     const double R = defenseScore(defender, target);
     const double fighters = static_cast<double>(wing->count(UnitType::fighterGen5));
     // Many stealth fighters can push the rate below 0; losses never add aircraft.
-    const double lossRate = std::max(
-        0.0, R / (R + 25) * 0.08 * (1 - 0.6 * fighters / static_cast<double>(std::max<std::int64_t>(sorties, 1))));
+    const double lossRate =
+        std::max(0.0, R / (R + 25) * 0.08 *
+                          (1 - 0.6 * fighters / static_cast<double>(std::max<std::int64_t>(sorties, 1))));
     std::vector<std::pair<UnitType, std::int64_t>> losses;
     for (const auto& [type, count] : wing->units) {
       const UnitDef* def = defOf(type);
@@ -104,8 +106,8 @@ void StrikeSystem::dailyAirMissions() {
     const int base = wing->base;
     const std::string effects = _applyStrike(owner, defender, target, kind, raw * (1 - R / (R + 20)));
 
-    std::string text = "غارة جوية على " + placeName(target) + ": " + countedText(sorties, nouns::sortie) + "، خسارة " +
-                       std::to_string(transitLost + shotDown) + " طائرة";
+    std::string text = "غارة جوية على " + placeName(target) + ": " + countedText(sorties, nouns::sortie) +
+                       "، خسارة " + std::to_string(transitLost + shotDown) + " طائرة";
     if (transitLost >= 1) text += " (منها " + std::to_string(transitLost) + " في أجواء دول عبرناها)";
     text += " — " + effects;
     s.strikeReports.push_back(

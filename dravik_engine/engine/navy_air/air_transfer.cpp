@@ -30,7 +30,9 @@ double loadOf(const UnitMap& aircraft, bool toFleet) {
 
 AirTransfer::AirTransfer(Sim& sim) : sim_(sim) {}
 
-int AirTransfer::flightDays(double km) { return static_cast<int>(std::ceil(km / 1500)) + 1; }
+int AirTransfer::flightDays(double km) {
+  return static_cast<int>(std::ceil(km / 1500)) + 1;
+}
 
 std::vector<int> AirTransfer::_airfields(int country) const {
   std::vector<int> out = sim_.index.airBases(country);
@@ -77,12 +79,14 @@ std::vector<AirDestination> AirTransfer::destinations(int country, int fromProvi
     out.push_back(std::move(d));
   }
   // Equal distances keep airfields before fleets, each in its list order.
-  std::stable_sort(out.begin(), out.end(), [](const AirDestination& a, const AirDestination& b) { return a.km < b.km; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const AirDestination& a, const AirDestination& b) { return a.km < b.km; });
   return out;
 }
 
 std::optional<std::string> AirTransfer::send(int country, const UnitMap& aircraft,
-                                             std::optional<std::int64_t> fromWing, std::optional<int> toAirfield,
+                                             std::optional<std::int64_t> fromWing,
+                                             std::optional<int> toAirfield,
                                              std::optional<std::int64_t> fromFleet,
                                              std::optional<std::int64_t> toFleet) {
   GameState& s = sim_.state;
@@ -112,7 +116,8 @@ std::optional<std::string> AirTransfer::send(int country, const UnitMap& aircraf
   for (const auto& [type, count] : chosen) {
     const std::int64_t have = held.valueOr(type, 0);
     if (have < count) return "لا نملك هنا إلا " + unitCountText(have, type, CountCase::after);
-    if (toFleet && !FleetCommand::carrierCapable(type)) return unitDef(type).name + " لا تهبط على حاملة طائرات";
+    if (toFleet && !FleetCommand::carrierCapable(type))
+      return unitDef(type).name + " لا تهبط على حاملة طائرات";
   }
 
   const int start = wing ? wing->base : fleet->base;
@@ -197,7 +202,8 @@ void AirTransfer::daily() {
         it->mission = AirMission::support;
       }
       sim_.notify(owner, SimNotice(NoticeKind::info,
-                                   "هبطت طائراتنا في مطار " + sim_.atlas().provinces[static_cast<std::size_t>(base)].nameAr,
+                                   "هبطت طائراتنا في مطار " +
+                                       sim_.atlas().provinces[static_cast<std::size_t>(base)].nameAr,
                                    {.province = base}));
       continue;
     }
@@ -211,8 +217,9 @@ void AirTransfer::daily() {
       sim_.notify(owner, SimNotice(NoticeKind::warning, "لم تجد طائراتنا حاملاتها فعادت إلى الوطن"));
     } else {
       for (const auto& [type, count] : arriving) fleet->aircraft[type] += count;
-      sim_.notify(owner, SimNotice(NoticeKind::info, "هبطت طائراتنا على حاملات أسطول " +
-                                                         sim_.atlas().provinces[static_cast<std::size_t>(fleet->base)].nameAr));
+      sim_.notify(owner, SimNotice(NoticeKind::info,
+                                   "هبطت طائراتنا على حاملات أسطول " +
+                                       sim_.atlas().provinces[static_cast<std::size_t>(fleet->base)].nameAr));
     }
   }
 }

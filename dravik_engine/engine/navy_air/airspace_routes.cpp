@@ -23,7 +23,9 @@ constexpr int kCellColumns = 400;
 constexpr double kTransitRelation = -4;
 constexpr std::int64_t kTransitClaimDays = 180;
 
-int cellKey(int row, int column) { return (row + 90) * kCellColumns + (column + 180); }
+int cellKey(int row, int column) {
+  return (row + 90) * kCellColumns + (column + 180);
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ int AirspaceSystem::provinceAt(double latitude, double longitude) const {
   const WorldAtlas& atlas = sim_.atlas();
   if (grid_.empty()) {
     for (const ProvinceDef& p : atlas.provinces) {
-      grid_[cellKey(static_cast<int>(std::floor(p.lat)), static_cast<int>(std::floor(p.lon)))].push_back(p.index);
+      grid_[cellKey(static_cast<int>(std::floor(p.lat)), static_cast<int>(std::floor(p.lon)))].push_back(
+          p.index);
     }
   }
   const int row = static_cast<int>(std::floor(latitude));
@@ -66,7 +69,8 @@ bool AirspaceSystem::permitted(int flyer, int other) const {
 std::vector<AirCrossing> AirspaceSystem::route(int flyer, int fromProvince, int toProvince) const {
   const GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
-  const int n = std::clamp(static_cast<int>(std::ceil(atlas.distanceKm(fromProvince, toProvince) / 80)), 2, 120);
+  const int n =
+      std::clamp(static_cast<int>(std::ceil(atlas.distanceKm(fromProvince, toProvince) / 80)), 2, 120);
   const int targetController = s.provinces[static_cast<std::size_t>(toProvince)].controller();
   const ProvinceDef& a = atlas.provinces[static_cast<std::size_t>(fromProvince)];
   const ProvinceDef& b = atlas.provinces[static_cast<std::size_t>(toProvince)];
@@ -89,15 +93,22 @@ std::vector<AirCrossing> AirspaceSystem::route(int flyer, int fromProvince, int 
 
 double AirspaceSystem::evasion(UnitType type) {
   switch (type) {
-    case UnitType::fighterGen5: return 0.9;
-    case UnitType::fighterGen45: return 0.4;
-    case UnitType::fighterGen4: return 0.25;
+    case UnitType::fighterGen5:
+      return 0.9;
+    case UnitType::fighterGen45:
+      return 0.4;
+    case UnitType::fighterGen4:
+      return 0.25;
     case UnitType::combatDrone:
-    case UnitType::reconDrone: return 0.3;
+    case UnitType::reconDrone:
+      return 0.3;
     case UnitType::groundAttack:
-    case UnitType::attackHelicopter: return 0.1;
-    case UnitType::bomber: return std::max(unitDef(type).evasion, 0.1);
-    default: return unitDef(type).evasion;
+    case UnitType::attackHelicopter:
+      return 0.1;
+    case UnitType::bomber:
+      return std::max(unitDef(type).evasion, 0.1);
+    default:
+      return unitDef(type).evasion;
   }
 }
 
@@ -115,8 +126,8 @@ std::int64_t AirspaceSystem::transit(AirWing& wing, int targetProvince) {
         if (unitDef(type).domain != UnitDomain::air) continue;
         const double p = defense / (defense + 25) * 0.12 * (1 - evasion(type));
         const bool extra = s.rng.nextDouble() < p;
-        const std::int64_t down =
-            std::min(count, static_cast<std::int64_t>(std::floor(static_cast<double>(count) * p)) + (extra ? 1 : 0));
+        const std::int64_t down = std::min(
+            count, static_cast<std::int64_t>(std::floor(static_cast<double>(count) * p)) + (extra ? 1 : 0));
         if (down > 0) {
           wing.add(type, -down);
           lost += down;
@@ -124,9 +135,10 @@ std::int64_t AirspaceSystem::transit(AirWing& wing, int targetProvince) {
       }
     }
     s.setRelation(wing.owner, x.country, s.relation(wing.owner, x.country) + kTransitRelation);
-    s.countries[static_cast<std::size_t>(x.country)].casusBelli.insertOrAssign(wing.owner, s.day + kTransitClaimDays);
+    s.countries[static_cast<std::size_t>(x.country)].casusBelli.insertOrAssign(wing.owner,
+                                                                               s.day + kTransitClaimDays);
     const std::string place = sim_.atlas().provinces[static_cast<std::size_t>(x.province)].nameAr;
-    const std::string shot = lost >= 1      ? "، وأسقط دفاعنا الجوي " + std::to_string(lost) + " منها"
+    const std::string shot = lost >= 1 ? "، وأسقط دفاعنا الجوي " + std::to_string(lost) + " منها"
                              : defense > 0 ? "، ولم يُسقط دفاعنا شيئاً"
                                            : "، ولا دفاع جوي لدينا هناك";
     sim_.notify(x.country, SimNotice(NoticeKind::danger,
@@ -153,7 +165,9 @@ bool AirspaceSystem::_holds(int owner, int province) const {
   return s.baseAt(owner, province) != nullptr || hosts(c, owner);
 }
 
-bool AirspaceSystem::baseHeld(const AirWing& wing) const { return _holds(wing.owner, wing.base); }
+bool AirspaceSystem::baseHeld(const AirWing& wing) const {
+  return _holds(wing.owner, wing.base);
+}
 
 void AirspaceSystem::evacuateLost() {
   GameState& s = sim_.state;
@@ -162,7 +176,8 @@ void AirspaceSystem::evacuateLost() {
   for (const AirWing& wing : s.airWings)
     if (wing.owner >= 0 && !baseHeld(wing)) ids.push_back(wing.id);
   for (std::int64_t id : ids) {
-    auto it = std::find_if(s.airWings.begin(), s.airWings.end(), [id](const AirWing& w) { return w.id == id; });
+    auto it =
+        std::find_if(s.airWings.begin(), s.airWings.end(), [id](const AirWing& w) { return w.id == id; });
     if (it == s.airWings.end()) continue;
     AirWing& wing = *it;
     const int lost = wing.base;
@@ -184,26 +199,30 @@ void AirspaceSystem::evacuateLost() {
     }
     if (chosen < 0 && wing.owner < static_cast<int>(atlas.countries.size())) {
       const int capital = atlas.countries[static_cast<std::size_t>(wing.owner)].capitalProvince;
-      if (capital >= 0 && s.provinces[static_cast<std::size_t>(capital)].controller() == wing.owner) chosen = capital;
+      if (capital >= 0 && s.provinces[static_cast<std::size_t>(capital)].controller() == wing.owner)
+        chosen = capital;
     }
     const std::string lostName = atlas.provinces[static_cast<std::size_t>(lost)].nameAr;
     if (chosen < 0) {
       const int owner = wing.owner;
-      for (const auto& [type, count] : wing.units) s.countries[static_cast<std::size_t>(owner)].addDepot(type, count);
+      for (const auto& [type, count] : wing.units)
+        s.countries[static_cast<std::size_t>(owner)].addDepot(type, count);
       s.airWings.erase(it);
-      sim_.notify(owner, SimNotice(NoticeKind::danger,
-                                   "سقط مطار " + lostName + ": لم يبقَ لنا مطار، فعادت طائرات السرب إلى المخازن",
-                                   {.province = lost}));
+      sim_.notify(owner,
+                  SimNotice(NoticeKind::danger,
+                            "سقط مطار " + lostName + ": لم يبقَ لنا مطار، فعادت طائرات السرب إلى المخازن",
+                            {.province = lost}));
       continue;
     }
     wing.base = chosen;
     wing.mission = AirMission::support;
     wing.target.reset();
     wing.readiness = std::min(wing.readiness, 0.6);
-    sim_.notify(wing.owner, SimNotice(NoticeKind::danger,
-                                      "سقط مطار " + lostName + ": انسحب السرب إلى " +
-                                          atlas.provinces[static_cast<std::size_t>(chosen)].nameAr + " وتوقفت غاراته",
-                                      {.province = chosen}));
+    sim_.notify(wing.owner,
+                SimNotice(NoticeKind::danger,
+                          "سقط مطار " + lostName + ": انسحب السرب إلى " +
+                              atlas.provinces[static_cast<std::size_t>(chosen)].nameAr + " وتوقفت غاراته",
+                          {.province = chosen}));
   }
   if (!ids.empty()) sim_.military().invalidatePower();
 }

@@ -21,14 +21,16 @@ AirspaceSystem::AirspaceSystem(Sim& sim) : sim_(sim) {}
 
 bool AirspaceSystem::hosts(int host, int guest) const {
   const auto& list = sim_.state.airHosts;
-  return std::any_of(list.begin(), list.end(), [&](const AirHost& a) { return a.host == host && a.guest == guest; });
+  return std::any_of(list.begin(), list.end(),
+                     [&](const AirHost& a) { return a.host == host && a.guest == guest; });
 }
 
 std::pair<std::optional<std::string>, std::string> AirspaceSystem::request(int asker, int host) {
   GameState& s = sim_.state;
   const std::string hostName = s.nameOf(host);
   if (asker == host) return {"غير ممكن", ""};
-  if (host < 0 || host >= s.n() || !s.countries[static_cast<std::size_t>(host)].alive) return {"الدولة غير موجودة", ""};
+  if (host < 0 || host >= s.n() || !s.countries[static_cast<std::size_t>(host)].alive)
+    return {"الدولة غير موجودة", ""};
   if (s.atWar(asker, host)) return {"لا طلب من دولة في حرب معنا", ""};
   if (hosts(host, asker)) return {hostName + " تستضيف طيراننا بالفعل", ""};
   if (sim_.index.airBases(host).empty()) return {hostName + " لا تملك قاعدة جوية", ""};
@@ -40,13 +42,15 @@ std::pair<std::optional<std::string>, std::string> AirspaceSystem::request(int a
 
   if (s.isPlayer(host)) {
     sim_.diplomacy().proposeTo(
-        "تنقل أسرابها إلى قواعدنا الجوية وتنطلق منها لضرباتها، فتعبر أجواءنا بإذن. يُبلغنا كل هجوم ينطلق من أرضنا، "
+        "تنقل أسرابها إلى قواعدنا الجوية وتنطلق منها لضرباتها، فتعبر أجواءنا بإذن. يُبلغنا كل هجوم ينطلق من "
+        "أرضنا، "
         "ونستطيع إنهاء الاستضافة متى شئنا. انتبه: من تضربه قد يغضب منا.",
         asker, s.nameOf(asker) + " تطلب استضافة طيرانها في مطاراتنا", host, ProposalType::airHost, {},
         kRequestDays);
     return {std::nullopt, "أُرسل الطلب إلى " + hostName};
   }
-  if (!s.allied(host, asker) || s.relation(host, asker) < 30) return {"رفضت " + hostName + " استضافة طيراننا", ""};
+  if (!s.allied(host, asker) || s.relation(host, asker) < 30)
+    return {"رفضت " + hostName + " استضافة طيراننا", ""};
   grant(host, asker);
   return {std::nullopt, "وافقت " + hostName + ": انقل أسرابك إلى مطاراتها من بطاقة السرب"};
 }
@@ -56,8 +60,9 @@ void AirspaceSystem::grant(int host, int guest) {
   if (hosts(host, guest)) return;
   sim_.council().violate(host, guest, "air", "استضافت طيران " + s.nameOf(guest) + " في مطاراتها");
   s.airHosts.push_back(AirHost{guest, host, static_cast<int>(s.day)});
-  sim_.notify(guest, SimNotice(NoticeKind::diplomacy,
-                               s.nameOf(host) + " تستضيف طيراننا: انقل الأسراب إلى مطاراتها من بطاقة كل سرب"));
+  sim_.notify(guest,
+              SimNotice(NoticeKind::diplomacy,
+                        s.nameOf(host) + " تستضيف طيراننا: انقل الأسراب إلى مطاراتها من بطاقة كل سرب"));
 }
 
 std::optional<std::string> AirspaceSystem::end(int actor, int other) {
@@ -86,7 +91,8 @@ void AirspaceSystem::_close(const AirHost& record, const std::string& reason) {
     if (!home.empty()) {
       wing.base = home.front();
     } else {
-      for (const auto& [type, count] : wing.units) s.countries[static_cast<std::size_t>(wing.owner)].addDepot(type, count);
+      for (const auto& [type, count] : wing.units)
+        s.countries[static_cast<std::size_t>(wing.owner)].addDepot(type, count);
       disbanded.push_back(wing.id);
     }
   }
@@ -94,8 +100,8 @@ void AirspaceSystem::_close(const AirHost& record, const std::string& reason) {
     return std::find(disbanded.begin(), disbanded.end(), w.id) != disbanded.end();
   });
   sim_.military().invalidatePower();
-  sim_.notify(closing.guest, SimNotice(NoticeKind::warning,
-                                       reason + ": عادت أسرابنا من " + s.nameOf(closing.host) + " إلى الوطن"));
+  sim_.notify(closing.guest, SimNotice(NoticeKind::warning, reason + ": عادت أسرابنا من " +
+                                                                s.nameOf(closing.host) + " إلى الوطن"));
   sim_.notify(closing.host,
               SimNotice(NoticeKind::info, reason + ": غادرت أسراب " + s.nameOf(closing.guest) + " مطاراتنا"));
 }
@@ -103,7 +109,9 @@ void AirspaceSystem::_close(const AirHost& record, const std::string& reason) {
 void AirspaceSystem::daily() {
   const GameState& s = sim_.state;
   if (s.medieval()) return;
-  const auto alive = [&s](int c) { return c >= 0 && c < s.n() && s.countries[static_cast<std::size_t>(c)].alive; };
+  const auto alive = [&s](int c) {
+    return c >= 0 && c < s.n() && s.countries[static_cast<std::size_t>(c)].alive;
+  };
   const std::vector<AirHost> agreements = s.airHosts;
   for (const AirHost& a : agreements) {
     if (!alive(a.host) || !alive(a.guest) || s.atWar(a.host, a.guest)) _close(a, "انتهت استضافة الطيران");
@@ -111,7 +119,8 @@ void AirspaceSystem::daily() {
 }
 
 bool AirspaceSystem::_hasRoom(int province, std::int64_t aircraft) const {
-  return sim_.military().airBaseCapacity(province) - static_cast<double>(sim_.military().aircraftAt(province)) >=
+  return sim_.military().airBaseCapacity(province) -
+             static_cast<double>(sim_.military().aircraftAt(province)) >=
          static_cast<double>(aircraft);
 }
 

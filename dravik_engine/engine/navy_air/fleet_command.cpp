@@ -27,7 +27,9 @@ constexpr double kTogetherKm = 150;
 constexpr double kAttackKm = 900;
 constexpr int kAttackExchanges = 3;
 
-bool sailing(const Fleet& f) { return f.sailTo >= 0; }
+bool sailing(const Fleet& f) {
+  return f.sailTo >= 0;
+}
 
 }  // namespace
 
@@ -93,7 +95,8 @@ std::optional<std::string> FleetCommand::sail(int country, std::int64_t fleetId,
   const double days = sailDaysTo(*fleet, province);
   const double fuel = voyageFuel(*fleet, days);
   if (fuel > 0.01) {
-    if (std::optional<std::string> refusal = sim_.deploy().consume(country, {{Good::fuel, fuel}}, "إبحار الأسطول")) {
+    if (std::optional<std::string> refusal =
+            sim_.deploy().consume(country, {{Good::fuel, fuel}}, "إبحار الأسطول")) {
       *fleet = before;
       return refusal;
     }
@@ -111,11 +114,11 @@ std::optional<std::string> FleetCommand::_checkUnits(const Fleet& fleet, const U
   // A negative count is named before the empty choice it would otherwise hide behind.
   for (const auto& [type, count] : ships)
     if (count < 0) return "عدد غير صالح";
-  const bool chosen = std::any_of(ships.begin(), ships.end(), [](const auto& row) { return row.second >= 1; });
+  const bool chosen =
+      std::any_of(ships.begin(), ships.end(), [](const auto& row) { return row.second >= 1; });
   if (!chosen) return "اختر السفن";
   for (const auto& [type, count] : ships) {
-    if (count > fleet.count(type))
-      return "لا يوجد في الأسطول " + unitCountText(count, type);
+    if (count > fleet.count(type)) return "لا يوجد في الأسطول " + unitCountText(count, type);
   }
   return std::nullopt;
 }
@@ -145,8 +148,8 @@ std::pair<std::optional<std::int64_t>, std::optional<std::string>> FleetCommand:
   return {id, std::nullopt};
 }
 
-std::optional<std::string> FleetCommand::transfer(int country, std::int64_t fleetId, std::int64_t otherFleetId,
-                                                  const UnitMap& ships) {
+std::optional<std::string> FleetCommand::transfer(int country, std::int64_t fleetId,
+                                                  std::int64_t otherFleetId, const UnitMap& ships) {
   Fleet* from = _mine(country, fleetId);
   Fleet* to = _mine(country, otherFleetId);
   if (!from || !to || from == to) return "اختر أسطولين مختلفين";
@@ -190,17 +193,20 @@ std::vector<const Fleet*> FleetCommand::targets(const Fleet& fleet) const {
   return found;
 }
 
-std::optional<std::string> FleetCommand::attack(int country, std::int64_t fleetId, std::int64_t enemyFleetId) {
+std::optional<std::string> FleetCommand::attack(int country, std::int64_t fleetId,
+                                                std::int64_t enemyFleetId) {
   GameState& s = sim_.state;
   Fleet* ours = _mine(country, fleetId);
-  auto enemyIt = std::find_if(s.fleets.begin(), s.fleets.end(), [&](const Fleet& f) { return f.id == enemyFleetId; });
+  auto enemyIt =
+      std::find_if(s.fleets.begin(), s.fleets.end(), [&](const Fleet& f) { return f.id == enemyFleetId; });
   if (!ours || enemyIt == s.fleets.end()) return "الأسطول غير موجود";
   Fleet& enemy = *enemyIt;
   if (sailing(*ours)) return "الأسطول يبحر الآن";
   if (sailing(enemy)) return "الأسطول المعادي يبحر الآن ولا يمكن إدراكه";
   if (!s.atWar(country, enemy.owner)) return "لسنا في حرب مع " + s.nameOf(enemy.owner);
   if (sim_.atlas().distanceKm(ours->base, enemy.base) > kAttackKm)
-    return "الأسطول المعادي بعيد: أبحر إليه أولاً (أقل من " + std::to_string(static_cast<int>(kAttackKm)) + " كم)";
+    return "الأسطول المعادي بعيد: أبحر إليه أولاً (أقل من " + std::to_string(static_cast<int>(kAttackKm)) +
+           " كم)";
   // One attack a day for each attacking fleet, whatever the target.
   if (ours->lastAttack == s.day) return "هاجم هذا الأسطول اليوم: انتظر يوماً";
 
@@ -226,11 +232,12 @@ std::optional<std::string> FleetCommand::attack(int country, std::int64_t fleetI
                                      countedText(enemyLost, nouns::piece, CountCase::after) + " وخسرنا " +
                                      countedText(oursLost, nouns::piece, CountCase::after),
                                  {.province = place}));
-  sim_.notify(enemyOwner, SimNotice(NoticeKind::danger,
-                                    std::string(subs > 0.5 ? "غواصات" : "أسطول") + " " + s.nameOf(country) +
-                                        " هاجمت أسطولنا قبالة " + placeName + ": خسرنا " + std::to_string(enemyLost) +
-                                        " قطعة وخسروا " + std::to_string(oursLost),
-                                    {.province = place, .pause = true, .alert = true}));
+  sim_.notify(enemyOwner,
+              SimNotice(NoticeKind::danger,
+                        std::string(subs > 0.5 ? "غواصات" : "أسطول") + " " + s.nameOf(country) +
+                            " هاجمت أسطولنا قبالة " + placeName + ": خسرنا " + std::to_string(enemyLost) +
+                            " قطعة وخسروا " + std::to_string(oursLost),
+                        {.province = place, .pause = true, .alert = true}));
   naval.reportClash({ours}, {&enemy}, "ساحل " + placeName);
   // Sinking shifts the list, so the fleets are named by id from here on.
   const bool enemySunk = enemy.units.empty();

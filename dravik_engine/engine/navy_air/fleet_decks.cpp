@@ -20,9 +20,9 @@ namespace dravik {
 namespace {
 
 // The aircraft a carrier takes, in the order they keep their place on a crowded deck.
-constexpr std::array kCarrierAircraft = {UnitType::fighterGen5,   UnitType::fighterGen45, UnitType::fighterGen4,
-                                         UnitType::groundAttack,  UnitType::combatDrone,
-                                         UnitType::loiteringMunition};
+constexpr std::array kCarrierAircraft = {UnitType::fighterGen5, UnitType::fighterGen45,
+                                         UnitType::fighterGen4, UnitType::groundAttack,
+                                         UnitType::combatDrone, UnitType::loiteringMunition};
 constexpr double kSlack = 1e-9;
 
 }  // namespace
@@ -31,7 +31,9 @@ bool FleetCommand::carrierCapable(UnitType type) {
   return std::find(kCarrierAircraft.begin(), kCarrierAircraft.end(), type) != kCarrierAircraft.end();
 }
 
-double FleetCommand::deckSlot(UnitType type) { return type == UnitType::loiteringMunition ? 0.05 : 1; }
+double FleetCommand::deckSlot(UnitType type) {
+  return type == UnitType::loiteringMunition ? 0.05 : 1;
+}
 
 double FleetCommand::deckRoom(const Fleet& fleet) {
   return static_cast<double>(fleet.count(UnitType::carrier)) * unitDef(UnitType::carrier).deckCapacity;
@@ -43,7 +45,9 @@ double FleetCommand::deckUsed(const Fleet& fleet) {
   return used;
 }
 
-double FleetCommand::ferryKm(const Fleet& fleet) const { return sim_.strikes().distanceFrom(fleet.owner, fleet.base); }
+double FleetCommand::ferryKm(const Fleet& fleet) const {
+  return sim_.strikes().distanceFrom(fleet.owner, fleet.base);
+}
 
 void FleetCommand::_fitDeck(Fleet& fleet, Fleet* other) {
   double excess = deckUsed(fleet) - deckRoom(fleet);
@@ -103,8 +107,8 @@ std::optional<std::string> FleetCommand::embark(int country, std::int64_t fleetI
       return "لا تملك " + unitCountText(n, type, CountCase::after) + " في الوطن";
     const double km = ferryKm(*fleet);
     if (km > def.range) {
-      return def.plural + " لا تصل إلى الأسطول من أرضنا (" + wholeNumber(km) + " كم، مداها " + wholeNumber(def.range) +
-             " كم): قرّب الأسطول أولاً";
+      return def.plural + " لا تصل إلى الأسطول من أرضنا (" + wholeNumber(km) + " كم، مداها " +
+             wholeNumber(def.range) + " كم): قرّب الأسطول أولاً";
     }
     slots += static_cast<double>(n) * deckSlot(type);
   }

@@ -64,7 +64,8 @@ constexpr std::int64_t kShockDays = 3650;
 constexpr std::int64_t kOtherShocksWithin = 3000;
 
 bool aimsAtStrait(const Fleet& f, std::string_view id) {
-  return (f.mission == FleetMission::closeStrait || f.mission == FleetMission::escort) && f.targetStrait == id;
+  return (f.mission == FleetMission::closeStrait || f.mission == FleetMission::escort) &&
+         f.targetStrait == id;
 }
 
 // "12.3" or "12": a toll shown with its one decimal only when it has one.
@@ -102,7 +103,8 @@ std::optional<double> NavalSystem::straitRule(std::string_view strait, int count
   const std::int64_t* setter = s.straitRuleOwners.get(key);
   // Rules of an earlier holder do not bind; a new holder's strait is closed until it speaks.
   if (!setter || *setter != *holder) return -1;
-  if (country >= 0 && std::find(s.straitBlocFree.begin(), s.straitBlocFree.end(), key) != s.straitBlocFree.end()) {
+  if (country >= 0 &&
+      std::find(s.straitBlocFree.begin(), s.straitBlocFree.end(), key) != s.straitBlocFree.end()) {
     for (const Bloc& bloc : s.blocs) {
       const auto member = [&bloc](std::int64_t c) {
         return std::find(bloc.members.begin(), bloc.members.end(), c) != bloc.members.end();
@@ -157,19 +159,21 @@ std::optional<std::string> NavalSystem::setStraitRule(int country, std::string_v
     NewsOptions news;
     news.importance = 2;
     news.countries = {country};
-    s.addNews(NewsItem(s.day, NewsKind::world, holderName + " تعلن قواعد " + def->nameAr + ": " + text + " لكل الدول",
+    s.addNews(NewsItem(s.day, NewsKind::world,
+                       holderName + " تعلن قواعد " + def->nameAr + ": " + text + " لكل الدول",
                        std::move(news)));
     const WorldAtlas& atlas = sim_.atlas();
     for (const StraitDependent& d : straitDependents(id)) {
       const std::optional<int> c = atlas.indexOf(d.country);
-      if (!c || *c == country || !s.countries[static_cast<std::size_t>(*c)].alive || rules.contains(*c)) continue;
+      if (!c || *c == country || !s.countries[static_cast<std::size_t>(*c)].alive || rules.contains(*c))
+        continue;
       sim_.notify(*c, SimNotice(kind, holderName + " تسيطر على " + def->nameAr + ": " + text + " لتجارتنا",
                                 {.alert = alert}));
     }
   } else {
     rules.insertOrAssign(*forCountry, rule);
-    sim_.notify(*forCountry,
-                SimNotice(kind, holderName + " تسيطر على " + def->nameAr + " وقررت لنا: " + text, {.alert = alert}));
+    sim_.notify(*forCountry, SimNotice(kind, holderName + " تسيطر على " + def->nameAr + " وقررت لنا: " + text,
+                                       {.alert = alert}));
   }
   straitShocks();
   sim_.economy().updateTradeEfficiency();
@@ -271,7 +275,8 @@ void NavalSystem::_updateStraits() {
       if (!def) continue;
       const auto i = static_cast<std::size_t>(def - atlas.straits.data());
       if (f.mission == FleetMission::closeStrait) {
-        auto it = std::find_if(closing[i].begin(), closing[i].end(), [&f](const Closing& c) { return c.owner == f.owner; });
+        auto it = std::find_if(closing[i].begin(), closing[i].end(),
+                               [&f](const Closing& c) { return c.owner == f.owner; });
         if (it == closing[i].end()) it = closing[i].insert(closing[i].end(), {f.owner, 0.0});
         it->strength += fleetPower(f);
       } else if (f.mission == FleetMission::escort) {
@@ -297,7 +302,8 @@ void NavalSystem::_updateStraits() {
              s.provinces[static_cast<std::size_t>(p)].controller() == best.owner;
     });
     const double strength = best.strength * (onShore ? kShoreFactor : 1);
-    if (strength > kHoldOverEscorts * escort[i] && strength > kLeastHold) s.straits.insertOrAssign(def.id, best.owner);
+    if (strength > kHoldOverEscorts * escort[i] && strength > kLeastHold)
+      s.straits.insertOrAssign(def.id, best.owner);
   }
 
   for (const auto& [id, holder] : s.straits) {
@@ -307,11 +313,12 @@ void NavalSystem::_updateStraits() {
     news.bodyAr = "أسعار الطاقة والشحن ترتفع حول العالم.";
     news.importance = 3;
     news.countries = {holder};
-    s.addNews(NewsItem(s.day, NewsKind::world, "عاجل: " + s.nameOf(static_cast<int>(holder)) + " تغلق " + name,
-                       std::move(news)));
+    s.addNews(NewsItem(s.day, NewsKind::world,
+                       "عاجل: " + s.nameOf(static_cast<int>(holder)) + " تغلق " + name, std::move(news)));
     for (CountryState& c : s.countries) {
       if (c.index == holder || !c.alive) continue;
-      s.setRelation(c.index, static_cast<int>(holder), s.relation(c.index, static_cast<int>(holder)) - kClosingAnger);
+      s.setRelation(c.index, static_cast<int>(holder),
+                    s.relation(c.index, static_cast<int>(holder)) - kClosingAnger);
       c.casusBelli.insertOrAssign(holder, s.day + kClosingClaimDays);
     }
   }
@@ -340,7 +347,8 @@ void NavalSystem::_straitBattles() {
       if (!f.units.empty() && aimsAtStrait(f, def.id)) here.push_back(&f);
     std::int64_t holder = s.straits.valueOr(def.id, -1);
     if (holder < 0) {
-      auto first = std::find_if(here.begin(), here.end(), [](const Fleet* f) { return f->mission == FleetMission::closeStrait; });
+      auto first = std::find_if(here.begin(), here.end(),
+                                [](const Fleet* f) { return f->mission == FleetMission::closeStrait; });
       if (first == here.end()) continue;
       holder = (*first)->owner;
     }
@@ -373,8 +381,9 @@ void NavalSystem::_straitWatch() {
     for (const Fleet& f : s.fleets) {
       if (f.owner == holder || f.units.empty()) continue;
       const bool contests = aimsAtStrait(f, id);
-      const bool approaches = !contests && f.sailTo >= 0 && s.atWar(f.owner, static_cast<int>(holder)) &&
-                              std::find(def->provinces.begin(), def->provinces.end(), f.sailTo) != def->provinces.end();
+      const bool approaches =
+          !contests && f.sailTo >= 0 && s.atWar(f.owner, static_cast<int>(holder)) &&
+          std::find(def->provinces.begin(), def->provinces.end(), f.sailTo) != def->provinces.end();
       if (!contests && !approaches) continue;
       std::string key = "sw_" + id + "_" + std::to_string(f.id);
       seen.push_back(key);
@@ -384,9 +393,11 @@ void NavalSystem::_straitWatch() {
       const std::string owner = s.nameOf(f.owner);
       std::string text =
           contests ? "أسطول " + owner + " يتجه إلى " + def->nameAr + " " +
-                         (f.mission == FleetMission::closeStrait ? "لينتزع السيطرة عليه" : "ليفتحه بالقوة") + ": استعد"
+                         (f.mission == FleetMission::closeStrait ? "لينتزع السيطرة عليه" : "ليفتحه بالقوة") +
+                         ": استعد"
                    : "أسطول معادٍ من " + owner + " يبحر نحو سواحل " + def->nameAr + " الذي نسيطر عليه: استعد";
-      sim_.notify(static_cast<int>(holder), SimNotice(NoticeKind::danger, std::move(text), {.alert = true, .topic = "war"}));
+      sim_.notify(static_cast<int>(holder),
+                  SimNotice(NoticeKind::danger, std::move(text), {.alert = true, .topic = "war"}));
     }
   }
   if (!watchKeysMaybe_) return;
@@ -412,7 +423,8 @@ void NavalSystem::_straitTolls() {
       // Free passage pays nothing, and banned trade does not pass.
       if (rule <= 0) continue;
       const double trade =
-          (std::abs(payer.ledger.valueOr("exports", 0)) + std::abs(payer.ledger.valueOr("imports", 0))) * d.share;
+          (std::abs(payer.ledger.valueOr("exports", 0)) + std::abs(payer.ledger.valueOr("imports", 0))) *
+          d.share;
       const double toll = std::min(trade * rule / 100, std::max(payer.treasury, 0.0));
       if (toll <= 0) continue;
       payer.treasury -= toll;

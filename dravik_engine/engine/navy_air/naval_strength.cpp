@@ -29,7 +29,8 @@ double NavalSystem::fleetPower(const Fleet& fleet) const {
   }
   if (base == 0) return 0;
   const auto& countries = sim_.state.countries;
-  if (fleet.owner < 0 || static_cast<std::size_t>(fleet.owner) >= countries.size()) return base * fleet.readiness;
+  if (fleet.owner < 0 || static_cast<std::size_t>(fleet.owner) >= countries.size())
+    return base * fleet.readiness;
   const CountryState& owner = countries[static_cast<std::size_t>(fleet.owner)];
   // A navy at readiness 0 still fights at half strength.
   return base * fleet.readiness * (1 + owner.mod("navalCombat")) * (0.5 + 0.5 * owner.readiness / 100);
@@ -50,7 +51,8 @@ double NavalSystem::coastalDefense(int country) const {
     if (wing.owner != country) continue;
     for (const auto& [type, count] : wing.units) air += static_cast<double>(count) * unitDef(type).attack;
   }
-  const double missiles = static_cast<double>(s.countries[static_cast<std::size_t>(country)].depotCount(UnitType::antiShipMissile));
+  const double missiles = static_cast<double>(
+      s.countries[static_cast<std::size_t>(country)].depotCount(UnitType::antiShipMissile));
   return 0.15 * missiles + 0.05 * air;
 }
 

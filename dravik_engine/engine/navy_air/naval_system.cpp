@@ -64,7 +64,8 @@ void NavalSystem::daily() {
   const WorldAtlas& atlas = sim_.atlas();
   const bool fightingDay = s.day % 2 == 0;
   for (int c : blockaded) {
-    if (static_cast<std::size_t>(c) < atlas.countries.size() && atlas.countries[static_cast<std::size_t>(c)].landlocked)
+    if (static_cast<std::size_t>(c) < atlas.countries.size() &&
+        atlas.countries[static_cast<std::size_t>(c)].landlocked)
       continue;
     double own = 0;
     double breakers = 0;
@@ -113,7 +114,8 @@ void NavalSystem::exchange(const std::vector<Fleet*>& a, const std::vector<Fleet
   _damage(a, powerB, powerA);
 }
 
-void NavalSystem::reportClash(const std::vector<Fleet*>& a, const std::vector<Fleet*>& b, const std::string& place) {
+void NavalSystem::reportClash(const std::vector<Fleet*>& a, const std::vector<Fleet*>& b,
+                              const std::string& place) {
   GameState& s = sim_.state;
   const std::string key = "navalNews_" + std::to_string(placeHash(place));
   const double last = s.stats.valueOr(key, -99);
@@ -155,8 +157,9 @@ void NavalSystem::_navalClash(int country) {
   std::vector<Fleet*> defenders;
   for (Fleet& f : s.fleets) {
     if (f.units.empty()) continue;
-    const bool breaker = aimedAt(f, FleetMission::breakBlockade, country) &&
-                         std::any_of(blockaders.begin(), blockaders.end(), [&](const Fleet* b) { return _hostile(f, *b); });
+    const bool breaker =
+        aimedAt(f, FleetMission::breakBlockade, country) &&
+        std::any_of(blockaders.begin(), blockaders.end(), [&](const Fleet* b) { return _hostile(f, *b); });
     if (f.owner == country || breaker) defenders.push_back(&f);
   }
 

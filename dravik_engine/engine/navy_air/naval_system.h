@@ -46,8 +46,8 @@ class NavalSystem {
   // ---- straits (naval_straits.cpp)
   /// None while the strait has no holder.
   std::optional<double> straitRule(std::string_view strait, int country) const;
-  std::optional<std::string> setStraitRule(int country, std::string_view strait, std::optional<int> forCountry,
-                                           double fee);
+  std::optional<std::string> setStraitRule(int country, std::string_view strait,
+                                           std::optional<int> forCountry, double fee);
   static std::string straitRuleText(double rule);
   std::optional<std::string> setStraitBlocFree(int country, std::string_view strait, bool on);
   static double straitDependence(std::string_view strait, std::string_view countryId);

@@ -96,7 +96,8 @@ double StrikeSystem::defenseScore(int country, int province) const {
     if (wing.owner != country || wing.mission != AirMission::defend) continue;
     if (atlas.distanceKm(wing.base, province) > kWingKm) continue;
     // An aircraft's air value is the air-defence column of its catalogue row.
-    for (const auto& [type, count] : wing.units) sum += 0.02 * airDefenseOf(type) * static_cast<double>(count);
+    for (const auto& [type, count] : wing.units)
+      sum += 0.02 * airDefenseOf(type) * static_cast<double>(count);
   }
   return std::max(0.0, sum * _defenseFactor(country, province, 1.0));
 }
@@ -119,14 +120,17 @@ double StrikeSystem::shieldScore(int country, int province) const {
   for (const Army& army : s.armies) {
     const std::int64_t batteries = army.count(UnitType::missileDefense);
     if (batteries == 0 || !allies(army.owner)) continue;
-    if (atlas.distanceKm(army.province, province) <= kShieldKm) sum += static_cast<double>(batteries) * m * 2.5;
+    if (atlas.distanceKm(army.province, province) <= kShieldKm)
+      sum += static_cast<double>(batteries) * m * 2.5;
   }
   const int capital = atlas.countries[static_cast<std::size_t>(country)].capitalProvince;
   if (atlas.distanceKm(capital, province) <= kShieldKm) {
-    sum += static_cast<double>(s.countries[static_cast<std::size_t>(country)].depotCount(UnitType::missileDefense)) *
+    sum += static_cast<double>(
+               s.countries[static_cast<std::size_t>(country)].depotCount(UnitType::missileDefense)) *
            m * 2;
   }
-  return std::max(0.0, (sum + 3 * _nearbyEffect(province, "missileShield")) * _defenseFactor(country, province, 0.5));
+  return std::max(
+      0.0, (sum + 3 * _nearbyEffect(province, "missileShield")) * _defenseFactor(country, province, 0.5));
 }
 
 double StrikeSystem::laserShare(int province) const {

@@ -23,12 +23,13 @@ constexpr std::array kBatteryKinds{UnitType::longRangeAirDefense, UnitType::shor
 constexpr std::size_t kLinesShown = 3;
 
 bool isExtraction(BuildingType type) {
-  return type == BuildingType::oilField || type == BuildingType::offshoreRig || type == BuildingType::gasField ||
-         type == BuildingType::coalMine;
+  return type == BuildingType::oilField || type == BuildingType::offshoreRig ||
+         type == BuildingType::gasField || type == BuildingType::coalMine;
 }
 
 bool holdsBatteries(const Army& army) {
-  return std::any_of(kBatteryKinds.begin(), kBatteryKinds.end(), [&](UnitType t) { return army.count(t) > 0; });
+  return std::any_of(kBatteryKinds.begin(), kBatteryKinds.end(),
+                     [&](UnitType t) { return army.count(t) > 0; });
 }
 
 std::string batteryLine(std::int64_t n) {
@@ -124,8 +125,9 @@ std::string StrikeSystem::_applyStrike(int attacker, int targetCountry, int prov
         batteries += lost;
       }
     }
-    const bool capital = targetCountry >= 0 && targetCountry < s.n() &&
-                         sim_.atlas().countries[static_cast<std::size_t>(targetCountry)].capitalProvince == province;
+    const bool capital =
+        targetCountry >= 0 && targetCountry < s.n() &&
+        sim_.atlas().countries[static_cast<std::size_t>(targetCountry)].capitalProvince == province;
     if (capital) {
       CountryState& c = s.countries[static_cast<std::size_t>(targetCountry)];
       for (UnitType type : kBatteryKinds) {
@@ -144,7 +146,9 @@ std::string StrikeSystem::_applyStrike(int attacker, int targetCountry, int prov
   }
   if (hit.empty()) return batteries < 1 ? "لا توجد منشآت من هذا النوع" : batteryLine(batteries);
 
-  auto value = [](const BuildingInstance* b) { return buildingDef(b->type).costAtLevel(static_cast<int>(b->level)); };
+  auto value = [](const BuildingInstance* b) {
+    return buildingDef(b->type).costAtLevel(static_cast<int>(b->level));
+  };
   std::stable_sort(hit.begin(), hit.end(),
                    [&](const BuildingInstance* a, const BuildingInstance* b) { return value(a) > value(b); });
   const double hardening = std::clamp(p.effect("hardening"), 0.0, 0.6);
@@ -165,7 +169,8 @@ std::string StrikeSystem::_applyStrike(int attacker, int targetCountry, int prov
       if (wing.base != province) continue;
       std::vector<std::pair<UnitType, std::int64_t>> losses;
       for (const auto& [type, count] : wing.units) {
-        losses.emplace_back(type, static_cast<std::int64_t>(std::floor(static_cast<double>(count) * g * 0.2)));
+        losses.emplace_back(type,
+                            static_cast<std::int64_t>(std::floor(static_cast<double>(count) * g * 0.2)));
       }
       for (const auto& [type, lost] : losses) wing.add(type, -lost);
       const double dropped = wing.readiness - 0.5 * g;

@@ -213,8 +213,8 @@ std::int64_t loseDeckAircraft(Fleet* fleet, const Salvo& salvo, std::int64_t int
   std::int64_t aircraftLost = 0;
   if (fleet && intercepted >= 1) {
     for (const auto& [type, n] : salvo.deckAircraft) {
-      const double share = static_cast<double>(n) * static_cast<double>(intercepted) /
-                           static_cast<double>(salvo.launched);
+      const double share =
+          static_cast<double>(n) * static_cast<double>(intercepted) / static_cast<double>(salvo.launched);
       const std::int64_t lost = std::min(n, static_cast<std::int64_t>(roundHalfAway(share)));
       aircraftLost += takeFrom(fleet->aircraft, type, lost);
     }
@@ -278,7 +278,8 @@ StrikeResult StrikeSystem::launch(int attacker, int province, const UnitMap& wea
 
   const std::string place = placeAr.empty() ? placeName(province) : std::string(placeAr);
   std::string text = source.fleet ? "ضربة من الأسطول" : "ضربة";
-  text += " على " + place + ": أُطلق " + std::to_string(salvo.launched) + " واعتُرض " + std::to_string(intercepted);
+  text +=
+      " على " + place + ": أُطلق " + std::to_string(salvo.launched) + " واعتُرض " + std::to_string(intercepted);
   if (aircraftLost >= 1) text += " (سقطت " + std::to_string(aircraftLost) + " طائرة)";
   text += " — " + effects;
 

@@ -37,7 +37,8 @@ LaunchPoint StrikeSystem::launchPoint(int country, int province, bool siteOnly) 
   }
   if (siteOnly) return best;
   for (const ForeignBase& base : s.bases) {
-    if (base.owner == country && s.day >= base.readyDay) consider(base.province, atlas.distanceKm(base.province, province));
+    if (base.owner == country && s.day >= base.readyDay)
+      consider(base.province, atlas.distanceKm(base.province, province));
   }
   for (const Fleet& fleet : s.fleets) {
     if (fleet.owner != country || !firesFromSea(fleet)) continue;

@@ -100,7 +100,8 @@ void DynastySystem::_aiMarriages() {
       if (j != p && s.relation(p, j) > 20 && !marriageBlocker(p, j)) candidates.push_back(j);
     }
     if (candidates.empty()) continue;
-    const int j = candidates[static_cast<std::size_t>(s.rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
+    const int j =
+        candidates[static_cast<std::size_t>(s.rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
     if (s.isPlayer(j)) {
       if (s.rng.nextDouble() < 0.4) proposeMarriage(p, j);
     } else if (s.rng.nextDouble() < marriageAcceptance(p, j)) {
@@ -130,7 +131,8 @@ std::string DynastySystem::breakFealty(int actor, Treaty& treaty) {
   const int v = static_cast<int>(treaty.b);
   endTreaty(treaty, s.day);
   for (Treaty& t : s.treaties) {
-    if (t.active && t.type == TreatyType::militaryAccess && ((t.a == o && t.b == v) || (t.a == v && t.b == o))) {
+    if (t.active && t.type == TreatyType::militaryAccess &&
+        ((t.a == o && t.b == v) || (t.a == v && t.b == o))) {
       endTreaty(t, s.day);
     }
   }
@@ -153,7 +155,9 @@ std::string DynastySystem::breakFealty(int actor, Treaty& treaty) {
 
 void DynastySystem::_aiFealty() {
   GameState& s = sim_.state;
-  const auto alive = [&](std::int64_t c) { return c >= 0 && c < s.n() && s.countries[static_cast<std::size_t>(c)].alive; };
+  const auto alive = [&](std::int64_t c) {
+    return c >= 0 && c < s.n() && s.countries[static_cast<std::size_t>(c)].alive;
+  };
   const std::vector<Treaty> snapshot = s.treaties;
   for (const Treaty& copy : snapshot) {
     if (!copy.active || copy.type != TreatyType::vassal) continue;
@@ -173,7 +177,8 @@ void DynastySystem::_aiFealty() {
     if (!s.countries[static_cast<std::size_t>(c)].alive || s.isPlayer(c)) continue;
     const bool acts = s.rng.nextDouble() < 0.15;
     const AiPersonality personality = s.countries[static_cast<std::size_t>(c)].personality;
-    if (!acts || (personality != AiPersonality::expansionist && personality != AiPersonality::superpower)) continue;
+    if (!acts || (personality != AiPersonality::expansionist && personality != AiPersonality::superpower))
+      continue;
     const std::set<int> neighbours = sim_.index.landNeighbors(c);
     for (const int n : neighbours) {
       if (s.atWar(c, n) || overlordOf(n) || overlordOf(c) == n || !vassalsOf(n).empty()) continue;
@@ -184,8 +189,9 @@ void DynastySystem::_aiFealty() {
         payload["type"] = "vassal";
         payload["years"] = 0;
         payload["terms"] = json::object();
-        sim_.diplomacy().proposeTo(rulerOf(c) + " يقول: جيشنا أكبر من جيشكم بثلاثة أضعاف. اعترفوا بسيادتنا "
-                                                 "وادفعوا الجزية ونحمكم، وإلا فالسيف بيننا.",
+        sim_.diplomacy().proposeTo(rulerOf(c) +
+                                       " يقول: جيشنا أكبر من جيشكم بثلاثة أضعاف. اعترفوا بسيادتنا "
+                                       "وادفعوا الجزية ونحمكم، وإلا فالسيف بيننا.",
                                    c, nameOf(c) + " تطلب الطاعة والجزية", n, ProposalType::treaty, payload);
       } else if (s.rng.nextDouble() < sim_.diplomacy().acceptance(c, n, draft)) {
         sim_.diplomacy().sign(c, n, draft);
@@ -275,8 +281,8 @@ void DynastySystem::_endCrisis(int c, RoyalHouse& house) {
   const int k = static_cast<int>(house.claimant);
   house.claimant = -1;
   const int year = s.year();
-  const bool union_ = k >= 0 && k < s.n() && s.countries[static_cast<std::size_t>(k)].alive && !s.isPlayer(c) &&
-                      s.relation(c, k) > 10 && overlordOf(k) != c;
+  const bool union_ = k >= 0 && k < s.n() && s.countries[static_cast<std::size_t>(k)].alive &&
+                      !s.isPlayer(c) && s.relation(c, k) > 10 && overlordOf(k) != c;
   if (union_) {
     if (const RoyalHouse* theirs = houseOf(k)) house.dynasty = theirs->dynasty;
     house.ruler = _name(c);

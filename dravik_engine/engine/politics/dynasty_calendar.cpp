@@ -85,16 +85,21 @@ void DynastySystem::_kurultai() {
   khan.prestige += 30;
   std::int64_t& land = khan.tech[TechBranch::land];
   land = std::max<std::int64_t>(land, 3);
-  khan.tempModifiers.push_back(
-      TempModifier{.key = "landCombat", .value = 0.2, .until = s.day + kKhanHostDays, .label = "جيوش الخان الأعظم"});
+  khan.tempModifiers.push_back(TempModifier{
+      .key = "landCombat", .value = 0.2, .until = s.day + kKhanHostDays, .label = "جيوش الخان الأعظم"});
   sim_.recomputeModifiers(khan);
 
   int place = sim_.atlas().countries.at(static_cast<std::size_t>(mon)).capitalProvince;
   const std::vector<int>& owned = sim_.index.owned(mon);
-  if (s.provinces.at(static_cast<std::size_t>(place)).controller() != mon && !owned.empty()) place = owned.front();
+  if (s.provinces.at(static_cast<std::size_t>(place)).controller() != mon && !owned.empty())
+    place = owned.front();
   Army tumen(s.newId(), mon, "تومان الخان", place,
-             UnitMap{{UnitType::tankGen3, 2400}, {UnitType::tankGen4, 500}, {UnitType::infantry, 30000},
-                     {UnitType::apc, 120}, {UnitType::selfPropelledGun, 30}, {UnitType::engineers, 10},
+             UnitMap{{UnitType::tankGen3, 2400},
+                     {UnitType::tankGen4, 500},
+                     {UnitType::infantry, 30000},
+                     {UnitType::apc, 120},
+                     {UnitType::selfPropelledGun, 30},
+                     {UnitType::engineers, 10},
                      {UnitType::logistics, 12}});
   tumen.experience = 0.4;
   s.armies.push_back(std::move(tumen));
@@ -110,9 +115,9 @@ void DynastySystem::_kurultai() {
                       .countries = {mon},
                       .importance = 3}));
   for (const int human : s.humanCountries()) {
-    sim_.notify(human, SimNotice(NoticeKind::danger,
-                                 "اتحدت شعوب السهوب تحت راية الخان الأعظم: فرسان السهوب قادمون",
-                                 {.alert = true}));
+    sim_.notify(human,
+                SimNotice(NoticeKind::danger, "اتحدت شعوب السهوب تحت راية الخان الأعظم: فرسان السهوب قادمون",
+                          {.alert = true}));
   }
 }
 

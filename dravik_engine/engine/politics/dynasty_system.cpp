@@ -18,22 +18,22 @@ namespace {
 constexpr std::array<std::string_view, 6> kChineseCodes = {"JIN", "SNG", "XIA", "DAL", "GOR", "DVT"};
 
 constexpr std::array<std::string_view, 15> kIslamicNames = {
-    "محمد", "أحمد", "علي", "عمر", "يوسف", "صلاح الدين", "نور الدين", "قلج أرسلان",
-    "ألب أرسلان", "طغرل", "إسماعيل", "إبراهيم", "سليمان", "عثمان", "بيبرس"};
+    "محمد",       "أحمد", "علي",     "عمر",     "يوسف",   "صلاح الدين", "نور الدين", "قلج أرسلان",
+    "ألب أرسلان", "طغرل", "إسماعيل", "إبراهيم", "سليمان", "عثمان",      "بيبرس"};
 constexpr std::array<std::string_view, 15> kLatinNames = {
     "لويس", "فيليب", "هنري", "ريتشارد", "إدوارد", "فريدريك", "ألفونسو", "فرديناند",
-    "شارل", "روبرت", "وليم", "جون", "أوتو", "بلدوين", "سانشو"};
-constexpr std::array<std::string_view, 12> kEasternNames = {
-    "ألكسيوس", "يوحنا", "قسطنطين", "ميخائيل", "ثيودور", "إسحاق",
-    "أندرونيكوس", "إيفان", "ستيفان", "داود", "فاسيلي", "ياروسلاف"};
-constexpr std::array<std::string_view, 8> kSteppeNames = {"باتو", "أوغتاي", "قوبلاي", "مونكه",
-                                                          "هولاكو", "بركة", "تولوي", "قيدو"};
-constexpr std::array<std::string_view, 8> kChineseNames = {"لي", "تشاو", "وانغ", "تشانغ",
+    "شارل", "روبرت", "وليم", "جون",     "أوتو",   "بلدوين",  "سانشو"};
+constexpr std::array<std::string_view, 12> kEasternNames = {"ألكسيوس", "يوحنا", "قسطنطين",    "ميخائيل",
+                                                            "ثيودور",  "إسحاق", "أندرونيكوس", "إيفان",
+                                                            "ستيفان",  "داود",  "فاسيلي",     "ياروسلاف"};
+constexpr std::array<std::string_view, 8> kSteppeNames = {"باتو",   "أوغتاي", "قوبلاي", "مونكه",
+                                                          "هولاكو", "بركة",   "تولوي",  "قيدو"};
+constexpr std::array<std::string_view, 8> kChineseNames = {"لي",  "تشاو", "وانغ", "تشانغ",
                                                            "ليو", "تشين", "يانغ", "وو"};
-constexpr std::array<std::string_view, 8> kSouthAsianNames = {"راجا", "فيكرام", "بريثفي", "راجندرا",
-                                                              "كومارا", "جايا", "سوريا", "شيفا"};
-constexpr std::array<std::string_view, 8> kAfricanNames = {"سوندياتا", "منسا", "لاليبلا", "تكلا",
-                                                           "دونامه", "كانكو", "أبرهة", "موسى"};
+constexpr std::array<std::string_view, 8> kSouthAsianNames = {"راجا",   "فيكرام", "بريثفي", "راجندرا",
+                                                              "كومارا", "جايا",   "سوريا",  "شيفا"};
+constexpr std::array<std::string_view, 8> kAfricanNames = {"سوندياتا", "منسا",  "لاليبلا", "تكلا",
+                                                           "دونامه",   "كانكو", "أبرهة",   "موسى"};
 constexpr std::array<std::string_view, 6> kEpithetNames = {"الأسد", "الشمس", "النسر",
                                                            "الذئب", "الصقر", "البدر"};
 
@@ -41,9 +41,13 @@ constexpr std::array<std::string_view, 6> kEpithetNames = {"الأسد", "الش
 
 DynastySystem::DynastySystem(Sim& sim) : sim_(sim) {}
 
-MedievalState& DynastySystem::m() { return sim_.state.medievalState; }
+MedievalState& DynastySystem::m() {
+  return sim_.state.medievalState;
+}
 
-const RoyalHouse* DynastySystem::houseOf(int c) const { return sim_.state.medievalState.houses.get(c); }
+const RoyalHouse* DynastySystem::houseOf(int c) const {
+  return sim_.state.medievalState.houses.get(c);
+}
 
 int DynastySystem::ageOf(int c) const {
   const RoyalHouse* house = houseOf(c);
@@ -66,10 +70,17 @@ std::string DynastySystem::atlas(int c) const {
   return sim_.atlas().countries.at(static_cast<std::size_t>(c)).capitalName;
 }
 
-std::string DynastySystem::nameOf(int c) const { return sim_.state.nameOf(c); }
+std::string DynastySystem::nameOf(int c) const {
+  return sim_.state.nameOf(c);
+}
 
 double DynastySystem::deathChance(int age, bool atWar) {
-  double chance = age < 35 ? 0.0008 : age < 50 ? 0.002 : age < 60 ? 0.005 : age < 70 ? 0.012 : age < 80 ? 0.025 : 0.05;
+  double chance = age < 35   ? 0.0008
+                  : age < 50 ? 0.002
+                  : age < 60 ? 0.005
+                  : age < 70 ? 0.012
+                  : age < 80 ? 0.025
+                             : 0.05;
   return atWar ? chance * 1.3 : chance;
 }
 

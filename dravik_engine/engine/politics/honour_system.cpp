@@ -305,7 +305,8 @@ void giveBlocAndGoodHonours(HonourTally& t) {
 
   // A good's largest producer, as the producer unions rank them.
   for (const Good good : allValues<Good>()) {
-    const std::vector<UnionShare>* members = s.market.unionMembers.get(static_cast<std::int64_t>(enumIndex(good)));
+    const std::vector<UnionShare>* members =
+        s.market.unionMembers.get(static_cast<std::int64_t>(enumIndex(good)));
     if (!members || members->empty() || t.slotOf(members->front().first) < 0) continue;
     t.roll.giveTo(static_cast<int>(members->front().first),
                   std::string(kGoodHonourPrefix) + std::string(toName(good)));
@@ -332,7 +333,8 @@ std::vector<Honour> HonourSystem::honoursOf(int country) const {
   if (!ids) return out;
   for (const std::string& id : *ids)
     if (std::optional<Honour> h = of(id)) out.push_back(std::move(*h));
-  std::stable_sort(out.begin(), out.end(), [](const Honour& a, const Honour& b) { return a.weight > b.weight; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Honour& a, const Honour& b) { return a.weight > b.weight; });
   return out;
 }
 

@@ -141,7 +141,8 @@ const NamePool& _pool(const CountryDef& country) {
   return kWestern;
 }
 
-std::string leaderNameFor(const CountryDef& country, GameRng& rng, bool military, std::string_view replacing) {
+std::string leaderNameFor(const CountryDef& country, GameRng& rng, bool military,
+                          std::string_view replacing) {
   const NamePool& pool = _pool(country);
   const std::string_view first = rng.pick(pool.first);
   const auto family = static_cast<std::size_t>(rng.nextInt(static_cast<std::int64_t>(pool.family.size())));

@@ -76,7 +76,8 @@ void PoliticsSystem::_drift(CountryState& c) {
 double PoliticsSystem::influenceGain(int country) const {
   const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
   const double billions = std::max(c.gdp / 1000, 0.1);
-  double gain = (0.03 * std::pow(billions, 0.35) + 0.08 + c.prestige * 0.002) * (1 + mods_.of(c)[kInfluenceGain]);
+  double gain =
+      (0.03 * std::pow(billions, 0.35) + 0.08 + c.prestige * 0.002) * (1 + mods_.of(c)[kInfluenceGain]);
   if (sim_.council().measureOn(country, "diplomacy")) gain /= 2;
   return gain;
 }

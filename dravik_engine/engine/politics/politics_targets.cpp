@@ -15,7 +15,6 @@ namespace dravik {
 
 namespace {
 
-
 double clampTarget(double x) {
   return std::clamp(x, 2.0, 98.0);
 }

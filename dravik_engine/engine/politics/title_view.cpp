@@ -12,7 +12,8 @@ TitleView titleView(const Sim& sim) {
   return TitleView{
       .state = sim.state,
       .president = sim.council().president(),
-      .controlledCount = [&sim](int country) { return static_cast<int>(sim.index.controlled(country).size()); },
+      .controlledCount =
+          [&sim](int country) { return static_cast<int>(sim.index.controlled(country).size()); },
       .honours =
           [&sim](int country) {
             std::vector<PlayerTitle> out;
@@ -24,7 +25,9 @@ TitleView titleView(const Sim& sim) {
   };
 }
 
-std::vector<PlayerTitle> titlesOf(const Sim& sim, int country) { return titlesOf(titleView(sim), country); }
+std::vector<PlayerTitle> titlesOf(const Sim& sim, int country) {
+  return titlesOf(titleView(sim), country);
+}
 
 std::optional<PlayerTitle> topTitleOf(const Sim& sim, int country) {
   return topTitleOf(titleView(sim), country);

@@ -34,7 +34,8 @@ std::int64_t missionLeft(std::int64_t since, std::int64_t length) {
 
 // The table shuffled by a fresh generator of the seed, walked from the end, first `take` rows.
 // The world's own generator is never touched.
-std::vector<MissionDef> missionDraw(const std::vector<MissionDef>& table, std::uint64_t seed, std::size_t take) {
+std::vector<MissionDef> missionDraw(const std::vector<MissionDef>& table, std::uint64_t seed,
+                                    std::size_t take) {
   std::vector<MissionDef> rows = table;
   GameRng rng(seed);
   for (std::size_t n = rows.size(); n >= 2; --n) {
@@ -86,17 +87,26 @@ std::int64_t MissionSystem::dayDays() const {
 std::int64_t MissionSystem::_sinceStart() const {
   const GameState& s = sim_.state;
   const double start = s.stats.valueOr("seasonStart", 0);
-  const double whole = std::isfinite(start) ? std::trunc(std::clamp(start, -1.0 * kMaxSavedDay, 1.0 * kMaxSavedDay)) : 0;
+  const double whole =
+      std::isfinite(start) ? std::trunc(std::clamp(start, -1.0 * kMaxSavedDay, 1.0 * kMaxSavedDay)) : 0;
   return s.day - static_cast<std::int64_t>(whole);
 }
 
-std::int64_t MissionSystem::week() const { return std::max<std::int64_t>(0, _sinceStart() / weekDays()); }
+std::int64_t MissionSystem::week() const {
+  return std::max<std::int64_t>(0, _sinceStart() / weekDays());
+}
 
-std::int64_t MissionSystem::dayIndex() const { return std::max<std::int64_t>(0, _sinceStart() / dayDays()); }
+std::int64_t MissionSystem::dayIndex() const {
+  return std::max<std::int64_t>(0, _sinceStart() / dayDays());
+}
 
-std::int64_t MissionSystem::daysLeft() const { return missionLeft(_sinceStart(), weekDays()); }
+std::int64_t MissionSystem::daysLeft() const {
+  return missionLeft(_sinceStart(), weekDays());
+}
 
-std::int64_t MissionSystem::dailyDaysLeft() const { return missionLeft(_sinceStart(), dayDays()); }
+std::int64_t MissionSystem::dailyDaysLeft() const {
+  return missionLeft(_sinceStart(), dayDays());
+}
 
 std::vector<MissionDef> MissionSystem::current() const {
   // Unsigned, so a seed near the ends of its range wraps instead of overflowing.

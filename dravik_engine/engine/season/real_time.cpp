@@ -21,7 +21,9 @@ int ceilDays(double x) {
 
 }  // namespace
 
-bool on(const GameSettings& settings) { return settings.minutesPerDay > 0; }
+bool on(const GameSettings& settings) {
+  return settings.minutesPerDay > 0;
+}
 
 int realDay(const GameSettings& settings) {
   if (!on(settings)) return 30;
@@ -48,7 +50,9 @@ int nuclearDays(const GameSettings& settings, int hours, int fallbackDays) {
   return ceilDays(hours * 60.0 / settings.minutesPerDay);
 }
 
-int illicitDays(const GameSettings& settings) { return nuclearDays(settings, 360, 15); }
+int illicitDays(const GameSettings& settings) {
+  return nuclearDays(settings, 360, 15);
+}
 
 std::string timeLeftText(const GameSettings& settings, int days) {
   const int minutes = ceilDays(days * settings.realMinutesPerDay());

@@ -169,8 +169,9 @@ int facilityMines(SeasonSystem& season, Sim& sim, const std::vector<int>& ranked
     }
   }
   // Equal amounts keep the order found, so every client places alike.
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const FacilityMineCandidate& a, const FacilityMineCandidate& b) { return a.amount > b.amount; });
+  std::stable_sort(
+      candidates.begin(), candidates.end(),
+      [](const FacilityMineCandidate& a, const FacilityMineCandidate& b) { return a.amount > b.amount; });
   int left = kFacilityMineLevels;
   for (const FacilityMineCandidate& m : candidates) {
     if (left < 1) break;
@@ -179,7 +180,8 @@ int facilityMines(SeasonSystem& season, Sim& sim, const std::vector<int>& ranked
   return left;
 }
 
-void facilityRows(SeasonSystem& season, const FacilityLayout& at, std::initializer_list<FacilityPlanRow> rows) {
+void facilityRows(SeasonSystem& season, const FacilityLayout& at,
+                  std::initializer_list<FacilityPlanRow> rows) {
   using Where = FacilityPlanRow::Where;
   for (const FacilityPlanRow& row : rows) {
     std::vector<int> provinces;
@@ -279,7 +281,8 @@ void SeasonSystem::_medievalFacilities(int country) {
 int SeasonSystem::facilityLevels(int country) const {
   std::int64_t total = 0;
   for (const int p : sim_.index.owned(country))
-    for (const BuildingInstance& b : sim_.state.provinces[static_cast<std::size_t>(p)].buildings) total += b.level;
+    for (const BuildingInstance& b : sim_.state.provinces[static_cast<std::size_t>(p)].buildings)
+      total += b.level;
   return static_cast<int>(total);
 }
 

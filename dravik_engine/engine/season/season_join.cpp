@@ -69,7 +69,8 @@ void SeasonSystem::join(int country, bool eligible, std::optional<std::int64_t> 
   const auto sinceStart = static_cast<std::int64_t>(static_cast<double>(s.day) - s.stats.at("seasonStart"));
   const bool late = s.settings.online && sinceStart > _realDays(kJoinLateHours);
   if (protectDays)
-    record.extraProtectDays = static_cast<int>(std::max<std::int64_t>(*protectDays - s.settings.protectDays, 0));
+    record.extraProtectDays =
+        static_cast<int>(std::max<std::int64_t>(*protectDays - s.settings.protectDays, 0));
   if (late) {
     // A late joiner's own protection counts from its join day: twice the round's.
     if (!protectDays) record.extraProtectDays = static_cast<int>(s.settings.protectDays);
@@ -80,7 +81,8 @@ void SeasonSystem::join(int country, bool eligible, std::optional<std::int64_t> 
   if (late) {
     std::string text = "انضممت متأخراً، فلك دفعة للحاق بالآخرين: ";
     if (protectedNow(country))
-      text += "حماية " + protectionText(country, CountCase::after) + (realTime() ? " بالوقت الحقيقي" : "") + "، و";
+      text += "حماية " + protectionText(country, CountCase::after) + (realTime() ? " بالوقت الحقيقي" : "") +
+              "، و";
     text += "البناء والبحث أسرع بـ50% لمدة 48 ساعة حقيقية";
     sim_.notify(country, SimNotice(NoticeKind::success, std::move(text), {.alert = true, .topic = "world"}));
   }
@@ -101,7 +103,8 @@ void SeasonSystem::balanceStart(int country) {
     ProvinceState& p = s.provinces[static_cast<std::size_t>(index)];
     p.population *= factor;
     p.builtGdp = 0;
-    p.infrastructure = start.infrastructure + (atlas.provinces.at(static_cast<std::size_t>(index)).capital ? 1 : 0);
+    p.infrastructure =
+        start.infrastructure + (atlas.provinces.at(static_cast<std::size_t>(index)).capital ? 1 : 0);
   }
   c.population = start.population;
   c.gdp = start.gdp;
@@ -110,9 +113,10 @@ void SeasonSystem::balanceStart(int country) {
   c.inflation = start.inflation;
   c.tax = start.tax;
   c.corruption = start.corruption;
-  c.budget = {{BudgetLine::defense, 0.025},  {BudgetLine::health, 0.035},         {BudgetLine::education, 0.035},
-              {BudgetLine::infrastructure, 0.025}, {BudgetLine::security, 0.015}, {BudgetLine::social, 0.04},
-              {BudgetLine::research, 0.008}, {BudgetLine::intelligence, 0.002}};
+  c.budget = {{BudgetLine::defense, 0.025},   {BudgetLine::health, 0.035},
+              {BudgetLine::education, 0.035}, {BudgetLine::infrastructure, 0.025},
+              {BudgetLine::security, 0.015},  {BudgetLine::social, 0.04},
+              {BudgetLine::research, 0.008},  {BudgetLine::intelligence, 0.002}};
   c.laws.insertOrAssign("conscription", 1);
   c.treasury = start.treasury;
   c.debt = 0;
@@ -188,14 +192,17 @@ void SeasonSystem::welcome(int country) {
   if (!record) return;
   record->welcomeUntil = static_cast<int>(s.day + _realDays(kWelcomeHours));
   s.countries.at(static_cast<std::size_t>(country)).treasury += kWelcomeGift;
-  sim_.notify(country, SimNotice(NoticeKind::success,
-                                 "هدية من إدارة اللعبة لقائد " + s.nameOf(country) +
-                                     " الجديد: تريليون دولار في الخزينة، والبناء والبحث أسرع مرتين لمدة 24 ساعة "
-                                     "حقيقية",
-                                 {.pause = true, .alert = true, .topic = "world"}));
+  sim_.notify(country,
+              SimNotice(NoticeKind::success,
+                        "هدية من إدارة اللعبة لقائد " + s.nameOf(country) +
+                            " الجديد: تريليون دولار في الخزينة، والبناء والبحث أسرع مرتين لمدة 24 ساعة "
+                            "حقيقية",
+                        {.pause = true, .alert = true, .topic = "world"}));
 }
 
-std::string SeasonSystem::welcomeKey(int country) { return std::string(kWelcomePrefix) + std::to_string(country); }
+std::string SeasonSystem::welcomeKey(int country) {
+  return std::string(kWelcomePrefix) + std::to_string(country);
+}
 
 std::vector<int> SeasonSystem::welcoming() const {
   std::vector<int> out;

@@ -60,32 +60,42 @@ std::vector<SeasonLine> SeasonSystem::breakdown(int country) const {
   const auto land = static_cast<std::int64_t>(sim_.index.controlled(country).size()) - record->startProvinces;
   lines.push_back({"الأراضي", static_cast<double>(land) * (land >= 0 ? kPerProvinceWon : kPerProvinceLost),
                    signedCount(land, nouns::province)});
-  lines.push_back({"المعارك", kPerBattle * record->battlesWon, countedText(record->battlesWon, nouns::wonBattle)});
   lines.push_back(
-      {"العمليات العسكرية", kPerOperation * record->operationsWon, countedText(record->operationsWon, nouns::successfulOperation)});
+      {"المعارك", kPerBattle * record->battlesWon, countedText(record->battlesWon, nouns::wonBattle)});
+  lines.push_back({"العمليات العسكرية", kPerOperation * record->operationsWon,
+                   countedText(record->operationsWon, nouns::successfulOperation)});
   const int treaties = std::min(record->treatiesSigned, kTreatyCap);
   lines.push_back({"الدبلوماسية", treaties * kPerTreaty + record->resolutionsPassed * kPerResolution,
                    countedText(treaties, nouns::treaty) + " · " +
                        countedText(record->resolutionsPassed, nouns::resolution) + " في المجلس"});
   const std::int64_t research = _tech(c) - record->startTech;
-  lines.push_back({"العلوم", static_cast<double>(research) * kPerResearchLevel, signedCount(research, nouns::level) + " بحث"});
-  lines.push_back({"رفاه الشعب", record->goodDays * kPerGoodDay, countedText(record->goodDays, nouns::day) + " من الرضا والاستقرار"});
+  lines.push_back({"العلوم", static_cast<double>(research) * kPerResearchLevel,
+                   signedCount(research, nouns::level) + " بحث"});
+  lines.push_back({"رفاه الشعب", record->goodDays * kPerGoodDay,
+                   countedText(record->goodDays, nouns::day) + " من الرضا والاستقرار"});
 
   if (const double w = sim_.wonders().wonderPoints(country); w > 0)
-    lines.push_back({"المشاريع العظمى", w, countedText(static_cast<long long>(sim_.wonders().ownedBy(country).size()), nouns::greatProject)});
+    lines.push_back(
+        {"المشاريع العظمى", w,
+         countedText(static_cast<long long>(sim_.wonders().ownedBy(country).size()), nouns::greatProject)});
   if (const double k = s.stats.valueOr("nukes_" + std::to_string(country), 0); k > 0)
-    lines.push_back({"استخدام السلاح النووي", -(k * 5000), countedText(std::llround(k), nouns::nuclearStrike)});
+    lines.push_back(
+        {"استخدام السلاح النووي", -(k * 5000), countedText(std::llround(k), nouns::nuclearStrike)});
   if (record->capitalLostDays > 0) {
     lines.push_back({"العاصمة المحتلة", kPerCapitalLostDay * record->capitalLostDays,
                      countedText(record->capitalLostDays, nouns::day) + " تحت الاحتلال"});
   }
   if (const int v = capitalsHeld(country); v > 0)
-    lines.push_back({"عواصم الدول الأخرى", kPerForeignCapital * v, countedText(v, nouns::capital) + " بيدنا"});
+    lines.push_back(
+        {"عواصم الدول الأخرى", kPerForeignCapital * v, countedText(v, nouns::capital) + " بيدنا"});
   if (record->treasures > 0)
-    lines.push_back({"كنوز الأحداث العالمية", kPerTreasure * record->treasures, countedText(record->treasures, nouns::treasure)});
+    lines.push_back({"كنوز الأحداث العالمية", kPerTreasure * record->treasures,
+                     countedText(record->treasures, nouns::treasure)});
   if (record->sitePoints > 0) {
-    lines.push_back({"المواقع الاستراتيجية", record->sitePoints,
-                     countedText(static_cast<long long>(sim_.strategic().heldBy(country).size()), nouns::site) + " بيدنا الآن"});
+    lines.push_back(
+        {"المواقع الاستراتيجية", record->sitePoints,
+         countedText(static_cast<long long>(sim_.strategic().heldBy(country).size()), nouns::site) +
+             " بيدنا الآن"});
   }
   return lines;
 }

@@ -79,8 +79,8 @@ const RoundForceTables& roundForces(bool medieval) {
 }
 
 // Orders, battles and flights that named removed forces drop them, as when a force is destroyed.
-void forgetRoundForces(GameState& s, const std::set<std::int64_t>& armies, const std::set<std::int64_t>& wings,
-                       const std::set<std::int64_t>& fleets) {
+void forgetRoundForces(GameState& s, const std::set<std::int64_t>& armies,
+                       const std::set<std::int64_t>& wings, const std::set<std::int64_t>& fleets) {
   const auto gone = [](const std::set<std::int64_t>& ids) {
     return [&ids](std::int64_t id) { return ids.contains(id); };
   };
@@ -193,9 +193,9 @@ std::vector<int> SeasonSystem::seasonPool() const {
     if (!s.countries[static_cast<std::size_t>(i)].alive || sim_.index.controlled(i).empty()) continue;
     if (static_cast<std::size_t>(i) >= atlas.countries.size()) continue;
     const CountryDef& def = atlas.countries[static_cast<std::size_t>(i)];
-    const bool fits = s.medieval()
-                          ? def.gov != "tribal" && def.pop >= kRoundPoolLeastSubjects
-                          : def.gdp >= kRoundPoolLeastGdp && def.gdp <= kRoundPoolMostGdp && def.pop >= kRoundPoolLeastPeople;
+    const bool fits = s.medieval() ? def.gov != "tribal" && def.pop >= kRoundPoolLeastSubjects
+                                   : def.gdp >= kRoundPoolLeastGdp && def.gdp <= kRoundPoolMostGdp &&
+                                         def.pop >= kRoundPoolLeastPeople;
     if (fits) pool.push_back(i);
   }
   return pool;
@@ -215,15 +215,20 @@ void SeasonSystem::levelComputerArmies() {
   sim_.index.rebuild();
 }
 
-void SeasonSystem::_standardForces(int country) { roundForcesOf(*this, sim_, country, false); }
+void SeasonSystem::_standardForces(int country) {
+  roundForcesOf(*this, sim_, country, false);
+}
 
-void SeasonSystem::_medievalForces(int country) { roundForcesOf(*this, sim_, country, true); }
+void SeasonSystem::_medievalForces(int country) {
+  roundForcesOf(*this, sim_, country, true);
+}
 
 void SeasonSystem::cleanSlate() {
   GameState& s = sim_.state;
   const std::vector<ForeignBase> bases = s.bases;
   for (const ForeignBase& copy : bases) {
-    auto it = std::find_if(s.bases.begin(), s.bases.end(), [&copy](const ForeignBase& b) { return b.id == copy.id; });
+    auto it = std::find_if(s.bases.begin(), s.bases.end(),
+                           [&copy](const ForeignBase& b) { return b.id == copy.id; });
     if (it != s.bases.end()) sim_.deploy()._evict(*it, "بداية جولة جديدة: عادت قواتنا من القواعد الخارجية");
   }
   s.bases.clear();

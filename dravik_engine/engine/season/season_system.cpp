@@ -27,7 +27,9 @@ constexpr std::int64_t kRepairAfterBattleDays = 3;
 constexpr double kGoodApproval = 60;
 constexpr double kGoodStability = 55;
 
-std::string seasonBoughtKey(int country) { return "pbuy_" + std::to_string(country); }
+std::string seasonBoughtKey(int country) {
+  return "pbuy_" + std::to_string(country);
+}
 
 int seasonCapacityMinimum(BuildingCategory category) {
   return std::max(SeasonSystem::seasonBaseCapacity(category) + 3, 5);
@@ -37,11 +39,17 @@ int seasonCapacityMinimum(BuildingCategory category) {
 
 SeasonSystem::SeasonSystem(Sim& sim) : sim_(sim) {}
 
-const SeasonRecord* SeasonSystem::of(int country) const { return sim_.state.seasonRecords.get(country); }
+const SeasonRecord* SeasonSystem::of(int country) const {
+  return sim_.state.seasonRecords.get(country);
+}
 
-bool SeasonSystem::realTime() const { return realtime::on(sim_.state.settings); }
+bool SeasonSystem::realTime() const {
+  return realtime::on(sim_.state.settings);
+}
 
-int SeasonSystem::_realDays(double hours) const { return realtime::seasonDays(sim_.state.settings, hours); }
+int SeasonSystem::_realDays(double hours) const {
+  return realtime::seasonDays(sim_.state.settings, hours);
+}
 
 std::optional<std::string> SeasonSystem::buyProtection(int country) {
   GameState& s = sim_.state;
@@ -82,7 +90,9 @@ int SeasonSystem::boughtCount(int country) const {
   return static_cast<int>(std::llround(sim_.state.stats.valueOr(seasonBoughtKey(country), 0)));
 }
 
-std::int64_t SeasonSystem::shieldUntil(int country) const { return sim_.state.shields.valueOr(country, -1); }
+std::int64_t SeasonSystem::shieldUntil(int country) const {
+  return sim_.state.shields.valueOr(country, -1);
+}
 
 double SeasonSystem::catchUp(int country) const {
   const GameState& state = sim_.state;
@@ -187,8 +197,9 @@ std::int64_t SeasonSystem::protectionLeft(int country) const {
   const SeasonRecord* record = state.seasonRecords.get(country);
   if (!record || settings.protectionOff || record->waived || record->droppedForGood) return 0;
   // The extra days count only while the round gives start protection at all.
-  const std::int64_t own =
-      settings.protectDays >= 1 ? settings.protectDays + record->extraProtectDays + record->joinDay - state.day : 0;
+  const std::int64_t own = settings.protectDays >= 1
+                               ? settings.protectDays + record->extraProtectDays + record->joinDay - state.day
+                               : 0;
   return std::max({own, settings.protectAllUntil - state.day, std::int64_t{0}});
 }
 
@@ -224,7 +235,9 @@ std::string SeasonSystem::protectionText(int country, CountCase where) const {
   return countedText(h, nouns::hour, where) + " و" + countedText(m, nouns::minute, where);
 }
 
-std::string SeasonSystem::rebuildKey(int country) { return "rebuild_" + std::to_string(country); }
+std::string SeasonSystem::rebuildKey(int country) {
+  return "rebuild_" + std::to_string(country);
+}
 
 void SeasonSystem::startRebuild(int country) {
   GameState& state = sim_.state;
@@ -270,9 +283,10 @@ void SeasonSystem::setProtection(std::int64_t days, bool on) {
   } else {
     s.settings.protectAllUntil = -1;
   }
-  s.addNews(NewsItem(s.day, NewsKind::politics,
-                     on ? "إدارة اللعبة تعيد حماية البداية لكل الدول" : "إدارة اللعبة ترفع حماية البداية عن كل الدول",
-                     {.importance = 3}));
+  s.addNews(NewsItem(
+      s.day, NewsKind::politics,
+      on ? "إدارة اللعبة تعيد حماية البداية لكل الدول" : "إدارة اللعبة ترفع حماية البداية عن كل الدول",
+      {.importance = 3}));
 }
 
 }  // namespace dravik

@@ -27,9 +27,13 @@ constexpr double kCapSlack = 0.000001;
 constexpr double kGuardNoWindow = -1e9;
 const char* const kUnknownTransfer = "التحويل غير موجود";
 
-std::string guardSentKey(int country) { return "pw_" + std::to_string(country); }
+std::string guardSentKey(int country) {
+  return "pw_" + std::to_string(country);
+}
 
-bool guardValid(const GameState& s, std::int64_t country) { return country >= 0 && country < s.n(); }
+bool guardValid(const GameState& s, std::int64_t country) {
+  return country >= 0 && country < s.n();
+}
 
 }  // namespace
 
@@ -39,7 +43,9 @@ std::string TransferGuard::pair(int a, int b) {
   return std::to_string(std::min(a, b)) + "_" + std::to_string(std::max(a, b));
 }
 
-bool TransferGuard::isLinked(int a, int b) const { return linked.contains(pair(a, b)); }
+bool TransferGuard::isLinked(int a, int b) const {
+  return linked.contains(pair(a, b));
+}
 
 bool TransferGuard::_between(int from, int to) const {
   const GameState& s = sim_.state;
@@ -55,7 +61,8 @@ std::int64_t TransferGuard::newHoursLeft(int country) const {
   if (s.day >= end) return 0;
   const std::int64_t days = end - s.day;
   if (!realtime::on(s.settings)) return days;
-  return static_cast<std::int64_t>(std::ceil(static_cast<double>(days) * s.settings.minutesPerDay / 60 - 1e-9));
+  return static_cast<std::int64_t>(
+      std::ceil(static_cast<double>(days) * s.settings.minutesPerDay / 60 - 1e-9));
 }
 
 double TransferGuard::weeklyCap(int country) const {
@@ -93,7 +100,8 @@ std::string TransferGuard::_leftText(std::int64_t left) const {
 std::optional<std::string> TransferGuard::blocker(int payer, int payee, double amount) const {
   if (!_between(payer, payee)) return std::nullopt;
   if (const std::int64_t h = newHoursLeft(payer); h > 0) {
-    return "حسابك جديد: لا ترسل أموالاً أو مساعدات أو قروضاً للاعبين ولا تبيعهم أراضي قبل مرور 3 أيام حقيقية على "
+    return "حسابك جديد: لا ترسل أموالاً أو مساعدات أو قروضاً للاعبين ولا تبيعهم أراضي قبل مرور 3 أيام حقيقية "
+           "على "
            "دخولك " +
            _leftText(h);
   }
@@ -165,7 +173,8 @@ std::optional<std::string> TransferGuard::release(std::int64_t id) {
   const std::string money = BondSystem::_money(held.amount);
   if (guardValid(s, to) && s.countries[static_cast<std::size_t>(to)].alive) {
     s.countries[static_cast<std::size_t>(to)].treasury += held.amount;
-    sim_.notify(to, SimNotice(NoticeKind::success, "وصلنا تحويل " + money + " من " + s.nameOf(from) + " بعد مراجعته"));
+    sim_.notify(to, SimNotice(NoticeKind::success,
+                              "وصلنا تحويل " + money + " من " + s.nameOf(from) + " بعد مراجعته"));
     return std::nullopt;
   }
   // The recipient is gone: the money goes home, and only the payer hears of it.
@@ -188,14 +197,14 @@ std::optional<std::string> TransferGuard::cancel(std::int64_t id) {
   // The log entry of this very payment, compared as saved, so two equal payments keep their own marks.
   const double amount = roundTo(held.amount, 2);
   for (auto t = s.moneyTransfers.rbegin(); t != s.moneyTransfers.rend(); ++t) {
-    if (t->reversed || t->day != held.day || t->from != held.from || t->to != held.to || t->kind != held.kind ||
-        t->reason != held.reason || roundTo(t->amount, 2) != amount)
+    if (t->reversed || t->day != held.day || t->from != held.from || t->to != held.to ||
+        t->kind != held.kind || t->reason != held.reason || roundTo(t->amount, 2) != amount)
       continue;
     t->reversed = true;
     break;
   }
-  const std::string text = "ألغت إدارة اللعبة تحويل " + BondSystem::_money(held.amount) + " من " + s.nameOf(from) +
-                           " إلى " + s.nameOf(to) + "، وعاد المبلغ إلى المرسل";
+  const std::string text = "ألغت إدارة اللعبة تحويل " + BondSystem::_money(held.amount) + " من " +
+                           s.nameOf(from) + " إلى " + s.nameOf(to) + "، وعاد المبلغ إلى المرسل";
   sim_.notify(from, SimNotice(NoticeKind::warning, text, {.alert = true}));
   sim_.notify(to, SimNotice(NoticeKind::warning, text, {.alert = true}));
   return std::nullopt;

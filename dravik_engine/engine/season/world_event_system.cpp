@@ -58,7 +58,8 @@ void WorldEventSystem::daily() {
   const double today = static_cast<double>(state.day);
 
   if (state.stats.contains(kTreasureUntil) && state.stat(kTreasureUntil) < today) {
-    const int p = state.stats.contains(kTreasureProvince) ? static_cast<int>(state.stat(kTreasureProvince)) : -1;
+    const int p =
+        state.stats.contains(kTreasureProvince) ? static_cast<int>(state.stat(kTreasureProvince)) : -1;
     state.stats.erase(kTreasureProvince);
     state.stats.erase(kTreasureUntil);
     if (p >= 0 && p < static_cast<int>(state.provinces.size())) {
@@ -84,20 +85,36 @@ void WorldEventSystem::daily() {
 
 void WorldEventSystem::_run(int event) {
   switch (event) {
-    case 0: oilShock(); break;
-    case 1: pandemic(); break;
-    case 2: discovery(); break;
-    case 3: marketCrash(); break;
-    case 4: drought(); break;
-    case 5: peaceSummit(); break;
-    case 6: treasureHunt(); break;
-    default: break;
+    case 0:
+      oilShock();
+      break;
+    case 1:
+      pandemic();
+      break;
+    case 2:
+      discovery();
+      break;
+    case 3:
+      marketCrash();
+      break;
+    case 4:
+      drought();
+      break;
+    case 5:
+      peaceSummit();
+      break;
+    case 6:
+      treasureHunt();
+      break;
+    default:
+      break;
   }
 }
 
 void WorldEventSystem::_announce(const std::string& title, const std::string& body) {
   GameState& state = sim_.state;
-  state.addNews(NewsItem(state.day, NewsKind::world, "🌍 حدث عالمي: " + title, {.bodyAr = body, .importance = 3}));
+  state.addNews(
+      NewsItem(state.day, NewsKind::world, "🌍 حدث عالمي: " + title, {.bodyAr = body, .importance = 3}));
   for (int c : state.humanCountries()) {
     sim_.notify(c, SimNotice(NoticeKind::warning, "🌍 حدث عالمي: " + title + ". " + body,
                              {.alert = true, .topic = "world"}));
@@ -112,8 +129,9 @@ void WorldEventSystem::oilShock() {
   _shock(Good::oil, 70);
   _shock(Good::gas, 50);
   _shock(Good::fuel, 60);
-  _announce("أزمة نفط",
-            "أسعار النفط والغاز والوقود ترتفع بقوة ل24 ساعة. من يملك حقولاً ومصافي يربح، ومن يستورد يدفع أكثر");
+  _announce(
+      "أزمة نفط",
+      "أسعار النفط والغاز والوقود ترتفع بقوة ل24 ساعة. من يملك حقولاً ومصافي يربح، ومن يستورد يدفع أكثر");
 }
 
 void WorldEventSystem::pandemic() {
@@ -127,7 +145,8 @@ void WorldEventSystem::pandemic() {
   }
   _shock(Good::medicine, 80);
   _announce("وباء عالمي",
-            "الرضا الشعبي ينخفض في كل الدول، وأقل في الدول التي بنت مستشفيات. أسعار الأدوية ترتفع، ومن يصنعها يربح");
+            "الرضا الشعبي ينخفض في كل الدول، وأقل في الدول التي بنت مستشفيات. أسعار الأدوية ترتفع، ومن "
+            "يصنعها يربح");
 }
 
 void WorldEventSystem::discovery() {
@@ -136,8 +155,10 @@ void WorldEventSystem::discovery() {
   for (const ProvinceState& p : state.provinces)
     if (livingCountry(state, p.owner)) candidates.push_back(p.index);
   if (candidates.empty()) return;
-  const int p = candidates[static_cast<std::size_t>(state.rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
-  const auto& [key, resource] = kDiscoveries[static_cast<std::size_t>(state.rng.nextInt(kDiscoveries.size()))];
+  const int p =
+      candidates[static_cast<std::size_t>(state.rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
+  const auto& [key, resource] =
+      kDiscoveries[static_cast<std::size_t>(state.rng.nextInt(kDiscoveries.size()))];
   ProvinceState& province = state.provinces[static_cast<std::size_t>(p)];
   province.deposits.insertOrAssign(std::string(key), 4);
   const int owner = province.owner;
@@ -150,7 +171,8 @@ void WorldEventSystem::discovery() {
                           .countries = {owner},
                           .importance = 3,
                           .province = p}));
-  const std::string notice = "🌍 اكتشاف ضخم لـ" + std::string(resource) + " في " + place + " (" + ownerName + ")";
+  const std::string notice =
+      "🌍 اكتشاف ضخم لـ" + std::string(resource) + " في " + place + " (" + ownerName + ")";
   for (int c : state.humanCountries()) {
     sim_.notify(c, SimNotice(NoticeKind::warning,
                              c == owner ? notice + ": إنه على أرضنا! ابنِ منجماً قبل أن يطمع فيه أحد" : notice,
@@ -159,7 +181,8 @@ void WorldEventSystem::discovery() {
 }
 
 void WorldEventSystem::marketCrash() {
-  for (Good good : {Good::steel, Good::aluminum, Good::electronics, Good::chips, Good::cement}) _shock(good, -35);
+  for (Good good : {Good::steel, Good::aluminum, Good::electronics, Good::chips, Good::cement})
+    _shock(good, -35);
   for (CountryState& c : sim_.state.countries)
     if (c.alive) c.approval = std::max(0.0, c.approval - 2);
   _announce("انهيار الأسواق", "أسعار السلع الصناعية تهبط ل24 ساعة: وقت الشراء الرخيص للبناء، ووقت سيئ للبيع");
@@ -204,14 +227,16 @@ void WorldEventSystem::treasureHunt() {
     if (!livingCountry(state, controller) || state.isPlayer(controller)) continue;
     if (p.nuclearScar || capital[static_cast<std::size_t>(p.index)]) continue;
     const auto& neighbours = atlas.provinces[static_cast<std::size_t>(p.index)].neighbors;
-    if (std::any_of(neighbours.begin(), neighbours.end(), [&](int n) { return near[static_cast<std::size_t>(n)]; }))
+    if (std::any_of(neighbours.begin(), neighbours.end(),
+                    [&](int n) { return near[static_cast<std::size_t>(n)]; }))
       candidates.push_back(p.index);
   }
   if (candidates.empty()) {
     discovery();
     return;
   }
-  const int p = candidates[static_cast<std::size_t>(state.rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
+  const int p =
+      candidates[static_cast<std::size_t>(state.rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
   state.stats.insertOrAssign(kTreasureProvince, static_cast<double>(p));
   state.stats.insertOrAssign(kTreasureUntil, static_cast<double>(state.day + _days(24)));
   const std::string place = provinceName(sim_, p);
@@ -231,7 +256,8 @@ void WorldEventSystem::treasureHunt() {
 
 int WorldEventSystem::treasureProvince() const {
   const GameState& state = sim_.state;
-  const int p = state.stats.contains(kTreasureProvince) ? static_cast<int>(state.stat(kTreasureProvince)) : -1;
+  const int p =
+      state.stats.contains(kTreasureProvince) ? static_cast<int>(state.stat(kTreasureProvince)) : -1;
   if (p < 0 || !state.stats.contains(kTreasureUntil)) return -1;
   return static_cast<double>(state.day) <= state.stat(kTreasureUntil) ? p : -1;
 }

@@ -20,9 +20,12 @@ bool listed(const List& list, const T& value) {
 
 std::string modeWord(DeployMode mode) {
   switch (mode) {
-    case DeployMode::land: return "برّاً";
-    case DeployMode::sea: return "بحراً";
-    case DeployMode::air: return "جوّاً";
+    case DeployMode::land:
+      return "برّاً";
+    case DeployMode::sea:
+      return "بحراً";
+    case DeployMode::air:
+      return "جوّاً";
   }
   return "";
 }
@@ -35,8 +38,8 @@ std::vector<Army*> AllySupportSystem::standing(int country) {
   GameState& s = sim_.state;
   std::vector<Army*> out;
   for (Army& army : s.armies) {
-    if (army.owner != country || !army.allyGuard || army.isEmpty() || !army.path.empty() || army.seaTarget >= 0 ||
-        army.operation)
+    if (army.owner != country || !army.allyGuard || army.isEmpty() || !army.path.empty() ||
+        army.seaTarget >= 0 || army.operation)
       continue;
     if (army.province < 0 || army.province >= static_cast<int>(s.provinces.size())) continue;
     if (s.provinces[static_cast<std::size_t>(army.province)].controller() != country) continue;
@@ -52,7 +55,8 @@ std::vector<std::pair<int, War*>> AllySupportSystem::callsFor(int country) {
     if (!war.active || listed(war.attackers, country)) continue;
     for (const std::int64_t d : war.defenders) {
       const int ally = static_cast<int>(d);
-      if (ally == country || ally < 0 || ally >= s.n() || !s.countries[static_cast<std::size_t>(ally)].alive) continue;
+      if (ally == country || ally < 0 || ally >= s.n() || !s.countries[static_cast<std::size_t>(ally)].alive)
+        continue;
       if (s.hasTreaty(country, ally, TreatyType::defensePact) || s.sameMilitaryBloc(country, ally))
         out.emplace_back(ally, &war);
     }
@@ -64,7 +68,9 @@ std::optional<int> AllySupportSystem::front(int ally, const War& war, const Army
   const GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   const std::vector<std::int64_t>& enemies = war.enemiesOf(ally);
-  const auto enemyHeld = [&](int p) { return listed(enemies, s.provinces[static_cast<std::size_t>(p)].controller()); };
+  const auto enemyHeld = [&](int p) {
+    return listed(enemies, s.provinces[static_cast<std::size_t>(p)].controller());
+  };
   std::optional<int> best;
   double bestKm = 0;
   for (const int p : sim_.index.controlled(ally)) {

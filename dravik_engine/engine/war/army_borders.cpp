@@ -49,7 +49,8 @@ std::vector<BorderThreat> ArmyCommand::borders(int country) const {
     }
     if (border) out.push_back({c, threat});
   }
-  std::stable_sort(out.begin(), out.end(), [](const BorderThreat& a, const BorderThreat& b) { return a.threat > b.threat; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const BorderThreat& a, const BorderThreat& b) { return a.threat > b.threat; });
   return out;
 }
 
@@ -66,7 +67,8 @@ std::tuple<int, int, int> ArmyCommand::guardBorders(int country) {
   };
   const auto strengthOf = [](const Army& army) { return std::round(MilitarySystem::powerOf(army.units)); };
   const auto strongestFirst = [](std::vector<Force>& forces) {
-    std::stable_sort(forces.begin(), forces.end(), [](const Force& a, const Force& b) { return a.strength > b.strength; });
+    std::stable_sort(forces.begin(), forces.end(),
+                     [](const Force& a, const Force& b) { return a.strength > b.strength; });
   };
   std::vector<Force> forces;
   for (Army* army : commandable(country)) forces.push_back({army->id, strengthOf(*army)});
@@ -117,8 +119,8 @@ std::tuple<int, int, int> ArmyCommand::guardBorders(int country) {
   }
   for (std::int64_t id : unassigned) {
     Army& army = *sim_.index.armyById(id);
-    const bool posted =
-        std::any_of(border.begin(), border.end(), [&](const BorderThreat& b) { return post(army, b.province); });
+    const bool posted = std::any_of(border.begin(), border.end(),
+                                    [&](const BorderThreat& b) { return post(army, b.province); });
     if (!posted) army.path.clear();
   }
   return {moves, static_cast<int>(guarded.size()), static_cast<int>(border.size())};

@@ -55,10 +55,18 @@ std::optional<std::string> ArmyCommand::order(Army& army, ArmyOrder order) {
       if (army.province == *capital) return "الجيش في العاصمة بالفعل";
       return sendTo(army, *capital);
     }
-    case ArmyOrder::hold: army.path.clear(); return std::nullopt;
-    case ArmyOrder::defend: army.stance = ArmyStance::defend; return std::nullopt;
-    case ArmyOrder::attack: army.stance = ArmyStance::attack; return std::nullopt;
-    case ArmyOrder::balanced: army.stance = ArmyStance::balanced; return std::nullopt;
+    case ArmyOrder::hold:
+      army.path.clear();
+      return std::nullopt;
+    case ArmyOrder::defend:
+      army.stance = ArmyStance::defend;
+      return std::nullopt;
+    case ArmyOrder::attack:
+      army.stance = ArmyStance::attack;
+      return std::nullopt;
+    case ArmyOrder::balanced:
+      army.stance = ArmyStance::balanced;
+      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -49,7 +49,8 @@ void CoalitionSystem::daily() {
     if (controller < 0 || std::find(enemies.begin(), enemies.end(), controller) == enemies.end()) {
       op.done = true;
       for (const int c : op.participants)
-        sim_.notify(c, SimNotice(NoticeKind::war, "انتهت العملية المشتركة على " + place, {.province = op.target}));
+        sim_.notify(
+            c, SimNotice(NoticeKind::war, "انتهت العملية المشتركة على " + place, {.province = op.target}));
       continue;
     }
     if (op.launchDay + kOpenDaysAfterAttack < s.day) {
@@ -78,11 +79,13 @@ void CoalitionSystem::daily() {
       const std::string name = army->name;
       const int to = army->owner;
       if (std::optional<std::string> refusal = sim_.deploy().deploy(*army, op.target, plan->mode)) {
-        sim_.notify(to, SimNotice(NoticeKind::warning, "تعذر انطلاق " + name + " ضمن العملية المشتركة: " + *refusal,
-                                  {.province = op.target}));
+        sim_.notify(
+            to, SimNotice(NoticeKind::warning, "تعذر انطلاق " + name + " ضمن العملية المشتركة: " + *refusal,
+                          {.province = op.target}));
       } else {
         sim_.notify(to, SimNotice(NoticeKind::war,
-                                  "انطلق " + name + " ضمن العملية المشتركة نحو " + place + "، يصل مع الحلفاء يوم الهجوم",
+                                  "انطلق " + name + " ضمن العملية المشتركة نحو " + place +
+                                      "، يصل مع الحلفاء يوم الهجوم",
                                   {.province = op.target}));
       }
     }
@@ -117,8 +120,8 @@ ForceAssessment CoalitionSystem::assess(int observer, int province, double attac
         if (o != controller && !s.hasTreaty(o, controller, TreatyType::defensePact) &&
             !s.sameMilitaryBloc(o, controller))
           continue;
-        power += MilitarySystem::powerOf(army.units) * (0.5 + 0.5 * army.organization) * (0.6 + 0.4 * army.supply) *
-                 weight;
+        power += MilitarySystem::powerOf(army.units) * (0.5 + 0.5 * army.organization) *
+                 (0.6 + 0.4 * army.supply) * weight;
         soldiers += std::llround(static_cast<double>(army.count(UnitType::infantry)) * weight);
         tanks += std::llround(
             static_cast<double>(army.count(UnitType::tankGen3) + army.count(UnitType::tankGen4)) * weight);
@@ -126,8 +129,8 @@ ForceAssessment CoalitionSystem::assess(int observer, int province, double attac
       }
     }
   }
-  const double bonus = kTerrainDefense[enumIndex(def.terrain)] + std::clamp(target.effect("fort"), 0.0, kMaxFort) +
-                       (def.river ? kRiverDefense : 0);
+  const double bonus = kTerrainDefense[enumIndex(def.terrain)] +
+                       std::clamp(target.effect("fort"), 0.0, kMaxFort) + (def.river ? kRiverDefense : 0);
   out.hidden = !neutral && sim_.intel().forcesSecret(observer, controller);
   const double spread = out.hidden ? 0.8 : out.knows >= 60 ? 0.1 : out.knows >= 30 ? 0.35 : 0.8;
   const double mid = power * (1 + bonus) + kBaseDefense;
@@ -137,7 +140,8 @@ ForceAssessment CoalitionSystem::assess(int observer, int province, double attac
   out.winChance = attackPower > 0 ? std::clamp(attackPower / (attackPower + out.defenseHigh), 0.03, 0.97) : 0;
 
   if (out.hidden) {
-    out.notes.push_back("قوات " + s.nameOf(controller) + " وعتادها سرية: لا أحد يعرف حجم المدافعين قبل المعركة");
+    out.notes.push_back("قوات " + s.nameOf(controller) +
+                        " وعتادها سرية: لا أحد يعرف حجم المدافعين قبل المعركة");
   } else if (out.knows >= 30) {
     std::string line = "المدافعون قرب الهدف: ";
     line += soldiers < 1 ? "لا جيوش" : "~" + countedText(soldiers, nouns::soldier);

@@ -41,7 +41,9 @@ bool forOperation(const json::object& payload, std::int64_t id) {
   return op && op->is_int64() && op->as_int64() == id;
 }
 
-int wholeDays(double days) { return static_cast<int>(std::ceil(days)); }
+int wholeDays(double days) {
+  return static_cast<int>(std::ceil(days));
+}
 
 }  // namespace
 
@@ -52,8 +54,9 @@ std::string CoalitionSystem::_provinceName(int province) const {
 }
 
 bool CoalitionSystem::_committed(std::int64_t armyId) const {
-  return std::any_of(sim_.state.coalitionOps.begin(), sim_.state.coalitionOps.end(),
-                     [armyId](const CoalitionOperation& op) { return !op.done && op.armies.contains(armyId); });
+  return std::any_of(
+      sim_.state.coalitionOps.begin(), sim_.state.coalitionOps.end(),
+      [armyId](const CoalitionOperation& op) { return !op.done && op.armies.contains(armyId); });
 }
 
 CoalitionOperation* CoalitionSystem::_open(std::int64_t operationId) {
@@ -85,7 +88,8 @@ int CoalitionSystem::slowest(const std::vector<std::int64_t>& armies, int provin
   for (const std::int64_t id : armies) {
     const Army* army = sim_.index.armyById(id);
     if (!army) continue;
-    if (std::optional<DeployPlan> plan = planFor(*army, province)) most = std::max(most, wholeDays(plan->days));
+    if (std::optional<DeployPlan> plan = planFor(*army, province))
+      most = std::max(most, wholeDays(plan->days));
   }
   return most;
 }
@@ -97,7 +101,8 @@ double CoalitionSystem::billFor(const Army& army, int province) const {
   return plan->cost + deploy.supplyBill(army.owner, deploy.supplies(army, province, plan->mode, plan->days));
 }
 
-std::optional<std::string> CoalitionSystem::_armiesBlocker(int country, const std::vector<std::int64_t>& armies,
+std::optional<std::string> CoalitionSystem::_armiesBlocker(int country,
+                                                           const std::vector<std::int64_t>& armies,
                                                            int province) const {
   if (armies.empty()) return "اختر جيشاً واحداً على الأقل";
   for (const std::int64_t id : armies) {
@@ -135,16 +140,19 @@ bool CoalitionSystem::_aiJoins(int ally, int organizer, const War& war) {
   return false;
 }
 
-std::optional<std::int64_t> CoalitionSystem::_aiArmy(int country, int province, std::int64_t attackDay) const {
+std::optional<std::int64_t> CoalitionSystem::_aiArmy(int country, int province,
+                                                     std::int64_t attackDay) const {
   MilitarySystem& military = sim_.military();
   std::vector<std::pair<double, const Army*>> ready;
   for (const Army& army : sim_.state.armies) {
     // A retreating army would be sent off mid-retreat; it is not offered.
-    if (army.owner != country || army.seaTarget >= 0 || army.retreating || army.operation || _committed(army.id))
+    if (army.owner != country || army.seaTarget >= 0 || army.retreating || army.operation ||
+        _committed(army.id))
       continue;
     ready.emplace_back(military.armyPower(army), &army);
   }
-  std::stable_sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(ready.begin(), ready.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   if (ready.size() > kArmiesTried) ready.resize(kArmiesTried);
   for (const auto& [power, army] : ready) {
     const std::optional<DeployPlan> plan = planFor(*army, province);
@@ -158,9 +166,8 @@ void CoalitionSystem::_enter(CoalitionOperation& op, int country, War& war) {
   if (!war.involves(country)) sim_.war().joinWar(war, country, !war.onAttackerSide(op.organizer));
 }
 
-std::pair<std::optional<std::string>, std::string> CoalitionSystem::launch(int country, War& war, int province,
-                                                                           const std::vector<std::int64_t>& armies,
-                                                                           int days) {
+std::pair<std::optional<std::string>, std::string> CoalitionSystem::launch(
+    int country, War& war, int province, const std::vector<std::int64_t>& armies, int days) {
   GameState& s = sim_.state;
   const int controller = province >= 0 && province < static_cast<int>(s.provinces.size())
                              ? s.provinces[static_cast<std::size_t>(province)].controller()
@@ -204,8 +211,8 @@ std::pair<std::optional<std::string>, std::string> CoalitionSystem::launch(int c
                          " يوماً. إن وافقت اختر الجيوش التي ترسلها: تنطلق كل الجيوش في الوقت المناسب لتصل معاً "
                          "يوم الهجوم، وكل دولة تدفع نقل جيشها وإمداده.";
       if (!war.involves(ally)) body += " المشاركة تعني دخول الحرب إلى جانبها.";
-      sim_.diplomacy().proposeTo(body, country, title, ally, ProposalType::operation, json::object{{"op", id}},
-                                 std::max(lead - 1, 1));
+      sim_.diplomacy().proposeTo(body, country, title, ally, ProposalType::operation,
+                                 json::object{{"op", id}}, std::max(lead - 1, 1));
     } else if (_aiJoins(ally, country, war)) {
       _enter(op, ally, war);
       if (std::optional<std::int64_t> army = _aiArmy(ally, province, op.launchDay))
@@ -226,10 +233,12 @@ std::optional<std::string> CoalitionSystem::join(int country, std::int64_t opera
   if (!found) return "انتهت هذه العملية";
   War* war = activeWar(s, found->war);
   if (!war) return "انتهت الحرب";
-  if (!listed(found->invited, country) && !listed(found->participants, country)) return "لم تُدعَ إلى هذه العملية";
+  if (!listed(found->invited, country) && !listed(found->participants, country))
+    return "لم تُدعَ إلى هذه العملية";
   if (s.day >= found->launchDay) return "فات موعد الانطلاق";
   if (!war->involves(country)) {
-    if (std::optional<std::string> refusal = sim_.war().canJoin(*war, country, !war->onAttackerSide(found->organizer)))
+    if (std::optional<std::string> refusal =
+            sim_.war().canJoin(*war, country, !war->onAttackerSide(found->organizer)))
       return refusal;
   }
   _enter(*found, country, *war);

@@ -35,7 +35,8 @@ constexpr std::array kBatteries{BatteryRule{UnitType::longRangeAirDefense, 300},
                                 BatteryRule{UnitType::shortRangeAirDefense, 30}};
 
 bool isBattery(UnitType type) {
-  return std::any_of(kBatteries.begin(), kBatteries.end(), [&](const BatteryRule& b) { return b.type == type; });
+  return std::any_of(kBatteries.begin(), kBatteries.end(),
+                     [&](const BatteryRule& b) { return b.type == type; });
 }
 
 std::string siteName(const Sim& sim, int province) {
@@ -45,7 +46,8 @@ std::string siteName(const Sim& sim, int province) {
 /// Whether the army stood in a land battle that went on today.
 bool foughtToday(const GameState& s, const Army& army) {
   return std::any_of(s.battles.begin(), s.battles.end(), [&](const Battle& b) {
-    return b.province == army.province && b.lastDay == s.day && (b.attacker == army.owner || b.defender == army.owner);
+    return b.province == army.province && b.lastDay == s.day &&
+           (b.attacker == army.owner || b.defender == army.owner);
   });
 }
 
@@ -55,7 +57,8 @@ DefenseCommand::DefenseCommand(Sim& sim) : sim_(sim) {}
 
 bool DefenseCommand::isSite(const Army& army) {
   if (army.units.empty()) return false;
-  return std::all_of(army.units.begin(), army.units.end(), [](const auto& row) { return isBattery(row.first); });
+  return std::all_of(army.units.begin(), army.units.end(),
+                     [](const auto& row) { return isBattery(row.first); });
 }
 
 std::vector<Army*> DefenseCommand::sites(int country) const {
@@ -144,11 +147,13 @@ void DefenseCommand::daily() {
 }
 
 std::pair<std::string, std::optional<std::string>> DefenseCommand::arm(int country) {
-  if (std::all_of(kBatteries.begin(), kBatteries.end(), [&](const BatteryRule& b) { return owned(country, b.type) == 0; })) {
+  if (std::all_of(kBatteries.begin(), kBatteries.end(),
+                  [&](const BatteryRule& b) { return owned(country, b.type) == 0; })) {
     return {std::string(), "لا توجد بطاريات دفاع لتسليحها: اصنعها أو اشترِها أولاً"};
   }
   const UnitMap missing = shortfall(country);
-  if (missing.empty()) return {std::string(), "دفاعاتنا مسلحة بما يكفي من الصواريخ الاعتراضية (أو أنها قيد الإنتاج)"};
+  if (missing.empty())
+    return {std::string(), "دفاعاتنا مسلحة بما يكفي من الصواريخ الاعتراضية (أو أنها قيد الإنتاج)"};
 
   GameState& s = sim_.state;
   MilitarySystem& military = sim_.military();
@@ -181,7 +186,8 @@ std::pair<std::string, std::optional<std::string>> DefenseCommand::arm(int count
   return {text, std::nullopt};
 }
 
-std::optional<std::string> DefenseCommand::reinforce(int country, std::int64_t siteArmyId, const UnitMap& batteries) {
+std::optional<std::string> DefenseCommand::reinforce(int country, std::int64_t siteArmyId,
+                                                     const UnitMap& batteries) {
   Army* army = sim_.index.armyById(siteArmyId);
   if (!army || army->owner != country || !isSite(*army)) return "موقع الدفاع غير موجود";
   const GameState& s = sim_.state;
@@ -215,20 +221,24 @@ std::pair<int, std::optional<std::string>> DefenseCommand::spread(int country) {
   CountryState& c = s.countries[static_cast<std::size_t>(country)];
   std::set<std::int64_t> dissolved;
   for (Army* site : sites(country)) {
-    if (foughtToday(s, *site) || s.provinces[static_cast<std::size_t>(site->province)].controller() != country) continue;
+    if (foughtToday(s, *site) ||
+        s.provinces[static_cast<std::size_t>(site->province)].controller() != country)
+      continue;
     for (const auto& [type, n] : site->units) c.addDepot(type, n);
     dissolved.insert(site->id);
   }
   std::erase_if(s.armies, [&](const Army& a) { return dissolved.contains(a.id); });
   if (!dissolved.empty()) sim_.military().invalidatePower();
 
-  if (std::all_of(kBatteries.begin(), kBatteries.end(), [&](const BatteryRule& b) { return c.depotCount(b.type) == 0; })) {
+  if (std::all_of(kBatteries.begin(), kBatteries.end(),
+                  [&](const BatteryRule& b) { return c.depotCount(b.type) == 0; })) {
     sim_.index.rebuild();
     return {0, "لا توجد بطاريات دفاع جوي أو صاروخي: اصنعها أو اشترِها أولاً"};
   }
 
   std::stable_sort(land.begin(), land.end(), [&](int a, int b) {
-    return atlas.provinces[static_cast<std::size_t>(a)].pop > atlas.provinces[static_cast<std::size_t>(b)].pop;
+    return atlas.provinces[static_cast<std::size_t>(a)].pop >
+           atlas.provinces[static_cast<std::size_t>(b)].pop;
   });
   std::vector<int> receivers;  // in the order provinces first received a battery
   std::unordered_map<int, UnitMap> dealt;
@@ -238,9 +248,8 @@ std::pair<int, std::optional<std::string>> DefenseCommand::spread(int country) {
     std::vector<int> chosen;
     for (int p : land) {
       if (static_cast<std::int64_t>(chosen.size()) >= count) break;
-      const bool apart = std::all_of(chosen.begin(), chosen.end(), [&](int q) {
-        return atlas.distanceKm(p, q) > 0.9 * rule.spacingKm;
-      });
+      const bool apart = std::all_of(chosen.begin(), chosen.end(),
+                                     [&](int q) { return atlas.distanceKm(p, q) > 0.9 * rule.spacingKm; });
       if (apart) chosen.push_back(p);
     }
     const auto wanted = std::min<std::int64_t>(count, static_cast<std::int64_t>(land.size()));

@@ -43,7 +43,8 @@ void sortByDistance(const WorldAtlas& atlas, std::vector<int>& provinces, int fr
   std::vector<std::pair<double, int>> keyed;
   keyed.reserve(provinces.size());
   for (int p : provinces) keyed.emplace_back(atlas.distanceKm(from, p), p);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 0; i < keyed.size(); ++i) provinces[i] = keyed[i].second;
 }
 
@@ -66,9 +67,12 @@ DeployPlan DeploySystem::plan(const Army& army, int province, DeployMode mode) c
   if (s.provinces[static_cast<std::size_t>(province)].nuclearScar) return refused(mode, kGreyLandText);
   if (mode == DeployMode::air && s.era == Era::medieval) return refused(mode, kNoAirliftText);
   switch (mode) {
-    case DeployMode::land: return _landPlan(army, province);
-    case DeployMode::sea: return _seaPlan(army, province);
-    case DeployMode::air: return _airPlan(army, province);
+    case DeployMode::land:
+      return _landPlan(army, province);
+    case DeployMode::sea:
+      return _seaPlan(army, province);
+    case DeployMode::air:
+      return _airPlan(army, province);
   }
   return refused(mode, "أرض محايدة لا يمكن دخولها");
 }
@@ -114,7 +118,8 @@ std::vector<int> DeploySystem::landBlockers(const Army& army, int province) cons
   std::vector<int> closed;
   for (auto it = route->rbegin(); it != route->rend(); ++it) {
     const int c = s.provinces[static_cast<std::size_t>(*it)].controller();
-    if (!s.canEnter(army.owner, c) && std::find(closed.begin(), closed.end(), c) == closed.end()) closed.push_back(c);
+    if (!s.canEnter(army.owner, c) && std::find(closed.begin(), closed.end(), c) == closed.end())
+      closed.push_back(c);
   }
   std::reverse(closed.begin(), closed.end());
   return closed;
@@ -243,7 +248,8 @@ DeployPlan DeploySystem::_airPlan(const Army& army, int province) const {
     plan.needAccess = {c};
     return plan;
   }
-  if (!friendlyLanding(owner, army.province)) return refused(DeployMode::air, "لا يمكن الإقلاع من أرض معادية");
+  if (!friendlyLanding(owner, army.province))
+    return refused(DeployMode::air, "لا يمكن الإقلاع من أرض معادية");
   if (sim_.combat().inBattle(army)) return refused(DeployMode::air, "الجيش مشتبك في معركة");
 
   const double weight = _weight(army);

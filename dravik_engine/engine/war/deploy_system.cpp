@@ -65,7 +65,8 @@ std::optional<std::string> DeploySystem::deploy(Army& army, int province, Deploy
   const std::string label = "نقل " + army.name;
   CountryState& country = sim_.state.countries.at(static_cast<std::size_t>(owner));
   const double lift = mode == DeployMode::air ? chosen.cost : 0;
-  if (!bill.empty() && country.treasury < lift + supplyBill(owner, bill)) return consume(owner, bill, label, lift);
+  if (!bill.empty() && country.treasury < lift + supplyBill(owner, bill))
+    return consume(owner, bill, label, lift);
 
   if (mode == DeployMode::air) {
     // The plan has already made sure the treasury covers the charge.
@@ -120,8 +121,8 @@ void DeploySystem::afterArrival(Army& army) {
     const int landing = std::exchange(army.embarkAt, -1);
     if (std::optional<std::string> refusal = sim_.military().transportArmy(army, landing)) {
       army.landingGoal = -1;
-      sim_.notify(army.owner,
-                  SimNotice(NoticeKind::warning, army.name + " لم تبحر: " + *refusal, {.province = army.province}));
+      sim_.notify(army.owner, SimNotice(NoticeKind::warning, army.name + " لم تبحر: " + *refusal,
+                                        {.province = army.province}));
     }
     return;
   }

@@ -65,7 +65,8 @@ class DeploySystem {
   static double baseCost(BaseKind kind);
   /// Days from the start of building to a ready base.
   static int baseReadyDays(BaseKind kind);
-  std::optional<std::string> consume(int country, const GoodMap& goods, std::string_view label, double money = 0);
+  std::optional<std::string> consume(int country, const GoodMap& goods, std::string_view label,
+                                     double money = 0);
   double supplyBill(int country, const GoodMap& goods) const;
   std::string suppliesText(const GoodMap& goods) const;
   std::optional<std::string> deploy(Army& army, int province, DeployMode mode);

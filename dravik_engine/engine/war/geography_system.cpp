@@ -57,7 +57,8 @@ bool GeographySystem::hasCoast(int country) const {
 bool GeographySystem::hasPortAbroad(int country) const {
   const GameState& s = sim_.state;
   return std::any_of(s.bases.begin(), s.bases.end(), [&](const ForeignBase& b) {
-    return b.owner == country && (b.kind == BaseKind::naval || b.kind == BaseKind::shipyard) && s.day >= b.readyDay;
+    return b.owner == country && (b.kind == BaseKind::naval || b.kind == BaseKind::shipyard) &&
+           s.day >= b.readyDay;
   });
 }
 
@@ -65,7 +66,8 @@ std::optional<std::string> GeographySystem::navyBlocker(int country) const {
   if (hasCoast(country) || hasPortAbroad(country)) return std::nullopt;
   return sim_.state.nameOf(country) +
          " بلا بحر ولا محيط: لا أسطول ولا نقل بحري حتى نملك أرضاً ساحلية (باحتلالها أو بشرائها من سوق "
-         "الأراضي)، أو نوقّع معاهدة \"ميناء بحري وأحواض سفن\" مع دولة ساحلية ونبني فيها قاعدة بحرية أو حوض سفن";
+         "الأراضي)، أو نوقّع معاهدة \"ميناء بحري وأحواض سفن\" مع دولة ساحلية ونبني فيها قاعدة بحرية أو حوض "
+         "سفن";
 }
 
 std::optional<std::string> GeographySystem::unitBlocker(int country, UnitType type) const {
@@ -137,9 +139,10 @@ void GeographySystem::daily() {
     if (c.armsProgramDays > 0) continue;
     c.armsProgramDays = -1;
     c.armsBonus += 1;
-    sim_.notify(c.index, SimNotice(NoticeKind::success,
-                                   std::string("اكتمل برنامج التصنيع العسكري: ") + levelText(armsLevel(c.index)),
-                                   {.pause = true}));
+    sim_.notify(c.index,
+                SimNotice(NoticeKind::success,
+                          std::string("اكتمل برنامج التصنيع العسكري: ") + levelText(armsLevel(c.index)),
+                          {.pause = true}));
     s.addNews(NewsItem(s.day, NewsKind::military, s.nameOf(c.index) + " ترفع قدراتها في التصنيع العسكري",
                        {.countries = {c.index}, .importance = 1}));
   }
@@ -153,13 +156,15 @@ void GeographySystem::daily() {
     coastless[static_cast<std::size_t>(c.index)] = !coast;
     if (!before || *before == coast) continue;
     if (coast)
-      sim_.notify(c.index, SimNotice(NoticeKind::success,
-                                     "أصبح لنا ساحل: يمكننا الآن بناء حوض سفن وقاعدة بحرية وأسطول، ونقل جيوشنا بحراً",
-                                     {.pause = true}));
+      sim_.notify(c.index,
+                  SimNotice(NoticeKind::success,
+                            "أصبح لنا ساحل: يمكننا الآن بناء حوض سفن وقاعدة بحرية وأسطول، ونقل جيوشنا بحراً",
+                            {.pause = true}));
     else
-      sim_.notify(c.index, SimNotice(NoticeKind::warning,
-                                     "خسرنا آخر ساحل لنا: أساطيلنا عالقة لا تبحر، ولا نقل بحري حتى نستعيد أرضاً ساحلية",
-                                     {.pause = true}));
+      sim_.notify(c.index,
+                  SimNotice(NoticeKind::warning,
+                            "خسرنا آخر ساحل لنا: أساطيلنا عالقة لا تبحر، ولا نقل بحري حتى نستعيد أرضاً ساحلية",
+                            {.pause = true}));
   }
   // Fleets of a country without a coast are stranded in port.
   for (Fleet& f : s.fleets) {
@@ -172,8 +177,8 @@ void GeographySystem::daily() {
   }
 }
 
-std::pair<std::vector<std::string>, std::vector<std::string>> GeographySystem::profile(int country,
-                                                                                      bool hideFigures) const {
+std::pair<std::vector<std::string>, std::vector<std::string>> GeographySystem::profile(
+    int country, bool hideFigures) const {
   const GameState& s = sim_.state;
   std::vector<std::string> strengths, weaknesses;
 
@@ -186,7 +191,8 @@ std::pair<std::vector<std::string>, std::vector<std::string>> GeographySystem::p
   std::vector<std::string> rich;
   for (const auto& [key, size] : largest)
     if (size >= 3) rich.push_back(depositName(key));
-  if (!rich.empty()) strengths.push_back("ثروات وفيرة: " + joinTexts(rich, "، ") + " (إنتاج مضاعف من كل حقل ومنجم)");
+  if (!rich.empty())
+    strengths.push_back("ثروات وفيرة: " + joinTexts(rich, "، ") + " (إنتاج مضاعف من كل حقل ومنجم)");
   std::vector<std::string> lacking;
   for (const char* key : {"oil", "gas", "uranium"})
     if (largest.valueOr(key, 0) < 1) lacking.push_back(depositName(key));

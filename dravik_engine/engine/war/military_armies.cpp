@@ -16,8 +16,8 @@ namespace dravik {
 namespace {
 
 constexpr const char* kOrdinals[] = {
-    "الأولى",      "الثانية",      "الثالثة",      "الرابعة",      "الخامسة",
-    "السادسة",     "السابعة",      "الثامنة",      "التاسعة",      "العاشرة",
+    "الأولى",       "الثانية",      "الثالثة",      "الرابعة",      "الخامسة",
+    "السادسة",      "السابعة",      "الثامنة",      "التاسعة",      "العاشرة",
     "الحادية عشرة", "الثانية عشرة", "الثالثة عشرة", "الرابعة عشرة", "الخامسة عشرة",
 };
 
@@ -47,8 +47,8 @@ std::string tidyName(std::string_view name) {
 
 /// Characters of a UTF-8 text: every byte that does not continue a sequence.
 std::size_t characters(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
 }
 
 std::vector<Army>::iterator positionOf(std::vector<Army>& armies, const Army& army) {
@@ -57,7 +57,8 @@ std::vector<Army>::iterator positionOf(std::vector<Army>& armies, const Army& ar
 
 }  // namespace
 
-Army& MilitarySystem::createArmy(int country, int province, const UnitMap& units, std::optional<std::string> name) {
+Army& MilitarySystem::createArmy(int country, int province, const UnitMap& units,
+                                 std::optional<std::string> name) {
   GameState& s = sim_.state;
   CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   UnitMap taken;

@@ -57,7 +57,8 @@ std::vector<UnitType> MilitarySystem::marketArmsNow() const {
   for (UnitType type : allValues<UnitType>()) {
     // 1200 has none of the modern types, whatever the standing list or the round offers.
     if (s.era == Era::medieval && medievalBannedUnits().contains(type)) continue;
-    if ((marketStandard(type) || listed(s.marketAdds, type)) && !listed(s.marketBans, type)) out.push_back(type);
+    if ((marketStandard(type) || listed(s.marketAdds, type)) && !listed(s.marketBans, type))
+      out.push_back(type);
   }
   return out;
 }

@@ -31,7 +31,8 @@ std::vector<int> MilitarySystem::armsDealers(int country, bool computersOnly) co
   // Partners in a military bloc, read once rather than walking every bloc for every country.
   std::vector<char> blocMate(s.countries.size(), 0);
   for (const Bloc& bloc : s.blocs) {
-    if (!bloc.military() || std::find(bloc.members.begin(), bloc.members.end(), country) == bloc.members.end())
+    if (!bloc.military() ||
+        std::find(bloc.members.begin(), bloc.members.end(), country) == bloc.members.end())
       continue;
     for (const std::int64_t m : bloc.members)
       if (m >= 0 && static_cast<std::size_t>(m) < blocMate.size()) blocMate[static_cast<std::size_t>(m)] = 1;
@@ -48,7 +49,8 @@ std::vector<int> MilitarySystem::armsDealers(int country, bool computersOnly) co
   for (const War& w : s.wars)
     if (w.active && w.ceasefireUntil < s.day && w.involves(country)) fighting.push_back(&w);
   const auto atWar = [&](int other) {
-    return std::any_of(fighting.begin(), fighting.end(), [&](const War* w) { return w->areEnemies(country, other); });
+    return std::any_of(fighting.begin(), fighting.end(),
+                       [&](const War* w) { return w->areEnemies(country, other); });
   };
   // Who plays, marked once: GameState::isPlayer searches the round's lists for every country.
   std::vector<char> played;

@@ -27,8 +27,12 @@ class EntryCache {
  public:
   EntryCache(const GameState& state, int owner)
       : state_(state), owner_(owner), enter_(state.countries.size(), -1), war_(state.countries.size(), -1) {}
-  bool canEnter(int c) { return known(enter_, c, [&] { return state_.canEnter(owner_, c); }); }
-  bool atWar(int c) { return known(war_, c, [&] { return state_.atWar(owner_, c); }); }
+  bool canEnter(int c) {
+    return known(enter_, c, [&] { return state_.canEnter(owner_, c); });
+  }
+  bool atWar(int c) {
+    return known(war_, c, [&] { return state_.atWar(owner_, c); });
+  }
 
  private:
   template <class F>
@@ -55,8 +59,8 @@ double MilitarySystem::_legFactor(const Army& army) const {
   double factor = 3;
   if (army.owner >= 0 && army.owner < s.n())
     factor /= 1 + s.countries[static_cast<std::size_t>(army.owner)].mod("movementSpeed");
-  const std::int64_t heavy =
-      army.count(UnitType::tankGen3) + army.count(UnitType::tankGen4) + army.count(UnitType::selfPropelledGun);
+  const std::int64_t heavy = army.count(UnitType::tankGen3) + army.count(UnitType::tankGen4) +
+                             army.count(UnitType::selfPropelledGun);
   if (heavy > kHeavyVehicles) factor *= 1.1;
   return factor;
 }
@@ -93,7 +97,8 @@ std::optional<std::vector<int>> MilitarySystem::findPath(const Army& army, int t
                     [&](int e) { return _legDaysWith(factor, e); });
 }
 
-std::optional<std::string> MilitarySystem::marchCheck(const Army& army, int province, std::vector<int>& path) const {
+std::optional<std::string> MilitarySystem::marchCheck(const Army& army, int province,
+                                                      std::vector<int>& path) const {
   const GameState& s = sim_.state;
   if (army.seaTarget >= 0) return "الجيش في البحر";
   if (validProvince(s, province) && s.provinces[static_cast<std::size_t>(province)].nuclearScar)

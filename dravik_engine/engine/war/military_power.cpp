@@ -47,9 +47,9 @@ PowerTable powerTableOf(const UnitDefTable& rows) {
     const UnitDef* d = rows[i];
     if (!d) continue;
     table[i].expendable = d->expendable;
-    table[i].perUnit = d->expendable
-                           ? d->strike + d->attack
-                           : d->attack + 0.6 * d->airDefense + 0.8 * d->naval + 0.4 * d->toughness + 0.3 * d->strike;
+    table[i].perUnit = d->expendable ? d->strike + d->attack
+                                     : d->attack + 0.6 * d->airDefense + 0.8 * d->naval + 0.4 * d->toughness +
+                                           0.3 * d->strike;
   }
   return table;
 }
@@ -75,8 +75,9 @@ double MilitarySystem::powerOf(const UnitMap& units) {
     const auto n = static_cast<double>(count);
     if (!w) {
       const UnitDef& d = unitDef(type);  // no row: the catalogue's own answer, and error
-      sum += d.expendable ? (d.strike + d.attack) * n * 0.3
-                          : (d.attack + 0.6 * d.airDefense + 0.8 * d.naval + 0.4 * d.toughness + 0.3 * d.strike) * n;
+      sum += d.expendable
+                 ? (d.strike + d.attack) * n * 0.3
+                 : (d.attack + 0.6 * d.airDefense + 0.8 * d.naval + 0.4 * d.toughness + 0.3 * d.strike) * n;
     } else if (w->expendable) {
       sum += w->perUnit * n * 0.3;
     } else {

@@ -47,8 +47,8 @@ OrderedMap<BuildingType, double> MilitarySystem::factoryCapacity(int country) co
   OrderedMap<BuildingType, double> capacity;
   if (heldFactories_) {
     auto& held = *heldFactories_;
-    const auto walked =
-        std::find_if(held.begin(), held.end(), [country](const auto& entry) { return entry.first == country; });
+    const auto walked = std::find_if(held.begin(), held.end(),
+                                     [country](const auto& entry) { return entry.first == country; });
     if (walked != held.end()) {
       capacity = walked->second;
     } else {
@@ -71,8 +71,8 @@ double MilitarySystem::factoryCapacity(int country, BuildingType factory) const 
   const OrderedMap<BuildingType, double>* points = &walkedHere;
   if (heldFactories_) {
     auto& held = *heldFactories_;
-    const auto walked =
-        std::find_if(held.begin(), held.end(), [country](const auto& entry) { return entry.first == country; });
+    const auto walked = std::find_if(held.begin(), held.end(),
+                                     [country](const auto& entry) { return entry.first == country; });
     if (walked != held.end()) {
       points = &walked->second;
     } else {
@@ -151,8 +151,8 @@ std::optional<std::string> MilitarySystem::facilityBlocker(int country, UnitType
       return text;
     }
   if (def.factoryLevel > 1 && bestLevel(country, def.factory) < def.factoryLevel)
-    return "رقِّ " + buildingName(def.factory) + " إلى المستوى " + std::to_string(def.factoryLevel) + " لتنتج " +
-           def.plural;
+    return "رقِّ " + buildingName(def.factory) + " إلى المستوى " + std::to_string(def.factoryLevel) +
+           " لتنتج " + def.plural;
   return std::nullopt;
 }
 
@@ -165,7 +165,8 @@ std::int64_t MilitarySystem::bestLevel(int country, BuildingType type) const {
   return best;
 }
 
-std::optional<std::string> MilitarySystem::orderBlocker(int country, UnitType type, std::int64_t count) const {
+std::optional<std::string> MilitarySystem::orderBlocker(int country, UnitType type,
+                                                        std::int64_t count) const {
   if (count < 1) return "العدد غير صالح";
   if (retiredUnits().contains(type)) return std::string(retiredReason());
   const GeographySystem& geo = sim_.geo();
@@ -204,8 +205,9 @@ std::string MilitarySystem::_branchName(std::string_view branch) {
     std::string_view branch;
     const char* name;
   };
-  static constexpr Row kNames[] = {{"land", "القوات البرية"}, {"air", "القوات الجوية"}, {"drones", "المسيرات"},
-                                   {"naval", "البحرية"},      {"missiles", "الصواريخ"},   {"space", "الفضاء"}};
+  static constexpr Row kNames[] = {{"land", "القوات البرية"}, {"air", "القوات الجوية"},
+                                   {"drones", "المسيرات"},    {"naval", "البحرية"},
+                                   {"missiles", "الصواريخ"},  {"space", "الفضاء"}};
   for (const Row& row : kNames)
     if (row.branch == branch) return row.name;
   return std::string(branch);
@@ -238,8 +240,9 @@ void MilitarySystem::dailyProduction() {
       c.addDepot(UnitType::infantry, b.soldiers);
       const CountedForm soldiers = countedForm(b.soldiers, nouns::soldier);
       const char* their = b.soldiers == 1 ? "تدريبه" : b.soldiers == 2 ? "تدريبهما" : "تدريبهم";
-      sim_.notify(c.index, SimNotice(NoticeKind::production, "أنهى " + (soldiers.digits ? _fmt(b.soldiers) + " " : "") +
-                                                                 std::string(soldiers.noun) + " " + their));
+      sim_.notify(c.index, SimNotice(NoticeKind::production,
+                                     "أنهى " + (soldiers.digits ? _fmt(b.soldiers) + " " : "") +
+                                         std::string(soldiers.noun) + " " + their));
     }
 
     std::vector<ArmsDelivery> arrived;
@@ -251,9 +254,9 @@ void MilitarySystem::dailyProduction() {
     for (const ArmsDelivery& d : arrived) {
       _receive(c.index, d.unit, d.count);
       const std::string from = d.seller < 0 ? std::string("السوق العالمي") : s.nameOf(d.seller);
-      sim_.notify(c.index, SimNotice(NoticeKind::production, "وصلت صفقة سلاح: " +
-                                                                 unitCountText(d.count, _fmt(d.count), d.unit) +
-                                                                 " من " + from));
+      sim_.notify(c.index, SimNotice(NoticeKind::production,
+                                     "وصلت صفقة سلاح: " + unitCountText(d.count, _fmt(d.count), d.unit) +
+                                         " من " + from));
     }
     if (!done.empty()) invalidatePower();
   }
@@ -311,8 +314,9 @@ void MilitarySystem::_runProduction(CountryState& c) {
     return true;
   });
   for (const ProductionOrder& o : finished)
-    sim_.notify(c.index, SimNotice(NoticeKind::production,
-                                   "اكتمل إنتاج " + unitCountText(o.total, _fmt(o.total), o.unit, CountCase::after)));
+    sim_.notify(c.index,
+                SimNotice(NoticeKind::production,
+                          "اكتمل إنتاج " + unitCountText(o.total, _fmt(o.total), o.unit, CountCase::after)));
 }
 
 void MilitarySystem::_expendablesToDepot() {

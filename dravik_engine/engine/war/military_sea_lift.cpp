@@ -43,12 +43,13 @@ int MilitarySystem::convoyTrips(const Army& army, bool assault) const {
   const std::int64_t lift = assault ? seaLift(army.owner, true) : seaLift(army.owner) + kLiftBeyondShips;
   if (lift < 1) return 0;
   const auto soldiers = static_cast<double>(std::max<std::int64_t>(army.soldiers(), 1));
-  const double trips =
-      std::max(1.0, std::ceil(soldiers * (assault ? kAssaultShare : kTransportShare) / static_cast<double>(lift)));
+  const double trips = std::max(
+      1.0, std::ceil(soldiers * (assault ? kAssaultShare : kTransportShare) / static_cast<double>(lift)));
   return trips > kMostTrips ? 0 : static_cast<int>(trips);
 }
 
-std::optional<std::string> MilitarySystem::seaCheck(const Army& army, int province, std::optional<int> from) const {
+std::optional<std::string> MilitarySystem::seaCheck(const Army& army, int province,
+                                                    std::optional<int> from) const {
   const GameState& s = sim_.state;
   if (from && !coastal(sim_, *from)) return "يجب أن يكون الجيش في إقليم ساحلي";
   if (!coastal(sim_, province)) return "الوجهة ليست ساحلية";
@@ -65,9 +66,10 @@ std::optional<std::string> MilitarySystem::seaCheck(const Army& army, int provin
   const std::int64_t assaultLift = seaLift(army.owner, true);
   if (assaultLift < 1) return "تحتاج سفن إنزال برمائي لتنزل على أرض العدو";
   if (convoyTrips(army, true) == 0) {
-    const double needed = static_cast<double>(std::max<std::int64_t>(army.soldiers(), 1)) * kAssaultShare / kMostTrips;
-    return "سفن الإنزال لا تكفي حتى على " + std::to_string(kMostTrips) + " رحلات (" + _fmt(assaultLift) + " من " +
-           _fmt(std::llround(needed)) + "): قسّم الجيش أو ابنِ سفن إنزال";
+    const double needed =
+        static_cast<double>(std::max<std::int64_t>(army.soldiers(), 1)) * kAssaultShare / kMostTrips;
+    return "سفن الإنزال لا تكفي حتى على " + std::to_string(kMostTrips) + " رحلات (" + _fmt(assaultLift) +
+           " من " + _fmt(std::llround(needed)) + "): قسّم الجيش أو ابنِ سفن إنزال";
   }
   if (!sim_.naval().hasNavalSuperiority(army.owner, c)) return "لا تملك تفوقاً بحرياً على " + s.nameOf(c);
   return std::nullopt;
@@ -133,7 +135,8 @@ void MilitarySystem::_landUnderFire(Army& army) {
   }
   invalidatePower();
   const CountedForm lostForm = countedForm(soldiersLost, nouns::soldier, CountCase::after);
-  const std::string lostText = (lostForm.digits ? _fmt(soldiersLost) + " " : std::string()) + std::string(lostForm.noun);
+  const std::string lostText =
+      (lostForm.digits ? _fmt(soldiersLost) + " " : std::string()) + std::string(lostForm.noun);
   sim_.notify(army.owner, SimNotice(NoticeKind::war,
                                     "نزلت " + army.name + " في " + place + " دون مرافقة بحرية كافية: خسرت " +
                                         lostText + " وتنظيمها. أرسل أسطولاً حربياً قريباً قبل الإنزال القادم",

@@ -52,7 +52,8 @@ void MilitarySystem::updateSupply() {
 
   // What every spread reads, gathered once: controllers and supply hubs.
   std::array<double, enumCount<BuildingType>> hubValue{};
-  for (BuildingType type : allValues<BuildingType>()) hubValue[enumIndex(type)] = buildingDef(type).effect("supplyHub");
+  for (BuildingType type : allValues<BuildingType>())
+    hubValue[enumIndex(type)] = buildingDef(type).effect("supplyHub");
   std::vector<int> controller(provinces);
   std::vector<char> hub(provinces, 0);
   for (std::size_t p = 0; p < provinces; ++p) {
@@ -85,7 +86,8 @@ void MilitarySystem::updateSupply() {
     for (int p : held)
       if (hub[static_cast<std::size_t>(p)]) sources.push_back(p);
     for (const ForeignBase& b : s.bases)
-      if (b.owner == country && s.day >= b.readyDay && !s.atWar(country, b.host)) sources.push_back(b.province);
+      if (b.owner == country && s.day >= b.readyDay && !s.atWar(country, b.host))
+        sources.push_back(b.province);
     if (sources.empty() && !held.empty()) sources.push_back(held.front());
 
     std::fill(passable.begin(), passable.end(), -1);
@@ -116,7 +118,8 @@ void MilitarySystem::updateSupply() {
     for (int p : touched) hops[static_cast<std::size_t>(p)] = kUnreached;
     touched.clear();
     for (int p : sources)
-      if (p >= 0 && static_cast<std::size_t>(p) < provinces && hops[static_cast<std::size_t>(p)] == kUnreached)
+      if (p >= 0 && static_cast<std::size_t>(p) < provinces &&
+          hops[static_cast<std::size_t>(p)] == kUnreached)
         reach(p, 0);
     // touched grows in breadth-first order, so it doubles as the queue.
     for (std::size_t head = 0; head < touched.size() && waiting > 0; ++head) {
@@ -141,9 +144,11 @@ void MilitarySystem::updateSupply() {
           if (h != kUnreached && (steps == kUnreached || h + 2 < steps)) steps = h + 2;
         }
       double factor = steps == kUnreached ? kCutOffFactor : distanceFactor(steps);
-      factor = std::min(1.0, factor * (1 + kLogisticsBonus * static_cast<double>(army.count(UnitType::logistics))));
-      army.supply = std::clamp(factor * fuelFactor * munitionsFactor * provisionsFactor(army.provisions, period),
-                               kLowestSupply, 1.0);
+      factor = std::min(
+          1.0, factor * (1 + kLogisticsBonus * static_cast<double>(army.count(UnitType::logistics))));
+      army.supply =
+          std::clamp(factor * fuelFactor * munitionsFactor * provisionsFactor(army.provisions, period),
+                     kLowestSupply, 1.0);
     }
   }
 }

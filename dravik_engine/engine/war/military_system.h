@@ -86,7 +86,8 @@ class MilitarySystem {
   std::int64_t seaLift(int country, bool assault = false) const;
   /// Trips needed, 1 to 6; 0 when six are not enough.
   int convoyTrips(const Army& army, bool assault) const;
-  std::optional<std::string> seaCheck(const Army& army, int province, std::optional<int> from = std::nullopt) const;
+  std::optional<std::string> seaCheck(const Army& army, int province,
+                                      std::optional<int> from = std::nullopt) const;
   /// What transportArmy would refuse; changes nothing.
   std::optional<std::string> voyageCheck(const Army& army, int province) const;
   /// Sets the army sailing to a province that voyageCheck allows: transportArmy once nothing refuses.

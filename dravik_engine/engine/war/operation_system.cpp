@@ -227,7 +227,8 @@ void OperationSystem::_sendTroops(MilitaryOperation& op) {
       refusal = sim_.deploy().deploy(*army, op.target, DeployMode::land);
       if (refusal) refusal = sim_.deploy().deploy(*army, op.target, DeployMode::sea);
     }
-    if (refusal) _note(op, army->name + " " + agreeingVerb(army->name, "لم يتحرك", "لم تتحرك") + ": " + *refusal);
+    if (refusal)
+      _note(op, army->name + " " + agreeingVerb(army->name, "لم يتحرك", "لم تتحرك") + ": " + *refusal);
   }
 }
 

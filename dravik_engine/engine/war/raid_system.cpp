@@ -69,8 +69,8 @@ std::optional<std::string> RaidSystem::canRaid(const Army& army, int province) c
   if (s.stats.contains(key)) {
     const double since = static_cast<double>(s.day) - s.stats.valueOr(key, 0);
     if (since < kRestDays) {
-      return "القوات الخاصة تستعد: متاحة بعد " + std::to_string(std::llround(roundHalfAway(kRestDays - since))) +
-             " أيام";
+      return "القوات الخاصة تستعد: متاحة بعد " +
+             std::to_string(std::llround(roundHalfAway(kRestDays - since))) + " أيام";
     }
   }
   return std::nullopt;
@@ -100,7 +100,8 @@ std::pair<bool, std::string> RaidSystem::raid(Army& army, int province, RaidKind
   s.stats[lastRaidKey(army)] = static_cast<double>(s.day);
 
   const double k = static_cast<double>(commandos(army));
-  const std::int64_t lost = std::max<std::int64_t>(1, std::llround(roundHalfAway(k * (success ? 0.08 : 0.3))));
+  const std::int64_t lost =
+      std::max<std::int64_t>(1, std::llround(roundHalfAway(k * (success ? 0.08 : 0.3))));
   army.add(UnitType::specialForces, -lost);
   sim_.military().invalidatePower();
 
@@ -109,11 +110,14 @@ std::pair<bool, std::string> RaidSystem::raid(Army& army, int province, RaidKind
     text = _succeed(target, province, kind, place);
     s.addRelation(army.owner, target, -5);
   } else {
-    text = std::string(kFailedPrefix) + " الغارة على " + place + " وخسرنا " + std::to_string(lost) + " فوج قوات خاصة";
+    text = std::string(kFailedPrefix) + " الغارة على " + place + " وخسرنا " + std::to_string(lost) +
+           " فوج قوات خاصة";
   }
-  sim_.notify(army.owner, SimNotice(success ? NoticeKind::success : NoticeKind::danger, text, {.province = province}));
+  sim_.notify(army.owner,
+              SimNotice(success ? NoticeKind::success : NoticeKind::danger, text, {.province = province}));
   sim_.notify(target, SimNotice(NoticeKind::danger,
-                                success ? "قوات خاصة معادية ضربت " + place + "!" : "أحبطنا غارة قوات خاصة على " + place,
+                                success ? "قوات خاصة معادية ضربت " + place + "!"
+                                        : "أحبطنا غارة قوات خاصة على " + place,
                                 {.province = province, .alert = true}));
   return {success, text};
 }
@@ -130,7 +134,8 @@ std::string RaidSystem::_succeed(int target, int province, RaidKind kind, const 
         if (wing.owner != target || !(atlas.distanceKm(wing.base, province) < kAirBaseKm)) continue;
         std::vector<std::pair<UnitType, std::int64_t>> losses;
         for (const auto& [type, count] : wing.units) {
-          losses.emplace_back(type, std::min(count, static_cast<std::int64_t>(std::ceil(static_cast<double>(count) * 0.15))));
+          losses.emplace_back(
+              type, std::min(count, static_cast<std::int64_t>(std::ceil(static_cast<double>(count) * 0.15))));
         }
         for (const auto& [type, n] : losses) {
           wing.add(type, -n);
@@ -146,7 +151,8 @@ std::string RaidSystem::_succeed(int target, int province, RaidKind kind, const 
     }
     case RaidKind::airDefense: {
       CountryState& c = s.countries[static_cast<std::size_t>(target)];
-      c.tempModifiers.push_back(TempModifier{"interception", -0.3, s.day + kBlindDays, "تعطيل الرادارات بغارة"});
+      c.tempModifiers.push_back(
+          TempModifier{"interception", -0.3, s.day + kBlindDays, "تعطيل الرادارات بغارة"});
       sim_.recomputeModifiers(c);
       return done + "تعطل الدفاع الجوي المعادي 15 يوماً";
     }

@@ -88,11 +88,12 @@ std::optional<std::string> WarSystem::canDeclare(int attacker, int target) const
     SeasonSystem& season = sim_.season();
     const std::string inRealTime = realtime::on(settings) ? " بالوقت الحقيقي" : "";
     if (season.protectionLeft(target) > 0)
-      return targetName + " تحت حماية البداية: لا يمكن مهاجمتها قبل " + season.protectionText(target, CountCase::after) +
-             inRealTime;
+      return targetName + " تحت حماية البداية: لا يمكن مهاجمتها قبل " +
+             season.protectionText(target, CountCase::after) + inRealTime;
     if (season.protectionLeft(attacker) > 0)
-      return "أنت تحت حماية البداية: لا يمكنك مهاجمة أي دولة قبل " + season.protectionText(attacker, CountCase::after) +
-             inRealTime + ". استغل الوقت للبناء والاستعداد";
+      return "أنت تحت حماية البداية: لا يمكنك مهاجمة أي دولة قبل " +
+             season.protectionText(attacker, CountCase::after) + inRealTime +
+             ". استغل الوقت للبناء والاستعداد";
   }
   CouncilSystem& council = sim_.council();
   if (council.ownerTruceActive()) return "إيقاف إجباري للحرب من إدارة اللعبة: لا حروب جديدة حتى ينتهي";
@@ -188,9 +189,9 @@ War& WarSystem::declare(int attacker, int target, WarGoalType goal) {
   const std::int64_t since = s.day - realtime::seasonDays(s.settings, kTreatyGraceHours);
   for (const Treaty& t : s.treaties) {
     if (t.active || !between(t) || t.endDay.value_or(-1) < since) continue;
-    sim_.court().grievance(target, attacker, "attack",
-                           "هاجمتنا " + attackerName + " بعد انتهاء معاهدة " + treatyNames().at(t.type) +
-                               " بيننا بقليل");
+    sim_.court().grievance(
+        target, attacker, "attack",
+        "هاجمتنا " + attackerName + " بعد انتهاء معاهدة " + treatyNames().at(t.type) + " بيننا بقليل");
     break;
   }
 
@@ -229,9 +230,11 @@ War& WarSystem::declare(int attacker, int target, WarGoalType goal) {
 
   std::string body = justified ? "الهدف المعلن: " + warGoalNames().at(goal)
                                : std::string("إعلان حرب دون مبرر يثير إدانة دولية واسعة.");
-  s.addNews(NewsItem(s.day, NewsKind::war, "عاجل: " + attackerName + " تعلن الحرب على " + afterPreposition(targetName),
+  s.addNews(NewsItem(s.day, NewsKind::war,
+                     "عاجل: " + attackerName + " تعلن الحرب على " + afterPreposition(targetName),
                      {.bodyAr = std::move(body), .countries = {attacker, target}, .importance = 3}));
-  sim_.notify(target, SimNotice(NoticeKind::war, attackerName + " أعلنت الحرب علينا!", {.pause = true, .alert = true}));
+  sim_.notify(target, SimNotice(NoticeKind::war, attackerName + " أعلنت الحرب علينا!",
+                                {.pause = true, .alert = true}));
   _callDefenders(s.wars[position]);
   sim_.council().onWarDeclared(s.wars[position].id);
   _warLetters(attacker, target, justified);

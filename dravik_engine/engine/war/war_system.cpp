@@ -135,7 +135,8 @@ std::optional<std::string> WarSystem::canJoin(const War& war, int country, bool 
     SeasonSystem& season = sim_.season();
     if (season.protectionLeft(country) <= 0) return "دولتك تحت حماية إدارة اللعبة: لا يمكنك دخول أي حرب الآن";
     std::string text = "أنت تحت حماية البداية: لا يمكنك دخول أي حرب";
-    if (realtime::on(s.settings)) text += " قبل " + season.protectionText(country, CountCase::after) + " بالوقت الحقيقي";
+    if (realtime::on(s.settings))
+      text += " قبل " + season.protectionText(country, CountCase::after) + " بالوقت الحقيقي";
     return text;
   }
   for (const std::int64_t other : defenders ? war.attackers : war.defenders)

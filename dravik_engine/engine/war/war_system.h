@@ -70,7 +70,8 @@ class WarSystem {
   // ---- the daily step (war_daily.cpp)
   double _score(const War& war) const;
   double _sideValue(const std::vector<std::int64_t>& countries) const;
-  double _occupiedValue(const std::vector<std::int64_t>& owners, const std::vector<std::int64_t>& occupiers) const;
+  double _occupiedValue(const std::vector<std::int64_t>& owners,
+                        const std::vector<std::int64_t>& occupiers) const;
   void _checkCapitulation(War& war);
   void _protectedOut();
   void _buryFallen();

@@ -16,9 +16,13 @@ constexpr double kMarchHorizonDays = 8;
 constexpr std::int64_t kForgetAfterDays = 60;
 
 // Always after "خلال".
-std::string daysText(int days) { return countedText(days, nouns::day, CountCase::after); }
+std::string daysText(int days) {
+  return countedText(days, nouns::day, CountCase::after);
+}
 
-int shownDays(double days) { return std::clamp(static_cast<int>(std::ceil(days)), 1, 99); }
+int shownDays(double days) {
+  return std::clamp(static_cast<int>(std::ceil(days)), 1, 99);
+}
 
 }  // namespace
 
@@ -32,7 +36,8 @@ int WarningSystem::_threatened(int province, int attacker) const {
   const GameState& s = sim_.state;
   if (province < 0 || province >= static_cast<int>(s.provinces.size())) return -1;
   const int controller = s.provinces[static_cast<std::size_t>(province)].controller();
-  if (controller < 0 || controller == attacker || !s.isHuman(controller) || !s.atWar(attacker, controller)) return -1;
+  if (controller < 0 || controller == attacker || !s.isHuman(controller) || !s.atWar(attacker, controller))
+    return -1;
   return controller;
 }
 
@@ -54,11 +59,11 @@ void WarningSystem::daily() {
     const int target = *wing.target;
     const int threatened = _threatened(target, wing.owner);
     if (threatened < 0 || !_fresh("air_" + std::to_string(wing.id) + "_" + std::to_string(target))) continue;
-    sim_.notify(threatened,
-                SimNotice(NoticeKind::danger,
-                          "إنذار جوي: طيران " + s.nameOf(wing.owner) + " يستعد لقصف " +
-                              atlas.provinces[static_cast<std::size_t>(target)].nameAr + ". عزّز الدفاع الجوي هناك",
-                          {.province = target, .alert = true}));
+    sim_.notify(threatened, SimNotice(NoticeKind::danger,
+                                      "إنذار جوي: طيران " + s.nameOf(wing.owner) + " يستعد لقصف " +
+                                          atlas.provinces[static_cast<std::size_t>(target)].nameAr +
+                                          ". عزّز الدفاع الجوي هناك",
+                                      {.province = target, .alert = true}));
   }
 }
 
@@ -93,12 +98,14 @@ void WarningSystem::_sea(const Army& army) {
   const int target = army.seaTarget;
   const int threatened = _threatened(target, army.owner);
   if (threatened < 0 || !_fresh("sea_" + std::to_string(army.id) + "_" + std::to_string(target))) return;
-  const std::string opening = army.airlift ? "إنذار: قوات محمولة جواً من " + s.nameOf(army.owner) + " تطير نحو "
-                                           : "إنذار: قوة إنزال من " + s.nameOf(army.owner) + " تبحر نحو ";
-  sim_.notify(threatened, SimNotice(NoticeKind::danger,
-                                    opening + sim_.atlas().provinces[static_cast<std::size_t>(target)].nameAr +
-                                        "، تصل خلال " + daysText(shownDays(army.seaDaysLeft)),
-                                    {.province = target, .pause = true, .alert = true}));
+  const std::string opening = army.airlift
+                                  ? "إنذار: قوات محمولة جواً من " + s.nameOf(army.owner) + " تطير نحو "
+                                  : "إنذار: قوة إنزال من " + s.nameOf(army.owner) + " تبحر نحو ";
+  sim_.notify(threatened,
+              SimNotice(NoticeKind::danger,
+                        opening + sim_.atlas().provinces[static_cast<std::size_t>(target)].nameAr +
+                            "، تصل خلال " + daysText(shownDays(army.seaDaysLeft)),
+                        {.province = target, .pause = true, .alert = true}));
 }
 
 }  // namespace dravik

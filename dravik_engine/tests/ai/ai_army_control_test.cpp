@@ -370,5 +370,5 @@ TEST(AiAutoDefend, TellsTheOwnerOnce) {
   EXPECT_EQ(calm.destination(1), p::arvCapital);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

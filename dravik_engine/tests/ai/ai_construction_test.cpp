@@ -366,5 +366,5 @@ TEST(AiResearch, CapacityIsExpandedOnTheThirtiethDaysOfTheModernEraOnly) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

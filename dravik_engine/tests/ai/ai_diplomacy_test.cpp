@@ -434,5 +434,5 @@ TEST(AiDiplomacy, ANewBlocInvitesTheFriendlyNeighbours) {
   EXPECT_EQ(sent[0]->payload.at("bloc").as_string(), s.blocs[0].id);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

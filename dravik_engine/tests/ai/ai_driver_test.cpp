@@ -256,5 +256,5 @@ TEST_F(AiDriver, ChanceOfAnsweringACallStaysBetweenFiveAndNinetyFivePercent) {
   EXPECT_DOUBLE_EQ(ai().honorChance(country::sundar, s.wars.back(), true), 0.95);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

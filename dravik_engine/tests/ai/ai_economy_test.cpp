@@ -323,5 +323,5 @@ TEST_F(AiBudget, TheEconomyMinisterNamesTheBuildingsHeStarted) {
   EXPECT_TRUE(me().research.empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

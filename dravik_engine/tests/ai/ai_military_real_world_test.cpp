@@ -126,5 +126,5 @@ TEST(AiMilitaryRealWorld, AMonthOfWarsPlanned) {
   EXPECT_EQ(loaded.toText(), saved);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

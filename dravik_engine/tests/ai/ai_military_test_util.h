@@ -13,7 +13,9 @@
 namespace dravik::test {
 
 struct AiMilitaryWorld : MoveWorld {
-  explicit AiMilitaryWorld(GameState state = fixtureState()) : MoveWorld(std::move(state)) { sim.index.rebuild(); }
+  explicit AiMilitaryWorld(GameState state = fixtureState()) : MoveWorld(std::move(state)) {
+    sim.index.rebuild();
+  }
 
   AiMilitary& planner() { return sim.ai().military(); }
   void occupy(int province, int occupier) {

@@ -162,12 +162,9 @@ TEST(AiPeace, TheDemandCountsItsOccupiedProvinces) {
     const char* demand;
   };
   const Case cases[] = {
-      {1, false, "ضم إقليم محتل واحد"},
-      {2, false, "ضم إقليمين محتلين"},
-      {3, false, "ضم 3 أقاليم محتلة"},
-      {10, false, "ضم 10 أقاليم محتلة"},
-      {11, false, "ضم 11 إقليماً محتلاً"},
-      {2, true, "ضم إقليمين محتلين والتبعية السياسية"},
+      {1, false, "ضم إقليم محتل واحد"},  {2, false, "ضم إقليمين محتلين"},
+      {3, false, "ضم 3 أقاليم محتلة"},   {10, false, "ضم 10 أقاليم محتلة"},
+      {11, false, "ضم 11 إقليماً محتلاً"}, {2, true, "ضم إقليمين محتلين والتبعية السياسية"},
   };
   for (const Case& k : cases) {
     PeaceWorld w;
@@ -316,5 +313,5 @@ TEST(AiIntel, OneOperationInAboutEightPassesAgainstAHostileNeighbourOrAnEnemy) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

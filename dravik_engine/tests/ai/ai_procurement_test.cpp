@@ -330,5 +330,5 @@ TEST(AiOrganize, FormsOrReinforces) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -214,5 +214,5 @@ TEST_P(AiRealWorld1200, ThronesPassOnAndHousesMarry) {
 
 INSTANTIATE_TEST_SUITE_P(Seed, AiRealWorld1200, testing::Values(std::int64_t{11}));
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

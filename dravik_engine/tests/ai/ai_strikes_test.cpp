@@ -215,5 +215,5 @@ TEST(AiAirMissions, BombersStrikeTheNearestEnemyBuildings) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

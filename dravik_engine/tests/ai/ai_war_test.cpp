@@ -213,7 +213,8 @@ TEST(AiWar, TargetingPreparesTheWarAndWarnsAHumanVictim) {
   EXPECT_EQ(w.sim.notices[0].text, "استخباراتنا: بالتورا تحشد قواتها على حدودنا!");
   EXPECT_EQ(w.sim.notices[0].kind, NoticeKind::danger);
   EXPECT_TRUE(w.sim.notices[0].pause);
-  EXPECT_EQ(w.sim.notices[0].topic, std::optional<std::string>("war"));  // its pause follows the military switch
+  EXPECT_EQ(w.sim.notices[0].topic,
+            std::optional<std::string>("war"));  // its pause follows the military switch
   EXPECT_FALSE(w.sim.notices[0].alert);
 }
 
@@ -310,5 +311,5 @@ TEST(AiWar, CoalitionRatioCountsPactsAndMilitaryBlocs) {
   EXPECT_DOUBLE_EQ(aiCoalitionRatio(w.sim, kMe, c::kestria), expected);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::test

@@ -193,7 +193,8 @@ TEST(CommandReaders, IntCutsTowardZeroAndRefusesWhatHasNoInteger) {
     EXPECT_EQ(refusalOf([&] { CommandExecutor::readInt(json::value(bad)); }), "قيمة غير صالحة");
     EXPECT_EQ(refusalOf([&] { CommandExecutor::readNum(json::value(bad)); }), "قيمة غير صالحة");
   }
-  EXPECT_EQ(refusalOf([] { CommandExecutor::readInt32(json::value(std::int64_t{1} << 31)); }), "قيمة غير صالحة");
+  EXPECT_EQ(refusalOf([] { CommandExecutor::readInt32(json::value(std::int64_t{1} << 31)); }),
+            "قيمة غير صالحة");
   EXPECT_EQ(refusalOf([] { CommandExecutor::readNum(json::value("1")); }), "generic");
 }
 
@@ -352,5 +353,5 @@ TEST(CommandArgs, AnyTextGivesTheValuesTextForm) {
   EXPECT_EQ(a.anyText("missing"), "");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -142,7 +142,8 @@ class RandomCommands {
       for (auto& entry : c.a) {
         if (pick(3) == 0) entry.value() = value(2);
       }
-      if (pick(4) == 0 && !c.a.empty()) c.a.erase(c.a.begin() + static_cast<std::ptrdiff_t>(pick(c.a.size())));
+      if (pick(4) == 0 && !c.a.empty())
+        c.a.erase(c.a.begin() + static_cast<std::ptrdiff_t>(pick(c.a.size())));
     } else {
       c.t = type;
       for (std::size_t i = pick(6); i > 0; --i) c.a[pickOf(kKeys)] = value(2);
@@ -214,7 +215,9 @@ class RandomCommands {
   std::map<std::string, std::vector<GameCommand>> examples_;
 };
 
-std::string saved(const Sim& sim) { return writeJson(sim.state.toJson()); }
+std::string saved(const Sim& sim) {
+  return writeJson(sim.state.toJson());
+}
 
 // Sends count random commands; a sample that shares no factor with the table's
 // length checks every row. Every one is answered with no exception but a
@@ -255,7 +258,8 @@ TEST(CommandFuzz, FilledFixtureWorld) {
   s.countries[fixture::country::sundar].alive = false;
   s.countries[fixture::country::sundar].refugee = true;
   for (ProvinceState& p : s.provinces)
-    if (p.owner == fixture::country::mirel || p.owner == fixture::country::sundar) p.owner = fixture::country::arvand;
+    if (p.owner == fixture::country::mirel || p.owner == fixture::country::sundar)
+      p.owner = fixture::country::arvand;
   w.sim.index.rebuild();
   sendRandomCommands(w.sim, 20260101, 4000, 5);
 }
@@ -296,5 +300,5 @@ TEST(CommandFuzz, RealWorld2026) {
   sendRandomCommands(*sim, 20261215, 1248, 7);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

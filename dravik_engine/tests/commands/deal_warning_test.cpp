@@ -36,9 +36,11 @@ TEST(DealWarning, DealingsTheirPartnersAndMeasures) {
   sale.id = 4;
   sale.seller = country::sundar;
   s.landSales.push_back(sale);
-  s.proposals = {proposalOf(10, ProposalType::loan, kSeller, kMe), proposalOf(11, ProposalType::treaty, 3, kMe),
+  s.proposals = {proposalOf(10, ProposalType::loan, kSeller, kMe),
+                 proposalOf(11, ProposalType::treaty, 3, kMe),
                  proposalOf(12, ProposalType::airHost, 2, country::sundar),
-                 proposalOf(13, ProposalType::armsSale, kSeller, kMe), proposalOf(14, ProposalType::peace, 2, kMe),
+                 proposalOf(13, ProposalType::armsSale, kSeller, kMe),
+                 proposalOf(14, ProposalType::peace, 2, kMe),
                  proposalOf(15, ProposalType::threat, 2, kMe)};
 
   using Measures = std::vector<std::string>;
@@ -48,7 +50,8 @@ TEST(DealWarning, DealingsTheirPartnersAndMeasures) {
     std::optional<Dealing> dealing;
   };
   const Case cases[] = {
-      {"arms bought", GameCommand::buyArms(kSeller, UnitType::infantry, 2), Dealing{kSeller, Measures{"arms"}}},
+      {"arms bought", GameCommand::buyArms(kSeller, UnitType::infantry, 2),
+       Dealing{kSeller, Measures{"arms"}}},
       {"military aid", GameCommand::militaryAid(2, {}), Dealing{2, Measures{"arms"}}},
       {"money aid", GameCommand::aid(2, "x", 5), Dealing{2, Measures{"finance"}}},
       {"aid without a receiver", command("aid", {{"v", 5}}), Dealing{-1, Measures{"finance"}}},
@@ -82,5 +85,5 @@ TEST(DealWarning, OfflineTheCouncilWarnsOfNothing) {
   EXPECT_EQ(dealWarning(w.sim, kMe, GameCommand::train(5)), std::nullopt);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -406,5 +406,5 @@ TEST(GameCommandJson, RefusesMalformedCommands) {
     EXPECT_THROW(GameCommand::fromJson(parseJson(input)), JsonFormatError) << input;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

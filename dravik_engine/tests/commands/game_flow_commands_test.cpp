@@ -76,7 +76,7 @@ TEST(NewGovernment, RefusesWhileNoGovernmentFell) {
 TEST(SettingsCommand, EachSwitchLandsInTheSavedSettings) {
   struct Case {
     const char* key;
-    bool GameSettings::* flag;
+    bool GameSettings::*flag;
     const char* saved;
   };
   const Case cases[] = {{"w", &GameSettings::pauseMilitary, R"("w":false)"},
@@ -100,12 +100,13 @@ TEST(SettingsCommand, EachSwitchLandsInTheSavedSettings) {
 TEST(SettingsCommand, RefusesAnUnknownKeyAndEveryChangeOnline) {
   CommandWorld w;
   const int me = w.sim.state.player;
-  for (const GameCommand& c : {settingCommand("n", false), settingCommand("", false),
-                               test::command("settings", {{"k", 1}, {"on", false}}), test::command("settings")})
+  for (const GameCommand& c :
+       {settingCommand("n", false), settingCommand("", false),
+        test::command("settings", {{"k", 1}, {"on", false}}), test::command("settings")})
     w.expectRefused(me, c, "إعداد غير معروف");
   w.sim.state.settings.online = true;
   w.expectRefused(me, settingCommand("e", false), "الإعدادات في اللعب الفردي فقط");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -159,5 +159,5 @@ TEST(ChatFilter, BuiltInListIsStoredInComparisonForm) {
   EXPECT_EQ(digitFirst, 4);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -367,5 +367,5 @@ TEST(DailyTick, ASavedAndReloadedWorldGoesOnExactlyAsTheOriginal) {
     EXPECT_EQ(copy.state.countries[i].modifiers, original.state.countries[i].modifiers) << i;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

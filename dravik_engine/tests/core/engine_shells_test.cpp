@@ -109,10 +109,10 @@ TEST(NuclearSystem, PeopleInMillionsFromAMillionAndThousandsFromAThousand) {
     double count;
     const char* text;
   };
-  for (const Case& c : {Case{0, "0"}, Case{999.4, "999"}, Case{1000, "1 ألف"}, Case{1499, "1 ألف"},
-                        Case{1500, "2 ألف"}, Case{34'200, "34 ألف"}, Case{999'999, "1000 ألف"},
-                        Case{1'000'000, "1.0 مليون"}, Case{1'250'000, "1.3 مليون"},
-                        Case{12'345'678, "12.3 مليون"}})
+  for (const Case& c :
+       {Case{0, "0"}, Case{999.4, "999"}, Case{1000, "1 ألف"}, Case{1499, "1 ألف"}, Case{1500, "2 ألف"},
+        Case{34'200, "34 ألف"}, Case{999'999, "1000 ألف"}, Case{1'000'000, "1.0 مليون"},
+        Case{1'250'000, "1.3 مليون"}, Case{12'345'678, "12.3 مليون"}})
     EXPECT_EQ(NuclearSystem::peopleAr(c.count), c.text) << c.count;
 }
 
@@ -123,10 +123,10 @@ TEST(SeasonSystem, RealDaysFollowTheRoundsMinutesPerDay) {
     double hours;
     int days;
   };
-  for (const Case& c : {Case{0, 24, 2}, Case{0, 1, 1}, Case{0, 168, 8}, Case{-5, 47.9, 2}, Case{60, 24, 24},
-                        Case{90, 24, 16}, Case{100, 24, 15}, Case{1440, 1, 1}, Case{1, 72, 4320},
-                        Case{5, 72, 864}, Case{7, 72, 618}, Case{1440, 72, 3}, Case{0, 72, 4}, Case{0, 6, 1},
-                        Case{0, 48, 3}}) {
+  for (const Case& c :
+       {Case{0, 24, 2}, Case{0, 1, 1}, Case{0, 168, 8}, Case{-5, 47.9, 2}, Case{60, 24, 24}, Case{90, 24, 16},
+        Case{100, 24, 15}, Case{1440, 1, 1}, Case{1, 72, 4320}, Case{5, 72, 864}, Case{7, 72, 618},
+        Case{1440, 72, 3}, Case{0, 72, 4}, Case{0, 6, 1}, Case{0, 48, 3}}) {
     sim.state.settings.minutesPerDay = c.minutesPerDay;
     EXPECT_EQ(sim.season()._realDays(c.hours), c.days) << c.minutesPerDay << " " << c.hours;
   }
@@ -143,7 +143,8 @@ TEST(SeasonSystem, CatchUpDuringTheWelcomeThenTheLateJoinBoost) {
     int welcomeUntil, boostUntil;
     double factor;
   };
-  for (const Case& k : {Case{-1, -1, 1}, Case{50, -1, 2}, Case{50, 60, 2}, Case{49, 50, 1.5}, Case{49, 49, 1}}) {
+  for (const Case& k :
+       {Case{-1, -1, 1}, Case{50, -1, 2}, Case{50, 60, 2}, Case{49, 50, 1.5}, Case{49, 49, 1}}) {
     record.welcomeUntil = k.welcomeUntil;
     record.boostUntil = k.boostUntil;
     sim.state.seasonRecords.insertOrAssign(c, record);
@@ -192,7 +193,8 @@ TEST(LandSystem, ASellersTruceProtectsTheLandItSoldWhileTheBuyerKeepsOtherLand) 
   const Case cases[] = {
       {"before the truce's end", [](GameState&) {}, true},
       {"on its last day", [](GameState& s) { s.day = 20; }, false},
-      {"sold by another", [](GameState& s) { s.provinces[fp::kesMarsh].soldBy = fixture::country::baltora; }, false},
+      {"sold by another", [](GameState& s) { s.provinces[fp::kesMarsh].soldBy = fixture::country::baltora; },
+       false},
       {"the bank holds it", [](GameState& s) { s.provinces[fp::kesMarsh].owner = -1; }, true},
       {"the buyer's own land all occupied",
        [](GameState& s) {
@@ -282,5 +284,5 @@ TEST(UnionSystem, TargetIsTheMarketsRatioForTheGood) {
   EXPECT_EQ(sim.unions().target(Good::oil), std::nullopt);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

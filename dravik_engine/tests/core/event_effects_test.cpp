@@ -25,18 +25,30 @@ TEST(EventEffects, FiguresAreClamped) {
     double after;
   };
   const Case cases[] = {
-      {R"({"type": "approval", "value": 15})", [](CountryState& c) -> double& { return c.approval; }, 92, 100},
-      {R"({"type": "stability", "value": -80})", [](CountryState& c) -> double& { return c.stability; }, 60, 0},
-      {R"({"type": "corruption", "value": -5})", [](CountryState& c) -> double& { return c.corruption; }, 30, 25},
-      {R"({"type": "influence", "value": -50})", [](CountryState& c) -> double& { return c.influence; }, 30, 0},
-      {R"({"type": "influence", "value": 500})", [](CountryState& c) -> double& { return c.influence; }, 30, 530},
-      {R"({"type": "unemployment", "value": -10})", [](CountryState& c) -> double& { return c.unemployment; }, 0.05, 0.01},
-      {R"({"type": "unemployment", "value": 60})", [](CountryState& c) -> double& { return c.unemployment; }, 0.05, 0.5},
-      {R"({"type": "inflation", "value": -20})", [](CountryState& c) -> double& { return c.inflation; }, 0.03, -0.05},
-      {R"({"type": "inflation", "value": 100})", [](CountryState& c) -> double& { return c.inflation; }, 0.03, 0.8},
-      {R"({"type": "militaryReadiness", "value": 30})", [](CountryState& c) -> double& { return c.readiness; }, 80, 100},
-      {R"({"type": "treasury", "value": -250})", [](CountryState& c) -> double& { return c.treasury; }, 100, -150},
-      {R"({"type": "treasuryGdpPct", "value": 2})", [](CountryState& c) -> double& { return c.treasury; }, 0, 20},
+      {R"({"type": "approval", "value": 15})", [](CountryState& c) -> double& { return c.approval; }, 92,
+       100},
+      {R"({"type": "stability", "value": -80})", [](CountryState& c) -> double& { return c.stability; }, 60,
+       0},
+      {R"({"type": "corruption", "value": -5})", [](CountryState& c) -> double& { return c.corruption; }, 30,
+       25},
+      {R"({"type": "influence", "value": -50})", [](CountryState& c) -> double& { return c.influence; }, 30,
+       0},
+      {R"({"type": "influence", "value": 500})", [](CountryState& c) -> double& { return c.influence; }, 30,
+       530},
+      {R"({"type": "unemployment", "value": -10})", [](CountryState& c) -> double& { return c.unemployment; },
+       0.05, 0.01},
+      {R"({"type": "unemployment", "value": 60})", [](CountryState& c) -> double& { return c.unemployment; },
+       0.05, 0.5},
+      {R"({"type": "inflation", "value": -20})", [](CountryState& c) -> double& { return c.inflation; }, 0.03,
+       -0.05},
+      {R"({"type": "inflation", "value": 100})", [](CountryState& c) -> double& { return c.inflation; }, 0.03,
+       0.8},
+      {R"({"type": "militaryReadiness", "value": 30})",
+       [](CountryState& c) -> double& { return c.readiness; }, 80, 100},
+      {R"({"type": "treasury", "value": -250})", [](CountryState& c) -> double& { return c.treasury; }, 100,
+       -150},
+      {R"({"type": "treasuryGdpPct", "value": 2})", [](CountryState& c) -> double& { return c.treasury; }, 0,
+       20},
       {R"({"type": "gdpPct", "value": -10})", [](CountryState& c) -> double& { return c.gdp; }, 1000, 900},
       {R"({"type": "approval"})", [](CountryState& c) -> double& { return c.approval; }, 40, 40},
   };
@@ -55,7 +67,8 @@ TEST(EventEffects, ProvinceEffectsHitTheContextProvinceElseTheCapital) {
   const int capital = w.sim.atlas().countries[kMe].capitalProvince;
   ProvinceState& steppe = w.province(province::arvSteppe);
   steppe.unrest = 95;
-  w.events().applyEffect(effect(R"({"type": "unrest", "value": 10})"), kMe, {.province = province::arvSteppe});
+  w.events().applyEffect(effect(R"({"type": "unrest", "value": 10})"), kMe,
+                         {.province = province::arvSteppe});
   EXPECT_EQ(steppe.unrest, 100);
   const double people = w.province(capital).population;
   w.events().applyEffect(effect(R"({"type": "population", "value": -10})"), kMe, {});
@@ -131,7 +144,8 @@ TEST(EventEffects, ModifiersShocksAndStocks) {
   w.s().day = 10;
   w.events().applyEffect(effect(R"({"type": "modifier", "key": "tourism", "value": 0.1})"), kMe, {});
   ASSERT_EQ(me.tempModifiers.size(), 1u);
-  EXPECT_EQ(me.tempModifiers[0], (TempModifier{.key = "tourism", .value = 0.1, .until = 190, .label = "أثر حدث"}));
+  EXPECT_EQ(me.tempModifiers[0],
+            (TempModifier{.key = "tourism", .value = 0.1, .until = 190, .label = "أثر حدث"}));
 
   w.events().applyEffect(effect(R"({"type": "priceShock", "good": "oil", "pct": 12})"), kMe, {});
   w.events().applyEffect(effect(R"({"type": "priceShock", "good": "oil"})"), kMe, {});  // malformed: no "pct"
@@ -153,11 +167,11 @@ TEST(EventEffects, NumberTexts) {
     std::string expected;
   };
   const Case cases[] = {
-      {eventMoney(-2500), "-2.5 مليار"},   {eventMoney(12), "+12 مليون"},
-      {eventMoney(7.25), "+7.2 مليون"},    {eventMoney(3'400'000), "+3.4 تريليون"},
-      {eventMoney(0), "+0.0 مليون"},       {eventNumber(-1500), "-1.5 ألف"},
-      {eventNumber(12.4), "12"},           {eventNumber(0.25), "0.2"},
-      {eventSigned(0), "0.0"},             {eventSigned(5), "+5.0"},
+      {eventMoney(-2500), "-2.5 مليار"}, {eventMoney(12), "+12 مليون"},
+      {eventMoney(7.25), "+7.2 مليون"},  {eventMoney(3'400'000), "+3.4 تريليون"},
+      {eventMoney(0), "+0.0 مليون"},     {eventNumber(-1500), "-1.5 ألف"},
+      {eventNumber(12.4), "12"},         {eventNumber(0.25), "0.2"},
+      {eventSigned(0), "0.0"},           {eventSigned(5), "+5.0"},
       {eventSigned(-3), "-3.0"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
@@ -172,13 +186,19 @@ TEST(EventEffects, DescribedChoicesMarkWhatIsGood) {
     {"type": "news", "titleAr": "خبر"}, {"type": "marry"}, {"type": "nonsense"}]}]}])");
   w.country(kMe).gdp = 1000;
   const std::vector<ChoiceLine> expected = {
-      {"الخزينة -2.5 مليار", false}, {"الخزينة +10 مليون", true},    {"الرضا +5.0", true},
-      {"الفساد +3.0", false},        {"البطالة -1.0%", true},        {"أضرار 20%", false},
-      {"سعر نفط خام +12%", true},    {"رقابة", true},                {"ركود", false},
+      {"الخزينة -2.5 مليار", false},
+      {"الخزينة +10 مليون", true},
+      {"الرضا +5.0", true},
+      {"الفساد +3.0", false},
+      {"البطالة -1.0%", true},
+      {"أضرار 20%", false},
+      {"سعر نفط خام +12%", true},
+      {"رقابة", true},
+      {"ركود", false},
       {"لاجئون +50.0 ألف", false},
   };
   EXPECT_EQ(w.events().describeChoice(w.event("e").choices[0], kMe), expected);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

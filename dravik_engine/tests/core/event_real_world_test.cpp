@@ -19,7 +19,8 @@ namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
 std::shared_ptr<const EventCatalog> realCatalogue() {
-  static const auto catalog = std::make_shared<const EventCatalog>(EventCatalog::parse(readAsset("data/events.json")));
+  static const auto catalog =
+      std::make_shared<const EventCatalog>(EventCatalog::parse(readAsset("data/events.json")));
   return catalog;
 }
 
@@ -66,5 +67,5 @@ TEST(EventRealWorld, EventsFireThroughTheTick) {
   EXPECT_EQ(writeJson(GameState::fromJson(parseJson(saved), s.atlas).toJson()), saved);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

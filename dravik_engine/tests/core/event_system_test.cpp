@@ -101,7 +101,8 @@ TEST(EventFiring, CooldownAndOnceOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EventWorld w(std::string(R"([{"id": "e", "titleAr": "ت", "bodyAr": "ب", "cooldownDays": 720, "once": )") +
-                 (c.once ? "true" : "false") + R"(, "choices": [{"labelAr": "أ", "effects": [{"type": "approval", "value": 5}]}]}])");
+                 (c.once ? "true" : "false") +
+                 R"(, "choices": [{"labelAr": "أ", "effects": [{"type": "approval", "value": 5}]}]}])");
     CountryState& kes = w.country(country::kestria);
     kes.cooldown.insertOrAssign("e", 100);
     kes.approval = 50;
@@ -133,7 +134,8 @@ TEST(EventFiring, ConditionsDecideAndFillTheContext) {
       {"coastal", R"({"type": "coastal"})", country::kestria, false},
       {"approval below 60 on 60", R"({"type": "approvalBelow", "value": 60})", kMe, false},
       {"approval above, value missing", R"({"type": "approvalAbove"})", kMe, true},
-      {"government in the list", R"({"type": "gov", "value": ["one_party", "military"]})", country::kestria, true},
+      {"government in the list", R"({"type": "gov", "value": ["one_party", "military"]})", country::kestria,
+       true},
       {"government not in the list", R"({"type": "gov", "value": ["military"]})", kMe, false},
       {"income class 2 in 1..2", R"({"type": "income", "max": 2})", kMe, true},
       {"income class 4 above 3", R"({"type": "income", "max": 3})", country::kestria, false},
@@ -254,7 +256,8 @@ TEST(EventFiring, AFollowUpTakesACurrentlyHostileNeighbour) {
   const int calm = *around.begin();
   const int hostile = *std::next(around.begin());
   w.s().setRelation(kMe, hostile, -50);
-  w.s().scheduledEvents.push_back(ScheduledEvent{.eventId = "followup", .country = kMe, .day = 3, .neighbor = calm});
+  w.s().scheduledEvents.push_back(
+      ScheduledEvent{.eventId = "followup", .country = kMe, .day = 3, .neighbor = calm});
   w.s().scheduledEvents.push_back(ScheduledEvent{.eventId = "gone", .country = kMe, .day = 3});
   // A country that has died since still meets its follow-up.
   w.country(country::mirel).alive = false;
@@ -325,5 +328,5 @@ TEST(EventAnswer, ACardWithoutChoicesIsAcknowledgedWithTheFirstIndexOnly) {
   EXPECT_TRUE(w.s().pendingEvents.empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

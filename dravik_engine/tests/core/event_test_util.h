@@ -26,6 +26,8 @@ struct EventWorld {
 };
 
 /// One effect map from JSON text: effect(R"({"type": "approval", "value": 15})").
-inline json::object effect(std::string_view text) { return parseJson(text).as_object(); }
+inline json::object effect(std::string_view text) {
+  return parseJson(text).as_object();
+}
 
 }  // namespace dravik::test

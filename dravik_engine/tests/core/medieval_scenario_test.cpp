@@ -117,7 +117,8 @@ TEST_F(MedievalBuild, KingdomFiguresRoyalHouseAndDraws) {
 }
 
 TEST_F(MedievalBuild, RegencyUntilTheRulerIsSixteen) {
-  const std::pair<int, std::int64_t> cases[] = {{1190, 2'190}, {1185, 365}, {1184, -1}, {1150, -1}, {1200, 5'840}};
+  const std::pair<int, std::int64_t> cases[] = {
+      {1190, 2'190}, {1185, 365}, {1184, -1}, {1150, -1}, {1200, 5'840}};
   for (const auto& [born, until] : cases) {
     KingdomWorld world;
     KingdomInfo kingdom = world.kingdom(fk::varen);
@@ -134,13 +135,27 @@ TEST_F(MedievalBuild, TraitsFromLandAndPeople) {
     std::vector<std::string> traits;
   };
   const Case cases[] = {
-      {"a large coastal kingdom", [](CountryDef& d, KingdomInfo&) { d.pop = 30'000'000; },
+      {"a large coastal kingdom",
+       [](CountryDef& d, KingdomInfo&) { d.pop = 30'000'000; },
        {"naval_tradition", "manpower_reserve", "political_division"}},
-      {"small and poor", [](CountryDef& d, KingdomInfo& k) { d.pop = 500'000; k.dev = 1; },
+      {"small and poor",
+       [](CountryDef& d, KingdomInfo& k) {
+         d.pop = 500'000;
+         k.dev = 1;
+       },
        {"naval_tradition", "regional_mediator", "small_population"}},
-      {"development 0", [](CountryDef& d, KingdomInfo& k) { d.pop = 2'000'000; k.dev = 0; },
+      {"development 0",
+       [](CountryDef& d, KingdomInfo& k) {
+         d.pop = 2'000'000;
+         k.dev = 0;
+       },
        {"naval_tradition", "regional_mediator", "fragile_infrastructure"}},
-      {"rich and landlocked", [](CountryDef& d, KingdomInfo& k) { d.landlocked = true; d.pop = 5'000'000; k.dev = 3; },
+      {"rich and landlocked",
+       [](CountryDef& d, KingdomInfo& k) {
+         d.landlocked = true;
+         d.pop = 5'000'000;
+         k.dev = 3;
+       },
        {"fertile_valley", "regional_mediator", "landlocked_trade"}},
   };
   for (const Case& c : cases) {
@@ -158,8 +173,9 @@ TEST_F(MedievalBuild, EconomyAtDevelopmentZero) {
   world.builder._initKingdom(fk::kesh, world.kingdom(fk::kesh));
   world.s().countries[fk::kesh].gdp = 1e6;  // every type affordable
   world.builder._medievalEconomy(fk::kesh, world.kingdom(fk::kesh));
-  const std::set<BuildingType> allowed = {B::farm,       B::fishingPort, B::livestock,      B::ironMine, B::goldMine,
-                                          B::copperMine, B::loggingCamp, B::fortifications, B::quarry};
+  const std::set<BuildingType> allowed = {B::farm,        B::fishingPort,    B::livestock,
+                                          B::ironMine,    B::goldMine,       B::copperMine,
+                                          B::loggingCamp, B::fortifications, B::quarry};
   for (int p : world.builder.atlas->countries[fk::kesh].provinces)
     for (const BuildingInstance& b : world.s().provinces[p].buildings)
       EXPECT_TRUE(allowed.contains(b.type)) << toName(b.type) << " in " << p;
@@ -300,5 +316,5 @@ TEST_F(MedievalBuild, TheRealAtlasOf1200BuildsAWorldThatReadsBack) {
   EXPECT_EQ(writeJson(back.toJson()), saved);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

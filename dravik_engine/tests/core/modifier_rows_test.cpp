@@ -19,8 +19,12 @@ TEST(ModifierRows, EveryChangeToATableIsReadAgain) {
       {"nothing", [](CountryState&, const CountryState&) {}},
       {"one sum written", [](CountryState& c, const CountryState&) { c.modifiers["stability"] = 7; }},
       {"a name added", [](CountryState& c, const CountryState&) { c.modifiers["corruption"] = -3; }},
-      {"the table replaced", [](CountryState& c, const CountryState&) { c.modifiers = {{"approval", 2}}; }},
-      {"the table copied from another", [](CountryState& c, const CountryState& o) { c.modifiers = o.modifiers; }},
+      {"the table replaced",
+       [](CountryState& c, const CountryState&) {
+         c.modifiers = {{"approval", 2}};
+       }},
+      {"the table copied from another",
+       [](CountryState& c, const CountryState& o) { c.modifiers = o.modifiers; }},
       {"the table emptied", [](CountryState& c, const CountryState&) { c.modifiers.clear(); }},
   };
   for (const Case& k : cases) {
@@ -50,5 +54,5 @@ TEST(ModifierRows, ARecordOutsideTheListIsReadButNotKept) {
   EXPECT_EQ(rows.of(loose)[0], 5);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

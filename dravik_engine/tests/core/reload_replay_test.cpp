@@ -28,7 +28,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-std::string saved(const Sim& sim) { return writeJson(sim.state.toJson()); }
+std::string saved(const Sim& sim) {
+  return writeJson(sim.state.toJson());
+}
 
 std::unique_ptr<Sim> reloaded(const Sim& sim) {
   return std::make_unique<Sim>(GameState::fromJson(parseJson(saved(sim)), sim.state.atlas), sim.catalog);
@@ -80,9 +82,9 @@ TEST(ReloadContinues, AnOnlineRoundWithFivePlayersSavedOnDaySixtyIsTheUninterrup
   ASSERT_EQ(original->state.day, 120);
   EXPECT_TRUE(copy->state.seasonRecords == s.seasonRecords);
   EXPECT_FALSE(original->state.honours.empty());
-  EXPECT_TRUE(std::any_of(s.seasonRecords.begin(), s.seasonRecords.end(),
-                          [](const auto& entry) { return entry.second.sitePoints > 0; }))
-      << "no player held a strategic site";
+  EXPECT_TRUE(std::any_of(s.seasonRecords.begin(), s.seasonRecords.end(), [](const auto& entry) {
+    return entry.second.sitePoints > 0;
+  })) << "no player held a strategic site";
   EXPECT_EQ(saved(*copy), saved(*original));
 }
 
@@ -103,7 +105,8 @@ std::vector<GameCommand> attempts(const Sim& sim, std::int64_t day) {
       return {G::budget(BudgetLine::defense, 0.02 + 0.001 * static_cast<double>(day % 7)),
               G::research(TechBranch::economy)};
     case 1:
-      return {G::build(capital, BuildingType::solarFarm), G::setExport(static_cast<int>(day % 20), day % 2 == 0)};
+      return {G::build(capital, BuildingType::solarFarm),
+              G::setExport(static_cast<int>(day % 20), day % 2 == 0)};
     case 2:
       return {G::buyGood(static_cast<int>(day % 25), 5), G::law("taxes", static_cast<int>(day % 3))};
     case 3:
@@ -209,7 +212,8 @@ std::vector<std::pair<int, GameCommand>> onlineAttempts(const Sim& sim, const st
   return out;
 }
 
-void replayRound(Sim& sim, const RoundStrand& strand, const std::vector<SentCommand>& log, std::int64_t untilDay) {
+void replayRound(Sim& sim, const RoundStrand& strand, const std::vector<SentCommand>& log,
+                 std::int64_t untilDay) {
   std::size_t next = 0;
   while (next < log.size() && log[next].day < sim.state.day) ++next;
   while (sim.state.day < untilDay) {
@@ -276,14 +280,14 @@ TEST(OlderSave, AWorldSavedWithWholeKnowledgeAndNoTargetsPlaysOn) {
   EXPECT_TRUE(sim.politics().approvalTarget(0).has_value());
   run(sim, 27);  // past day 90, when knowledge drifts again
   std::unique_ptr<Sim> copy = reloaded(sim);
-  EXPECT_TRUE(std::any_of(sim.state.knowledge.begin(), sim.state.knowledge.end(),
-                          [](float k) { return k != std::trunc(k); }))
-      << "knowledge drifted in fractions";
+  EXPECT_TRUE(std::any_of(sim.state.knowledge.begin(), sim.state.knowledge.end(), [](float k) {
+    return k != std::trunc(k);
+  })) << "knowledge drifted in fractions";
   run(sim, 7);
   run(*copy, 7);
   EXPECT_EQ(sim.state.day, 97);
   EXPECT_EQ(saved(*copy), saved(sim));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

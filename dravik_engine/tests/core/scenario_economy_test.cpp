@@ -111,7 +111,8 @@ TEST(ScenarioPower, RenewablesByGeographyThenThermalForTheRest) {
     EconomyWorld world(
         [&](std::vector<CountryDef>& countries) {
           if (c.fossilFree)
-            for (const char* key : {"oil", "gas", "coal"}) countries[fc::arvand].resources.insertOrAssign(key, 0);
+            for (const char* key : {"oil", "gas", "coal"})
+              countries[fc::arvand].resources.insertOrAssign(key, 0);
           countries[fc::arvand].tech = 3;
         },
         [&](std::vector<ProvinceDef>& provinces) {
@@ -130,7 +131,8 @@ TEST(ScenarioPower, RenewablesByGeographyThenThermalForTheRest) {
     if (c.dams >= 0) {
       EXPECT_EQ(world.levelsOf(fc::arvand, B::hydroDam), c.dams);
     }
-    const std::int64_t thermal = world.levelsOf(fc::arvand, B::gasPlant) + world.levelsOf(fc::arvand, B::coalPlant) +
+    const std::int64_t thermal = world.levelsOf(fc::arvand, B::gasPlant) +
+                                 world.levelsOf(fc::arvand, B::coalPlant) +
                                  world.levelsOf(fc::arvand, B::oilPlant);
     EXPECT_EQ(thermal > 0, c.thermal);
     EXPECT_FALSE(world.s().countries[fc::arvand].ledger.contains("nuclearShare"));
@@ -183,7 +185,8 @@ TEST(ScenarioMarket, WarmUpRestoresMoneyAndRestartsPricesAtDayZero) {
       ASSERT_EQ(s.market.history[g].size(), 1u);
     }
     const double oilEntry = s.market.history[enumIndex(Good::oil)][0];
-    EXPECT_DOUBLE_EQ(oilEntry, goodDef(Good::oil).price * (std::string(scenario) == "energy_crisis" ? 1.9 : 1.0));
+    EXPECT_DOUBLE_EQ(oilEntry,
+                     goodDef(Good::oil).price * (std::string(scenario) == "energy_crisis" ? 1.9 : 1.0));
   }
 }
 
@@ -215,5 +218,5 @@ INSTANTIATE_TEST_SUITE_P(RealAtlas, ScenarioYear,
                          testing::Values("world2026", "energy_crisis", "arms_race", "recession", "multipolar",
                                          "random_world", "medieval1200"));
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -70,11 +70,11 @@ TEST(ScenarioPlace, AffordabilityLeavesOutDearTypesButNotFood) {
   };
   const double steel = buildingDef(B::steelMill).cost;
   const Case cases[] = {
-      {B::steelMill, steel / 0.35, 1},        // exactly 35 % of GDP is affordable
-      {B::steelMill, steel / 0.35 - 1, 0},    // just above it is not
-      {B::farm, 1, 1},                        // food is always placed
+      {B::steelMill, steel / 0.35, 1},      // exactly 35 % of GDP is affordable
+      {B::steelMill, steel / 0.35 - 1, 0},  // just above it is not
+      {B::farm, 1, 1},                      // food is always placed
       {B::livestock, 1, 1},
-      {B::fishingPort, 1, 1},                 // Sundar's capital is coastal
+      {B::fishingPort, 1, 1},  // Sundar's capital is coastal
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toName(c.type));
@@ -126,7 +126,8 @@ TEST(ScenarioPlace, FullSlotsGrowAndCandidatesTakeTurns) {
 
 TEST(ScenarioPlace, ProvincesByPopulationAndFarming) {
   StepWorld world;
-  EXPECT_EQ(world.builder._byPopulation(fc::sundar), (std::vector<int>{fp::sunWest, fp::sunSouth, fp::sunIsland}));
+  EXPECT_EQ(world.builder._byPopulation(fc::sundar),
+            (std::vector<int>{fp::sunWest, fp::sunSouth, fp::sunIsland}));
   world.s().provinces[fp::sunIsland].population = 1e9;
   EXPECT_EQ(world.builder._byPopulation(fc::sundar).front(), fp::sunIsland);
   EXPECT_DOUBLE_EQ(world.builder._farmOut(fp::kesMarsh), 1.4 * 1.35);  // wetlands on a river
@@ -187,8 +188,11 @@ TEST(ScenarioDeploy, HalfOfTheLongRangeSystemsStayInTheDepot) {
   StepWorld world;
   world.country(fc::baltora).gdp = 1e9;
   world.builder._deploy(fc::baltora,
-                        {{U::longRangeAirDefense, 5}, {U::missileDefense, 1}, {U::interceptor, 220},
-                         {U::spySatellite, 2}, {U::loiteringMunition, 30}},
+                        {{U::longRangeAirDefense, 5},
+                         {U::missileDefense, 1},
+                         {U::interceptor, 220},
+                         {U::spySatellite, 2},
+                         {U::loiteringMunition, 30}},
                         20'000);
   const CountryState& bal = world.country(fc::baltora);
   EXPECT_EQ(bal.depotCount(U::longRangeAirDefense), 2);
@@ -318,8 +322,10 @@ TEST(ScenarioMilitary, InterceptorsFollowTheAirDefenceAndLieInTheDepot) {
     EXPECT_EQ(country.depotCount(U::interceptor), 40 * longRange + 4 * shortRange);
     EXPECT_EQ(world.inArmies(c, U::interceptor), 0);
     // Manpower is people x participation / 100, 15 % of it in the depot.
-    const double manpower = std::round(country.population * fixtureAtlas().countries[c].milParticipation / 100);
-    EXPECT_EQ(country.depotCount(U::infantry) + world.inArmies(c, U::infantry), static_cast<std::int64_t>(manpower));
+    const double manpower =
+        std::round(country.population * fixtureAtlas().countries[c].milParticipation / 100);
+    EXPECT_EQ(country.depotCount(U::infantry) + world.inArmies(c, U::infantry),
+              static_cast<std::int64_t>(manpower));
   }
 }
 
@@ -355,9 +361,19 @@ TEST(ScenarioMilitaryIndustry, FactoriesByArmsIndustry) {
       {"ARV", 0, 5, 20'000, {{B::munitionsFactory, 0}}},
       {"USA", 0, 5, 1e9, {{B::munitionsFactory, 1}}},  // not doubled
       {"ARV", 1, 1, 1e9, {{B::munitionsFactory, 2}, {B::armorFactory, 0}, {B::droneFactory, 1}}},
-      {"ARV", 2, 3, 1e9, {{B::munitionsFactory, 3}, {B::missileFactory, 1}, {B::shipyard, 1}, {B::spaceCenter, 0}}},
-      {"USA", 3, 4, 1e9,
-       {{B::munitionsFactory, 12}, {B::armorFactory, 8}, {B::aircraftFactory, 6}, {B::shipyard, 6},
+      {"ARV",
+       2,
+       3,
+       1e9,
+       {{B::munitionsFactory, 3}, {B::missileFactory, 1}, {B::shipyard, 1}, {B::spaceCenter, 0}}},
+      {"USA",
+       3,
+       4,
+       1e9,
+       {{B::munitionsFactory, 12},
+        {B::armorFactory, 8},
+        {B::aircraftFactory, 6},
+        {B::shipyard, 6},
         {B::spaceCenter, 1}}},
   };
   for (const Case& c : cases) {
@@ -369,9 +385,10 @@ TEST(ScenarioMilitaryIndustry, FactoriesByArmsIndustry) {
     });
     world.country(fc::arvand).gdp = c.gdp;
     world.builder._buildMilitaryIndustry(fc::arvand);
-    for (const auto& [type, levels] : c.levels) EXPECT_EQ(world.levelsOf(fc::arvand, type), levels) << toName(type);
+    for (const auto& [type, levels] : c.levels)
+      EXPECT_EQ(world.levelsOf(fc::arvand, type), levels) << toName(type);
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

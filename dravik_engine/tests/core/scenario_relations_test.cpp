@@ -20,7 +20,8 @@ inline namespace DRAVIK_UNITY_ID {
 namespace fc = fixture::country;
 
 /// The fixture countries, three more without land ("AAA", "BBB", "CCC"), and the given blocs and pacts.
-std::shared_ptr<const WorldAtlas> atlasWithBlocs(std::vector<BlocDef> blocs, std::vector<CountryPair> pacts = {}) {
+std::shared_ptr<const WorldAtlas> atlasWithBlocs(std::vector<BlocDef> blocs,
+                                                 std::vector<CountryPair> pacts = {}) {
   std::vector<CountryDef> countries = fixtureAtlas().countries;
   for (const char* id : {"AAA", "BBB", "CCC"}) {
     CountryDef& extra = countries.emplace_back(countries.front());
@@ -28,7 +29,8 @@ std::shared_ptr<const WorldAtlas> atlasWithBlocs(std::vector<BlocDef> blocs, std
     extra.index = static_cast<int>(countries.size()) - 1;
     extra.provinces.clear();
   }
-  WorldAtlas atlas = WorldAtlas::derived(fixtureAtlas(), fixtureAtlas().cities, countries, fixtureAtlas().provinces);
+  WorldAtlas atlas =
+      WorldAtlas::derived(fixtureAtlas(), fixtureAtlas().cities, countries, fixtureAtlas().provinces);
   atlas.blocs = std::move(blocs);
   atlas.defensePacts = std::move(pacts);
   return std::make_shared<const WorldAtlas>(std::move(atlas));
@@ -147,7 +149,8 @@ TEST(ScenarioRelations, JitterIsAFunctionOfThePairAndTheSeed) {
 
 TEST(ScenarioRelations, BasePlusJitterInBothCellsAndNoDraws) {
   for (std::int64_t seed : {3ll, 4ll}) {
-    BlocWorld world(atlasWithBlocs({{"b", "ب", "economic", 0xFF000000, {"ARV", "BAL", "KES"}}}), "world2026", seed);
+    BlocWorld world(atlasWithBlocs({{"b", "ب", "economic", 0xFF000000, {"ARV", "BAL", "KES"}}}), "world2026",
+                    seed);
     const GameRng before = world.builder.rng;
     // The base relations are read before the free trade exists.
     std::vector<double> base;
@@ -185,8 +188,8 @@ TEST(ScenarioRelations, RandomWorldDrawsOncePerPair) {
 
 TEST(ScenarioCouncil, RegionsOfContinents) {
   const std::pair<const char*, const char*> cases[] = {
-      {"North America", "Americas"},          {"South America", "Americas"}, {"Seven seas (open ocean)", "Oceania"},
-      {"Oceania", "Oceania"},                 {"Africa", "Africa"},           {"Europe", "Europe"},
+      {"North America", "Americas"}, {"South America", "Americas"}, {"Seven seas (open ocean)", "Oceania"},
+      {"Oceania", "Oceania"},        {"Africa", "Africa"},          {"Europe", "Europe"},
       {"Antarctica", "Antarctica"},
   };
   for (const auto& [continent, region] : cases) EXPECT_EQ(ScenarioBuilder::_group(continent), region);
@@ -195,8 +198,8 @@ TEST(ScenarioCouncil, RegionsOfContinents) {
 TEST(ScenarioCouncil, SeatsByRegionWithOneDrawPerChoice) {
   // Continents for the eight countries; ARV and the unknown XXX are permanent.
   std::vector<CountryDef> countries = fixtureAtlas().countries;
-  const char* continents[] = {"Europe", "Africa", "Africa", "Africa", "Africa", "Asia", "North America",
-                              "Seven seas (open ocean)"};
+  const char* continents[] = {"Europe", "Africa", "Africa",        "Africa",
+                              "Africa", "Asia",   "North America", "Seven seas (open ocean)"};
   for (const char* id : {"AAA", "BBB", "CCC"}) {
     CountryDef& extra = countries.emplace_back(countries.front());
     extra.id = id;
@@ -242,7 +245,8 @@ TEST(ScenarioCouncil, SeatsByRegionWithOneDrawPerChoice) {
 // ---- knowledge ------------------------------------------------------------------------------------
 
 TEST(ScenarioKnowledge, NeighboursBlocsAndSpySatellites) {
-  BlocWorld world(atlasWithBlocs({{"north", "الشمال", "military", 0xFF000000, {"ARV", "KES", "MIR"}}}), "world2026");
+  BlocWorld world(atlasWithBlocs({{"north", "الشمال", "military", 0xFF000000, {"ARV", "KES", "MIR"}}}),
+                  "world2026");
   world.s().countries[fc::arvand].addDepot(UnitType::spySatellite, 5);
   world.s().countries[fc::kestria].addDepot(UnitType::spySatellite, 2);
   world.builder._initKnowledge(*world.sim);
@@ -257,8 +261,7 @@ TEST(ScenarioKnowledge, NeighboursBlocsAndSpySatellites) {
       {fc::arvand, fc::sundar, 65},   // neighbour
       {fc::arvand, kAaa, 45},         // nothing but the satellites
       {fc::kestria, fc::arvand, 62},  // 35 + 15 + 12
-      {fc::sundar, fc::mirel, 15},
-      {fc::mirel, fc::arvand, 30},
+      {fc::sundar, fc::mirel, 15},   {fc::mirel, fc::arvand, 30},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(s.knows(c.j, c.k), c.knows) << c.j << " knows " << c.k;
   for (int c = 0; c < s.n(); ++c) EXPECT_EQ(s.knowledge[static_cast<std::size_t>(c * s.n() + c)], 0) << c;
@@ -321,7 +324,8 @@ TEST(DiplomacyBaseRelation, WhatBindsAndDividesAPair) {
          w.sim.state.sanctions[fc::kestria] = {fc::arvand};
        },
        fc::arvand, fc::kestria, 3 - 8 - 25 - 25},
-      {"rival blocs", [](BaseWorld& w) {
+      {"rival blocs",
+       [](BaseWorld& w) {
          w.bloc("atlantic", "military", {fc::arvand});
          w.bloc("collective_security", "military", {fc::mirel});
        },
@@ -342,5 +346,5 @@ TEST(DiplomacyBaseRelation, WhatBindsAndDividesAPair) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -873,7 +873,8 @@ TEST(ScenarioRealAtlas, EveryModernScenarioBuildsAWorldThatReadsBack) {
                 atlas->countries[c.index].traits.empty() ? 3u : atlas->countries[c.index].traits.size());
       EXPECT_FALSE(c.leader.empty());
       EXPECT_TRUE(std::isfinite(c.treasury) && std::isfinite(c.gdp)) << c.index;
-      EXPECT_TRUE(std::all_of(c.stock.begin(), c.stock.end(), [](double x) { return std::isfinite(x); })) << c.index;
+      EXPECT_TRUE(std::all_of(c.stock.begin(), c.stock.end(), [](double x) { return std::isfinite(x); }))
+          << c.index;
     }
     const std::string saved = jsonOf(s);
     const GameState back = GameState::fromJson(parseJson(saved), atlas);
@@ -881,5 +882,5 @@ TEST(ScenarioRealAtlas, EveryModernScenarioBuildsAWorldThatReadsBack) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

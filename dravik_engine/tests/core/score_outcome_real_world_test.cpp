@@ -22,7 +22,9 @@ std::unique_ptr<Sim> modernWorld(std::string_view player) {
   return builder.build(Difficulty::normal, player, "world2026", 2026);
 }
 
-int countryOf(const Sim& sim, std::string_view id) { return *sim.atlas().indexOf(id); }
+int countryOf(const Sim& sim, std::string_view id) {
+  return *sim.atlas().indexOf(id);
+}
 
 std::int64_t dayOfDate(std::chrono::year_month_day date) {
   return (std::chrono::sys_days(date) - std::chrono::sys_days(std::chrono::year(2026) / 1 / 1)).count();
@@ -35,7 +37,8 @@ void handOverEveryProvince(Sim& sim) {
   int heir = -1;
   for (const int p : owned)
     for (const int n : sim.atlas().provinces[static_cast<std::size_t>(p)].neighbors)
-      if (const int owner = s.provinces[static_cast<std::size_t>(n)].owner; heir < 0 && owner >= 0 && owner != s.player)
+      if (const int owner = s.provinces[static_cast<std::size_t>(n)].owner;
+          heir < 0 && owner >= 0 && owner != s.player)
         heir = owner;
   ASSERT_GE(heir, 0);
   for (const int p : owned) {
@@ -50,7 +53,8 @@ double landShare(const Sim& sim) {
   double all = 0, held = 0;
   for (const ProvinceDef& p : sim.atlas().provinces) {
     all += p.area;
-    if (sim.state.provinces[static_cast<std::size_t>(p.index)].controller() == sim.state.player) held += p.area;
+    if (sim.state.provinces[static_cast<std::size_t>(p.index)].controller() == sim.state.player)
+      held += p.area;
   }
   return held / all;
 }
@@ -64,7 +68,9 @@ void expectStandsStill(Sim& sim) {
   EXPECT_EQ(sim.state.toText(), text);
 }
 
-std::string whole(double x) { return std::to_string(std::llround(x)); }
+std::string whole(double x) {
+  return std::to_string(std::llround(x));
+}
 
 TEST(ScoreOutcomeRealWorld, Egypt2026WithoutLandIsDefeated) {
   auto sim = modernWorld("EGY");
@@ -101,14 +107,17 @@ TEST(ScoreOutcomeRealWorld, ThirtyPercentOfTheLandOnTheFirstOfJanuaryIsAConquest
   GameState& s = sim->state;
   std::vector<int> byGdp;
   for (const CountryState& c : s.countries) byGdp.push_back(c.index);
-  std::stable_sort(byGdp.begin(), byGdp.end(),
-                   [&](int a, int b) { return s.countries[static_cast<std::size_t>(a)].gdp > s.countries[static_cast<std::size_t>(b)].gdp; });
+  std::stable_sort(byGdp.begin(), byGdp.end(), [&](int a, int b) {
+    return s.countries[static_cast<std::size_t>(a)].gdp > s.countries[static_cast<std::size_t>(b)].gdp;
+  });
   byGdp.resize(20);
   std::vector<int> offered;
   for (const ProvinceState& p : s.provinces)
-    if (p.owner != s.player && std::find(byGdp.begin(), byGdp.end(), p.owner) == byGdp.end()) offered.push_back(p.index);
+    if (p.owner != s.player && std::find(byGdp.begin(), byGdp.end(), p.owner) == byGdp.end())
+      offered.push_back(p.index);
   std::stable_sort(offered.begin(), offered.end(), [&](int a, int b) {
-    return sim->atlas().provinces[static_cast<std::size_t>(a)].area > sim->atlas().provinces[static_cast<std::size_t>(b)].area;
+    return sim->atlas().provinces[static_cast<std::size_t>(a)].area >
+           sim->atlas().provinces[static_cast<std::size_t>(b)].area;
   });
   for (const int p : offered) {
     if (landShare(*sim) >= 0.305) break;
@@ -161,8 +170,8 @@ TEST(ScoreOutcomeRealWorld, TheDailyChallengeEndsOnDay1095) {
   const CountryState& egypt = s.countries[static_cast<std::size_t>(s.player)];
   EXPECT_EQ(s.outcome.status, "ended");
   EXPECT_EQ(s.outcome.title, "انتهى تحدي اليوم");
-  EXPECT_EQ(s.outcome.body, "حققت مصر مؤشر قوة " + whole(egypt.score) + " والمركز " + std::to_string(egypt.rank) +
-                                " عالمياً بعد ثلاث سنوات.");
+  EXPECT_EQ(s.outcome.body, "حققت مصر مؤشر قوة " + whole(egypt.score) + " والمركز " +
+                                std::to_string(egypt.rank) + " عالمياً بعد ثلاث سنوات.");
   EXPECT_EQ(s.outcome.day, 1095);
   expectStandsStill(*sim);
 }
@@ -188,8 +197,9 @@ TEST(ScoreOutcomeRealWorld, TheCampaignEndsOnTheFirstOfJanuary2041) {
     ASSERT_EQ(player.rank == 1, k.first) << player.rank;
     EXPECT_EQ(s.outcome.status, k.first ? "victory" : "ended");
     EXPECT_EQ(s.outcome.title, k.first ? "النصر في نهاية الحملة" : "نهاية الحملة");
-    EXPECT_EQ(s.outcome.body, "أنهت " + s.nameOf(s.player) + " الحملة في المركز " + std::to_string(player.rank) +
-                                  " عالمياً بمؤشر قوة " + whole(player.score) + ".");
+    EXPECT_EQ(s.outcome.body, "أنهت " + s.nameOf(s.player) + " الحملة في المركز " +
+                                  std::to_string(player.rank) + " عالمياً بمؤشر قوة " + whole(player.score) +
+                                  ".");
     EXPECT_EQ(s.outcome.day, dayOfDate(std::chrono::year(2041) / 1 / 1));
     expectStandsStill(*sim);
   }

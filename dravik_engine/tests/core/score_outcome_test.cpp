@@ -108,11 +108,8 @@ TEST(ScoreYearly, TheFirstConditionThatHoldsWins) {
          w.sim.state.outcome.topYears = 2;
        },
        Won{"القوة العظمى", topThree + "3 سنوات متتالية."}},
-      {"a second place ends the streak",
-       [](EndWorld& w) { w.sim.state.outcome.topYears = 9; },
-       std::nullopt},
-      {"the largest economy after a second start",
-       [](EndWorld& w) { w.player().gdp = 300; },
+      {"a second place ends the streak", [](EndWorld& w) { w.sim.state.outcome.topYears = 9; }, std::nullopt},
+      {"the largest economy after a second start", [](EndWorld& w) { w.player().gdp = 300; },
        Won{"الهيمنة الاقتصادية", "أصبح اقتصاد " + kArvand + " الأكبر في العالم."}},
       {"the largest economy from the start",
        [](EndWorld& w) {
@@ -151,7 +148,9 @@ TEST(ScoreYearly, TheFirstConditionThatHoldsWins) {
        },
        Won{"قيادة العالم", "يقود حلف الشمال بزعامتك 41% من سكان العالم."}},
       {"a bloc of 40.5 % of the people and no seat",
-       [](EndWorld& w) { w.leadBloc({c::arvand, c::mirel}); },
+       [](EndWorld& w) {
+         w.leadBloc({c::arvand, c::mirel});
+       },
        std::nullopt},
       {"a bloc of 39.5 % of the people and a seat",
        [](EndWorld& w) {
@@ -160,8 +159,7 @@ TEST(ScoreYearly, TheFirstConditionThatHoldsWins) {
          w.sim.state.council.permanent = {c::arvand};
        },
        std::nullopt},
-      {"ten branches at level 5",
-       [](EndWorld& w) { w.research(10); },
+      {"ten branches at level 5", [](EndWorld& w) { w.research(10); },
        Won{"التفوق العلمي", "وصلت " + kArvand + " إلى قمة التقنية في 10 فروع."}},
       {"ten branches at level 5 and 31 % of the land",
        [](EndWorld& w) {
@@ -177,9 +175,7 @@ TEST(ScoreYearly, TheFirstConditionThatHoldsWins) {
          w.occupy(p::mirel);
        },
        Won{"الفتح", "تسيطر " + kArvand + " على 31% من يابسة العالم."}},
-      {"28.9 % of the land",
-       [](EndWorld& w) { w.occupy(p::frontier); },
-       std::nullopt},
+      {"28.9 % of the land", [](EndWorld& w) { w.occupy(p::frontier); }, std::nullopt},
       {"a streak and the largest economy",
        [](EndWorld& w) {
          w.player().rank = 1;
@@ -369,7 +365,8 @@ TEST(ScoreRanking, TheLivingByRankTheDeadAbsentWithTheirLastRank) {
   const double gdp[] = {500, 2000, 40, 70, 5};  // Baltora ahead of nuclear Arvand
   for (CountryState& country : s.countries) country.gdp = gdp[country.index];
   sim.score().monthly();
-  EXPECT_EQ(sim.score().ranking(), (std::vector<int>{c::baltora, c::arvand, c::sundar, c::kestria, c::mirel}));
+  EXPECT_EQ(sim.score().ranking(),
+            (std::vector<int>{c::baltora, c::arvand, c::sundar, c::kestria, c::mirel}));
 
   const std::int64_t sundarRank = s.countries[c::sundar].rank;
   s.countries[c::sundar].alive = false;
@@ -387,15 +384,18 @@ TEST(ScoreRanking, EqualScoresKeepTheirPreviousOrder) {
   s.countries[c::arvand].gdp = 400;  // Arvand's nuclear power alone sets it apart
   sim.score().monthly();
   // The first run: equal scores in index order.
-  EXPECT_EQ(sim.score().ranking(), (std::vector<int>{c::arvand, c::baltora, c::kestria, c::sundar, c::mirel}));
+  EXPECT_EQ(sim.score().ranking(),
+            (std::vector<int>{c::arvand, c::baltora, c::kestria, c::sundar, c::mirel}));
 
   s.countries[c::mirel].gdp = 200;
   sim.score().monthly();
-  EXPECT_EQ(sim.score().ranking(), (std::vector<int>{c::arvand, c::mirel, c::baltora, c::kestria, c::sundar}));
+  EXPECT_EQ(sim.score().ranking(),
+            (std::vector<int>{c::arvand, c::mirel, c::baltora, c::kestria, c::sundar}));
   s.countries[c::mirel].gdp = 100;
   sim.score().monthly();
   // Mirel is level with the others again and keeps the place it held.
-  EXPECT_EQ(sim.score().ranking(), (std::vector<int>{c::arvand, c::mirel, c::baltora, c::kestria, c::sundar}));
+  EXPECT_EQ(sim.score().ranking(),
+            (std::vector<int>{c::arvand, c::mirel, c::baltora, c::kestria, c::sundar}));
 }
 
 // The diplomacy part reads how the other living countries regard the country,
@@ -429,15 +429,21 @@ TEST(ScoreRanking, DiplomacyIsTheRegardOfTheOtherLivingCountriesToOneDecimal) {
 // too), at halves, at the edges of its quick way and past them, and over a sweep of floats.
 TEST(Opinions, ARelationRoundsToTheTenthAsTheSaveKeepsIt) {
   const float inf = std::numeric_limits<float>::infinity();
-  const float table[] = {0.0f,   -0.0f,   0.05f,  -0.05f,  0.15f,       0.25f,  -0.25f,        0.95f,
-                         40.04f, -9.96f,  99.95f, -99.95f, 100,         1e-30f, -1e-30f,       1e-45f,
-                         3e-8f,  -3e-8f,  4.5e-8f, 1.07e8f, -1.07e8f,   1.08e8f, -1.08e8f,     3e38f,
-                         inf,    -inf,    std::numeric_limits<float>::quiet_NaN()};
+  const float table[] = {0.0f,    -0.0f,    0.05f,
+                         -0.05f,  0.15f,    0.25f,
+                         -0.25f,  0.95f,    40.04f,
+                         -9.96f,  99.95f,   -99.95f,
+                         100,     1e-30f,   -1e-30f,
+                         1e-45f,  3e-8f,    -3e-8f,
+                         4.5e-8f, 1.07e8f,  -1.07e8f,
+                         1.08e8f, -1.08e8f, 3e38f,
+                         inf,     -inf,     std::numeric_limits<float>::quiet_NaN()};
   const auto same = [](float x) {
     const double got = ScoreSystem::relationTenths(x), want = roundTo(x, 1);
     return std::bit_cast<std::uint64_t>(got) == std::bit_cast<std::uint64_t>(want);
   };
-  for (const float x : table) EXPECT_TRUE(same(x)) << x << ": " << ScoreSystem::relationTenths(x) << " against " << roundTo(x, 1);
+  for (const float x : table)
+    EXPECT_TRUE(same(x)) << x << ": " << ScoreSystem::relationTenths(x) << " against " << roundTo(x, 1);
   // Every 4099th bit pattern, both signs: halves, tiny values and the big ones alike.
   int wrong = 0;
   for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 4099) {

@@ -291,9 +291,13 @@ TEST(CountryModifiers, ARecountOfUnchangedSourcesRestoresATableChangedMeanwhile)
       {"a sum written by name", [](CountryState& k, CountryState&) { k.modifiers["approval"] = 99; }},
       {"a new name", [](CountryState& k, CountryState&) { k.modifiers["noSuchModifier"] = 1; }},
       {"cleared", [](CountryState& k, CountryState&) { k.modifiers.clear(); }},
-      {"another country's table copied in", [](CountryState& k, CountryState& other) { k.modifiers = other.modifiers; }},
+      {"another country's table copied in",
+       [](CountryState& k, CountryState& other) { k.modifiers = other.modifiers; }},
       {"moved out", [](CountryState& k, CountryState&) { ModifierTotals gone = std::move(k.modifiers); }},
-      {"a table of other sums", [](CountryState& k, CountryState&) { k.modifiers = {{"approval", 1.0}}; }},
+      {"a table of other sums",
+       [](CountryState& k, CountryState&) {
+         k.modifiers = {{"approval", 1.0}};
+       }},
   };
   for (const Case& k : cases) {
     Sim sim(fixtureState(), nullptr);
@@ -379,5 +383,5 @@ TEST(Sim, BuiltAroundALoadedStateRestoresEveryModifierMapAndTheIndex) {
   EXPECT_FALSE(reloaded.index.owned(c::arvand).empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -259,5 +259,5 @@ TEST(TickOrder, TheTickRunsOneCallPerRowInTheRowsOrder) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -51,7 +51,8 @@ TEST_P(WorldHash, PlayedByTheComputersTheSavedWorldIsTheRecordedOne) {
   const std::uint64_t got = hashOf(sim->state.toText());
   char shown[24];
   std::snprintf(shown, sizeof shown, "0x%016llxull", static_cast<unsigned long long>(got));
-  EXPECT_EQ(got, year.hash) << year.scenario << " after " << year.days << " days: saved world hashes to " << shown;
+  EXPECT_EQ(got, year.hash) << year.scenario << " after " << year.days << " days: saved world hashes to "
+                            << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEras, WorldHash,

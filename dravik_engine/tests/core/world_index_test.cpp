@@ -150,7 +150,8 @@ TEST(WorldIndex, BaseListsFollowBuildingChangesBetweenRebuilds) {
   for (const Case& k : cases) {
     Sim sim(fixtureState(), nullptr);
     BuildingList& west = sim.state.provinces[p::arvWest].buildings;
-    west = BuildingList{BuildingInstance{BuildingType::airBase, 1, 1.0}, BuildingInstance{BuildingType::navalBase, 1, 1.0}};
+    west = BuildingList{BuildingInstance{BuildingType::airBase, 1, 1.0},
+                        BuildingInstance{BuildingType::navalBase, 1, 1.0}};
     sim.state.provinces[p::arvNorth].buildings.clear();
     const BuildingList before = west;
     sim.index.rebuild();
@@ -158,7 +159,8 @@ TEST(WorldIndex, BaseListsFollowBuildingChangesBetweenRebuilds) {
     sim.index.rebuild();
     const auto& air = sim.index.airBases(c::arvand);
     const auto& naval = sim.index.navalBases(c::arvand);
-    const Counts counts = {std::count(air.begin(), air.end(), p::arvWest), std::count(air.begin(), air.end(), p::arvNorth),
+    const Counts counts = {std::count(air.begin(), air.end(), p::arvWest),
+                           std::count(air.begin(), air.end(), p::arvNorth),
                            std::count(naval.begin(), naval.end(), p::arvWest),
                            std::count(naval.begin(), naval.end(), p::arvNorth)};
     EXPECT_EQ(counts, k.counts) << k.change;
@@ -179,28 +181,34 @@ TEST(WorldIndex, KeptIndexMatchesAFreshOneAfterEachChange) {
       {"occupation lifted", [](GameState& s) { s.provinces[p::sunIsland].occupier = -1; }},
       {"province left neutral", [](GameState& s) { s.provinces[p::kesMarsh].owner = -1; }},
       {"foreign base gone", [](GameState& s) { s.bases.clear(); }},
-      {"second foreign base", [](GameState& s) {
+      {"second foreign base",
+       [](GameState& s) {
          s.bases.emplace_back(s.newId(), c::baltora, c::arvand, p::arvCapital, BaseKind::naval, 0);
        }},
       {"foreign base not ready yet", [](GameState& s) { s.bases.front().readyDay = 100; }},
-      {"base built in an occupied province", [](GameState& s) {
+      {"base built in an occupied province",
+       [](GameState& s) {
          s.provinces[p::sunIsland].buildings.push_back({BuildingType::airBase, 1, 1.0});
        }},
       // Buildings that leave the working bases as they were leave the lists standing.
-      {"farm built beside the air base", [](GameState& s) {
+      {"farm built beside the air base",
+       [](GameState& s) {
          s.provinces[p::arvWest].buildings.push_back({BuildingType::farm, 1, 1.0});
        }},
       {"air base worn, still working",
        [](GameState& s) { s.provinces[p::arvWest].buildings.edit()[0].condition = 0.5; }},
-      {"farm built, then a base further on", [](GameState& s) {
+      {"farm built, then a base further on",
+       [](GameState& s) {
          s.provinces[p::arvWest].buildings.push_back({BuildingType::farm, 1, 1.0});
          s.provinces[p::arvCapital].buildings.push_back({BuildingType::navalBase, 1, 1.0});
        }},
-      {"base worn out, then a farm further on", [](GameState& s) {
+      {"base worn out, then a farm further on",
+       [](GameState& s) {
          s.provinces[p::arvWest].buildings.edit()[0].condition = 0.1;
          s.provinces[p::arvCapital].buildings.push_back({BuildingType::farm, 1, 1.0});
        }},
-      {"farm built, then the province changes owner", [](GameState& s) {
+      {"farm built, then the province changes owner",
+       [](GameState& s) {
          s.provinces[p::arvWest].buildings.push_back({BuildingType::farm, 1, 1.0});
          s.provinces[p::sunIsland].owner = c::arvand;
        }},
@@ -218,10 +226,12 @@ TEST(WorldIndex, KeptIndexMatchesAFreshOneAfterEachChange) {
     fresh.rebuild();
     for (int country = -1; country <= c::count; ++country) {
       EXPECT_EQ(sim.index.owned(country), fresh.owned(country)) << k.change << ", country " << country;
-      EXPECT_EQ(sim.index.controlled(country), fresh.controlled(country)) << k.change << ", country " << country;
+      EXPECT_EQ(sim.index.controlled(country), fresh.controlled(country))
+          << k.change << ", country " << country;
       EXPECT_EQ(sim.index.coasts(country), fresh.coasts(country)) << k.change << ", country " << country;
       EXPECT_EQ(sim.index.airBases(country), fresh.airBases(country)) << k.change << ", country " << country;
-      EXPECT_EQ(sim.index.navalBases(country), fresh.navalBases(country)) << k.change << ", country " << country;
+      EXPECT_EQ(sim.index.navalBases(country), fresh.navalBases(country))
+          << k.change << ", country " << country;
     }
   }
 }
@@ -380,5 +390,5 @@ TEST(WorldIndex, HeldAwayFromHomeIsSomeHomeButNotTheOwners) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

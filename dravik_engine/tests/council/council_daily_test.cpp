@@ -283,5 +283,5 @@ TEST(CouncilDaily, TheOwnersTruceIsNewsOnItsFirstDayAndFreezesEveryWarToItsEnd) 
   EXPECT_EQ(s.news.size(), news + 1);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

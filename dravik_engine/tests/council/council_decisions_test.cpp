@@ -39,7 +39,9 @@ Prepare attackedByTwoPlayers(double relation) {
 TEST(CouncilVerdict, EachTypeOnTheTargetsRecord) {
   const std::string n = fixtureState().nameOf(kTarget);
   const std::string clean = "لا مبرر: " + n + " لم تعتدِ ولم تخالف قرارات المجلس";
-  const auto reputation = [](double r) { return [r](CouncilWorld& w) { w.country(kTarget).reputation = r; }; };
+  const auto reputation = [](double r) {
+    return [r](CouncilWorld& w) { w.country(kTarget).reputation = r; };
+  };
   const auto aggressor = [](CouncilWorld& w) { w.war(kTarget, fc::sundar); };
   struct Case {
     const char* name;
@@ -51,7 +53,8 @@ TEST(CouncilVerdict, EachTypeOnTheTargetsRecord) {
     bool fixedTerm = false;
   };
   const Case cases[] = {
-      {"sanctions on an aggressor", ResolutionType::sanctions, aggressor, true, "تشن حرباً بلا مبرر مشروع", 244},
+      {"sanctions on an aggressor", ResolutionType::sanctions, aggressor, true, "تشن حرباً بلا مبرر مشروع",
+       244},
       {"sanctions on a two-war aggressor of bad repute", ResolutionType::sanctions,
        [](CouncilWorld& w) {
          w.war(kTarget, fc::sundar);
@@ -130,11 +133,11 @@ TEST(CouncilVerdict, EachTypeOnTheTargetsRecord) {
     SCOPED_TRACE(c.name);
     CouncilWorld w(true);
     if (c.setup) c.setup(w);
-    ASSERT_EQ(w.council().propose(fc::sundar, c.type, kTarget,
-                                  {.amount = c.type == ResolutionType::fine ? 50000.0 : 0,
-                                   .free = true,
-                                   .measures = {"arms"}}),
-              std::nullopt);
+    ASSERT_EQ(
+        w.council().propose(
+            fc::sundar, c.type, kTarget,
+            {.amount = c.type == ResolutionType::fine ? 50000.0 : 0, .free = true, .measures = {"arms"}}),
+        std::nullopt);
     const Resolution& r = w.resolutions().back();
     EXPECT_EQ(r.state, c.passes ? "passed" : "failed");
     EXPECT_EQ(r.verdict.value_or("<none>"), c.reason);
@@ -159,15 +162,29 @@ TEST(CouncilLiftVote, AStrictMajorityOfTheLivingHumansBesidesTheTarget) {
   const Case cases[] = {
       {"two yes of four wait", five, {{fc::baltora, 1}}, false, "pending"},
       {"the third yes of four passes at once", five, {{fc::baltora, 1}, {fc::sundar, 1}}, false, "passed"},
-      {"the third no of four fails at once", five, {{fc::baltora, -1}, {fc::sundar, -1}, {fc::mirel, -1}}, false,
+      {"the third no of four fails at once",
+       five,
+       {{fc::baltora, -1}, {fc::sundar, -1}, {fc::mirel, -1}},
+       false,
        "failed"},
-      {"two against two stay open", five, {{fc::baltora, 1}, {fc::sundar, -1}, {fc::mirel, -1}}, false, "pending"},
-      {"two against two at closing keep the sanctions", five,
-       {{fc::baltora, 1}, {fc::sundar, -1}, {fc::mirel, -1}}, true, "failed"},
+      {"two against two stay open",
+       five,
+       {{fc::baltora, 1}, {fc::sundar, -1}, {fc::mirel, -1}},
+       false,
+       "pending"},
+      {"two against two at closing keep the sanctions",
+       five,
+       {{fc::baltora, 1}, {fc::sundar, -1}, {fc::mirel, -1}},
+       true,
+       "failed"},
       {"two yes and one no at closing pass", five, {{fc::baltora, 1}, {fc::sundar, -1}}, true, "passed"},
       {"one yes and one no at closing fail", five, {{fc::sundar, -1}}, true, "failed"},
       {"the target's yes does not count", five, {{kTarget, 1}, {fc::baltora, 1}}, false, "pending"},
-      {"a changed vote counts once", five, {{fc::baltora, -1}, {fc::baltora, 1}, {fc::sundar, 1}}, false, "passed"},
+      {"a changed vote counts once",
+       five,
+       {{fc::baltora, -1}, {fc::baltora, 1}, {fc::sundar, 1}},
+       false,
+       "passed"},
       {"two yes of three pass", four, {{fc::baltora, 1}}, false, "passed"},
       {"a fallen voter is no voter", five, {{fc::baltora, 1}, {-2, 0}}, false, "passed"},
   };
@@ -215,7 +232,8 @@ TEST(CouncilLiftVote, OpensWithNewsAndACallToEveryOtherVoter) {
                       w.sim.state.nameOf(kTarget) + ": حظر تجاري» تنتهي");
   EXPECT_EQ(w.lastNews(), "تصويت اللاعبين في مجلس الأمن: \"" + text + "\"");
   const std::string call = "تصويت اللاعبين في مجلس الأمن: " + text + ". صوّت خلال يوم حقيقي";
-  for (int c : {fc::baltora, fc::sundar, fc::mirel}) EXPECT_EQ(w.noticesTo(c), std::vector<std::string>{call});
+  for (int c : {fc::baltora, fc::sundar, fc::mirel})
+    EXPECT_EQ(w.noticesTo(c), std::vector<std::string>{call});
   EXPECT_TRUE(w.noticesTo(fc::arvand).empty());
   EXPECT_TRUE(w.noticesTo(kTarget).empty());
 }
@@ -281,7 +299,9 @@ TEST(CouncilEnact, WhatEachPassedResolutionDoes) {
     std::function<void(CouncilWorld&, const Resolution&)> expect;
   };
   const auto frozenTo = [](std::int64_t day) {
-    return [day](CouncilWorld& w, const Resolution&) { EXPECT_EQ(w.sim.state.wars.front().ceasefireUntil, day); };
+    return [day](CouncilWorld& w, const Resolution&) {
+      EXPECT_EQ(w.sim.state.wars.front().ceasefireUntil, day);
+    };
   };
   const auto atWar = [](CouncilWorld& w) { w.war(fc::sundar, kTarget); };
   const Case cases[] = {
@@ -419,7 +439,8 @@ TEST(CouncilAnnounce, WhoIsToldOfADecision) {
     const std::string word = "نقض (" + w.sim.state.nameOf(fc::baltora) + ") لـ";
     EXPECT_EQ(w.lastNews(), "مجلس الأمن: " + word + " \"" + text + "\" (3 من 15)");
     EXPECT_EQ(w.sim.state.news.front().importance, 1);
-    EXPECT_EQ(w.noticesTo(fc::arvand), std::vector<std::string>{"قرار مجلس الأمن في مشروعنا \"" + text + "\": " + word});
+    EXPECT_EQ(w.noticesTo(fc::arvand),
+              std::vector<std::string>{"قرار مجلس الأمن في مشروعنا \"" + text + "\": " + word});
     EXPECT_EQ(w.sim.notices.front().kind, NoticeKind::warning);
   }
 }
@@ -447,7 +468,8 @@ TEST(CouncilDescribe, OneLinePerType) {
       {ResolutionType::sanctions, std::nullopt, "عقوبات دولية بشأن " + n},
       {ResolutionType::ceasefire, std::nullopt, "وقف إطلاق نار ملزم بشأن " + n},
       {ResolutionType::lift, std::nullopt, "رفع قرار سابق"},
-      {ResolutionType::lift, 801, "إنهاء الهدنة العالمية الآن (إلغاء إيقاف الحروب، وليس تمديده): تعود الحروب ممكنة فوراً"},
+      {ResolutionType::lift, 801,
+       "إنهاء الهدنة العالمية الآن (إلغاء إيقاف الحروب، وليس تمديده): تعود الحروب ممكنة فوراً"},
       {ResolutionType::lift, 803, "إلغاء العقوبات عن " + n + " الآن: «" + sanctions + "» تنتهي"},
       {ResolutionType::lift, 804, "إلغاء القرار «ممرات إنسانية بشأن " + n + "» وإنهاء أثره الآن"},
   };
@@ -463,5 +485,5 @@ TEST(CouncilDescribe, OneLinePerType) {
   EXPECT_EQ(w.council().describe(*w.council()._byId(802)), "غرامة مالية 3 مليار دولار على " + n);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

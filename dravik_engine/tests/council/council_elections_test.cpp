@@ -139,5 +139,5 @@ TEST(CouncilElection, CampaignScoreWeighsWealthOpinionNameAndCampaigns) {
   EXPECT_DOUBLE_EQ(h.council().campaignScore(2), 0.02);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -214,7 +214,8 @@ TEST(CouncilOwner, APardonFreesPlayersButNeverThoseHeldForANuclearProgramme) {
   EXPECT_FALSE(s.stateLoans.back().sanctioned);
   EXPECT_TRUE(w.country(fc::baltora).tempModifiers.empty());
   EXPECT_EQ(w.country(fc::kestria).tempModifiers.size(), 1u);
-  EXPECT_EQ(w.lastNews(), "عفو من إدارة اللعبة: رُفعت العقوبات عن دولة واحدة يقودها لاعبون، وبقيت عقوبات النووي");
+  EXPECT_EQ(w.lastNews(),
+            "عفو من إدارة اللعبة: رُفعت العقوبات عن دولة واحدة يقودها لاعبون، وبقيت عقوبات النووي");
   EXPECT_EQ(s.news.front().countries, (std::vector<std::int64_t>{fc::baltora}));
   EXPECT_EQ(w.noticesTo(fc::baltora),
             std::vector<std::string>{"عفو من إدارة اللعبة: رُفعت كل العقوبات عن " + s.nameOf(fc::baltora) +
@@ -358,5 +359,5 @@ TEST(CouncilPresidency, DaysLeftInTheTurn) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -43,5 +43,5 @@ TEST(CouncilPresidency, RotatesThroughTheMembersInIndexOrder) {
   EXPECT_EQ(sim.council().president(), std::nullopt);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -22,7 +22,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-GameCommand command(std::string type, json::object args) { return GameCommand{std::move(type), std::move(args)}; }
+GameCommand command(std::string type, json::object args) {
+  return GameCommand{std::move(type), std::move(args)};
+}
 
 TEST(CouncilRealWorld, AProposalVotedThenSanctionsEnactedPunishedAndLifted) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);
@@ -74,7 +76,8 @@ TEST(CouncilRealWorld, AProposalVotedThenSanctionsEnactedPunishedAndLifted) {
   for (int i = 0; i < 30; ++i) sim->tick();
 
   // China asks the other players to lift its punishment; it has no vote itself.
-  const CommandResult asked = sim->commands().apply(chn, command("resolution", {{"type", "lift"}, {"ref", onChina}}));
+  const CommandResult asked =
+      sim->commands().apply(chn, command("resolution", {{"type", "lift"}, {"ref", onChina}}));
   ASSERT_TRUE(asked.ok) << asked.msg.value_or("");
   const std::int64_t lift = s.council.resolutions.back().id;
   EXPECT_EQ(council.liftVoters(s.council.resolutions.back()), (std::vector<int>{usa, rus, fra, gbr}));
@@ -153,5 +156,5 @@ TEST(CouncilRealWorld, AYearOfDaysVotesOnAWarAndHoldsTheFirstElection) {
   EXPECT_EQ(writeJson(GameState::fromJson(parseJson(saved), s.atlas).toJson()), saved);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

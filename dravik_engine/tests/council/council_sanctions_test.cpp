@@ -86,16 +86,27 @@ TEST(CouncilSanctions, PressureFromTheSanctionersShareOfWorldGdpAndTheCouncil) {
       {"a dead sanctioner adds nothing", {fc::arvand, fc::mirel}, {}, 0.8 * 1000 / 4000},
       {"council trade measure", {}, {sanctions(1, fc::kestria, {"trade"}, "passed", 100)}, 0.5},
       {"council sanctions without measures", {}, {sanctions(1, fc::kestria, {}, "passed", 100)}, 0.3},
-      {"council sanctions with other measures only", {}, {sanctions(1, fc::kestria, {"arms"}, "passed", 100)}, 0},
-      {"capped at 0.7", {fc::arvand, fc::baltora, fc::sundar},
-       {sanctions(1, fc::kestria, {"trade"}, "passed", 100)}, 0.7},
+      {"council sanctions with other measures only",
+       {},
+       {sanctions(1, fc::kestria, {"arms"}, "passed", 100)},
+       0},
+      {"capped at 0.7",
+       {fc::arvand, fc::baltora, fc::sundar},
+       {sanctions(1, fc::kestria, {"trade"}, "passed", 100)},
+       0.7},
       {"half the world", {fc::arvand, fc::baltora}, {}, 0.4},
-      {"half the world and a council trade measure", {fc::arvand, fc::baltora},
-       {sanctions(1, fc::kestria, {"trade"}, "passed", 100)}, 0.7},
-      {"half the world and general council sanctions", {fc::arvand, fc::baltora},
-       {sanctions(1, fc::kestria, {}, "passed", 100)}, 0.7},
-      {"general council sanctions that ended", {fc::arvand, fc::baltora},
-       {sanctions(1, fc::kestria, {}, "passed", 99)}, 0.4},
+      {"half the world and a council trade measure",
+       {fc::arvand, fc::baltora},
+       {sanctions(1, fc::kestria, {"trade"}, "passed", 100)},
+       0.7},
+      {"half the world and general council sanctions",
+       {fc::arvand, fc::baltora},
+       {sanctions(1, fc::kestria, {}, "passed", 100)},
+       0.7},
+      {"general council sanctions that ended",
+       {fc::arvand, fc::baltora},
+       {sanctions(1, fc::kestria, {}, "passed", 99)},
+       0.4},
   };
   for (const Case& c : cases) {
     CouncilWorld w;
@@ -117,7 +128,8 @@ TEST(CouncilSanctions, OwnerTruceFromItsFirstToItsLastDay) {
     CouncilWorld w;
     if (c.from) w.sim.state.stats.insertOrAssign("otFrom", *c.from);
     if (c.until) w.sim.state.stats.insertOrAssign("otUntil", *c.until);
-    EXPECT_EQ(w.sim.council().ownerTruceActive(), c.active) << c.from.value_or(-1) << " " << c.until.value_or(-1);
+    EXPECT_EQ(w.sim.council().ownerTruceActive(), c.active)
+        << c.from.value_or(-1) << " " << c.until.value_or(-1);
   }
 }
 
@@ -146,5 +158,5 @@ TEST(CouncilSanctions, TruceEndDayPrefersTheCouncilsTruce) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

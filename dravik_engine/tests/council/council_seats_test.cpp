@@ -11,7 +11,8 @@ using test::command;
 using test::CouncilWorld;
 
 constexpr std::string_view kPlayersOnly =
-    "مجلس الأمن يديره الذكاء الاصطناعي وحده: لا مقاعد ولا رئاسة ولا انتخابات للاعبين. قدّم اقتراحك من شاشة المجلس";
+    "مجلس الأمن يديره الذكاء الاصطناعي وحده: لا مقاعد ولا رئاسة ولا انتخابات للاعبين. قدّم اقتراحك من شاشة "
+    "المجلس";
 
 TEST(CouncilSeats, ACampaignCosts20InfluenceForEightPoints) {
   CouncilWorld w;
@@ -81,5 +82,5 @@ TEST(CouncilStatement, OnlyThePresidentEveryThreeDays) {
                        "فقط رئيس مجلس الأمن يستطيع إرسال بيان للعالم");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

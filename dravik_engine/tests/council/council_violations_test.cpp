@@ -112,8 +112,8 @@ TEST(CouncilViolation, OnlineOneRealDayOfTheSameSanctionsThenExtended) {
   const std::string notice = "فرض مجلس الأمن علينا فوراً عقوبة (حظر سلاح) لمدة يوم حقيقي، لأننا تعاملنا مع " +
                              s.nameOf(kSanctioned) + " المعاقَبة";
   EXPECT_EQ(w.noticesTo(kDealer).back(), notice);
-  EXPECT_EQ(w.lastNews(), "مجلس الأمن يعاقب " + s.nameOf(kDealer) + " فوراً لتعاملها مع " + s.nameOf(kSanctioned) +
-                              " المعاقَبة");
+  EXPECT_EQ(w.lastNews(), "مجلس الأمن يعاقب " + s.nameOf(kDealer) + " فوراً لتعاملها مع " +
+                              s.nameOf(kSanctioned) + " المعاقَبة");
 
   // The next day's deal pushes the same sanctions a day further.
   s.day = 101;
@@ -144,9 +144,10 @@ TEST(CouncilViolation, DealingWithANuclearSanctionedCountryIsPunishedForItsFullT
   EXPECT_FALSE(CouncilSystem::isNuclear(held));
   EXPECT_EQ(held.verdict, "تعامل مع دولة معاقَبة لبرنامج نووي دون إذن (" + s.nameOf(kSanctioned) +
                               "): عقوبات 15 يوماً حقيقياً لا تُرفع قبل موعدها");
-  EXPECT_EQ(w.noticesTo(kDealer).back(),
-            "فرض مجلس الأمن علينا فوراً عقوبة (حظر سلاح) لمدة 15 يوماً حقيقياً لا تُرفع قبل موعدها، لأننا تعاملنا مع " +
-                s.nameOf(kSanctioned) + " المعاقَبة بسبب برنامج نووي دون إذن المجلس");
+  EXPECT_EQ(
+      w.noticesTo(kDealer).back(),
+      "فرض مجلس الأمن علينا فوراً عقوبة (حظر سلاح) لمدة 15 يوماً حقيقياً لا تُرفع قبل موعدها، لأننا تعاملنا مع " +
+          s.nameOf(kSanctioned) + " المعاقَبة بسبب برنامج نووي دون إذن المجلس");
   EXPECT_EQ(w.lastNews(), "مجلس الأمن يعاقب " + s.nameOf(kDealer) + " 15 يوماً لتعاملها مع " +
                               s.nameOf(kSanctioned) + " المعاقَبة نووياً");
   EXPECT_EQ(s.council.violations.back().state, "punished");
@@ -218,8 +219,9 @@ TEST(CouncilViolation, DismissedByAPermanentMemberOrThePresident) {
 TEST(CouncilDealWarning, TheNuclearWordingFirstThenTheFirstMeasureSanctioned) {
   using Measures = std::vector<std::string>;
   const std::string n = fixtureState().nameOf(kSanctioned);
-  const std::string nuclear = n + " عليها عقوبات مجلس الأمن بسبب برنامج نووي دون إذن (حظر تجاري). إن تعاملت معها "
-                                  "يفرض المجلس عليك فوراً العقوبة نفسها لمدة 15 يوماً حقيقياً لا تُرفع قبل موعدها.";
+  const std::string nuclear = n +
+                              " عليها عقوبات مجلس الأمن بسبب برنامج نووي دون إذن (حظر تجاري). إن تعاملت معها "
+                              "يفرض المجلس عليك فوراً العقوبة نفسها لمدة 15 يوماً حقيقياً لا تُرفع قبل موعدها.";
   const auto ordinary = [&](const char* measure) {
     return n + " عليها عقوبات من مجلس الأمن (" + measure +
            "). إن تعاملت معها يفرض المجلس عليك فوراً العقوبة نفسها لمدة يوم حقيقي.";
@@ -233,7 +235,11 @@ TEST(CouncilDealWarning, TheNuclearWordingFirstThenTheFirstMeasureSanctioned) {
     std::optional<std::string> warning;
   };
   const Case cases[] = {
-      {"the nuclear trade sanction before the ordinary arms one", true, kDealer, kSanctioned, {"arms", "trade"},
+      {"the nuclear trade sanction before the ordinary arms one",
+       true,
+       kDealer,
+       kSanctioned,
+       {"arms", "trade"},
        nuclear},
       {"the ordinary one alone", true, kDealer, kSanctioned, {"energy", "arms"}, ordinary("حظر سلاح")},
       {"no measure sanctioned", true, kDealer, kSanctioned, {"energy", "air"}, std::nullopt},
@@ -252,5 +258,5 @@ TEST(CouncilDealWarning, TheNuclearWordingFirstThenTheFirstMeasureSanctioned) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -304,5 +304,5 @@ TEST(CouncilCount, ComputerMembersOnANuclearPermit) {
   EXPECT_EQ(h.sim.nuclear().aiPermitVote(kTarget, kTarget), 1);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -187,5 +187,5 @@ TEST(BlocCommands, TheBlocSystemsRefusalsLeaveTheWorldAsItWas) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -485,5 +485,5 @@ TEST(BlocOneRule, KeepOneBlocLeavesTheExtrasWithoutPenalty) {
                 "قاعدة جديدة: لكل لاعب تكتل واحد فقط. بقيت في «تكتل b» وخرجت من «تكتل c» دون أي عقوبة"}));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -286,5 +286,5 @@ TEST(BlocVote, Refusals) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

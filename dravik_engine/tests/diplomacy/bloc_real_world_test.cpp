@@ -61,5 +61,5 @@ TEST(BlocRealWorld, AFoundedBlocGrowsAndRunsItsWeek) {
   EXPECT_GT(sim->blocWeek().goalEnds(bloc), ends);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -266,5 +266,5 @@ TEST(BlocWarFund, MovesMoneyAndUnitsBetweenPartners) {
   EXPECT_DOUBLE_EQ(units.country(fc::arvand).treasury, 500);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -157,5 +157,5 @@ TEST(BlocStandings, SevenPlayersCountTheirBestFive) {
   EXPECT_EQ(rows[0].place, 1);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

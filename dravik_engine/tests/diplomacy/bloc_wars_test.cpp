@@ -233,5 +233,5 @@ TEST(BlocWar, RefusalsChangeNothing) {
   EXPECT_EQ(w.saved(), before);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

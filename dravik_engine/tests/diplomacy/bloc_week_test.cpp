@@ -204,5 +204,5 @@ TEST(BlocWeek, TheReportListsTenNamesAtMost) {
             std::string::npos);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

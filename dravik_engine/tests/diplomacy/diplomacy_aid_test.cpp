@@ -168,5 +168,5 @@ TEST(DiplomacyAid, SanctionsCountOnceAndOnlyARealLiftEarnsGoodwill) {
   EXPECT_EQ(s.relation(kArv, kBal), -14);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

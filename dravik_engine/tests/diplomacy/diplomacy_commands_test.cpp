@@ -90,7 +90,8 @@ TEST(DiplomacyCommands, TreatyYearsAreClampedAndTermsWhitelisted) {
     json::object kept;
   };
   const Terms kept[] = {
-      {"a supply contract keeps its four terms", "supplyContract",
+      {"a supply contract keeps its four terms",
+       "supplyContract",
        {{"good", "oil"}, {"seller", kOther}, {"qty", 5}, {"price", 0.07}, {"bloc", true}, {"endBy", kMe}},
        {{"good", "oil"}, {"seller", kOther}, {"qty", 5.0}, {"price", 0.07}}},
       {"the engine's own access mark never passes", "militaryAccess", {{"bloc", true}, {"secret", true}}, {}},
@@ -113,7 +114,8 @@ TEST(DiplomacyCommands, RefusalsLeaveTheWorldAsItWas) {
   const test::Refusal cases[] = {
       {"treaty with ourselves", command("treaty", {{"type", "freeTrade"}, {"years", 3}, {"c", kMe}}),
        "لا يمكن فعل ذلك مع دولتك"},
-      {"treaty of an unknown type", command("treaty", {{"type", "friendship"}, {"years", 3}, {"c", kOther}}), kGeneric},
+      {"treaty of an unknown type", command("treaty", {{"type", "friendship"}, {"years", 3}, {"c", kOther}}),
+       kGeneric},
       {"terms that are not a map",
        command("treaty", {{"type", "freeTrade"}, {"years", 3}, {"terms", 5}, {"c", kOther}}), kGeneric},
       {"a third country sells", treaty({{"good", "oil"}, {"seller", country::sundar}}), kGeneric},
@@ -129,7 +131,8 @@ TEST(DiplomacyCommands, RefusalsLeaveTheWorldAsItWas) {
       {"access from a bloc", GameCommand::cancelTreaty(32),
        "هذا المرور العسكري يأتي من عضويتكما في تكتل واحد، ويبقى ما دمتما فيه"},
       {"a negative price", GameCommand::respond(1, true, -1), "سعر غير صالح"},
-      {"an infinite unit price", command("respond", {{"id", 1}, {"ok", true}, {"unit", kInf}}), "سعر غير صالح"},
+      {"an infinite unit price", command("respond", {{"id", 1}, {"ok", true}, {"unit", kInf}}),
+       "سعر غير صالح"},
       {"an answer to nothing", GameCommand::respond(1, true), "انتهت صلاحية العرض"},
       {"a war of others", GameCommand::callAllies(8), "لسنا طرفاً في هذه الحرب"},
       {"a war that is not", GameCommand::leaveWar(99), "الحرب انتهت"},
@@ -139,10 +142,11 @@ TEST(DiplomacyCommands, RefusalsLeaveTheWorldAsItWas) {
       {"a vote on no resolution", GameCommand::councilVote(99, 1), "القرار غير موجود"},
       {"sanctions on nobody", GameCommand::councilPropose(ResolutionType::sanctions, country::count),
        "دولة غير موجودة"},
-      {"a fine of infinity",
-       command("resolution", {{"type", "fine"}, {"c", kEnemy}, {"a", kInf}}), "مبلغ غير صالح"},
+      {"a fine of infinity", command("resolution", {{"type", "fine"}, {"c", kEnemy}, {"a", kInf}}),
+       "مبلغ غير صالح"},
       {"a fund for nobody", GameCommand::warFund(country::count, {}, 5), "دولة غير موجودة"},
-      {"an operation with another's army", GameCommand::operation(7, province::balCapital, {999}, 7), "الجيش غير موجود"},
+      {"an operation with another's army", GameCommand::operation(7, province::balCapital, {999}, 7),
+       "الجيش غير موجود"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,9 +167,10 @@ TEST(DiplomacyCommands, CancellingATreatyByItsKind) {
     double minutesPerDay;
     std::string answer;
   };
-  const std::string request = "أُرسل طلب إنهاء معاهدة " + treatyNames().at(TreatyType::baseRights) +
-                              " إلى كستريا: المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين. إن رفض أو تأخر، فإلغاؤها "
-                              "مرة ثانية ينقضها من طرفك وحدك، ويفرض عليك مجلس الأمن عقوبات فوراً";
+  const std::string request =
+      "أُرسل طلب إنهاء معاهدة " + treatyNames().at(TreatyType::baseRights) +
+      " إلى كستريا: المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين. إن رفض أو تأخر، فإلغاؤها "
+      "مرة ثانية ينقضها من طرفك وحدك، ويفرض عليك مجلس الأمن عقوبات فوراً";
   const Case cases[] = {
       {"a treaty with a computer partner", 31, false, 0, "أُلغيت المعاهدة"},
       {"the guest of a base", 34, false, 0, "أُلغيت المعاهدة"},
@@ -189,9 +194,10 @@ TEST(DiplomacyCommands, CancellingATreatyByItsKind) {
   for (double minutesPerDay : {0.0, 6.0}) {
     DiplomacyWorld w;
     w.sim.state.settings.minutesPerDay = minutesPerDay;
-    EXPECT_EQ(w.run(kMe, GameCommand::cancelTreaty(33)),
-              CommandResult::done("أُلغيت معاهدة القاعدة: عادت قوات كستريا إلى بلدها، وفرض مجلس الأمن علينا عزل "
-                                  "دبلوماسي وحظر جوي لمدة 60 يوماً ترتفع وحدها بعدها"));
+    EXPECT_EQ(
+        w.run(kMe, GameCommand::cancelTreaty(33)),
+        CommandResult::done("أُلغيت معاهدة القاعدة: عادت قوات كستريا إلى بلدها، وفرض مجلس الأمن علينا عزل "
+                            "دبلوماسي وحظر جوي لمدة 60 يوماً ترتفع وحدها بعدها"));
     EXPECT_TRUE(w.sim.council().measureOn(kMe, "air"));
   }
 }
@@ -293,7 +299,8 @@ TEST(DiplomacyCommands, RowsReachTheirSystems) {
   // A lift names no country: a dead one is not read.
   w.expectRefused(kMe, GameCommand::councilPropose(ResolutionType::lift, country::count),
                   "يجب أن تكون عضواً في المجلس");
-  w.expectRefused(kMe, GameCommand::councilPropose(ResolutionType::sanctions, kEnemy, {.measures = {"trade"}}),
+  w.expectRefused(kMe,
+                  GameCommand::councilPropose(ResolutionType::sanctions, kEnemy, {.measures = {"trade"}}),
                   "يجب أن تكون عضواً في المجلس");
   w.expectRefused(kMe, GameCommand::dismissViolation(1), "فقط الأعضاء الدائمون ورئيس المجلس");
   EXPECT_EQ(w.run(kMe, GameCommand::campaign), CommandResult::done("بدأت حملة المقعد"));
@@ -309,8 +316,9 @@ TEST(DiplomacyCommands, RowsReachTheirSystems) {
   // Negative reparations are no reparations; the computer enemy, winning outright, turns the offer down,
   // and the refusal leaves the world as it was, its generator too.
   w.sim.state.wars[0].score = -100;
-  w.expectRefused(kMe, command("peace", {{"war", 7}, {"rep", -100}}), "رفض " + w.sim.state.nameOf(kEnemy) + " العرض");
+  w.expectRefused(kMe, command("peace", {{"war", 7}, {"rep", -100}}),
+                  "رفض " + w.sim.state.nameOf(kEnemy) + " العرض");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -10,8 +10,8 @@ inline namespace DRAVIK_UNITY_ID {
 
 using test::CommandWorld;
 namespace country = fixture::country;
-constexpr int kArv = country::arvand, kBal = country::baltora, kKes = country::kestria, kSun = country::sundar,
-              kMir = country::mirel;
+constexpr int kArv = country::arvand, kBal = country::baltora, kKes = country::kestria,
+              kSun = country::sundar, kMir = country::mirel;
 constexpr std::int64_t kWar = 70;
 
 /// A generator whose next draw is below (or at least) the given chance.
@@ -155,18 +155,21 @@ TEST(DiplomacyMediation, OneHumanLeaderIsAskedOnceTheComputerLeaderAgrees) {
   EXPECT_EQ(p.type, ProposalType::peace);
   EXPECT_EQ(p.expires, 115);
   EXPECT_EQ(p.title, "وساطة " + s.nameOf(kArv) + ": وقف إطلاق النار في حرب الوادي");
-  EXPECT_EQ(p.body, "تعرض " + s.nameOf(kArv) + " وقف إطلاق النار 60 يوماً بينكم وبين بالتورا، دون شروط. يبدأ حين "
-                                                 "يوافق كل أطراف الحرب، ويُلغى إن رفض أحدهم.");
+  EXPECT_EQ(p.body, "تعرض " + s.nameOf(kArv) +
+                        " وقف إطلاق النار 60 يوماً بينكم وبين بالتورا، دون شروط. يبدأ حين "
+                        "يوافق كل أطراف الحرب، ويُلغى إن رفض أحدهم.");
   EXPECT_EQ(p.payload, (json::object{{"war", kWar}, {"mediation", kWar}, {"mediator", kArv}}));
   EXPECT_EQ(w.war().ceasefireUntil, -1);
 
   // Its consent is the last one needed.
-  EXPECT_EQ(w.run(kMir, GameCommand::respond(p.id, true)), CommandResult::done("بدأ وقف إطلاق النار 60 يوماً"));
+  EXPECT_EQ(w.run(kMir, GameCommand::respond(p.id, true)),
+            CommandResult::done("بدأ وقف إطلاق النار 60 يوماً"));
   EXPECT_EQ(w.war().ceasefireUntil, 160);
   EXPECT_FALSE(s.stats.contains("mediation_70_4"));
   ASSERT_FALSE(w.sim.notices.empty());
   EXPECT_EQ(w.sim.notices.back().country, kArv);
-  EXPECT_EQ(w.sim.notices.back().text, "نجحت وساطة " + s.nameOf(kArv) + ": وقف إطلاق النار في حرب الوادي 60 يوماً");
+  EXPECT_EQ(w.sim.notices.back().text,
+            "نجحت وساطة " + s.nameOf(kArv) + ": وقف إطلاق النار في حرب الوادي 60 يوماً");
 }
 
 TEST(DiplomacyMediation, TwoHumanLeadersMustBothAgree) {
@@ -201,13 +204,15 @@ TEST(DiplomacyMediation, ARefusalWithdrawsEveryOfferOfTheWar) {
   ASSERT_EQ(s.proposals.size(), 2u);
   w.sim.notices.clear();
   EXPECT_EQ(w.run(kBal, GameCommand::respond(s.proposals[0].id, true)).ok, true);
-  EXPECT_EQ(w.run(kMir, GameCommand::respond(s.proposals[0].id, false)), CommandResult::done("رفضنا الوساطة"));
+  EXPECT_EQ(w.run(kMir, GameCommand::respond(s.proposals[0].id, false)),
+            CommandResult::done("رفضنا الوساطة"));
   EXPECT_TRUE(s.proposals.empty());
   EXPECT_FALSE(s.stats.contains("mediation_70_1"));
   EXPECT_EQ(w.war().ceasefireUntil, -1);
   std::vector<int> told;
   for (const SimNotice& n : w.sim.notices)
-    if (n.text == "رفضت " + s.nameOf(kMir) + " وساطة وقف إطلاق النار في حرب الوادي") told.push_back(n.country);
+    if (n.text == "رفضت " + s.nameOf(kMir) + " وساطة وقف إطلاق النار في حرب الوادي")
+      told.push_back(n.country);
   EXPECT_EQ(told, (std::vector<int>{kArv, kBal}));
 
   // An answer after the war has ended changes nothing.
@@ -216,5 +221,5 @@ TEST(DiplomacyMediation, ARefusalWithdrawsEveryOfferOfTheWar) {
             "انتهت هذه الحرب");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -14,8 +14,8 @@ namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
-constexpr int kArv = country::arvand, kBal = country::baltora, kKes = country::kestria, kSun = country::sundar,
-              kMir = country::mirel;
+constexpr int kArv = country::arvand, kBal = country::baltora, kKes = country::kestria,
+              kSun = country::sundar, kMir = country::mirel;
 
 /// The fixture world with Mirel moved into Arvand's subregion, every country
 /// under its own form of government, and no blocs or treaties.
@@ -35,8 +35,8 @@ GameState relationsWorld() {
                            static_cast<double>(p.pop));
   }
   CountryMatrix relations(countries.size() * countries.size(), 0.0f);
-  return GameState(atlas, std::move(countries), Difficulty::normal, 0, std::move(provinces), std::move(relations),
-                   "world2026", 42);
+  return GameState(atlas, std::move(countries), Difficulty::normal, 0, std::move(provinces),
+                   std::move(relations), "world2026", 42);
 }
 
 Bloc blocOf(std::string id, std::string kind, std::vector<std::int64_t> members) {
@@ -76,14 +76,17 @@ TEST(DiplomacyRelations, BaseRelationAddsWhatBindsAndDividesAPair) {
       {"and free trade", kArv, kMir,
        [](GameState& s) {
          s.blocs = {blocOf("north", "military", {kArv, kMir})};
-         s.treaties = {treatyOf(TreatyType::defensePact, kMir, kArv), treatyOf(TreatyType::freeTrade, kArv, kMir)};
+         s.treaties = {treatyOf(TreatyType::defensePact, kMir, kArv),
+                       treatyOf(TreatyType::freeTrade, kArv, kMir)};
          s.countries[kMir].government = s.countries[kArv].government;
        },
        80},
       {"ended treaties give nothing", kArv, kMir,
        [](GameState& s) { s.treaties = {treatyOf(TreatyType::defensePact, kArv, kMir, false)}; }, 6},
       {"two shared blocs count twice", kArv, kMir,
-       [](GameState& s) { s.blocs = {blocOf("x", "economic", {kArv, kMir}), blocOf("y", "comprehensive", {kMir, kArv})}; },
+       [](GameState& s) {
+         s.blocs = {blocOf("x", "economic", {kArv, kMir}), blocOf("y", "comprehensive", {kMir, kArv})};
+       },
        6 + 18 + 30},
       // Neighbours on one continent in different subregions.
       {"neighbours sanctioning each other", kArv, kBal,
@@ -96,7 +99,8 @@ TEST(DiplomacyRelations, BaseRelationAddsWhatBindsAndDividesAPair) {
       // Sundar has no subregion but shares the continent; not neighbours.
       {"rival blocs", kBal, kSun,
        [](GameState& s) {
-         s.blocs = {blocOf("atlantic", "military", {kBal}), blocOf("collective_security", "military", {kSun})};
+         s.blocs = {blocOf("atlantic", "military", {kBal}),
+                    blocOf("collective_security", "military", {kSun})};
        },
        3 - 28},
       {"rival blocs the other way round", kBal, kSun,
@@ -106,7 +110,8 @@ TEST(DiplomacyRelations, BaseRelationAddsWhatBindsAndDividesAPair) {
        3 - 10},
       {"a member of both rival blocs cancels the row", kBal, kSun,
        [](GameState& s) {
-         s.blocs = {blocOf("atlantic", "military", {kBal, kSun}), blocOf("collective_security", "military", {kSun})};
+         s.blocs = {blocOf("atlantic", "military", {kBal, kSun}),
+                    blocOf("collective_security", "military", {kSun})};
        },
        3 + 30},
       {"no subregion is shared with nobody", kSun, kMir, [](GameState&) {}, 3},
@@ -134,7 +139,8 @@ TEST(DiplomacyRelations, WeeklyDriftMovesAFortiethOfTheWayToBasePlusThePairOffse
   Sim sim(relationsWorld(), nullptr);
   GameState& s = sim.state;
   s.day = 70;
-  // Seed 42 gives the pair (Arvand, Mirel) the offset -3: (42 + 104729 x 4) & 0xFFFF = 25742, 25742 mod 31 = 12.
+  // Seed 42 gives the pair (Arvand, Mirel) the offset -3: (42 + 104729 x 4) & 0xFFFF = 25742, 25742 mod 31
+  // = 12.
   s.setRelation(kArv, kMir, 40);
   // At war and not drifting; a ceasefire that still holds lets the pair drift.
   War war;
@@ -197,5 +203,5 @@ TEST(DiplomacyRelations, WorldOpinionAveragesTheLivingOthers) {
   EXPECT_EQ(sim.diplomacy().worldOpinion(kArv), 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

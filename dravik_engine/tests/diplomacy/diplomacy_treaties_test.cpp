@@ -17,8 +17,8 @@ inline namespace DRAVIK_UNITY_ID {
 
 using test::CommandWorld;
 namespace country = fixture::country;
-constexpr int kArv = country::arvand, kBal = country::baltora, kKes = country::kestria, kSun = country::sundar,
-              kMir = country::mirel;
+constexpr int kArv = country::arvand, kBal = country::baltora, kKes = country::kestria,
+              kSun = country::sundar, kMir = country::mirel;
 constexpr double kOil = 0.08;  // the world price of oil in these worlds
 
 struct TreatyWorld : CommandWorld {
@@ -66,8 +66,7 @@ TEST(DiplomacyTreaties, AcceptanceOfEachTreatyType) {
       {"defence pact", draftOf(TreatyType::defensePact), 0.175},
       {"defence pact from a well reputed proposer", draftOf(TreatyType::defensePact), 0.575,
        set([](GameState& s) { s.countries[kBal].reputation = 150; })},
-      {"defence pact with a loyal friend", draftOf(TreatyType::defensePact), 0.675,
-       set([](GameState& s) {
+      {"defence pact with a loyal friend", draftOf(TreatyType::defensePact), 0.675, set([](GameState& s) {
          s.countries[kBal].reputation = 150;
          s.countries[kKes].personality = AiPersonality::loyal;
        })},
@@ -76,8 +75,7 @@ TEST(DiplomacyTreaties, AcceptanceOfEachTreatyType) {
       {"a mediator likes every deal a little more", draftOf(TreatyType::waterSharing), 0.65,
        set([](GameState& s) { s.countries[kKes].personality = AiPersonality::mediator; })},
       {"military access", draftOf(TreatyType::militaryAccess), 0.3},
-      {"military access between allies", draftOf(TreatyType::militaryAccess), 0.6,
-       set([](GameState& s) {
+      {"military access between allies", draftOf(TreatyType::militaryAccess), 0.6, set([](GameState& s) {
          Treaty pact;
          pact.type = TreatyType::defensePact;
          pact.a = kKes;
@@ -105,13 +103,13 @@ TEST(DiplomacyTreaties, AcceptanceOfEachTreatyType) {
       {"transit rights for a fee of 1", draftOf(TreatyType::transitRights, {{"feePerDay", 1}}), 0.9},
       {"a naval port in a country without a coast", draftOf(TreatyType::navalPort, {{"feePerDay", 1}}), 0},
       // The world price of oil is 0.08.
-      {"buying below the world price", draftOf(TreatyType::supplyContract, {{"good", "oil"}, {"seller", kBal}, {"price", 0.072}}),
-       0.8},
-      {"selling below the world price", draftOf(TreatyType::supplyContract,
-                                                {{"good", "oil"}, {"seller", kKes}, {"qty", 5}, {"price", 0.072}}),
+      {"buying below the world price",
+       draftOf(TreatyType::supplyContract, {{"good", "oil"}, {"seller", kBal}, {"price", 0.072}}), 0.8},
+      {"selling below the world price",
+       draftOf(TreatyType::supplyContract, {{"good", "oil"}, {"seller", kKes}, {"qty", 5}, {"price", 0.072}}),
        0.4, set([](GameState& s) { s.countries[kKes].produced[static_cast<std::size_t>(Good::oil)] = 4; })},
-      {"selling more than it makes", draftOf(TreatyType::supplyContract,
-                                              {{"good", "oil"}, {"seller", kKes}, {"qty", 5}, {"price", 0.072}}),
+      {"selling more than it makes",
+       draftOf(TreatyType::supplyContract, {{"good", "oil"}, {"seller", kKes}, {"qty", 5}, {"price", 0.072}}),
        0, set([](GameState& s) { s.countries[kKes].produced[static_cast<std::size_t>(Good::oil)] = 3.9; })},
       {"at war", draftOf(TreatyType::ceasefire), 0, set([](GameState& s) {
          War w;
@@ -155,8 +153,8 @@ TEST(DiplomacyTreaties, SigningMakesTheTreatyWithItsEndDay) {
     std::int64_t importance;
   };
   const Case cases[] = {
-      {TreatyType::baseRights, 5, 100 + 30 * 365, 6, 1}, {TreatyType::baseRights, 0, std::nullopt, 6, 1},
-      {TreatyType::navalPort, 40, 100 + 40 * 365, 6, 1},   {TreatyType::freeTrade, 3, 100 + 3 * 365, 6, 2},
+      {TreatyType::baseRights, 5, 100 + 30 * 365, 6, 1},  {TreatyType::baseRights, 0, std::nullopt, 6, 1},
+      {TreatyType::navalPort, 40, 100 + 40 * 365, 6, 1},  {TreatyType::freeTrade, 3, 100 + 3 * 365, 6, 2},
       {TreatyType::defensePact, -2, std::nullopt, 15, 2},
   };
   for (const Case& c : cases) {
@@ -174,8 +172,8 @@ TEST(DiplomacyTreaties, SigningMakesTheTreatyWithItsEndDay) {
     EXPECT_TRUE(s.hasTreaty(kKes, kArv, c.type));
     EXPECT_EQ(s.relation(kArv, kKes), c.relation);
     ASSERT_FALSE(s.news.empty());
-    EXPECT_EQ(s.news.front().titleAr, s.nameOf(kArv) + " و" + s.nameOf(kKes) + " توقعان معاهدة " +
-                                          treatyNames().at(c.type));
+    EXPECT_EQ(s.news.front().titleAr,
+              s.nameOf(kArv) + " و" + s.nameOf(kKes) + " توقعان معاهدة " + treatyNames().at(c.type));
     EXPECT_EQ(s.news.front().importance, c.importance);
     EXPECT_EQ(s.stat("treaties"), 1);  // the player's count
   }
@@ -209,9 +207,12 @@ TEST(DiplomacyTreaties, DurationsAndRealSpansInWords) {
     std::string text;
   };
   const Duration durations[] = {
-      {TreatyType::freeTrade, 0, "دائمة حتى يلغيها أحد الطرفين"}, {TreatyType::freeTrade, 1, "سنة"},
-      {TreatyType::freeTrade, 2, "سنتان"},  {TreatyType::freeTrade, 3, "3 سنوات"},
-      {TreatyType::freeTrade, 10, "10 سنوات"}, {TreatyType::freeTrade, 11, "11 سنة"},
+      {TreatyType::freeTrade, 0, "دائمة حتى يلغيها أحد الطرفين"},
+      {TreatyType::freeTrade, 1, "سنة"},
+      {TreatyType::freeTrade, 2, "سنتان"},
+      {TreatyType::freeTrade, 3, "3 سنوات"},
+      {TreatyType::freeTrade, 10, "10 سنوات"},
+      {TreatyType::freeTrade, 11, "11 سنة"},
       {TreatyType::baseRights, 5, "30 سنة"},
   };
   for (const Duration& c : durations) EXPECT_EQ(w.d().durationText(c.type, c.years), c.text) << c.years;
@@ -225,16 +226,16 @@ TEST(DiplomacyTreaties, DurationsAndRealSpansInWords) {
     double minutes;
     std::string text;
   };
-  const Span spans[] = {{0.4, "دقيقة"},     {2, "دقيقتين"},     {3, "3 دقائق"},     {89, "89 دقيقة"},
-                        {100, "ساعتين"},    {180, "3 ساعات"},   {2820, "47 ساعة"},  {2880, "يومين"},
-                        {15'120, "11 يوماً"}};
+  const Span spans[] = {{0.4, "دقيقة"},    {2, "دقيقتين"},  {3, "3 دقائق"},
+                        {89, "89 دقيقة"},  {100, "ساعتين"}, {180, "3 ساعات"},
+                        {2820, "47 ساعة"}, {2880, "يومين"}, {15'120, "11 يوماً"}};
   for (const Span& c : spans) EXPECT_EQ(DiplomacySystem::realSpanAr(c.minutes), c.text) << c.minutes;
 }
 
 TEST(DiplomacyTreaties, SupplyPricesAreCappedAtThreeTimesTheMarket) {
   TreatyWorld w;
-  const std::string refusal = "سعر الوحدة أعلى من المسموح: الحد 3 أضعاف سعر السوق (" +
-                              goodUnitPrice(Good::oil, 3 * kOil) + ")";
+  const std::string refusal =
+      "سعر الوحدة أعلى من المسموح: الحد 3 أضعاف سعر السوق (" + goodUnitPrice(Good::oil, 3 * kOil) + ")";
   EXPECT_EQ(w.d().supplyMaxPrice(Good::oil), 3 * kOil);
   EXPECT_EQ(w.d().supplyPriceError(Good::oil, 3 * kOil), std::nullopt);
   EXPECT_EQ(w.d().supplyPriceError(Good::oil, 3.01 * kOil), refusal);
@@ -262,17 +263,23 @@ TEST(DiplomacyTreaties, ProposingChecksThenAsksAHumanOrLetsTheComputerDecide) {
     w.add(TreatyType::defensePact, kBal, kArv);
     s.countries[kArv].influence = 24.9;
     auto refused = [&](TreatyDraft draft, int to) { return w.d().propose(kArv, to, draft); };
-    EXPECT_TRUE(refused(draftOf(TreatyType::defensePact), kKes).second.starts_with("اقتراح المعاهدة يحتاج 25 نفوذاً ولديك 24. "));
+    EXPECT_TRUE(refused(draftOf(TreatyType::defensePact), kKes)
+                    .second.starts_with("اقتراح المعاهدة يحتاج 25 نفوذاً ولديك 24. "));
     s.countries[kArv].influence = 25;
     const std::string influenced = w.saved();
     using Result = std::pair<bool, std::string>;
     EXPECT_EQ(refused(draftOf(TreatyType::defensePact), kBal), (Result{false, "المعاهدة قائمة بالفعل"}));
-    EXPECT_EQ(refused(draftOf(TreatyType::navalPort), kKes), (Result{false, "كستريا بلا ساحل: لا ميناء فيها لأسطولنا"}));
-    EXPECT_EQ(refused(draftOf(TreatyType::supplyContract, {{"good", "oil"}, {"price", 5 * kOil}}), kKes).second,
-              w.d().supplyPriceError(Good::oil, 5 * kOil).value_or("<none>"));
-    EXPECT_EQ(refused(draftOf(TreatyType::supplyContract, {{"qty", -1}}), kKes), (Result{false, "كمية غير صالحة"}));
-    EXPECT_EQ(refused(draftOf(TreatyType::supplyContract, {{"price", "cheap"}}), kKes), (Result{false, "سعر غير صالح"}));
-    EXPECT_EQ(refused(draftOf(TreatyType::baseRights, {{"feePerDay", -0.5}}), kKes), (Result{false, "مبلغ غير صالح"}));
+    EXPECT_EQ(refused(draftOf(TreatyType::navalPort), kKes),
+              (Result{false, "كستريا بلا ساحل: لا ميناء فيها لأسطولنا"}));
+    EXPECT_EQ(
+        refused(draftOf(TreatyType::supplyContract, {{"good", "oil"}, {"price", 5 * kOil}}), kKes).second,
+        w.d().supplyPriceError(Good::oil, 5 * kOil).value_or("<none>"));
+    EXPECT_EQ(refused(draftOf(TreatyType::supplyContract, {{"qty", -1}}), kKes),
+              (Result{false, "كمية غير صالحة"}));
+    EXPECT_EQ(refused(draftOf(TreatyType::supplyContract, {{"price", "cheap"}}), kKes),
+              (Result{false, "سعر غير صالح"}));
+    EXPECT_EQ(refused(draftOf(TreatyType::baseRights, {{"feePerDay", -0.5}}), kKes),
+              (Result{false, "مبلغ غير صالح"}));
     EXPECT_EQ(refused(draftOf(TreatyType::supplyContract, {{"good", "mithril"}}), kKes),
               (Result{false, "سلعة غير معروفة"}));
     EXPECT_EQ(refused(draftOf(TreatyType::supplyContract, {{"good", "oil"}, {"seller", kSun}}), kKes),
@@ -323,7 +330,8 @@ TEST(DiplomacyTreaties, ProposingChecksThenAsksAHumanOrLetsTheComputerDecide) {
     EXPECT_TRUE(s.hasTreaty(kArv, kKes, TreatyType::techCooperation));
     // Supply contracts may be held several times over.
     s.countries[kKes].produced[static_cast<std::size_t>(Good::oil)] = 100;
-    const TreatyDraft supply = draftOf(TreatyType::supplyContract, {{"good", "oil"}, {"seller", kKes}, {"qty", 1}, {"price", 0.2}});
+    const TreatyDraft supply =
+        draftOf(TreatyType::supplyContract, {{"good", "oil"}, {"seller", kKes}, {"qty", 1}, {"price", 0.2}});
     EXPECT_TRUE(w.d().propose(kArv, kKes, supply).first);
     EXPECT_TRUE(w.d().propose(kArv, kKes, supply).first);
   }
@@ -352,8 +360,8 @@ TEST(DiplomacyTreaties, DailyExecutionMovesMoneyAndGoodsWithinWhatThePayerHolds)
   arv.treasury = 1000;
   kes.treasury = 30;
   bal.treasury = -5;
-  w.add(TreatyType::reparations, kArv, kKes).terms["perDay"] = 100;  // Kestria pays 30
-  w.add(TreatyType::reparations, kArv, kBal).terms["perDay"] = 100;  // a debtor pays nothing
+  w.add(TreatyType::reparations, kArv, kKes).terms["perDay"] = 100;   // Kestria pays 30
+  w.add(TreatyType::reparations, kArv, kBal).terms["perDay"] = 100;   // a debtor pays nothing
   w.add(TreatyType::baseRights, kArv, kSun).terms["feePerDay"] = 40;  // paid at the cap of 15
   Treaty& supply = w.add(TreatyType::supplyContract, kArv, kMir);
   supply.terms = {{"good", "oil"}, {"seller", kMir}, {"qty", 10}, {"price", 5 * kOil}};
@@ -408,7 +416,8 @@ TEST(DiplomacyTreaties, TreatiesEndAfterTheirLastDayAndLeaveTheListLater) {
   EXPECT_EQ(find(today)->endDay, 500);
   EXPECT_FALSE(s.hasTreaty(kArv, kKes, TreatyType::freeTrade));
   ASSERT_EQ(w.sim.notices.size(), 1u);  // only the human party is told
-  EXPECT_EQ(w.sim.notices.front().text, "انتهت معاهدة " + treatyNames().at(TreatyType::freeTrade) + " مع كستريا");
+  EXPECT_EQ(w.sim.notices.front().text,
+            "انتهت معاهدة " + treatyNames().at(TreatyType::freeTrade) + " مع كستريا");
   EXPECT_EQ(find(kept), nullptr);  // 401 days after its end
 }
 
@@ -452,7 +461,8 @@ TEST(DiplomacyTreaties, BlocMembersKeepAccessToEachOthersLand) {
   auto blocPairs = [&] {
     std::vector<std::pair<std::int64_t, std::int64_t>> out;
     for (const Treaty& t : s.treaties)
-      if (t.active && t.type == TreatyType::militaryAccess && t.terms.contains("bloc")) out.emplace_back(t.a, t.b);
+      if (t.active && t.type == TreatyType::militaryAccess && t.terms.contains("bloc"))
+        out.emplace_back(t.a, t.b);
     return out;
   };
   using Pairs = std::vector<std::pair<std::int64_t, std::int64_t>>;
@@ -513,8 +523,9 @@ TEST(DiplomacyTreaties, CancellingCostsReputationAndRelation) {
     double relation;
     std::int64_t importance;
   };
-  for (Case c : {Case{TreatyType::defensePact, 50 - 12, -30, 2}, Case{TreatyType::nonAggression, 50 - 12, -30, 2},
-                 Case{TreatyType::freeTrade, 50 - 4, -10, 1}}) {
+  for (Case c :
+       {Case{TreatyType::defensePact, 50 - 12, -30, 2}, Case{TreatyType::nonAggression, 50 - 12, -30, 2},
+        Case{TreatyType::freeTrade, 50 - 4, -10, 1}}) {
     SCOPED_TRACE(toName(c.type));
     TreatyWorld w;
     GameState& s = w.sim.state;
@@ -527,7 +538,8 @@ TEST(DiplomacyTreaties, CancellingCostsReputationAndRelation) {
     EXPECT_EQ(s.countries[kArv].reputation, c.reputation);
     EXPECT_EQ(s.relation(kArv, kKes), c.relation);
     ASSERT_EQ(s.news.size(), 1u);
-    EXPECT_EQ(s.news.front().titleAr, s.nameOf(kArv) + " تلغي معاهدة " + treatyNames().at(c.type) + " مع كستريا");
+    EXPECT_EQ(s.news.front().titleAr,
+              s.nameOf(kArv) + " تلغي معاهدة " + treatyNames().at(c.type) + " مع كستريا");
     EXPECT_EQ(s.news.front().importance, c.importance);
 
     // Once ended, cancelling again does nothing at all.
@@ -548,8 +560,10 @@ TEST(DiplomacyTreaties, BreachPenaltiesLastTheirRealHoursOnline) {
     int hours, days;
   };
   const Case table[] = {
-      {TreatyType::ceasefire, {"diplomacy", "arms"}, 24, 90},  {TreatyType::transitRights, {"diplomacy", "air"}, 12, 60},
-      {TreatyType::reparations, {"trade"}, 12, 60},             {TreatyType::armsLimitation, {"diplomacy"}, 8, 45},
+      {TreatyType::ceasefire, {"diplomacy", "arms"}, 24, 90},
+      {TreatyType::transitRights, {"diplomacy", "air"}, 12, 60},
+      {TreatyType::reparations, {"trade"}, 12, 60},
+      {TreatyType::armsLimitation, {"diplomacy"}, 8, 45},
       {TreatyType::vassal, {"diplomacy"}, 6, 30},
   };
   for (const Case& c : table) {
@@ -578,9 +592,10 @@ TEST(DiplomacyTreaties, APermanentTreatyWithAHumanIsFirstAskedToEnd) {
   Treaty& t = w.add(TreatyType::freeTrade, kArv, kKes);
   const std::string name = treatyNames().at(TreatyType::freeTrade);
   EXPECT_EQ(w.run(kArv, GameCommand::cancelTreaty(t.id)),
-            CommandResult::done("أُرسل طلب إنهاء معاهدة " + name +
-                                " إلى كستريا: المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين. إن رفض أو تأخر، فإلغاؤها "
-                                "مرة ثانية ينقضها من طرفك وحدك، ويفرض عليك مجلس الأمن عقوبات فوراً"));
+            CommandResult::done(
+                "أُرسل طلب إنهاء معاهدة " + name +
+                " إلى كستريا: المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين. إن رفض أو تأخر، فإلغاؤها "
+                "مرة ثانية ينقضها من طرفك وحدك، ويفرض عليك مجلس الأمن عقوبات فوراً"));
   EXPECT_TRUE(s.treaties.back().active);
   EXPECT_EQ(s.treaties.back().terms.at("endBy"), kArv);
   ASSERT_EQ(s.proposals.size(), 1u);
@@ -629,7 +644,8 @@ TEST(DiplomacyTreaties, SecretTreatiesComeToLightTogether) {
   EXPECT_EQ(s.treaties[2].terms, (json::object{{"secret", true}}));
   ASSERT_EQ(s.news.size(), 1u);
   EXPECT_EQ(s.news.front().titleAr, "عاجل: انكشف تحالف سري! " + s.nameOf(kArv) + " وكستريا بينهما " +
-                                        treatyNames().at(TreatyType::defensePact) + " سرية، ظهرت في حرب الشمال");
+                                        treatyNames().at(TreatyType::defensePact) +
+                                        " سرية، ظهرت في حرب الشمال");
   EXPECT_EQ(s.news.front().importance, 3);
 }
 
@@ -644,5 +660,5 @@ TEST(DiplomacyTreaties, TheTransferLogKeepsTheNewestThreeThousand) {
   EXPECT_EQ(s.moneyTransfers.back().reason, "ثمن");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -38,7 +38,8 @@ TEST(DiplomacyWorld, FiveWeeksOfTreatiesAndDriftOnTheRealAtlas) {
       ASSERT_GE(r, -100) << i << " " << j;
       ASSERT_LE(r, 100) << i << " " << j;
       ASSERT_EQ(r, s.relation(j, i));
-      if (i != j && s.relations[static_cast<std::size_t>(i * n + j)] != start[static_cast<std::size_t>(i * n + j)])
+      if (i != j &&
+          s.relations[static_cast<std::size_t>(i * n + j)] != start[static_cast<std::size_t>(i * n + j)])
         drifted = true;
     }
   EXPECT_TRUE(drifted);
@@ -56,7 +57,8 @@ TEST(DiplomacyWorld, FiveWeeksOfTreatiesAndDriftOnTheRealAtlas) {
   for (const Bloc& bloc : s.blocs)
     for (std::int64_t a : bloc.members)
       for (std::int64_t b : bloc.members) {
-        if (a == b || !s.countries[static_cast<std::size_t>(a)].alive || !s.countries[static_cast<std::size_t>(b)].alive)
+        if (a == b || !s.countries[static_cast<std::size_t>(a)].alive ||
+            !s.countries[static_cast<std::size_t>(b)].alive)
           continue;
         ASSERT_TRUE(s.hasTreaty(static_cast<int>(a), static_cast<int>(b), TreatyType::militaryAccess))
             << bloc.id << " " << a << " " << b;
@@ -64,5 +66,5 @@ TEST(DiplomacyWorld, FiveWeeksOfTreatiesAndDriftOnTheRealAtlas) {
   EXPECT_TRUE(s.hasTreaty(usa, bra, TreatyType::reparations));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -319,5 +319,5 @@ TEST(Intel, SuccessChanceStaysWithinItsBounds) {
   EXPECT_DOUBLE_EQ(w.sim.intel().successChance(kMe, w.s().n(), IntelOpType::network), 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -238,5 +238,5 @@ TEST(Knowledge, SecrecyHoldsOnlyOnlineBetweenTwoCountries) {
   EXPECT_FALSE(w.intel().forcesSecret(me, -1));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -81,7 +81,8 @@ TEST(MessageCommands, RefusalsLeaveTheWorldAsItWas) {
        "الكتابة لأعضاء مجلس الأمن فقط، والقراءة للجميع"},
       {"empty letter", GameCommand::message(country::baltora, "  "), "اكتب نص الرسالة"},
       {"waiving protection reaches the season", GameCommand::endProtection, "لست تحت حماية البداية"},
-      {"buying protection reaches the season", GameCommand::buyProtection, "شراء الحماية في جولات الأونلاين فقط"},
+      {"buying protection reaches the season", GameCommand::buyProtection,
+       "شراء الحماية في جولات الأونلاين فقط"},
   };
   for (const test::Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,5 +117,5 @@ TEST(MessageCommands, EachChannelConfirmsInItsOwnWords) {
   EXPECT_EQ(w.sim.messages().thread(kMe, country::sundar).size(), 2u);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -55,5 +55,5 @@ TEST(MessageRealWorld, NoPlaceNameIsMasked) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -261,5 +261,5 @@ TEST(MessageReplies, ComputerLettersToPlayers) {
   EXPECT_EQ(w.m.leaderOf(kThem), "بلقيس (بالتورا)");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

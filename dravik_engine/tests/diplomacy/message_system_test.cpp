@@ -227,10 +227,14 @@ TEST(MessageSystem, AMutesLengthIsCountedInMinutesOrDays) {
     const char* wait;
   };
   const Case cases[] = {
-      {true, 1.0 / 64, "لمدة دقيقة واحدة"}, {true, 2.0 / 64, "لمدة دقيقتين"},
-      {true, 4.0 / 64, "لمدة 4 دقائق"},     {true, 0.25, "لمدة 15 دقيقة"},
-      {false, 1, "يوم واحد"},               {false, 1.5, "يومين"},
-      {false, 3, "3 أيام"},                 {false, 11, "11 يوماً"},
+      {true, 1.0 / 64, "لمدة دقيقة واحدة"},
+      {true, 2.0 / 64, "لمدة دقيقتين"},
+      {true, 4.0 / 64, "لمدة 4 دقائق"},
+      {true, 0.25, "لمدة 15 دقيقة"},
+      {false, 1, "يوم واحد"},
+      {false, 1.5, "يومين"},
+      {false, 3, "3 أيام"},
+      {false, 11, "11 يوماً"},
   };
   for (const Case& k : cases) {
     MessageWorld w;
@@ -247,7 +251,8 @@ TEST(MessageSystem, TellsTheRecipients) {
   w.goOnline({kMe, country::kestria, country::sundar});
   w.s.players.push_back(country::baltora);  // away: told nothing now, but no computer answer either
   const std::string text = repeated("د", 70);
-  // The writer's words sit in an isolate of their own: a Latin letter ending in "?" keeps its mark at its end.
+  // The writer's words sit in an isolate of their own: a Latin letter ending in "?" keeps its mark at its
+  // end.
   const std::string cut = "\u2068" + repeated("د", 60) + "…\u2069";
 
   ASSERT_EQ(w.m.send(kMe, country::kestria, text), kDone);
@@ -387,5 +392,5 @@ TEST(MessageSystem, ComputerPostsAndReading) {
   EXPECT_EQ(texts, (std::vector<std::string>{"1", "4"}));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

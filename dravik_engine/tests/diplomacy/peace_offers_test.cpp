@@ -39,8 +39,8 @@ constexpr char kLastLine[] = "بعد السلام: معاهدة عدم اعتد�
 
 TEST(PeaceOffers, OnlyLandTheCountryHoldsItselfIsOffered) {
   PeaceWorld w;
-  const PeaceTerms asked{.annex = {province::balCapital, province::balEast, province::balWoods, province::arvCapital,
-                                   province::balNorth, -1, 9999},
+  const PeaceTerms asked{.annex = {province::balCapital, province::balEast, province::balWoods,
+                                   province::arvCapital, province::balNorth, -1, 9999},
                          .reparations = 500,
                          .vassal = true,
                          .demilitarize = true};
@@ -86,21 +86,31 @@ TEST(PeaceOffers, TheLetterNamesTwelveProvincesAndCountsTheRest) {
     std::string letter;
   };
   const Case cases[] = {
-      {"one province", {.annex = {0}},
-       "شروط " + me + " للسلام:\n• ضم إقليم واحد تحتله الآن: " + names(1) + "\n" + returned + "\n" + kLastLine},
-      {"two provinces and reparations", {.annex = {0, 1}, .reparations = 499.5},
+      {"one province",
+       {.annex = {0}},
+       "شروط " + me + " للسلام:\n• ضم إقليم واحد تحتله الآن: " + names(1) + "\n" + returned + "\n" +
+           kLastLine},
+      {"two provinces and reparations",
+       {.annex = {0, 1}, .reparations = 499.5},
        "شروط " + me + " للسلام:\n• ضم إقليمين تحتلهما الآن: " + names(2) +
            "\n• تعويضات حرب: 500 مليون دولار تُدفع من خزينتكم\n" + returned + "\n" + kLastLine},
-      {"three", {.annex = provinces(3)},
-       "شروط " + me + " للسلام:\n• ضم 3 أقاليم تحتلها الآن: " + names(3) + "\n" + returned + "\n" + kLastLine},
-      {"exactly twelve", {.annex = provinces(12)},
-       "شروط " + me + " للسلام:\n• ضم 12 إقليماً تحتلها الآن: " + names(12) + "\n" + returned + "\n" + kLastLine},
-      {"thirteen", {.annex = provinces(13)},
+      {"three",
+       {.annex = provinces(3)},
+       "شروط " + me + " للسلام:\n• ضم 3 أقاليم تحتلها الآن: " + names(3) + "\n" + returned + "\n" +
+           kLastLine},
+      {"exactly twelve",
+       {.annex = provinces(12)},
+       "شروط " + me + " للسلام:\n• ضم 12 إقليماً تحتلها الآن: " + names(12) + "\n" + returned + "\n" +
+           kLastLine},
+      {"thirteen",
+       {.annex = provinces(13)},
        "شروط " + me + " للسلام:\n• ضم 13 إقليماً تحتلها الآن: " + names(12) + " و1 غيرها\n" + returned + "\n" +
            kLastLine},
-      {"vassalage alone", {.vassal = true},
+      {"vassalage alone",
+       {.vassal = true},
        "شروط " + me + " للسلام:\n• تبعية سياسية: تصبح دولتكم تابعة لها\n" + returned + "\n" + kLastLine},
-      {"white", {.white = true},
+      {"white",
+       {.white = true},
        "تقترح " + me + " سلاماً أبيض: تنتهي الحرب، ويعود كل إقليم محتل لصاحبه، بلا تعويضات ولا تبعية.\n" +
            kLastLine},
   };
@@ -130,16 +140,19 @@ TEST(PeaceOffers, AHumanLeaderIsSentTheOfferAComputerOneAnswersAtOnce) {
 
   // A computer enemy that is winning outright never accepts.
   w.war().score = -100;
-  EXPECT_EQ(offerPeace(w.sim, kMe, w.war(), terms), CommandResult::fail("رفض " + s.nameOf(kEnemy) + " العرض"));
+  EXPECT_EQ(offerPeace(w.sim, kMe, w.war(), terms),
+            CommandResult::fail("رفض " + s.nameOf(kEnemy) + " العرض"));
   EXPECT_TRUE(w.war().active);
   EXPECT_TRUE(s.proposals.empty());
 
   s.settings.online = true;
   s.players = {kMe, kEnemy};
-  EXPECT_EQ(offerPeace(w.sim, kMe, w.war(), terms), CommandResult::done("أُرسل عرض السلام إلى " + s.nameOf(kEnemy)));
+  EXPECT_EQ(offerPeace(w.sim, kMe, w.war(), terms),
+            CommandResult::done("أُرسل عرض السلام إلى " + s.nameOf(kEnemy)));
   // A defender offers to the attackers' leader.
   s.players = {kMe, kEnemy};
-  EXPECT_EQ(offerPeace(w.sim, kEnemy, w.war(), terms), CommandResult::done("أُرسل عرض السلام إلى " + s.nameOf(kMe)));
+  EXPECT_EQ(offerPeace(w.sim, kEnemy, w.war(), terms),
+            CommandResult::done("أُرسل عرض السلام إلى " + s.nameOf(kMe)));
 
   // One that is losing outright always accepts, and the peace is made.
   s.settings.online = false;
@@ -149,5 +162,5 @@ TEST(PeaceOffers, AHumanLeaderIsSentTheOfferAComputerOneAnswersAtOnce) {
   EXPECT_FALSE(w.war().active);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -147,5 +147,5 @@ TEST(PressSystem, KeepsTheNewest150AndTheOwnerRemoves) {
   EXPECT_FALSE(w.s.toJson().contains("prs"));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -33,5 +33,5 @@ TEST(TreatyDraft, FormAndReading) {
     EXPECT_THROW(TreatyDraft::fromJson(parseJson(input)), JsonFormatError) << input;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

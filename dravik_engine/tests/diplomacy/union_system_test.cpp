@@ -27,7 +27,8 @@ struct UnionWorld {
     s.market.prices[enumIndex(kOil)] = goodDef(kOil).price;  // ratio 1
   }
   void produce(std::vector<double> output) {
-    for (std::size_t i = 0; i < output.size(); ++i) sim.state.countries[i].produced[enumIndex(kOil)] = output[i];
+    for (std::size_t i = 0; i < output.size(); ++i)
+      sim.state.countries[i].produced[enumIndex(kOil)] = output[i];
   }
   UnionSystem& unions() { return sim.unions(); }
 
@@ -44,8 +45,9 @@ TEST(Unions, MembersAreTheLargestHumanProducers) {
   w.produce({10, 60, 30, 0});
   w.sim.state.countries[country::mirel].produced[enumIndex(kOil)] = 500;  // not human
   w.unions().daily();
-  EXPECT_EQ(w.unions().members(kOil),
-            (std::vector<UnionShare>{{country::baltora, 0.6}, {country::kestria, 0.3}, {country::arvand, 0.1}}));
+  EXPECT_EQ(
+      w.unions().members(kOil),
+      (std::vector<UnionShare>{{country::baltora, 0.6}, {country::kestria, 0.3}, {country::arvand, 0.1}}));
   EXPECT_EQ(w.unions().target(kOil), 1.0);  // nobody voted: the current ratio
   EXPECT_EQ(w.unions().unionsOf(country::kestria), std::vector<Good>{kOil});
   EXPECT_FALSE(w.unions().isMember(country::sundar, kOil));
@@ -129,12 +131,13 @@ TEST(Unions, OnlyMovesOfAFifthAreAnnounced) {
     EXPECT_EQ(w.sim.state.news.size(), news + (step.announced ? 1 : 0));
     EXPECT_EQ(w.sim.notices.size(), step.announced ? 3u : 0u);
   }
-  const std::string text = "اتحاد منتجي " + goodDef(kOil).name + " يخفض السعر العالمي إلى 90% من سعره الأساسي";
+  const std::string text =
+      "اتحاد منتجي " + goodDef(kOil).name + " يخفض السعر العالمي إلى 90% من سعره الأساسي";
   EXPECT_EQ(w.sim.state.news.front().titleAr, text);
   EXPECT_EQ(w.sim.state.news.front().kind, NewsKind::economy);
   EXPECT_EQ(w.sim.notices[0].text, text + " (بتصويت الأعضاء)");
   EXPECT_EQ(w.sim.notices[0].topic, "world");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -358,5 +358,5 @@ TEST(BankLoans, OnlineTheForeclosureNoticeSaysRealHours) {
   EXPECT_EQ(s.landSales.front().reservedUntil, 30 + 288);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

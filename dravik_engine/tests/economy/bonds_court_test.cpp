@@ -446,5 +446,5 @@ TEST(Court, OnlyTheLastHundredCasesAreKept) {
   EXPECT_EQ(w.state().courtCases.front().id, second);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

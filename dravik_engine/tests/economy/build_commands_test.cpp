@@ -272,7 +272,8 @@ TEST_F(Rules, RefusalsComeInTheirOrder) {
          for (int i = 0; i < 8; ++i) addProject(s, province::arvSteppe, B::oilField);
        },
        "امتلأت سعة «الحقول والمناجم» (8 من 8). زِد السعة من الأبحاث: «توسعة سعة المنشآت»، أو بضم أراضٍ "
-       "جديدة، أو رقِّ منشآتك الحالية", true},
+       "جديدة، أو رقِّ منشآتك الحالية",
+       true},
       {"a deposit", B::oilField, province::arvCapital, nullptr, "يحتاج رواسب نفط خام في الإقليم"},
       {"a coast", B::desalination, province::arvHighland, nullptr, "يحتاج إقليماً ساحلياً"},
       {"a river", B::hydroDam, province::arvSteppe, nullptr, "يحتاج نهراً كبيراً"},
@@ -751,5 +752,5 @@ TEST(BuildCommandRows, RefusedOrdersLeaveTheWorldAsItWas) {
   EXPECT_TRUE(w.sim.state.provinces[province::arvCapital].buildings.empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

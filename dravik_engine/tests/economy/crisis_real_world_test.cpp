@@ -86,5 +86,5 @@ TEST(CrisisRealWorld, OnlineWorldEventsAndTreasure) {
   EXPECT_EQ(sim->worldEvents().treasureProvince(), -1);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

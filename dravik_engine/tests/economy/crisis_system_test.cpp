@@ -203,8 +203,8 @@ TEST(CrisisAnswer, Blockers) {
        "يحتاج 80 مليون في الخزينة"},
       {"exactly the cost", [](CrisisWorld& w, Crisis&) { w.country(c::arvand).treasury = 80; }, "renewables",
        std::nullopt},
-      {"no cost never blocks", [](CrisisWorld& w, Crisis&) { w.country(c::arvand).treasury = -50; }, "subsidy",
-       std::nullopt},
+      {"no cost never blocks", [](CrisisWorld& w, Crisis&) { w.country(c::arvand).treasury = -50; },
+       "subsidy", std::nullopt},
       {"an exporter may pump",
        [](CrisisWorld& w, Crisis&) { w.country(c::arvand).traded[enumIndex(Good::oil)] = -5; }, "pump",
        std::nullopt},
@@ -239,7 +239,8 @@ TEST(CrisisAnswer, RefusalsThroughTheCommandChangeNothing) {
     SCOPED_TRACE(r.name);
     w.expectRefused(c::arvand, r.command, r.text);
   }
-  w.expectRefused(c::baltora, test::command("crisis", {{"c", 777}, {"o", "reserves"}}), "اخترت ردك على هذه الأزمة");
+  w.expectRefused(c::baltora, test::command("crisis", {{"c", 777}, {"o", "reserves"}}),
+                  "اخترت ردك على هذه الأزمة");
 
   CommandResult done = w.run(c::arvand, test::command("crisis", {{"c", 777}, {"o", "subsidy"}}));
   EXPECT_TRUE(done.ok);
@@ -346,5 +347,5 @@ TEST(CrisisIndices, InflationAndImports) {
   EXPECT_NEAR(w.crises().importedInflation(c::arvand), 0.35 * 0.012 + 0.01 * 0.3, 1e-12);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

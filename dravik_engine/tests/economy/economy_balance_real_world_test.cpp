@@ -60,7 +60,8 @@ TEST_P(EconomyBalance, NoGoodPilesUpInTwoYears) {
   const bool medieval = std::string(GetParam().scenario) == kMedievalScenario;
   ScopedEra era(medieval ? Era::medieval : Era::modern);
   ScenarioBuilder builder(medieval ? realMedievalAtlas() : realWorldAtlas(), nullptr);
-  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, medieval ? "" : "USA", GetParam().scenario, 2026);
+  std::unique_ptr<Sim> sim =
+      builder.build(Difficulty::normal, medieval ? "" : "USA", GetParam().scenario, 2026);
   std::vector<std::vector<GoodYear>> years{worldGoods(sim->state)};
   for (int y = 1; y <= kYears; ++y) {
     while (sim->state.day < y * kYearDays) sim->tick();
@@ -70,7 +71,8 @@ TEST_P(EconomyBalance, NoGoodPilesUpInTwoYears) {
   for (const Good good : eraGoods()) {
     const std::size_t g = enumIndex(good);
     char line[256];
-    std::snprintf(line, sizeof line, "%-12s %12.0f (%.3f) %12.0f (%.3f) %12.0f (%.3f)  made %.1f, used %.1f a day\n",
+    std::snprintf(line, sizeof line,
+                  "%-12s %12.0f (%.3f) %12.0f (%.3f) %12.0f (%.3f)  made %.1f, used %.1f a day\n",
                   std::string(toName(good)).c_str(), years[0][g].stock, years[0][g].price, years[1][g].stock,
                   years[1][g].price, years[2][g].stock, years[2][g].price, years[2][g].made, years[2][g].use);
     table += line;

@@ -242,5 +242,5 @@ TEST(BuyGoodCommand, RefusesAQuantityNoSaveCouldHold) {
   w.expectRefused(w.sim.state.player, GameCommand::buyGood(0, 1.8e19), "كمية غير صالحة");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -313,5 +313,5 @@ TEST(ConstructionThroughTheTick, ABuildOrderEndsInANotice) {
   EXPECT_EQ(s.provinces[province::arvCapital].buildings, (std::vector<BuildingInstance>{{B::quarry, 1, 1}}));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

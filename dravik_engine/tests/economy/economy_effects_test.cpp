@@ -128,10 +128,11 @@ TEST(EconomyKeptFigures, EffectSumsFollowEveryWayBuildingsChange) {
       if (country == kMe) {
         EXPECT_NE(fresh, before) << "the change moves the sum";
       }
-      EXPECT_DOUBLE_EQ(sim.economy().countryEffect(country, "gridEfficiency"), fresh) << "country " << country;
+      EXPECT_DOUBLE_EQ(sim.economy().countryEffect(country, "gridEfficiency"), fresh)
+          << "country " << country;
     }
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -358,7 +358,10 @@ TEST_F(Finance, UpkeepAskedAgainFollowsEachChangeOfTheBuildingsAndTheLand) {
   };
   const Step steps[] = {
       {"a level raised in place", [&] { s.provinces[province::arvCapital].buildings.edit()[0].level = 4; }},
-      {"a building added", [&] { s.provinces[province::arvWest].buildings.push_back({BuildingType::steelMill, 1, 1}); }},
+      {"a building added",
+       [&] {
+         s.provinces[province::arvWest].buildings.push_back({BuildingType::steelMill, 1, 1});
+       }},
       {"a province occupied",
        [&] {
          s.provinces[province::kesMarsh].occupier = kMe;
@@ -449,5 +452,5 @@ TEST(FinanceCommands, PublicRepayAndBudgetChangeTheState) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -499,5 +499,5 @@ TEST(MarketYear, PricesStayInTheirBandsAndStocksNeverGoNegative) {
   EXPECT_GT(moved, 10);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

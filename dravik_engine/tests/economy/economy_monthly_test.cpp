@@ -362,5 +362,5 @@ TEST(TwoYears, ResearchRisesAndTheMonthlyFiguresStayInBounds) {
   for (const std::vector<double>& history : state.market.history) EXPECT_EQ(history.size(), 104u);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -456,8 +456,8 @@ TEST(EconomyKeptFigures, AChangeBetweenDaysComesOutAsInAFreshSim) {
     for (BuildingType type : {BuildingType::farm, BuildingType::solarFarm, BuildingType::ironMine,
                               BuildingType::steelMill, BuildingType::powerGrid})
       north.buildings.push_back({type, 1, 1});
-    arvand.construction.push_back(
-        ConstructionProject{.province = province::arvCapital, .type = BuildingType::farm, .days = 50, .totalDays = 50});
+    arvand.construction.push_back(ConstructionProject{
+        .province = province::arvCapital, .type = BuildingType::farm, .days = 50, .totalDays = 50});
     sim->economy().invalidateEffects();
     for (int d = 0; d < 3; ++d) sim->tick();
     return sim;
@@ -485,5 +485,5 @@ TEST(EconomyKeptFigures, AChangeBetweenDaysComesOutAsInAFreshSim) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -213,5 +213,5 @@ TEST(WeeklyStep, RepairsBuildingsTwoWeeksAfterTheLastBattle) {
     EXPECT_DOUBLE_EQ(s.provinces[c.province].buildings[0].condition, c.after) << c.province;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -319,8 +319,8 @@ TEST_F(Capacity, TheFinishedExpansionCountsItsPlaces) {
     ASSERT_EQ(f.start(country::arvand, Cat::mining), std::nullopt);
     for (int day = 0; day < 30 && arv.capWork; ++day) f._work(arv, *arv.capWork);
     ASSERT_EQ(sim.notices.size(), 1u);
-    EXPECT_EQ(sim.notices.front().text, "اكتملت توسعة «" + *buildingCategoryNames().get(Cat::mining) +
-                                            "»: السعة الآن " + k.places);
+    EXPECT_EQ(sim.notices.front().text,
+              "اكتملت توسعة «" + *buildingCategoryNames().get(Cat::mining) + "»: السعة الآن " + k.places);
   }
 }
 
@@ -413,7 +413,8 @@ TEST_F(Capacity, TheDailyBaseFollowsTheStartInAnyOrder) {
     for (Cat category : FacilitySystem::cappedCategories()) {
       SCOPED_TRACE(std::string(toName(category)));
       const std::int64_t expected = mirel.capStart.valueOr(category, 5) +
-                                    caps.landBonus(country::mirel, category) + caps.smallBonus(country::mirel);
+                                    caps.landBonus(country::mirel, category) +
+                                    caps.smallBonus(country::mirel);
       ASSERT_NE(mirel.capBase.get(category), nullptr);
       EXPECT_EQ(*mirel.capBase.get(category), expected);
     }
@@ -427,5 +428,5 @@ TEST_F(Capacity, TheDailyTickRefreshesCapacity) {
   EXPECT_EQ(nation(country::mirel).capBase.valueOr(Cat::energy, 0), 2 + 9);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

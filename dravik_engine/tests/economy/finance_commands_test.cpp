@@ -85,5 +85,5 @@ TEST(FinanceCommands, RefusalsLeaveTheWorldAsItWas) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

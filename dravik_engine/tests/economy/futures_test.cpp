@@ -196,5 +196,5 @@ TEST(Futures, CancellingCostsTenPercentOfTheDeliveriesLeft) {
   w.expectRefused(kMe, GameCommand::cancelFutures(id), "العقد غير موجود أو انتهى");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -90,5 +90,5 @@ TEST(IncomeClass, ALevelledSeasonStartIsClassThree) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

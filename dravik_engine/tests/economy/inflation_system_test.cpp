@@ -168,5 +168,5 @@ TEST_F(Inflation, PriceControlsOncePerRealDay) {
   expectRefused(tools.priceControls(kMe), saved(), "تثبيت الأسعار مرة في اليوم الحقيقي");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -279,5 +279,5 @@ TEST(LandAuctions, ComputerCountriesBidEveryThirdDayUpToTheValueBesideTheLand) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

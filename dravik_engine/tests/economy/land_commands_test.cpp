@@ -47,17 +47,18 @@ TEST(LandCommands, RefusalsLeaveTheWorldAsItWas) {
       {"train none", GameCommand::train(0), "كمية غير صالحة"},
       {"train too many", GameCommand::train(1'000'000'000'001), "كمية غير صالحة"},
       {"order an unknown unit", command("order", {{"u", "dragon"}, {"n", 1}}), kGeneric},
-      {"cancel an order not queued", GameCommand::cancelOrder(UnitType::infantry), "لا يوجد طلب تصنيع لهذا النوع"},
-      {"buy from a dead seller", GameCommand::buyArms(country::count, UnitType::infantry, 1), "دولة غير موجودة"},
+      {"cancel an order not queued", GameCommand::cancelOrder(UnitType::infantry),
+       "لا يوجد طلب تصنيع لهذا النوع"},
+      {"buy from a dead seller", GameCommand::buyArms(country::count, UnitType::infantry, 1),
+       "دولة غير موجودة"},
       {"army in our land an enemy holds", GameCommand::createArmy(province::arvSteppe, five),
        "يجب تشكيل الجيش في أرض نسيطر عليها"},
       {"army in foreign land", GameCommand::createArmy(province::balCapital, five),
        "يجب تشكيل الجيش في أرض نسيطر عليها"},
       {"army past the provinces", GameCommand::createArmy(province::count, five), kGeneric},
       {"army below the provinces", GameCommand::createArmy(-1, five), kGeneric},
-      {"army with a unit that is no type", command("createArmy", {{"p", province::arvCapital},
-                                                                  {"units", {{"dragon", 1}}}}),
-       kGeneric},
+      {"army with a unit that is no type",
+       command("createArmy", {{"p", province::arvCapital}, {"units", {{"dragon", 1}}}}), kGeneric},
       {"reinforce abroad", GameCommand::reinforce(103, five), "التعزيز ممكن فقط في أراضينا"},
       {"reinforce another's army", GameCommand::reinforce(201, five), "الجيش غير موجود"},
       {"reinforce no army", GameCommand::reinforce(999, five), "الجيش غير موجود"},
@@ -144,7 +145,8 @@ TEST(LandCommands, ANewArmyWithoutUnitsIsDropped) {
   s.armies.emplace_back(301, kMe, "الجيش الفارغ", province::arvCapital, UnitMap{});
   std::size_t armies = s.armies.size();
 
-  EXPECT_EQ(actions::settleNewArmy(w.sim.commands(), kMe, 301), CommandResult::fail("لا توجد قوات في الاحتياط"));
+  EXPECT_EQ(actions::settleNewArmy(w.sim.commands(), kMe, 301),
+            CommandResult::fail("لا توجد قوات في الاحتياط"));
   EXPECT_EQ(s.armies.size(), armies - 1);
   EXPECT_EQ(s.statOf("armiesMade"), 0);
 
@@ -160,7 +162,8 @@ TEST(LandCommands, CreateArmyInLandWeHoldLeavesNoArmyWhenNoneCanBeFormed) {
   for (int p : {province::arvCapital, province::balEast}) {
     SCOPED_TRACE(p);
     std::size_t armies = w.sim.state.armies.size();
-    CommandResult result = w.run(kMe, GameCommand::createArmy(p, UnitMap{{UnitType::shortRangeAirDefense, 3}}));
+    CommandResult result =
+        w.run(kMe, GameCommand::createArmy(p, UnitMap{{UnitType::shortRangeAirDefense, 3}}));
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.msg, "يجب تشكيل الجيش في أرض نسيطر عليها");
     EXPECT_EQ(w.sim.state.armies.size(), armies);
@@ -249,11 +252,13 @@ TEST(LandCommands, MarchVoyageDeploymentOrderAndAidRowsAnswerWithTheirSystems) {
   const test::Refusal refused[] = {
       {"march with no road", command("move", {{"army", 101}, {"p", province::sunIsland}}),
        "لا يوجد طريق بري متاح إلى الجزيرة"},
-      {"sail inland", command("transport", {{"army", 101}, {"p", province::arvHighland}}), "الوجهة ليست ساحلية"},
+      {"sail inland", command("transport", {{"army", 101}, {"p", province::arvHighland}}),
+       "الوجهة ليست ساحلية"},
       {"deploy where it stands", GameCommand::deploy(101, province::arvCapital, DeployMode::land),
        "الجيش موجود هنا بالفعل"},
       {"home from the capital", GameCommand::armyOrder(101, ArmyOrder::home), "الجيش في العاصمة بالفعل"},
-      {"aid to ourselves", GameCommand::militaryAid(kMe, {{UnitType::infantry, 5}}), "لا يمكن إرسال الدعم لأنفسنا"},
+      {"aid to ourselves", GameCommand::militaryAid(kMe, {{UnitType::infantry, 5}}),
+       "لا يمكن إرسال الدعم لأنفسنا"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
@@ -282,7 +287,8 @@ TEST(LandCommands, StanceAndSupplyForEveryArmyCountWhatTheSystemsGive) {
   EXPECT_EQ(said(w.run(kMe, GameCommand::autoSupplyAll(true))),
             "ok: الإمداد التلقائي مفعّل لكل جيوشنا (3) وللجيوش الجديدة");
   EXPECT_EQ(said(w.run(kMe, GameCommand::autoSupplyAll(false))), "ok: أُوقف الإمداد التلقائي لكل الجيوش");
-  EXPECT_EQ(said(w.run(kMe, GameCommand::gatherArmies(province::arvCapital))), "ok: جيش واحد يتحرك إلى بارسان");
+  EXPECT_EQ(said(w.run(kMe, GameCommand::gatherArmies(province::arvCapital))),
+            "ok: جيش واحد يتحرك إلى بارسان");
   EXPECT_EQ(said(w.run(kMe, GameCommand::guardBorders)),
             "ok: عادت الجيوش إلى الوطن وتوزعت على 5 من 5 محافظات حدودية بتمركز دفاعي");
   EXPECT_EQ(said(w.run(kMe, GameCommand::resupplyAll)), "ok: انطلقت قوافل الإمداد إلى جيش واحد");
@@ -299,7 +305,8 @@ TEST(LandCommands, ArmyCommandsChangeTheWorld) {
       {"split a single tank", GameCommand::split(102), "الجيش صغير جداً للتقسيم"},
       {"rename too short", GameCommand::renameArmy(101, " ب "), "الاسم من 2 إلى 30 حرفاً"},
       {"rename to a name in use", GameCommand::renameArmy(101, "جيش   الحدود"), "لديك جيش بهذا الاسم"},
-      {"train beyond manpower", GameCommand::train(100), "لا تكفي القوى البشرية: المتاح 0 — غيّر قانون التجنيد"},
+      {"train beyond manpower", GameCommand::train(100),
+       "لا تكفي القوى البشرية: المتاح 0 — غيّر قانون التجنيد"},
       {"order without research", GameCommand::order(UnitType::tankGen3, 2),
        "تحتاج مستوى بحث أعلى في القوات البرية"},
       {"cancel a batch not there", GameCommand::cancelTraining(0), "دفعة التدريب غير موجودة"},
@@ -311,8 +318,9 @@ TEST(LandCommands, ArmyCommandsChangeTheWorld) {
     w.expectRefused(kMe, c.command, c.text);
   }
 
-  EXPECT_EQ(w.run(kMe, GameCommand::createArmy(province::arvNorth, {{UnitType::infantry, 20}, {UnitType::apc, 2}})),
-            CommandResult::done("تشكّلت الفرقة الأولى"));
+  EXPECT_EQ(
+      w.run(kMe, GameCommand::createArmy(province::arvNorth, {{UnitType::infantry, 20}, {UnitType::apc, 2}})),
+      CommandResult::done("تشكّلت الفرقة الأولى"));
   const Army& made = s.armies.back();
   EXPECT_EQ(made.units, (UnitMap{{UnitType::infantry, 10}, {UnitType::apc, 2}}));
   EXPECT_EQ(made.province, province::arvNorth);
@@ -328,11 +336,13 @@ TEST(LandCommands, ArmyCommandsChangeTheWorld) {
   EXPECT_EQ(w.sim.index.armyById(102), nullptr);
   EXPECT_EQ(w.army(101).units, (UnitMap{{UnitType::infantry, 5}, {UnitType::tankGen3, 1}}));
 
-  EXPECT_EQ(w.run(kMe, GameCommand::renameArmy(101, "  الحرس   الجمهوري ")), CommandResult::done("تغيّر اسم الجيش"));
+  EXPECT_EQ(w.run(kMe, GameCommand::renameArmy(101, "  الحرس   الجمهوري ")),
+            CommandResult::done("تغيّر اسم الجيش"));
   EXPECT_EQ(w.army(101).name, "الحرس الجمهوري");
 
-  EXPECT_EQ(w.run(kMe, GameCommand::disband(101)),
-            CommandResult::done("سُرّح جنود الحرس الجمهوري، وعادت معداته إلى المستودعات: دبابة قتال واحدة (جيل 3)"));
+  EXPECT_EQ(
+      w.run(kMe, GameCommand::disband(101)),
+      CommandResult::done("سُرّح جنود الحرس الجمهوري، وعادت معداته إلى المستودعات: دبابة قتال واحدة (جيل 3)"));
   EXPECT_EQ(w.sim.index.armyById(101), nullptr);
   EXPECT_EQ(w.country(kMe).depot, (UnitMap{{UnitType::tankGen3, 1}}));
 }
@@ -347,13 +357,15 @@ TEST(LandCommands, ProductionAndTrainingCommands) {
       BuildingInstance{.type = BuildingType::armorFactory, .level = 1});
   EXPECT_EQ(w.run(kMe, GameCommand::train(1000)), CommandResult::done("بدأ التدريب"));
   EXPECT_EQ(me.training, (std::vector<TrainingBatch>{{.soldiers = 1000, .days = 60}}));
-  EXPECT_EQ(w.run(kMe, GameCommand::order(UnitType::tankGen3, 2)), CommandResult::done("أُضيف إلى خط الإنتاج"));
-  EXPECT_EQ(me.production, (std::vector<ProductionOrder>{{.unit = UnitType::tankGen3, .remaining = 2, .total = 2}}));
+  EXPECT_EQ(w.run(kMe, GameCommand::order(UnitType::tankGen3, 2)),
+            CommandResult::done("أُضيف إلى خط الإنتاج"));
+  EXPECT_EQ(me.production,
+            (std::vector<ProductionOrder>{{.unit = UnitType::tankGen3, .remaining = 2, .total = 2}}));
   const double treasury = me.treasury;
   EXPECT_EQ(w.run(kMe, GameCommand::cancelTraining(0)).ok, true);
   EXPECT_TRUE(me.training.empty());
   EXPECT_NEAR(me.treasury, treasury + 0.75 * 1000 * unitDef(UnitType::infantry).cost, 1e-9);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

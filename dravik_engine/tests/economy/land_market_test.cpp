@@ -384,5 +384,5 @@ TEST(LandMarket, OnlyTheFormerOwnerMayBuyBackForeclosedLandInTheWindow) {
             s.nameOf(kMe) + " تشتري " + w.placeName(kLand) + " من البنك الدولي بـ1.8 مليار");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -81,5 +81,5 @@ TEST(LandRealWorld, ADefaultersPledgedProvinceIsForeclosedAndAuctionedToANeighbo
   EXPECT_EQ(writeJson(GameState::fromJson(parseJson(saved), s.atlas).toJson()), saved);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

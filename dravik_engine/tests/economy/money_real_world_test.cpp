@@ -89,5 +89,5 @@ TEST_F(RealMoney, AStatesMarketDealMovesTheGoodsAndThePrice) {
   EXPECT_NEAR(country(deu).stock[g], stock + bought, 1e-9);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

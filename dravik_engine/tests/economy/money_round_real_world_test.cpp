@@ -25,7 +25,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-std::string savedRound(const Sim& sim) { return writeJson(sim.state.toJson()); }
+std::string savedRound(const Sim& sim) {
+  return writeJson(sim.state.toJson());
+}
 
 bool noticed(const Sim& sim, int country, const std::string& text) {
   return std::any_of(sim.notices.begin(), sim.notices.end(),
@@ -62,9 +64,10 @@ TEST(MoneyRoundRealWorld, FivePlayersPayEachOtherThroughTheGuard) {
     const std::string before = savedRound(sim);
     const CommandResult refused = run(p[4], GameCommand::aid(p[0], "دعم للإعمار", 1'000));
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.msg.value_or(""),
-              "حسابك جديد: لا ترسل أموالاً أو مساعدات أو قروضاً للاعبين ولا تبيعهم أراضي قبل مرور 3 أيام حقيقية "
-              "على دخولك (بقي 72 ساعة)");
+    EXPECT_EQ(
+        refused.msg.value_or(""),
+        "حسابك جديد: لا ترسل أموالاً أو مساعدات أو قروضاً للاعبين ولا تبيعهم أراضي قبل مرور 3 أيام حقيقية "
+        "على دخولك (بقي 72 ساعة)");
     EXPECT_EQ(savedRound(sim), before);
   }
   playDays(sim, 3);
@@ -135,5 +138,5 @@ TEST(MoneyRoundRealWorld, FivePlayersPayEachOtherThroughTheGuard) {
   EXPECT_EQ(writeJson(GameState::fromJson(parseJson(saved), s.atlas).toJson()), saved);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -48,8 +48,9 @@ TEST(OwnerBoost, TheKeysOfBothEras) {
   EXPECT_EQ(keys[1].first, "oilOutput");
   EXPECT_EQ(keys[1].second, goodDef(Good::oil).name);
   EXPECT_EQ(keys[25].first, "medicineOutput");
-  EXPECT_NE(std::find_if(keys.begin(), keys.end(), [](const auto& k) { return k.first == "rareEarthsOutput"; }),
-            keys.end());
+  EXPECT_NE(
+      std::find_if(keys.begin(), keys.end(), [](const auto& k) { return k.first == "rareEarthsOutput"; }),
+      keys.end());
   EXPECT_EQ(OwnerBoost::labelOf("gasOutput"), goodDef(Good::gas).name);
   for (const char* unknown : {"oil", "infantryOutput", "Output", "", "powerOutput "})
     EXPECT_EQ(OwnerBoost::labelOf(unknown), std::nullopt) << unknown;
@@ -201,7 +202,8 @@ TEST(OwnerBoostRealWorld, HalfAgainTheOilOfTheLargestProducer) {
   const std::size_t oil = enumIndex(Good::oil);
   int largest = 0;
   for (const CountryState& c : built->state.countries)
-    if (c.produced[oil] > built->state.countries[static_cast<std::size_t>(largest)].produced[oil]) largest = c.index;
+    if (c.produced[oil] > built->state.countries[static_cast<std::size_t>(largest)].produced[oil])
+      largest = c.index;
   ASSERT_GT(built->state.countries[static_cast<std::size_t>(largest)].produced[oil], 0);
 
   Sim plain(built->state, nullptr);
@@ -218,5 +220,5 @@ TEST(OwnerBoostRealWorld, HalfAgainTheOilOfTheLargestProducer) {
   testing::Test::RecordProperty("oil_modifier_before", std::to_string(before));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

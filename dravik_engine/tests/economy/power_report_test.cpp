@@ -158,5 +158,5 @@ TEST_F(Power, NoCountryGivesAnEmptyReportAndTheDeadHaveNoCivilDemand) {
   EXPECT_EQ(report().civil, 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

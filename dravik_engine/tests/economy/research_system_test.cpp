@@ -317,5 +317,5 @@ TEST_F(ResearchSlots, DeadCountriesStandStill) {
   EXPECT_EQ(dead.researchPerDay, 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -484,5 +484,5 @@ TEST(StateLoans, ALoanEndsWithTheDebtorOrTheLender) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -493,5 +493,5 @@ TEST(StatesMarket, ComputerSellersStopAt24OffersOnTheBoard) {
   EXPECT_DOUBLE_EQ(w.country(kBal).stock[kOil], 1e6);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

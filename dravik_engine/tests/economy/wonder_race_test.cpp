@@ -296,5 +296,5 @@ TEST(WonderCatalogue, RowsInTypeOrder) {
   EXPECT_EQ(WonderSystem::wonderName(W::deepMining), "مشروع التعدين العميق");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

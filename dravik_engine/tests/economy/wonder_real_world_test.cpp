@@ -42,5 +42,5 @@ TEST(WonderRealWorld, AComputerCountryStartsAWonderInTheFirstYear) {
       std::any_of(s.news.begin(), s.news.end(), [&](const NewsItem& n) { return n.titleAr == title; }));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -28,13 +28,15 @@ struct MissionWorld : CommandWorld {
     sim.index.rebuild();
   }
   AirWing& wing(UnitMap units, double readiness = 1, int base = province::arvCape) {
-    AirWing& w = sim.state.airWings.emplace_back(sim.state.newId(), kMe, base, AirMission::strike, std::move(units));
+    AirWing& w =
+        sim.state.airWings.emplace_back(sim.state.newId(), kMe, base, AirMission::strike, std::move(units));
     w.target = kTarget;
     w.readiness = readiness;
     return w;
   }
   void defend(std::int64_t batteries) {
-    sim.state.armies.emplace_back(90, kEnemy, "دفاع", kTarget, UnitMap{{UnitType::longRangeAirDefense, batteries}});
+    sim.state.armies.emplace_back(90, kEnemy, "دفاع", kTarget,
+                                  UnitMap{{UnitType::longRangeAirDefense, batteries}});
     sim.index.rebuild();
   }
   void missions() { sim.strikes().dailyAirMissions(); }
@@ -83,7 +85,8 @@ TEST(AirMissions, SortiesFollowReadinessAndRange) {
     EXPECT_EQ(r.launched, c.sorties);
     EXPECT_EQ(r.intercepted, 0);  // no air defence: nothing lost
     EXPECT_EQ(r.from, province::arvCape);
-    EXPECT_EQ(r.text, "غارة جوية على " + w.sim.strikes().placeName(kTarget) + ": " + countedText(c.sorties, nouns::sortie) +
+    EXPECT_EQ(r.text, "غارة جوية على " + w.sim.strikes().placeName(kTarget) + ": " +
+                          countedText(c.sorties, nouns::sortie) +
                           "، خسارة 0 طائرة — لا توجد منشآت من هذا النوع");
   }
 }
@@ -100,7 +103,8 @@ TEST(AirMissions, OutOfRangeAircraftFlyNoSortieButCanBeLost) {
   ASSERT_EQ(w.sim.state.strikeReports.size(), 1u);
   EXPECT_EQ(w.sim.state.strikeReports[0].launched, 2);
   EXPECT_EQ(drawsBetween(before, w.sim.state.rng), 2u);  // one draw per strike type, flown or not
-  EXPECT_LE(w.sim.state.airWings[0].count(UnitType::groundAttack), 50 - 3);  // floor(50 x 0.079) lost at least
+  EXPECT_LE(w.sim.state.airWings[0].count(UnitType::groundAttack),
+            50 - 3);  // floor(50 x 0.079) lost at least
 }
 
 TEST(AirMissions, ManyStealthFightersNeverAddAircraft) {
@@ -122,8 +126,13 @@ TEST(AirMissions, TheTargetKindFollowsTheDefences) {
     BuildingType hit;  // the building that must have been damaged
   };
   const Case cases[] = {
-      {"strong defences are hit first", 1, {BuildingType::radar, BuildingType::missileSilo}, BuildingType::radar},
-      {"without air defence, military sites", 0, {BuildingType::radar, BuildingType::missileSilo},
+      {"strong defences are hit first",
+       1,
+       {BuildingType::radar, BuildingType::missileSilo},
+       BuildingType::radar},
+      {"without air defence, military sites",
+       0,
+       {BuildingType::radar, BuildingType::missileSilo},
        BuildingType::missileSilo},
       {"else industry", 0, {BuildingType::chipFab}, BuildingType::chipFab},
   };
@@ -165,5 +174,5 @@ TEST(AirMissions, AHostAbroadIsToldAndPaysWithTheDefender) {
   EXPECT_EQ(w.sim.notices[0].kind, NoticeKind::info);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -63,7 +63,8 @@ std::string km(double distance) {
 TEST(AirNavalCommands, RefusalsLeaveTheWorldAsItWas) {
   AirNavalWorld w;
   w.wing(11).arrivalDay = 30;  // in the air
-  w.sim.state.airWings.emplace_back(14, kMe, kBase, AirMission::support, UnitMap{{UnitType::groundAttack, 6}});
+  w.sim.state.airWings.emplace_back(14, kMe, kBase, AirMission::support,
+                                    UnitMap{{UnitType::groundAttack, 6}});
   const double distance = w.sim.atlas().distanceKm(kBase, kTarget);
   const double reach = 600 * 1.5;  // the ground-attack aircraft's range on a campaign
   ASSERT_GT(distance, reach);
@@ -76,9 +77,11 @@ TEST(AirNavalCommands, RefusalsLeaveTheWorldAsItWas) {
   const Case cases[] = {
       {"wing that is not there", GameCommand::wingMission(99, AirMission::idle), "السرب غير موجود"},
       {"another country's wing", GameCommand::wingMission(13, AirMission::idle), "السرب غير موجود"},
-      {"wing in the air", GameCommand::wingMission(11, AirMission::idle), "السرب في الجو الآن: يأخذ مهمته حين يهبط"},
+      {"wing in the air", GameCommand::wingMission(11, AirMission::idle),
+       "السرب في الجو الآن: يأخذ مهمته حين يهبط"},
       {"unknown mission", command("wing", {{"w", 14}, {"m", "party"}}), std::string(kGeneric)},
-      {"strike without a target", GameCommand::wingMission(14, AirMission::strike), "الهدف ليس لدولة في حرب معنا"},
+      {"strike without a target", GameCommand::wingMission(14, AirMission::strike),
+       "الهدف ليس لدولة في حرب معنا"},
       {"strike on our own land", GameCommand::wingMission(14, AirMission::strike, kNear),
        "الهدف ليس لدولة في حرب معنا"},
       {"strike on a country at peace", GameCommand::wingMission(14, AirMission::strike, province::kesCapital),
@@ -97,7 +100,8 @@ TEST(AirNavalCommands, RefusalsLeaveTheWorldAsItWas) {
        "قيمة غير صالحة"},
       {"intel on ourselves", GameCommand::intel(kMe, IntelOpType::recon), "لا يمكن فعل ذلك مع دولتك"},
       {"air host from ourselves", GameCommand::askAirHost(kMe), "لا يمكن فعل ذلك مع دولتك"},
-      {"strike with an unknown target", command("strike", {{"p", kTarget}, {"k", "moon"}}), std::string(kGeneric)},
+      {"strike with an unknown target", command("strike", {{"p", kTarget}, {"k", "moon"}}),
+       std::string(kGeneric)},
       {"strike with an empty depot",
        GameCommand::strike(kTarget, UnitMap{{UnitType::cruiseMissile, 2}}, StrikeTarget::military, "المطار"),
        "لا توجد أسلحة متاحة ضمن المدى"},
@@ -107,7 +111,8 @@ TEST(AirNavalCommands, RefusalsLeaveTheWorldAsItWas) {
        "لا توجد بطاريات دفاع جوي أو صاروخي: اصنعها أو اشترِها أولاً"},
       {"arm without batteries", GameCommand::defArm, "لا توجد بطاريات دفاع لتسليحها: اصنعها أو اشترِها أولاً"},
       {"reinforce a site that is not there",
-       GameCommand::defenseReinforce(5, UnitMap{{UnitType::shortRangeAirDefense, 2}}), "موقع الدفاع غير موجود"},
+       GameCommand::defenseReinforce(5, UnitMap{{UnitType::shortRangeAirDefense, 2}}),
+       "موقع الدفاع غير موجود"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +185,8 @@ TEST(AirNavalCommands, FleetMissionChecksAndTargets) {
       {"break without a country", {{"m", "breakBlockade"}}, "اختر الدولة المحاصرة"},
       {"break our own", {{"m", "breakBlockade"}, {"c", kMe}}, "اختر الدولة المحاصرة"},
       {"break an enemy's", {{"m", "breakBlockade"}, {"c", kEnemy}}, "لا نكسر حصار عدو"},
-      {"break where none is", {{"m", "breakBlockade"}, {"c", country::kestria}},
+      {"break where none is",
+       {{"m", "breakBlockade"}, {"c", country::kestria}},
        "هذه الدولة ليست تحت حصار بحري الآن"},
       {"unknown strait", {{"m", "escort"}, {"s", "nowhere"}}, "مضيق غير معروف"},
       {"dead country", {{"m", "patrol"}, {"c", country::count}}, "دولة غير موجودة"},
@@ -208,10 +214,26 @@ TEST(AirNavalCommands, FleetMissionChecksAndTargets) {
     std::optional<std::string> strait;
   };
   const Set sets[] = {
-      {"patrol keeps no strait", {{"m", "patrol"}, {"s", strait}, {"c", kEnemy}}, FleetMission::patrol, {}, {}},
-      {"escort keeps the strait", {{"m", "escort"}, {"s", strait}, {"c", kEnemy}}, FleetMission::escort, {}, strait},
-      {"blockade of an enemy", {{"m", "blockade"}, {"c", kEnemy}, {"s", strait}}, FleetMission::blockade, kEnemy, {}},
-      {"closing with nobody protected", {{"m", "closeStrait"}, {"s", strait}}, FleetMission::closeStrait, {}, strait},
+      {"patrol keeps no strait",
+       {{"m", "patrol"}, {"s", strait}, {"c", kEnemy}},
+       FleetMission::patrol,
+       {},
+       {}},
+      {"escort keeps the strait",
+       {{"m", "escort"}, {"s", strait}, {"c", kEnemy}},
+       FleetMission::escort,
+       {},
+       strait},
+      {"blockade of an enemy",
+       {{"m", "blockade"}, {"c", kEnemy}, {"s", strait}},
+       FleetMission::blockade,
+       kEnemy,
+       {}},
+      {"closing with nobody protected",
+       {{"m", "closeStrait"}, {"s", strait}},
+       FleetMission::closeStrait,
+       {},
+       strait},
       {"port", {{"m", "port"}}, FleetMission::port, {}, {}},
   };
   for (const Set& c : sets) {
@@ -276,7 +298,8 @@ TEST(AirNavalCommands, NavalRowsAnswerWithTheirSystemsRefusals) {
       {GameCommand::fleetSplit(21, frigate), "لا يوجد في الأسطول فرقاطة واحدة"},
       {GameCommand::fleetTransfer(21, 22, frigate), "اختر أسطولين مختلفين"},
       {GameCommand::fleetMerge(21, 22), "اختر أسطولين مختلفين"},
-      {GameCommand::fleetEmbark(21, UnitMap{{UnitType::groundAttack, 2}}), "لا توجد حاملة طائرات في هذا الأسطول"},
+      {GameCommand::fleetEmbark(21, UnitMap{{UnitType::groundAttack, 2}}),
+       "لا توجد حاملة طائرات في هذا الأسطول"},
       {GameCommand::fleetLand(21), "لا توجد طائرات على الحاملات"},
       {GameCommand::fleetAttack(21, 22), "هاجم هذا الأسطول اليوم: انتظر يوماً"},
       // No strait: the text null, which names none.
@@ -294,5 +317,5 @@ TEST(AirNavalCommands, ASailingOrderSaysWhenTheFleetArrives) {
             CommandResult::done("أبحر الأسطول إلى البحر قبالة بارسان: يصل خلال يومين"));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

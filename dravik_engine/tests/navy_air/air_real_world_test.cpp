@@ -28,10 +28,12 @@ TEST(AirRealWorld, FerryHostingAndTransit) {
   const int fra = *atlas.indexOf("FRA"), deu = *atlas.indexOf("DEU"), rus = *atlas.indexOf("RUS");
   sim->tick();
 
-  // Two aircraft of a wing at one French airfield fly to the nearest airfield with room and land through the tick.
+  // Two aircraft of a wing at one French airfield fly to the nearest airfield with room and land through the
+  // tick.
   const std::vector<int> fields = sim->index.airBases(fra);
   ASSERT_GE(fields.size(), 2u);
-  s.airWings.emplace_back(s.newId(), fra, fields[0], AirMission::support, UnitMap{{UnitType::fighterGen45, 2}});
+  s.airWings.emplace_back(s.newId(), fra, fields[0], AirMission::support,
+                          UnitMap{{UnitType::fighterGen45, 2}});
   const std::int64_t wingId = s.airWings.back().id;
   const auto options = sim->air().destinations(fra, fields[0], 2);
   ASSERT_FALSE(options.empty());
@@ -64,7 +66,8 @@ TEST(AirRealWorld, FerryHostingAndTransit) {
     EXPECT_NE(x.country, rus);
     EXPECT_NE(x.country, fra);
   }
-  const auto trespass = std::find_if(crossings.begin(), crossings.end(), [](const AirCrossing& x) { return !x.permitted; });
+  const auto trespass =
+      std::find_if(crossings.begin(), crossings.end(), [](const AirCrossing& x) { return !x.permitted; });
   ASSERT_NE(trespass, crossings.end());
   AirWing raid(s.newId(), rus, moscow, AirMission::strike, {{UnitType::bomber, 40}});
   const double before = s.relation(rus, trespass->country);
@@ -77,5 +80,5 @@ TEST(AirRealWorld, FerryHostingAndTransit) {
   EXPECT_EQ(writeJson(GameState::fromJson(parseJson(saved), s.atlas).toJson()), saved);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -20,20 +20,23 @@ namespace country = fixture::country;
 namespace province = fixture::province;
 
 constexpr int kMe = country::arvand;
-constexpr int kWest = province::arvWest;    // our airfield, the wing's
-constexpr int kNorth = province::arvNorth;  // our airfield, 539 km away
-constexpr int kHost = province::kesCapital; // Kestria's airfield, 1184 km away
-constexpr int kCape = province::arvCape;    // the fleet's port
+constexpr int kWest = province::arvWest;     // our airfield, the wing's
+constexpr int kNorth = province::arvNorth;   // our airfield, 539 km away
+constexpr int kHost = province::kesCapital;  // Kestria's airfield, 1184 km away
+constexpr int kCape = province::arvCape;     // the fleet's port
 
 struct FerryWorld : test::CommandWorld {
   FerryWorld() {
     GameState& s = sim.state;
     s.day = 10;
-    for (int p : {kWest, kNorth, kHost}) s.provinces[p].buildings.push_back(BuildingInstance{BuildingType::airBase, 1, 1});
-    s.airWings.emplace_back(11, kMe, kWest, AirMission::strike,
-                            UnitMap{{UnitType::groundAttack, 6}, {UnitType::fighterGen4, 4}, {UnitType::bomber, 2}});
+    for (int p : {kWest, kNorth, kHost})
+      s.provinces[p].buildings.push_back(BuildingInstance{BuildingType::airBase, 1, 1});
+    s.airWings.emplace_back(
+        11, kMe, kWest, AirMission::strike,
+        UnitMap{{UnitType::groundAttack, 6}, {UnitType::fighterGen4, 4}, {UnitType::bomber, 2}});
     s.airWings.back().readiness = 0.95;
-    Fleet& fleet = s.fleets.emplace_back(21, kMe, kCape, FleetMission::patrol, UnitMap{{UnitType::carrier, 1}});
+    Fleet& fleet =
+        s.fleets.emplace_back(21, kMe, kCape, FleetMission::patrol, UnitMap{{UnitType::carrier, 1}});
     fleet.aircraft = {{UnitType::fighterGen4, 10}};
     country(kMe).stock[enumIndex(Good::fuel)] = 1e6;
     country(kMe).treasury = 1e6;
@@ -67,10 +70,12 @@ TEST(AirTransfer, RefusalsLeaveTheWorldAsItWas) {
                                     UnitMap{{UnitType::fighterGen4, 2}});
   w.sim.state.fleets.emplace_back(22, kMe, kCape, FleetMission::patrol, UnitMap{{UnitType::carrier, 1}});
   w.sim.state.fleets.back().sailTo = province::arvSteppe;
-  w.sim.state.fleets.emplace_back(23, kMe, province::arvForest, FleetMission::patrol, UnitMap{{UnitType::frigate, 1}});
+  w.sim.state.fleets.emplace_back(23, kMe, province::arvForest, FleetMission::patrol,
+                                  UnitMap{{UnitType::frigate, 1}});
   const std::string bombersOff = unitDef(UnitType::bomber).name + " لا تهبط على حاملة طائرات";
   const test::Refusal cases[] = {
-      {"nothing chosen", command("airMove", {{"u", units({{"groundAttack", 0}})}, {"fw", 11}, {"tb", kNorth}}),
+      {"nothing chosen",
+       command("airMove", {{"u", units({{"groundAttack", 0}})}, {"fw", 11}, {"tb", kNorth}}),
        "اختر الطائرات"},
       {"two sources",
        command("airMove", {{"u", units({{"groundAttack", 1}})}, {"fw", 11}, {"ff", 21}, {"tb", kNorth}}),
@@ -82,19 +87,24 @@ TEST(AirTransfer, RefusalsLeaveTheWorldAsItWas) {
        "اختر من أين وإلى أين"},
       {"wing not ours", command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"fw", 13}, {"tb", kNorth}}),
        "السرب غير موجود"},
-      {"fleet not there", command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"ff", 99}, {"tb", kNorth}}),
+      {"fleet not there",
+       command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"ff", 99}, {"tb", kNorth}}),
        "الأسطول غير موجود"},
-      {"wing in the air", command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"fw", 12}, {"tb", kNorth}}),
+      {"wing in the air",
+       command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"fw", 12}, {"tb", kNorth}}),
        "السرب في الجو الآن: انتظر حتى يهبط"},
       {"fleet at sea", command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"ff", 22}, {"tb", kNorth}}),
        "الأسطول يبحر الآن: انقل الطائرات حين يصل"},
-      {"more than held", command("airMove", {{"u", units({{"groundAttack", 7}})}, {"fw", 11}, {"tb", kNorth}}),
+      {"more than held",
+       command("airMove", {{"u", units({{"groundAttack", 7}})}, {"fw", 11}, {"tb", kNorth}}),
        "لا نملك هنا إلا 6 طائرات هجوم أرضي"},
-      {"bombers stay off carriers", command("airMove", {{"u", units({{"bomber", 1}})}, {"fw", 11}, {"tf", 21}}),
-       bombersOff},
-      {"a fleet without carriers", command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"fw", 11}, {"tf", 23}}),
+      {"bombers stay off carriers",
+       command("airMove", {{"u", units({{"bomber", 1}})}, {"fw", 11}, {"tf", 21}}), bombersOff},
+      {"a fleet without carriers",
+       command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"fw", 11}, {"tf", 23}}),
        "لا مكان على حاملات هذا الأسطول"},
-      {"the start airfield", command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"fw", 11}, {"tb", kWest}}),
+      {"the start airfield",
+       command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"fw", 11}, {"tb", kWest}}),
        "لا مكان هناك، أو المطار ليس لنا ولا لدولة تستضيفنا"},
       {"an airfield of a country that does not host us",
        command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"fw", 11}, {"tb", kHost}}),
@@ -106,7 +116,8 @@ TEST(AirTransfer, RefusalsLeaveTheWorldAsItWas) {
   }
 
   // Full airfields give the same refusal as foreign ones.
-  w.sim.state.airWings.emplace_back(14, kMe, kNorth, AirMission::support, UnitMap{{UnitType::transportAircraft, 60}});
+  w.sim.state.airWings.emplace_back(14, kMe, kNorth, AirMission::support,
+                                    UnitMap{{UnitType::transportAircraft, 60}});
   w.expectRefused(kMe, command("airMove", {{"u", units({{"fighterGen4", 1}})}, {"fw", 11}, {"tb", kNorth}}),
                   "لا مكان هناك، أو المطار ليس لنا ولا لدولة تستضيفنا");
   w.sim.state.airWings.pop_back();
@@ -116,7 +127,8 @@ TEST(AirTransfer, RefusalsLeaveTheWorldAsItWas) {
   w.country(kMe).treasury = 0;
   w.sim.state.market.prices[enumIndex(Good::fuel)] = goodDef(Good::fuel).price;
   ASSERT_GT(unitDef(UnitType::bomber).fuel, 0);
-  CommandResult broke = w.run(kMe, command("airMove", {{"u", units({{"bomber", 1}})}, {"fw", 11}, {"tb", kNorth}}));
+  CommandResult broke =
+      w.run(kMe, command("airMove", {{"u", units({{"bomber", 1}})}, {"fw", 11}, {"tb", kNorth}}));
   EXPECT_FALSE(broke.ok);
   EXPECT_TRUE(broke.msg->starts_with("لا تكفي الموارد لـنقل الطائرات"));
 }
@@ -138,9 +150,10 @@ TEST(AirTransfer, RangeIsTwiceTheCatalogues) {
 TEST(AirTransfer, ASendTakesPaysAndFliesANewWing) {
   FerryWorld w;
   const double fuelBefore = w.country(kMe).stock[enumIndex(Good::fuel)];
-  ASSERT_EQ(w.air().send(kMe, {{UnitType::groundAttack, 6}, {UnitType::fighterGen4, 4}, {UnitType::bomber, 2}}, 11,
-                         kNorth),
-            std::nullopt);
+  ASSERT_EQ(
+      w.air().send(kMe, {{UnitType::groundAttack, 6}, {UnitType::fighterGen4, 4}, {UnitType::bomber, 2}}, 11,
+                   kNorth),
+      std::nullopt);
   EXPECT_EQ(w.wing(11), nullptr);  // the whole wing went: its record is gone
   const AirWing& flight = w.sim.state.airWings.back();
   EXPECT_NE(flight.id, 11);
@@ -186,7 +199,8 @@ TEST(AirTransfer, Landing) {
   ASSERT_EQ(w.air().send(kMe, {{UnitType::groundAttack, 2}}, 11, kNorth), std::nullopt);
   ASSERT_EQ(w.air().send(kMe, {{UnitType::fighterGen4, 3}}, 11, kNorth), std::nullopt);
   // One to the fleet, which loses its carrier on the way; one to a fleet that keeps it.
-  ASSERT_EQ(w.air().send(kMe, {{UnitType::fighterGen4, 1}}, 11, std::nullopt, std::nullopt, 21), std::nullopt);
+  ASSERT_EQ(w.air().send(kMe, {{UnitType::fighterGen4, 1}}, 11, std::nullopt, std::nullopt, 21),
+            std::nullopt);
   w.sim.state.day = 12;
   w.air().daily();
   std::vector<const AirWing*> atNorth;
@@ -198,9 +212,11 @@ TEST(AirTransfer, Landing) {
   EXPECT_EQ(atNorth[0]->count(UnitType::groundAttack), 2);
   EXPECT_EQ(atNorth[0]->count(UnitType::fighterGen4), 3);
   EXPECT_EQ(w.fleet().aircraft.valueOr(UnitType::fighterGen4, 0), 11);
-  EXPECT_EQ(w.sim.notices.back().text, "هبطت طائراتنا على حاملات أسطول " + w.sim.atlas().provinces[kCape].nameAr);
+  EXPECT_EQ(w.sim.notices.back().text,
+            "هبطت طائراتنا على حاملات أسطول " + w.sim.atlas().provinces[kCape].nameAr);
 
-  ASSERT_EQ(w.air().send(kMe, {{UnitType::groundAttack, 4}}, 11, std::nullopt, std::nullopt, 21), std::nullopt);
+  ASSERT_EQ(w.air().send(kMe, {{UnitType::groundAttack, 4}}, 11, std::nullopt, std::nullopt, 21),
+            std::nullopt);
   w.fleet().units = {{UnitType::frigate, 1}};
   w.sim.state.day = 20;
   const std::size_t wings = w.sim.state.airWings.size();
@@ -213,5 +229,5 @@ TEST(AirTransfer, Landing) {
   EXPECT_EQ(home, 6);  // nothing lost
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

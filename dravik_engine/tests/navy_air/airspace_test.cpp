@@ -37,7 +37,8 @@ struct SkyWorld : test::CommandWorld {
   AirspaceSystem& sky() { return sim.airspace(); }
   void pact(int a, int b) { signTreaty(sim.state, TreatyType::defensePact, a, b); }
   AirWing& wing(int owner, int base, UnitMap units) {
-    return sim.state.airWings.emplace_back(sim.state.newId(), owner, base, AirMission::strike, std::move(units));
+    return sim.state.airWings.emplace_back(sim.state.newId(), owner, base, AirMission::strike,
+                                           std::move(units));
   }
 };
 
@@ -51,11 +52,14 @@ TEST(AirHosting, Requests) {
   };
   const Case cases[] = {
       {"ourselves", [](SkyWorld&) {}, kMe, "غير ممكن", ""},
-      {"a fallen country", [](SkyWorld& w) { w.country(kHost).alive = false; }, kHost, "الدولة غير موجودة", ""},
+      {"a fallen country", [](SkyWorld& w) { w.country(kHost).alive = false; }, kHost, "الدولة غير موجودة",
+       ""},
       {"an enemy", [](SkyWorld& w) { w.startWar(70, kMe, kHost); }, kHost, "لا طلب من دولة في حرب معنا", ""},
       {"already hosting",
-       [](SkyWorld& w) { w.sim.state.airHosts.push_back(AirHost{kMe, kHost, 1}); }, kHost,
-       "كستريا تستضيف طيراننا بالفعل", ""},
+       [](SkyWorld& w) {
+         w.sim.state.airHosts.push_back(AirHost{kMe, kHost, 1});
+       },
+       kHost, "كستريا تستضيف طيراننا بالفعل", ""},
       {"no air base", [](SkyWorld&) {}, country::sundar, "سوندار لا تملك قاعدة جوية", ""},
       {"bad relations", [](SkyWorld& w) { w.sim.state.setRelation(kMe, kHost, -0.1); }, kHost,
        "العلاقات مع كستريا لا تسمح", ""},
@@ -194,7 +198,8 @@ TEST(Airspace, Permission) {
   const Case cases[] = {
       {"stranger", [](SkyWorld&) {}, false},
       {"ally", [](SkyWorld& w) { w.pact(kMe, kHost); }, true},
-      {"military access", [](SkyWorld& w) { signTreaty(w.sim.state, TreatyType::militaryAccess, kHost, kMe); }, true},
+      {"military access",
+       [](SkyWorld& w) { signTreaty(w.sim.state, TreatyType::militaryAccess, kHost, kMe); }, true},
       {"hosts us", [](SkyWorld& w) { w.sky().grant(kHost, kMe); }, true},
       {"we host them", [](SkyWorld& w) { w.sky().grant(kMe, kHost); }, false},
   };
@@ -208,12 +213,18 @@ TEST(Airspace, Permission) {
 
 TEST(Airspace, Evasion) {
   const std::pair<UnitType, double> cases[] = {
-      {UnitType::fighterGen5, 0.9},       {UnitType::fighterGen45, 0.4}, {UnitType::fighterGen4, 0.25},
-      {UnitType::combatDrone, 0.3},       {UnitType::reconDrone, 0.3},   {UnitType::groundAttack, 0.1},
-      {UnitType::attackHelicopter, 0.1},  {UnitType::bomber, std::max(unitDef(UnitType::bomber).evasion, 0.1)},
+      {UnitType::fighterGen5, 0.9},
+      {UnitType::fighterGen45, 0.4},
+      {UnitType::fighterGen4, 0.25},
+      {UnitType::combatDrone, 0.3},
+      {UnitType::reconDrone, 0.3},
+      {UnitType::groundAttack, 0.1},
+      {UnitType::attackHelicopter, 0.1},
+      {UnitType::bomber, std::max(unitDef(UnitType::bomber).evasion, 0.1)},
       {UnitType::transportAircraft, unitDef(UnitType::transportAircraft).evasion},
   };
-  for (const auto& [type, share] : cases) EXPECT_DOUBLE_EQ(AirspaceSystem::evasion(type), share) << enumText(type);
+  for (const auto& [type, share] : cases)
+    EXPECT_DOUBLE_EQ(AirspaceSystem::evasion(type), share) << enumText(type);
 }
 
 TEST(Airspace, TransitWithoutPermission) {
@@ -221,7 +232,8 @@ TEST(Airspace, TransitWithoutPermission) {
   w.sim.state.settings.online = true;
   w.sim.state.humans = {kMe, country::baltora};
   w.sim.state.setRelation(kMe, country::baltora, 10);
-  AirWing& flight = w.wing(kMe, province::arvWest, {{UnitType::transportAircraft, 50}, {UnitType::fighterGen5, 10}});
+  AirWing& flight =
+      w.wing(kMe, province::arvWest, {{UnitType::transportAircraft, 50}, {UnitType::fighterGen5, 10}});
   const auto crossing = w.sky().route(kMe, province::arvWest, province::mirel);
   ASSERT_FALSE(crossing.empty());
   // No air defence over Baltora: nothing shot down, but the cost is the same.
@@ -276,7 +288,10 @@ TEST(Airspace, EvacuationOfLostAirfields) {
   const Case cases[] = {
       {"to the nearest held airfield with room", [](SkyWorld&) {}, province::arvNorth},
       {"to the nearest held airfield when all are full",
-       [](SkyWorld& w) { w.wing(kMe, province::arvNorth, {{UnitType::transportAircraft, 60}}); }, province::arvNorth},
+       [](SkyWorld& w) {
+         w.wing(kMe, province::arvNorth, {{UnitType::transportAircraft, 60}});
+       },
+       province::arvNorth},
       {"to the capital with no airfield left",
        [](SkyWorld& w) {
          w.sim.state.provinces[province::arvNorth].buildings.clear();
@@ -327,5 +342,5 @@ TEST(Airspace, AHostAtWarIsNotHeld) {
   EXPECT_FALSE(w.sky().baseHeld(there));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

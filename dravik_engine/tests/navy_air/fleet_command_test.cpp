@@ -136,14 +136,30 @@ TEST(FleetOrders, SailBlockers) {
   };
   const Case cases[] = {
       {"no ships", c::arvand, {}, p::arvCape, [](FleetWorld&) {}, "الأسطول فارغ"},
-      {"inland", c::arvand, {{U::frigate, 1}}, p::arvSteppe, [](FleetWorld&) {},
+      {"inland",
+       c::arvand,
+       {{U::frigate, 1}},
+       p::arvSteppe,
+       [](FleetWorld&) {},
        "اختر إقليماً ساحلياً: الأسطول يقف في البحر قبالة ساحله"},
-      {"grey coast", c::arvand, {{U::frigate, 1}}, p::arvCape,
+      {"grey coast",
+       c::arvand,
+       {{U::frigate, 1}},
+       p::arvCape,
        [](FleetWorld& w) { w.s().provinces[p::arvCape].nuclearScar = NuclearScar{}; },
        "هذا الساحل منطقة رمادية بعد ضربة نووية"},
-      {"already there", c::arvand, {{U::frigate, 1}}, p::arvCapital, [](FleetWorld&) {}, "الأسطول هنا بالفعل"},
-      {"back to port while sailing", c::arvand, {{U::frigate, 1}}, p::arvCapital,
-       [](FleetWorld& w) { w.fleet(1).sailTo = p::arvCape; }, std::nullopt},
+      {"already there",
+       c::arvand,
+       {{U::frigate, 1}},
+       p::arvCapital,
+       [](FleetWorld&) {},
+       "الأسطول هنا بالفعل"},
+      {"back to port while sailing",
+       c::arvand,
+       {{U::frigate, 1}},
+       p::arvCapital,
+       [](FleetWorld& w) { w.fleet(1).sailTo = p::arvCape; },
+       std::nullopt},
   };
   for (const Case& k : cases) {
     FleetWorld w;
@@ -166,21 +182,11 @@ TEST(FleetOrders, DaysText) {
     const char* text;
   };
   const Case cases[] = {
-      {false, 10, 1, 1.5, "يومين"},
-      {true, 0, 1, 1.5, "يومين"},
-      {false, 0, 1, 0.5, "يوم واحد"},
-      {false, 0, 1, 3, "3 أيام"},
-      {false, 0, 1, 540, "540 يوماً"},
-      {true, 10, 1, 1.5, "15 دقيقة"},
-      {true, 10, 1, 0.1, "دقيقة واحدة"},
-      {true, 10, 1, 0.2, "دقيقتين"},
-      {true, 10, 1, 0.5, "5 دقائق"},
-      {true, 10, 1, 60, "10 ساعات"},
-      {true, 10, 1, 30, "5.0 ساعة"},
-      {true, 10, 1, 300, "2.1 يوم"},
-      {true, 10, 1, 72, "12 ساعة"},
-      {true, 10, 2, 30, "2.5 ساعة"},
-      {true, 10, 0, 1.5, "15 دقيقة"},
+      {false, 10, 1, 1.5, "يومين"},      {true, 0, 1, 1.5, "يومين"},     {false, 0, 1, 0.5, "يوم واحد"},
+      {false, 0, 1, 3, "3 أيام"},        {false, 0, 1, 540, "540 يوماً"}, {true, 10, 1, 1.5, "15 دقيقة"},
+      {true, 10, 1, 0.1, "دقيقة واحدة"}, {true, 10, 1, 0.2, "دقيقتين"},  {true, 10, 1, 0.5, "5 دقائق"},
+      {true, 10, 1, 60, "10 ساعات"},     {true, 10, 1, 30, "5.0 ساعة"},  {true, 10, 1, 300, "2.1 يوم"},
+      {true, 10, 1, 72, "12 ساعة"},      {true, 10, 2, 30, "2.5 ساعة"},  {true, 10, 0, 1.5, "15 دقيقة"},
   };
   for (const Case& k : cases) {
     FleetWorld w;
@@ -244,7 +250,8 @@ TEST(FleetOrders, FleetsAreTogetherWithin150Km) {
     EXPECT_EQ(w.navy().together(w.fleet(1), w.fleet(2)), k.together) << k.km;
     const std::optional<std::string> refusal = w.navy().transfer(c::arvand, 1, 2, {{U::frigate, 1}});
     EXPECT_EQ(refusal, k.together ? std::nullopt
-                                  : std::optional<std::string>("الأسطولان ليسا في المكان نفسه: أبحر بأحدهما إلى الآخر أولاً"))
+                                  : std::optional<std::string>(
+                                        "الأسطولان ليسا في المكان نفسه: أبحر بأحدهما إلى الآخر أولاً"))
         << k.km;
   }
   FleetWorld w;
@@ -266,7 +273,8 @@ TEST(FleetOrders, MovingEveryShipAbsorbsTheEmptiedFleet) {
     w.s().militaryOps.push_back(operation(1, {1, 7}));
     w.s().militaryOps.push_back(operation(2, {2, 1}));
     const std::optional<std::string> refusal =
-        merge ? w.navy().merge(c::arvand, 1, 2) : w.navy().transfer(c::arvand, 1, 2, {{U::frigate, 2}, {U::carrier, 1}});
+        merge ? w.navy().merge(c::arvand, 1, 2)
+              : w.navy().transfer(c::arvand, 1, 2, {{U::frigate, 2}, {U::carrier, 1}});
     ASSERT_EQ(refusal, std::nullopt) << merge;
     EXPECT_EQ(w.find(1), nullptr) << merge;
     const Fleet& into = w.fleet(2);
@@ -324,19 +332,32 @@ TEST(FleetOrders, EmbarkingAndLanding) {
     std::optional<std::string> text;
   };
   const Case cases[] = {
-      {"not a carrier aircraft", {{U::bomber, 1}}, [](FleetWorld&) {}, "قاذفة استراتيجية لا تقلع من حاملة طائرات"},
-      {"too few at home", {{U::fighterGen5, 11}}, [](FleetWorld&) {}, "لا تملك 11 مقاتلة شبحية (جيل 5) في الوطن"},
+      {"not a carrier aircraft",
+       {{U::bomber, 1}},
+       [](FleetWorld&) {},
+       "قاذفة استراتيجية لا تقلع من حاملة طائرات"},
+      {"too few at home",
+       {{U::fighterGen5, 11}},
+       [](FleetWorld&) {},
+       "لا تملك 11 مقاتلة شبحية (جيل 5) في الوطن"},
       {"nothing chosen", {{U::fighterGen5, 0}}, [](FleetWorld&) {}, "اختر الطائرات"},
-      {"no carrier", {{U::fighterGen5, 1}}, [](FleetWorld& w) { w.fleet(1).units = {{U::frigate, 1}}; },
+      {"no carrier",
+       {{U::fighterGen5, 1}},
+       [](FleetWorld& w) {
+         w.fleet(1).units = {{U::frigate, 1}};
+       },
        "لا توجد حاملة طائرات في هذا الأسطول"},
-      {"sailing", {{U::fighterGen5, 1}}, [](FleetWorld& w) { w.fleet(1).sailTo = p::arvCape; },
+      {"sailing",
+       {{U::fighterGen5, 1}},
+       [](FleetWorld& w) { w.fleet(1).sailTo = p::arvCape; },
        "الأسطول يبحر الآن: حمّل الطائرات حين يصل"},
   };
   for (const Case& k : cases) {
     FleetWorld w;
     w.add(1, c::arvand, p::arvWest, {{U::carrier, 1}});
     w.country(c::arvand).depot[U::fighterGen5] = 4;
-    w.s().airWings.emplace_back(50, c::arvand, p::arvCapital, AirMission::support, UnitMap{{U::fighterGen5, 6}});
+    w.s().airWings.emplace_back(50, c::arvand, p::arvCapital, AirMission::support,
+                                UnitMap{{U::fighterGen5, 6}});
     k.setUp(w);
     const std::string before = w.saved();
     EXPECT_EQ(w.navy().embark(c::arvand, 1, k.aircraft), k.text) << k.name;
@@ -346,7 +367,8 @@ TEST(FleetOrders, EmbarkingAndLanding) {
   FleetWorld w;
   w.add(1, c::arvand, p::arvWest, {{U::carrier, 1}});
   w.country(c::arvand).depot[U::fighterGen5] = 4;
-  w.s().airWings.emplace_back(50, c::arvand, p::arvCapital, AirMission::support, UnitMap{{U::fighterGen5, 6}});
+  w.s().airWings.emplace_back(50, c::arvand, p::arvCapital, AirMission::support,
+                              UnitMap{{U::fighterGen5, 6}});
   EXPECT_EQ(w.navy().disembark(c::arvand, 1), "لا توجد طائرات على الحاملات");
   // From the depot first, then the home wing, which leaves the list once empty.
   ASSERT_EQ(w.navy().embark(c::arvand, 1, {{U::fighterGen5, 10}}), std::nullopt);
@@ -387,7 +409,8 @@ TEST(FleetOrders, AttackRefusals) {
       {"at peace", 1, 2, [](FleetWorld& w) { w.s().wars.clear(); }, "لسنا في حرب مع بالتورا"},
       {"too far", 1, 2, [](FleetWorld& w) { w.fleet(2).base = p::balJungle; },
        "الأسطول المعادي بعيد: أبحر إليه أولاً (أقل من 900 كم)"},
-      {"attacked today", 1, 2, [](FleetWorld& w) { w.fleet(1).lastAttack = 6; }, "هاجم هذا الأسطول اليوم: انتظر يوماً"},
+      {"attacked today", 1, 2, [](FleetWorld& w) { w.fleet(1).lastAttack = 6; },
+       "هاجم هذا الأسطول اليوم: انتظر يوماً"},
   };
   for (const Case& k : cases) {
     FleetWorld w;
@@ -439,7 +462,8 @@ TEST(FleetOrders, SubmarinesStrikeHarderAndAreHitLess) {
     w.add(2, c::baltora, p::balNorth, {{U::frigate, 100}});
     ASSERT_EQ(w.navy().attack(c::arvand, 1, 2), std::nullopt) << k.name;
     ASSERT_GE(w.sim.notices.size(), 2u) << k.name;
-    EXPECT_TRUE(w.sim.notices[0].text.starts_with("هجوم بحري قبالة التندرا: خسر العدو ")) << w.sim.notices[0].text;
+    EXPECT_TRUE(w.sim.notices[0].text.starts_with("هجوم بحري قبالة التندرا: خسر العدو "))
+        << w.sim.notices[0].text;
     EXPECT_EQ(w.sim.notices[0].province, p::balNorth);
     EXPECT_TRUE(w.sim.notices[1].text.starts_with(k.enemyNotice)) << w.sim.notices[1].text;
     EXPECT_TRUE(w.sim.notices[1].pause);
@@ -491,7 +515,8 @@ TEST(FleetOrders, AnAttackIsThreeExchangesWeighedByTheSubmarineShare) {
     EXPECT_EQ(w.fleet(2).units, (UnitMap{{U::frigate, 103'823}}));
     for (const auto& [type, count] : w.fleet(1).units) EXPECT_EQ(count, k.oursLeft) << static_cast<int>(type);
     std::vector<std::string> ourNotices, theirNotices;
-    for (const SimNotice& n : w.sim.notices) (n.country == c::arvand ? ourNotices : theirNotices).push_back(n.text);
+    for (const SimNotice& n : w.sim.notices)
+      (n.country == c::arvand ? ourNotices : theirNotices).push_back(n.text);
     ASSERT_FALSE(ourNotices.empty());
     ASSERT_FALSE(theirNotices.empty());
     EXPECT_EQ(ourNotices.front(), "هجوم بحري قبالة التندرا: خسر العدو 21177 قطعة وخسرنا 14118 قطعة");
@@ -513,5 +538,5 @@ TEST(FleetOrders, AnEmptiedFleetSinksWithItsAircraft) {
   EXPECT_EQ(w.s().rng.state, draws);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -20,7 +20,7 @@ using U = UnitType;
 constexpr double kFrigate = 5.4;
 
 Fleet& withPower(NavalWorld& w, std::int64_t id, int owner, int base, double power,
-                    FleetMission mission = FleetMission::patrol, std::optional<int> target = std::nullopt) {
+                 FleetMission mission = FleetMission::patrol, std::optional<int> target = std::nullopt) {
   Fleet& f = test::fleetOfPower(w, id, owner, base, power, mission);
   f.targetCountry = target;
   return f;
@@ -35,10 +35,9 @@ TEST(NavalDaily, BlockadeLevels) {
   };
   const Case cases[] = {
       {"10 against nothing", c::baltora, [](NavalWorld&) {}, 10.0 / 11 * 0.85},
-      {"however strong, never 0.85", c::baltora,
-       [](NavalWorld& w) { w.fleet(1).readiness *= 1e9; }, 1e10 / (1e10 + 1) * 0.85},
-      {"the target's own fleets, coast and breakers",
-       c::baltora,
+      {"however strong, never 0.85", c::baltora, [](NavalWorld& w) { w.fleet(1).readiness *= 1e9; },
+       1e10 / (1e10 + 1) * 0.85},
+      {"the target's own fleets, coast and breakers", c::baltora,
        [](NavalWorld& w) {
          withPower(w, 2, c::baltora, p::balNorth, 4);
          w.country(c::baltora).depot[U::antiShipMissile] = 20;  // coast 3
@@ -49,8 +48,7 @@ TEST(NavalDaily, BlockadeLevels) {
       {"two blockaders add up wherever they lie", c::baltora,
        [](NavalWorld& w) { withPower(w, 2, c::arvand, p::sunIsland, 9, FleetMission::blockade, c::baltora); },
        19.0 / 20 * 0.85},
-      {"a landlocked country is skipped", c::kestria,
-       [](NavalWorld& w) { w.war(c::arvand, c::kestria); }, 0},
+      {"a landlocked country is skipped", c::kestria, [](NavalWorld& w) { w.war(c::arvand, c::kestria); }, 0},
   };
   for (const Case& k : cases) {
     NavalWorld w;
@@ -112,11 +110,13 @@ TEST(NavalDaily, ABlockadeClashIsReportedOncePerPlaceInSevenDays) {
   EXPECT_EQ(w.s().news.front().titleAr, title);
   EXPECT_EQ(w.s().news.front().importance, 2);
   ASSERT_EQ(w.sim.notices.size(), 1u);
-  EXPECT_EQ(w.sim.notices[0].text, "اشتباك بحري عند حصار بالتورا: أرفاند ضد . تابع خسائر أساطيلك في القوات المسلحة");
+  EXPECT_EQ(w.sim.notices[0].text,
+            "اشتباك بحري عند حصار بالتورا: أرفاند ضد . تابع خسائر أساطيلك في القوات المسلحة");
   EXPECT_TRUE(w.sim.notices[0].alert);
 
   const auto reports = [&w, &title] {
-    return std::count_if(w.s().news.begin(), w.s().news.end(), [&](const NewsItem& n) { return n.titleAr == title; });
+    return std::count_if(w.s().news.begin(), w.s().news.end(),
+                         [&](const NewsItem& n) { return n.titleAr == title; });
   };
   for (std::int64_t d : {6, 10}) {
     w.day(d);
@@ -145,7 +145,8 @@ TEST(NavalDaily, OnlyBreakersHostileToABlockaderDefend) {
     w.war(c::arvand, c::baltora);
     if (k.hostileBreaker) w.war(c::sundar, c::arvand);
     w.add(1, c::arvand, p::arvCape, {{U::frigate, 100}}, FleetMission::blockade).targetCountry = c::baltora;
-    w.add(2, c::sundar, p::sunWest, {{U::destroyer, 1000}}, FleetMission::breakBlockade).targetCountry = c::baltora;
+    w.add(2, c::sundar, p::sunWest, {{U::destroyer, 1000}}, FleetMission::breakBlockade).targetCountry =
+        c::baltora;
     w.day(2);
     w.naval().daily();
     EXPECT_EQ(w.fleet(1).count(U::frigate), k.left) << k.name;
@@ -282,5 +283,5 @@ TEST(NavalDaily, AFleetFightsOneEncounterADayAndTheSunkLeaveWithTheirAircraft) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -95,5 +95,5 @@ TEST(NavalRealWorld, AWarInTheTaiwanStraitThroughTheDailyTick) {
                           [](const NewsItem& n) { return n.titleAr.starts_with("معركة بحرية عند "); }));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

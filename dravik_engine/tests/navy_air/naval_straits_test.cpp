@@ -99,7 +99,11 @@ TEST(Straits, SetRuleRefusalsLeaveTheWorldAlone) {
   const std::string range = "الرسوم من 0% إلى 50%، أو المنع";
   const Case cases[] = {
       {"unknown strait", c::arvand, "nowhere", {}, 5, "مضيق غير معروف"},
-      {"not ours", c::sundar, kStrait, {}, 5,
+      {"not ours",
+       c::sundar,
+       kStrait,
+       {},
+       5,
        std::string("لا نسيطر على ") + kName + ": أرسل أسطولاً بمهمة «السيطرة على مضيق» وكن الأقوى فيه"},
       {"50.1", c::arvand, kStrait, {}, 50.1, range},
       {"-0.5", c::arvand, kStrait, {}, -0.5, range},
@@ -154,7 +158,8 @@ TEST(Straits, SettingRules) {
       EXPECT_EQ(w.sim.notices[0].text, "أرفاند تسيطر على " + std::string(kName) + " وقررت لنا: " + text);
     } else {
       EXPECT_EQ(w.rules().valueOr(-1, 99), k.stored) << k.name;
-      EXPECT_EQ(w.s().news.front().titleAr, "أرفاند تعلن قواعد " + std::string(kName) + ": " + text + " لكل الدول");
+      EXPECT_EQ(w.s().news.front().titleAr,
+                "أرفاند تعلن قواعد " + std::string(kName) + ": " + text + " لكل الدول");
       // The dependants in table order: UKR, then RUS.
       ASSERT_EQ(w.sim.notices.size(), 2u) << k.name;
       EXPECT_EQ(w.sim.notices[0].country, c::sundar);
@@ -217,10 +222,15 @@ TEST(Straits, WhoHoldsAStrait) {
     std::optional<int> holder;
   };
   const Case cases[] = {
-      {"strength 4 is not enough", [](StraitWorld& w) { fleetOfPower(w, 1, c::arvand, p::arvWest, 4, FleetMission::closeStrait); }, {}},
-      {"above 5", [](StraitWorld& w) { fleetOfPower(w, 1, c::arvand, p::arvWest, 5.01, FleetMission::closeStrait); }, c::arvand},
+      {"strength 4 is not enough",
+       [](StraitWorld& w) { fleetOfPower(w, 1, c::arvand, p::arvWest, 4, FleetMission::closeStrait); },
+       {}},
+      {"above 5",
+       [](StraitWorld& w) { fleetOfPower(w, 1, c::arvand, p::arvWest, 5.01, FleetMission::closeStrait); },
+       c::arvand},
       {"2.1 with a shore province is 5.25",
-       [](StraitWorld& w) { fleetOfPower(w, 1, c::mirel, p::mirel, 2.1, FleetMission::closeStrait); }, c::mirel},
+       [](StraitWorld& w) { fleetOfPower(w, 1, c::mirel, p::mirel, 2.1, FleetMission::closeStrait); },
+       c::mirel},
       {"an occupied shore counts for the occupier",
        [](StraitWorld& w) {
          w.s().provinces[p::balJungle].occupier = c::arvand;
@@ -335,7 +345,9 @@ TEST(Straits, SeverityAndShocks) {
       {"banned for all", {{-1, -1.0}}, 1},
       {"free", {{-1, 0.0}}, 0},
       {"a 50 % toll weighs 0.6", {{-1, 50.0}}, 0.6},
-      {"a country banned by name adds 0.3 x its dependence", {{-1, 25.0}, {c::sundar, -1.0}}, 0.3 + 0.3 * 0.2},
+      {"a country banned by name adds 0.3 x its dependence",
+       {{-1, 25.0}, {c::sundar, -1.0}},
+       0.3 + 0.3 * 0.2},
       {"a ban for a country outside the table adds nothing", {{-1, 25.0}, {c::mirel, -1.0}}, 0.3},
   };
   for (const Case& k : cases) {
@@ -451,5 +463,5 @@ TEST(Straits, TheHolderIsWarnedOnceOfEachFleetThatComesForIt) {
   EXPECT_EQ(w.s().stats.valueOr("sw_kerch_2", -1), 7);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -76,9 +76,22 @@ TEST(NavalStrength, CommandOfTheSea) {
   // Baltora's navy is 10 frigates (54); Arvand needs 0.9 x 54 = 48.6 on its side.
   const Case cases[] = {
       {"no fleets at all", [](NavalWorld&) {}, false},
-      {"against an empty sea and coast", [](NavalWorld& w) { w.s().fleets.pop_back(); w.add(1, c::arvand, p::arvWest, {{U::corvette, 1}}); }, true},
-      {"9 frigates: 48.6 is enough", [](NavalWorld& w) { w.add(1, c::arvand, p::arvWest, {{U::frigate, 9}}); }, true},
-      {"8 frigates are not", [](NavalWorld& w) { w.add(1, c::arvand, p::arvWest, {{U::frigate, 8}}); }, false},
+      {"against an empty sea and coast",
+       [](NavalWorld& w) {
+         w.s().fleets.pop_back();
+         w.add(1, c::arvand, p::arvWest, {{U::corvette, 1}});
+       },
+       true},
+      {"9 frigates: 48.6 is enough",
+       [](NavalWorld& w) {
+         w.add(1, c::arvand, p::arvWest, {{U::frigate, 9}});
+       },
+       true},
+      {"8 frigates are not",
+       [](NavalWorld& w) {
+         w.add(1, c::arvand, p::arvWest, {{U::frigate, 8}});
+       },
+       false},
       {"the coast counts for the enemy",
        [](NavalWorld& w) {
          w.add(1, c::arvand, p::arvWest, {{U::frigate, 9}});
@@ -136,12 +149,12 @@ TEST(NavalStrength, LocalPowerCountsFleetsWithin1500Km) {
   war.attackers.push_back(c::sundar);
   war.defenders.push_back(c::mirel);
   w.add(1, c::arvand, near, {{U::frigate, 1}});
-  w.add(2, c::arvand, far, {{U::carrier, 1}});    // too far
-  w.add(3, c::sundar, place, {{U::frigate, 2}});  // an ally in the war
-  w.add(4, c::kestria, place, {{U::carrier, 1}}); // outside the war
+  w.add(2, c::arvand, far, {{U::carrier, 1}});     // too far
+  w.add(3, c::sundar, place, {{U::frigate, 2}});   // an ally in the war
+  w.add(4, c::kestria, place, {{U::carrier, 1}});  // outside the war
   w.add(5, c::baltora, place, {{U::frigate, 3}});
   w.add(6, c::mirel, near, {{U::carrier, 1}});
-  w.add(7, c::baltora, place, {});                // no ships
+  w.add(7, c::baltora, place, {});  // no ships
   w.country(c::baltora).depot[U::antiShipMissile] = 10;
   const auto [ours, theirs] = w.naval().localPower(c::arvand, c::baltora, place);
   EXPECT_NEAR(ours, 3 * kFrigate, 1e-9);
@@ -198,7 +211,8 @@ TEST(NavalStrength, AnEscortedLandingLosesOnlyOrganization) {
   for (const Case& k : cases) {
     test::MoveWorld w;
     w.war(c::arvand, c::sundar);
-    w.s().fleets.emplace_back(1, c::arvand, p::sunIsland, FleetMission::patrol, UnitMap{{U::frigate, k.ourFrigates}});
+    w.s().fleets.emplace_back(1, c::arvand, p::sunIsland, FleetMission::patrol,
+                              UnitMap{{U::frigate, k.ourFrigates}});
     w.s().fleets.emplace_back(2, c::sundar, p::sunWest, FleetMission::patrol, UnitMap{{U::frigate, 8}});
     Army& army = w.add(11, c::arvand, p::arvWest, {{U::infantry, 1000}});
     army.seaTarget = p::sunIsland;
@@ -211,5 +225,5 @@ TEST(NavalStrength, AnEscortedLandingLosesOnlyOrganization) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

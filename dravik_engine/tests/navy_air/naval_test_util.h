@@ -28,7 +28,8 @@ struct NavalWorld {
   GameState& s() { return sim.state; }
   NavalSystem& naval() { return sim.naval(); }
   CountryState& country(int i) { return sim.state.countries[static_cast<std::size_t>(i)]; }
-  Fleet& add(std::int64_t id, int owner, int base, UnitMap units, FleetMission mission = FleetMission::patrol) {
+  Fleet& add(std::int64_t id, int owner, int base, UnitMap units,
+             FleetMission mission = FleetMission::patrol) {
     sim.state.fleets.emplace_back(id, owner, base, mission, std::move(units));
     return sim.state.fleets.back();
   }

@@ -401,7 +401,8 @@ TEST(NuclearOwnerTools, ArmSetsTheWarheadsAskedAndAddsOnlyTheMissingIcbms) {
     std::int64_t warheads;
     std::int64_t icbmsAfter;
   };
-  for (const Case& c : {Case{5, 2, 5, 5}, Case{5, 7, 5, 7}, Case{45, 0, 45, 45}, Case{1000, 3, 1000, 1000}, Case{-3, 1, 0, 1}}) {
+  for (const Case& c : {Case{5, 2, 5, 5}, Case{5, 7, 5, 7}, Case{45, 0, 45, 45}, Case{1000, 3, 1000, 1000},
+                        Case{-3, 1, 0, 1}}) {
     SCOPED_TRACE(c.asked);
     NuclearWorld w;
     CountryState& me = w.country(kMe);
@@ -448,5 +449,5 @@ TEST(NuclearOwnerTools, NoPlayerCommandReachesThem) {
   EXPECT_EQ(w.country(kMe).warheads, 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -81,5 +81,5 @@ TEST(NuclearRealWorld, AProgrammeRunsThroughTheTickAndAStrikeReadsBack) {
   EXPECT_EQ(reread.state.provinces[static_cast<std::size_t>(riyadh)].population, 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -337,5 +337,5 @@ TEST(NuclearStrike, PeopleKilledReadInThousandsAndMillions) {
     EXPECT_EQ(NuclearSystem::peopleAr(c.count), c.text) << c.count;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -49,15 +49,23 @@ TEST(StrikeEffects, BuildingsAreWalkedMostExpensiveFirst) {
   using B = BuildingType;
   const Case cases[] = {
       // Railway 2000 (d = 3) before highways 500 (d = 1.5).
-      {"a little damage stays in the dearest", {{B::highways, 1, 1}, {B::railway, 1, 1}}, 1, "سكة حديد -33%",
+      {"a little damage stays in the dearest",
+       {{B::highways, 1, 1}, {B::railway, 1, 1}},
+       1,
+       "سكة حديد -33%",
        {1, 1 - 1.0 / 3}},
-      {"damage spills over", {{B::highways, 1, 1}, {B::railway, 1, 1}}, 5, "سكة حديد -100%، طرق سريعة -100%",
+      {"damage spills over",
+       {{B::highways, 1, 1}, {B::railway, 1, 1}},
+       5,
+       "سكة حديد -100%، طرق سريعة -100%",
        {0, 0}},
       // Bunkers at level 3 give 0.9 hardening, counted as 0.6.
       {"hardening is capped", {{B::railway, 1, 1}, {B::bunkers, 3, 1}}, 1, "سكة حديد -13%", {1 - 0.4 / 3, 1}},
       {"three lines at most",
        {{B::highways, 1, 1}, {B::railway, 1, 1}, {B::port, 1, 1}, {B::airport, 1, 1}},
-       100, "مطار دولي -100%، ميناء تجاري -100%، سكة حديد -100%", {0, 0, 0, 0}},
+       100,
+       "مطار دولي -100%، ميناء تجاري -100%، سكة حديد -100%",
+       {0, 0, 0, 0}},
       {"ruins take nothing more", {{B::railway, 1, 0}}, 10, "أضرار طفيفة", {0}},
       {"nothing of the kind", {{B::bunkers, 1, 1}}, 10, "لا توجد منشآت من هذا النوع", {1}},
   };
@@ -131,19 +139,21 @@ TEST(StrikeEffects, AirDefenceStrikesDestroyBatteriesThenBuildings) {
 TEST(StrikeEffects, AHitAirBaseGroundsItsAircraft) {
   EffectsWorld w;
   w.build(BuildingType::airBase);  // 2500: d = 3.5
-  w.sim.state.airWings.emplace_back(40, kEnemy, kTarget, AirMission::defend, UnitMap{{UnitType::fighterGen4, 20}});
+  w.sim.state.airWings.emplace_back(40, kEnemy, kTarget, AirMission::defend,
+                                    UnitMap{{UnitType::fighterGen4, 20}});
   w.sim.state.airWings.emplace_back(41, kMe, kTarget, AirMission::support, UnitMap{{UnitType::bomber, 9}});
   w.sim.state.airWings.back().readiness = 0.3;
-  w.sim.state.airWings.emplace_back(42, kEnemy, province::balNorth, AirMission::defend, UnitMap{{UnitType::bomber, 9}});
+  w.sim.state.airWings.emplace_back(42, kEnemy, province::balNorth, AirMission::defend,
+                                    UnitMap{{UnitType::bomber, 9}});
 
   EXPECT_EQ(w.hit(StrikeTarget::airBase, 3.5 * 0.5), "قاعدة جوية -50%");
   EXPECT_DOUBLE_EQ(w.condition(BuildingType::airBase), 0.5);
   const std::vector<AirWing>& wings = w.sim.state.airWings;
   EXPECT_EQ(wings[0].count(UnitType::fighterGen4), 18);  // floor(20 x 0.5 x 0.2) = 2 lost
   EXPECT_DOUBLE_EQ(wings[0].readiness, 0.75);
-  EXPECT_EQ(wings[1].count(UnitType::bomber), 9);     // every owner's wing is hit, floor(0.9) = 0
-  EXPECT_DOUBLE_EQ(wings[1].readiness, 0.2);          // not below 0.2
-  EXPECT_EQ(wings[2].count(UnitType::bomber), 9);     // based elsewhere
+  EXPECT_EQ(wings[1].count(UnitType::bomber), 9);  // every owner's wing is hit, floor(0.9) = 0
+  EXPECT_DOUBLE_EQ(wings[1].readiness, 0.2);       // not below 0.2
+  EXPECT_EQ(wings[2].count(UnitType::bomber), 9);  // based elsewhere
 }
 
 TEST(StrikeEffects, KindsOfBuildingsAndTargetCounts) {
@@ -160,7 +170,8 @@ TEST(StrikeEffects, KindsOfBuildingsAndTargetCounts) {
                         Case{B::radar, K::airDefense, true}, Case{B::airDefenseSite, K::airDefense, true},
                         Case{B::missileSilo, K::airDefense, false}, Case{B::railway, K::infrastructure, true},
                         Case{B::railway, K::army, false}}) {
-    EXPECT_EQ(StrikeSystem::_matches(c.type, c.kind), c.matches) << enumText(c.type) << " " << enumText(c.kind);
+    EXPECT_EQ(StrikeSystem::_matches(c.type, c.kind), c.matches)
+        << enumText(c.type) << " " << enumText(c.kind);
   }
 
   EffectsWorld w;
@@ -174,5 +185,5 @@ TEST(StrikeEffects, KindsOfBuildingsAndTargetCounts) {
   EXPECT_EQ(w.sim.strikes().targetsOfKind(kTarget, K::energy), 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -32,7 +32,8 @@ struct StrikeWorld : CommandWorld {
   void build(int p, BuildingType type, std::int64_t level = 1) {
     s().provinces[static_cast<std::size_t>(p)].buildings.push_back(BuildingInstance{type, level, 1});
   }
-  StrikeResult fire(const UnitMap& weapons, int target = kTarget, StrikeTarget kind = StrikeTarget::military) {
+  StrikeResult fire(const UnitMap& weapons, int target = kTarget,
+                    StrikeTarget kind = StrikeTarget::military) {
     return sim.strikes().launch(kMe, target, weapons, kind);
   }
 };
@@ -52,13 +53,16 @@ TEST(StrikeLaunch, RefusalsSpendNothing) {
        },
        GameCommand::strike(kTarget, cruise, StrikeTarget::military, std::nullopt, 31), "القاعدة غير جاهزة"},
       {"another's fleet", [](StrikeWorld& w) { w.s().fleets.emplace_back(21, kEnemy, province::balCapital); },
-       GameCommand::strike(kTarget, cruise, StrikeTarget::military, std::nullopt, std::nullopt, 21), "الأسطول غير موجود"},
+       GameCommand::strike(kTarget, cruise, StrikeTarget::military, std::nullopt, std::nullopt, 21),
+       "الأسطول غير موجود"},
       {"a fleet under way",
-       [](StrikeWorld& w) { w.s().fleets.emplace_back(21, kMe, province::arvCape).sailTo = province::arvWest; },
+       [](StrikeWorld& w) {
+         w.s().fleets.emplace_back(21, kMe, province::arvCape).sailTo = province::arvWest;
+       },
        GameCommand::strike(kTarget, cruise, StrikeTarget::military, std::nullopt, std::nullopt, 21),
        "الأسطول يبحر الآن: يضرب حين يصل"},
-      {"land nobody holds", [](StrikeWorld&) {}, GameCommand::strike(province::frontier, cruise, StrikeTarget::military, std::nullopt),
-       "لا يوجد هدف"},
+      {"land nobody holds", [](StrikeWorld&) {},
+       GameCommand::strike(province::frontier, cruise, StrikeTarget::military, std::nullopt), "لا يوجد هدف"},
       {"land we sold",
        [](StrikeWorld& w) {
          ProvinceState& p = w.s().provinces[province::balNorth];
@@ -67,13 +71,16 @@ TEST(StrikeLaunch, RefusalsSpendNothing) {
        },
        GameCommand::strike(province::balNorth, cruise, StrikeTarget::military, std::nullopt),
        "بعتَ هذه الأرض: لا تستطيع ضربها أو احتلالها قبل مرور 5 أيام حقيقية على البيع"},
-      {"a country at peace", [](StrikeWorld&) {}, GameCommand::strike(province::kesCapital, cruise, StrikeTarget::military, std::nullopt),
+      {"a country at peace", [](StrikeWorld&) {},
+       GameCommand::strike(province::kesCapital, cruise, StrikeTarget::military, std::nullopt),
        "يجب أن تكون في حرب مع كستريا"},
-      {"no weapons in the depot", [](StrikeWorld&) {}, GameCommand::strike(kTarget, cruise, StrikeTarget::military, std::nullopt),
+      {"no weapons in the depot", [](StrikeWorld&) {},
+       GameCommand::strike(kTarget, cruise, StrikeTarget::military, std::nullopt),
        "لا توجد أسلحة متاحة ضمن المدى"},
       {"mid-range missiles without a launch site",
        [](StrikeWorld& w) { w.country(kMe).depot.insertOrAssign(UnitType::mediumRangeBallistic, 4); },
-       GameCommand::strike(kTarget, UnitMap{{UnitType::mediumRangeBallistic, 4}}, StrikeTarget::military, std::nullopt),
+       GameCommand::strike(kTarget, UnitMap{{UnitType::mediumRangeBallistic, 4}}, StrikeTarget::military,
+                           std::nullopt),
        "لا توجد أسلحة متاحة ضمن المدى"},
   };
   for (const Case& c : cases) {
@@ -92,7 +99,7 @@ TEST(StrikeLaunch, LayersSpendStocksAndDrawOncePerAttempt) {
     UnitMap weapons;
     std::int64_t launched;
     std::uint64_t draws;
-    std::int64_t abmLeft;          // the defender's depot afterwards
+    std::int64_t abmLeft;  // the defender's depot afterwards
     std::int64_t interceptorLeft;
   };
   auto shieldInDepot = [](StrikeWorld& w) {
@@ -109,7 +116,11 @@ TEST(StrikeLaunch, LayersSpendStocksAndDrawOncePerAttempt) {
          silo(w);
          w.country(kEnemy).depot.insertOrAssign(UnitType::interceptor, 3);
        },
-       {{UnitType::mediumRangeBallistic, 4}}, 4, 3, 0, 0},
+       {{UnitType::mediumRangeBallistic, 4}},
+       4,
+       3,
+       0,
+       0},
       // Shield buildings give floor(2 x 1) free shots, spent before the 3 in stock.
       {"free shots first",
        [&](StrikeWorld& w) {
@@ -117,10 +128,18 @@ TEST(StrikeLaunch, LayersSpendStocksAndDrawOncePerAttempt) {
          w.build(kTarget, BuildingType::missileDefenseSite);
          w.country(kEnemy).depot.insertOrAssign(UnitType::abmInterceptor, 3);
        },
-       {{UnitType::mediumRangeBallistic, 4}}, 4, 4, 1, 0},
+       {{UnitType::mediumRangeBallistic, 4}},
+       4,
+       4,
+       1,
+       0},
       {"more requested than held",
        [](StrikeWorld& w) { w.country(kMe).depot.insertOrAssign(UnitType::cruiseMissile, 3); },
-       {{UnitType::cruiseMissile, 9}, {UnitType::combatDrone, 0}}, 3, 0, 0, 0},
+       {{UnitType::cruiseMissile, 9}, {UnitType::combatDrone, 0}},
+       3,
+       0,
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,8 +197,8 @@ TEST(StrikeLaunch, ASalvoReportsNotifiesAndCounts) {
   w.country(kMe).depot.insertOrAssign(UnitType::cruiseMissile, 39);
   const double relation = w.s().relation(kMe, kEnemy);
 
-  const StrikeResult r = w.sim.strikes().launch(kMe, kTarget, {{UnitType::cruiseMissile, 19}},
-                                                StrikeTarget::industry, "المطار");
+  const StrikeResult r =
+      w.sim.strikes().launch(kMe, kTarget, {{UnitType::cruiseMissile, 19}}, StrikeTarget::industry, "المطار");
   EXPECT_EQ(r.text, "ضربة على المطار: أُطلق 19 واعتُرض 0 — لا توجد منشآت من هذا النوع");
   ASSERT_EQ(w.s().strikeReports.size(), 1u);
   const StrikeReport& report = w.s().strikeReports[0];
@@ -195,7 +214,8 @@ TEST(StrikeLaunch, ASalvoReportsNotifiesAndCounts) {
   SimNotice told(NoticeKind::war, r.text, {.province = kTarget});
   told.country = kMe;
   EXPECT_EQ(w.sim.notices[0], told);
-  SimNotice hit(NoticeKind::danger, "تعرضنا لضربة: " + r.text, {.province = kTarget, .pause = true, .alert = true});
+  SimNotice hit(NoticeKind::danger, "تعرضنا لضربة: " + r.text,
+                {.province = kTarget, .pause = true, .alert = true});
   hit.country = kEnemy;
   EXPECT_EQ(w.sim.notices[1], hit);
 
@@ -215,7 +235,8 @@ TEST(StrikeLaunch, AircraftFromADeckAreLostInProportionToTheInterceptions) {
                                            UnitMap{{UnitType::carrier, 1}});
   fleet.aircraft = {{UnitType::fighterGen4, 10}, {UnitType::loiteringMunition, 4}};
   // A heavy air-defence group over the target.
-  w.s().armies.emplace_back(90, kEnemy, "الدفاع", province::balNorth, UnitMap{{UnitType::longRangeAirDefense, 10}});
+  w.s().armies.emplace_back(90, kEnemy, "الدفاع", province::balNorth,
+                            UnitMap{{UnitType::longRangeAirDefense, 10}});
   w.sim.index.rebuild();
 
   const StrikeResult r = w.sim.strikes().launch(
@@ -235,12 +256,16 @@ TEST(StrikeLaunch, AircraftFromADeckAreLostInProportionToTheInterceptions) {
 
 TEST(StrikeLaunch, CruiseMissilesFromAFleetNeedAWarshipThatFiresThem) {
   StrikeWorld w;
-  w.s().fleets.emplace_back(21, kMe, province::arvCape, FleetMission::patrol, UnitMap{{UnitType::nuclearSubmarine, 1}});
-  w.s().fleets.emplace_back(22, kMe, province::arvCape, FleetMission::patrol, UnitMap{{UnitType::frigate, 1}});
+  w.s().fleets.emplace_back(21, kMe, province::arvCape, FleetMission::patrol,
+                            UnitMap{{UnitType::nuclearSubmarine, 1}});
+  w.s().fleets.emplace_back(22, kMe, province::arvCape, FleetMission::patrol,
+                            UnitMap{{UnitType::frigate, 1}});
   w.country(kMe).depot.insertOrAssign(UnitType::cruiseMissile, 4);
   const UnitMap two{{UnitType::cruiseMissile, 2}};
-  EXPECT_EQ(w.sim.strikes().launch(kMe, kTarget, two, StrikeTarget::military, {}, std::nullopt, 22).launched, 0);
-  EXPECT_EQ(w.sim.strikes().launch(kMe, kTarget, two, StrikeTarget::military, {}, std::nullopt, 21).launched, 2);
+  EXPECT_EQ(w.sim.strikes().launch(kMe, kTarget, two, StrikeTarget::military, {}, std::nullopt, 22).launched,
+            0);
+  EXPECT_EQ(w.sim.strikes().launch(kMe, kTarget, two, StrikeTarget::military, {}, std::nullopt, 21).launched,
+            2);
   EXPECT_EQ(w.country(kMe).depotCount(UnitType::cruiseMissile), 2);
 }
 
@@ -263,7 +288,8 @@ TEST(StrikeLaunch, LaunchPointsFromLandBasesAndFleets) {
   EXPECT_TRUE(strikes.inRange(kMe, kTarget, UnitType::mediumRangeBallistic));
 
   // A nuclear submarine alone is no launch point; a destroyer is, 800 km nearer.
-  w.s().fleets.emplace_back(21, kMe, province::balDelta, FleetMission::patrol, UnitMap{{UnitType::nuclearSubmarine, 1}});
+  w.s().fleets.emplace_back(21, kMe, province::balDelta, FleetMission::patrol,
+                            UnitMap{{UnitType::nuclearSubmarine, 1}});
   EXPECT_DOUBLE_EQ(strikes.launchPoint(kMe, kTarget, false).km, nearest);
   w.s().fleets[0].add(UnitType::destroyer, 1);
   const LaunchPoint sea = strikes.launchPoint(kMe, kTarget, false);
@@ -287,7 +313,8 @@ TEST(StrikeLaunch, DefenceScoresAndLevels) {
   EXPECT_EQ(strikes.defenseScore(kEnemy, kTarget), 0);
 
   // One long-range battery in the province: 12 x 2.2; an ally's counts, a stranger's does not.
-  w.s().armies.emplace_back(90, country::kestria, "دفاع", kTarget, UnitMap{{UnitType::longRangeAirDefense, 1}});
+  w.s().armies.emplace_back(90, country::kestria, "دفاع", kTarget,
+                            UnitMap{{UnitType::longRangeAirDefense, 1}});
   w.sim.index.rebuild();
   EXPECT_EQ(strikes.defenseScore(kEnemy, kTarget), 0);
   for (Army& a : w.s().armies)
@@ -301,11 +328,12 @@ TEST(StrikeLaunch, DefenceScoresAndLevels) {
   EXPECT_EQ(strikes.defenseLevel(kTarget).first, "دفاع جوي كثيف");
   EXPECT_NEAR(strikes.defenseLevel(kTarget).second, scaled / (6 + scaled), 1e-12);
   // An operation's suppression lowers it.
-  w.s().militaryOps.emplace_back(5, kMe, kEnemy, kTarget, Doctrine::blitz, "x", 0, std::vector<std::int64_t>{},
-                                 std::vector<std::int64_t>{}, std::vector<std::int64_t>{}, UnitMap{});
+  w.s().militaryOps.emplace_back(5, kMe, kEnemy, kTarget, Doctrine::blitz, "x", 0,
+                                 std::vector<std::int64_t>{}, std::vector<std::int64_t>{},
+                                 std::vector<std::int64_t>{}, UnitMap{});
   w.s().militaryOps[0].suppression = 0.5;
   EXPECT_NEAR(strikes.defenseScore(kEnemy, kTarget), scaled * 0.5, 1e-9);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -62,10 +62,11 @@ Campaign runCampaign() {
   sim.index.rebuild();
 
   c.results.push_back(sim.commands().apply(c.defender, GameCommand::defSpread));
-  c.results.push_back(sim.commands().apply(
-      c.attacker, GameCommand::strike(c.target, UnitMap{{UnitType::cruiseMissile, 25}}, StrikeTarget::military,
-                                      std::nullopt)));
-  c.results.push_back(sim.commands().apply(c.attacker, GameCommand::raid(raiders, c.target, RaidKind::airDefense)));
+  c.results.push_back(
+      sim.commands().apply(c.attacker, GameCommand::strike(c.target, UnitMap{{UnitType::cruiseMissile, 25}},
+                                                           StrikeTarget::military, std::nullopt)));
+  c.results.push_back(
+      sim.commands().apply(c.attacker, GameCommand::raid(raiders, c.target, RaidKind::airDefense)));
   for (int day = 0; day < 14; ++day) sim.tick();
   return c;
 }
@@ -93,5 +94,5 @@ TEST(StrikeRealWorld, AWarOfSalvosSitesRaidsAndAirRaids) {
   EXPECT_EQ(writeJson(again.sim->state.toJson()), writeJson(s.toJson()));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -82,8 +82,8 @@ TEST(DynastyCalendarRealWorld, TheAssemblyCrownsTheKhanEvenWhenAPlayerLeadsTheSt
   World1200 w("MON");
   const int mon = w.code("MON");
   const int ker = w.code("KER");
-  const std::int64_t kerArmies = std::count_if(w.s().armies.begin(), w.s().armies.end(),
-                                               [&](const Army& a) { return a.owner == ker; });
+  const std::int64_t kerArmies =
+      std::count_if(w.s().armies.begin(), w.s().armies.end(), [&](const Army& a) { return a.owner == ker; });
   const double treasury = w.s().countries[static_cast<std::size_t>(mon)].treasury;
   const double gdp = w.s().countries[static_cast<std::size_t>(mon)].gdp;
   w.s().day = dayOf(1206, 3, 1);
@@ -139,7 +139,7 @@ TEST(DynastyCalendarRealWorld, TheClansStopWhenTheGreatKhanIsGone) {
   EXPECT_EQ(w.s().medievalState.calendarDone.back(), "clans1208") << "marked all the same";
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik
 
 namespace dravik {
@@ -196,5 +196,5 @@ TEST(DynastyCatalogue, APlayedRealmInCrisisGetsTheEventAndItsChoiceEndsTheCrisis
   EXPECT_TRUE(s.pendingEvents.empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

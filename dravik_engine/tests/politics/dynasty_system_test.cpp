@@ -55,10 +55,9 @@ TEST(DynastyDeath, ChanceFollowsTheAgeBands) {
     double chance;
   };
   const std::vector<Case> cases = {
-      {20, false, 0.0008}, {34, false, 0.0008}, {35, false, 0.002},  {49, false, 0.002},
-      {50, false, 0.005},  {59, false, 0.005},  {60, false, 0.012},  {69, false, 0.012},
-      {70, false, 0.025},  {79, false, 0.025},  {80, false, 0.05},   {97, false, 0.05},
-      {80, true, 0.065},   {34, true, 0.00104},
+      {20, false, 0.0008}, {34, false, 0.0008}, {35, false, 0.002}, {49, false, 0.002},  {50, false, 0.005},
+      {59, false, 0.005},  {60, false, 0.012},  {69, false, 0.012}, {70, false, 0.025},  {79, false, 0.025},
+      {80, false, 0.05},   {97, false, 0.05},   {80, true, 0.065},  {34, true, 0.00104},
   };
   for (const Case& k : cases) {
     EXPECT_NEAR(DynastySystem::deathChance(k.age, k.war), k.chance, 1e-12) << k.age << " war " << k.war;
@@ -73,11 +72,7 @@ TEST(DynastyDeath, AnHeirSucceedsWithARegencyOnlyWhenAChild) {
     double stabilityAfter;
   };
   const std::vector<Case> cases = {
-      {16, 50, -1, 46},
-      {30, 50, -1, 46},
-      {15, 50, 365, 40},
-      {0, 50, 16 * 365, 40},
-      {3, 3, 13 * 365, 0},
+      {16, 50, -1, 46}, {30, 50, -1, 46}, {15, 50, 365, 40}, {0, 50, 16 * 365, 40}, {3, 3, 13 * 365, 0},
   };
   for (const Case& k : cases) {
     Court w;
@@ -98,7 +93,8 @@ TEST(DynastyDeath, AnHeirSucceedsWithARegencyOnlyWhenAChild) {
     if (k.regencyDays < 0) {
       EXPECT_EQ(title, "مات الملك فلان، واعتلى مراد العرش");
     } else {
-      EXPECT_EQ(title, "مات الملك فلان، وابنه مراد طفل في " + std::to_string(k.heirAge) + " من عمره: وصيّ يحكم باسمه");
+      EXPECT_EQ(title, "مات الملك فلان، وابنه مراد طفل في " + std::to_string(k.heirAge) +
+                           " من عمره: وصيّ يحكم باسمه");
     }
   }
 }
@@ -125,8 +121,8 @@ TEST(DynastyDeath, WithoutAnHeirTheThroneFallsIntoACrisis) {
   ASSERT_EQ(c.tempModifiers.size(), 2u);
   EXPECT_EQ(c.tempModifiers[0].key, "taxEfficiency");
   EXPECT_EQ(c.tempModifiers[1].until, h.crisisUntil);
-  EXPECT_EQ(w.s().news.back().bodyAr,
-            "الأمراء يتنازعون التاج والأقاليم تضطرب. و" + w.s().nameOf(fk::sondra) + " تطالب بالتاج بحق المصاهرة.");
+  EXPECT_EQ(w.s().news.back().bodyAr, "الأمراء يتنازعون التاج والأقاليم تضطرب. و" + w.s().nameOf(fk::sondra) +
+                                          " تطالب بالتاج بحق المصاهرة.");
 }
 
 TEST(DynastyCrisis, TheClaimantIsTheFriendliestLivingSpouseNotInCrisis) {
@@ -162,10 +158,8 @@ TEST(DynastyCrisis, TheRulersChoiceShortensTheCrisis) {
     std::int64_t claimant;
   };
   const std::vector<Case> cases = {
-      {{"strong"}, 1130, -1},
-      {{"council"}, 1190, fk::sondra},
-      {{"sword"}, 1145, -1},
-      {{"strong", "council"}, 1130, -1},
+      {{"strong"}, 1130, -1},       {{"council"}, 1190, fk::sondra},
+      {{"sword"}, 1145, -1},        {{"strong", "council"}, 1130, -1},
       {{"flee"}, 1300, fk::sondra},
   };
   for (const Case& k : cases) {
@@ -218,7 +212,8 @@ TEST(DynastyCrisis, ItEndsTheDayAfterItsLastDayInAUnionOrANewHouse) {
     EXPECT_EQ(h.crisisUntil, -1) << k.name;
     EXPECT_EQ(h.claimant, -1) << k.name;
     EXPECT_NE(h.ruler, "مجلس الأمراء") << k.name;
-    EXPECT_EQ(w.d().overlordOf(fk::baltar), k.union_ ? std::optional<int>(fk::sondra) : std::optional<int>(fk::varen))
+    EXPECT_EQ(w.d().overlordOf(fk::baltar),
+              k.union_ ? std::optional<int>(fk::sondra) : std::optional<int>(fk::varen))
         << k.name;
     const Treaty& first = *std::find_if(w.s().treaties.begin(), w.s().treaties.end(),
                                         [&](const Treaty& t) { return t.id == oldId; });
@@ -316,26 +311,30 @@ TEST(DynastyMarriage, BlockersInOrder) {
   };
   const std::vector<Case> cases = {
       {"to oneself", [](Court&) {}, fk::varen, fk::varen, "لا يمكن"},
-      {"to a dead realm", [](Court& w) { w.country(fk::kesh).alive = false; }, fk::varen, fk::kesh, "لا يمكن"},
-      {"without a house",
-       [](Court& w) { w.s().medievalState.houses = {}; }, fk::varen, fk::kesh, "لا بيت مالك هناك"},
+      {"to a dead realm", [](Court& w) { w.country(fk::kesh).alive = false; }, fk::varen, fk::kesh,
+       "لا يمكن"},
+      {"without a house", [](Court& w) { w.s().medievalState.houses = {}; }, fk::varen, fk::kesh,
+       "لا بيت مالك هناك"},
       {"already married",
-       [](Court& w) { w.s().medievalState.marriages.push_back({fk::kesh, fk::varen, 1, "زواج"}); }, fk::varen,
-       fk::kesh, "بين البيتين مصاهرة قائمة"},
+       [](Court& w) {
+         w.s().medievalState.marriages.push_back({fk::kesh, fk::varen, 1, "زواج"});
+       },
+       fk::varen, fk::kesh, "بين البيتين مصاهرة قائمة"},
       {"three spouses",
        [](Court& w) {
-         for (int i = 0; i < 3; ++i) w.s().medievalState.marriages.push_back({fk::varen, fk::sondra, 1, "زواج"});
+         for (int i = 0; i < 3; ++i)
+           w.s().medievalState.marriages.push_back({fk::varen, fk::sondra, 1, "زواج"});
        },
        fk::varen, fk::kesh, "بيتك مرتبط بثلاث مصاهرات: يكفي"},
       {"three spouses may still accept",
        [](Court& w) {
-         for (int i = 0; i < 3; ++i) w.s().medievalState.marriages.push_back({fk::kesh, fk::sondra, 1, "زواج"});
+         for (int i = 0; i < 3; ++i)
+           w.s().medievalState.marriages.push_back({fk::kesh, fk::sondra, 1, "زواج"});
        },
        fk::varen, fk::kesh, std::nullopt},
       {"relation of 0", [](Court&) {}, fk::varen, fk::kesh, std::nullopt},
-      {"relation below 0",
-       [](Court& w) { w.s().setRelation(fk::varen, fk::kesh, -0.1); }, fk::varen, fk::kesh,
-       "العلاقات سيئة: حسّنها أولاً"},
+      {"relation below 0", [](Court& w) { w.s().setRelation(fk::varen, fk::kesh, -0.1); }, fk::varen,
+       fk::kesh, "العلاقات سيئة: حسّنها أولاً"},
   };
   for (const Case& k : cases) {
     Court w;
@@ -367,7 +366,8 @@ TEST(DynastyMarriage, AWeddingBindsTheHouses) {
   ASSERT_EQ(w.s().medievalState.marriages.size(), 1u);
   const RoyalMarriage& m = w.s().medievalState.marriages[0];
   EXPECT_EQ(m.day, 77);
-  EXPECT_EQ(m.text, "زواج بين بيت بيت 0 في " + w.s().nameOf(fk::varen) + " وبيت بيت 2 في " + w.s().nameOf(fk::baltar));
+  EXPECT_EQ(m.text, "زواج بين بيت بيت 0 في " + w.s().nameOf(fk::varen) + " وبيت بيت 2 في " +
+                        w.s().nameOf(fk::baltar));
   EXPECT_DOUBLE_EQ(w.s().relation(fk::varen, fk::baltar), 25);
   EXPECT_DOUBLE_EQ(w.country(fk::baltar).prestige, 3);
   EXPECT_DOUBLE_EQ(w.country(fk::varen).stability, 53);
@@ -472,7 +472,7 @@ TEST(DynastyDaily, MonthlyStepsRunOnTheFirstAndSkipTheDead) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik
 
 namespace dravik {
@@ -570,7 +570,7 @@ TEST(DynastyFealty, AStrongVassalRebelsOnTheFirstOfJanuary) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik
 
 namespace dravik {
@@ -593,7 +593,7 @@ TEST(DynastyDaily, ComputerWeddingsFallOnlyOnTheFirstOfEachQuarter) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik
 
 namespace dravik {
@@ -610,8 +610,8 @@ TEST(DynastyCommands, RefusedMarriagesLeaveTheWorldAsItWas) {
       {"at war", [](Court& w) { warOf(w.s(), {fk::varen}, {fk::kesh}); }, fk::kesh, "لا زواج بين متحاربين"},
       {"bad relations", [](Court& w) { w.s().setRelation(fk::varen, fk::kesh, -30); }, fk::kesh,
        "العلاقات سيئة: حسّنها أولاً"},
-      {"a realm without a house",
-       [](Court& w) { w.s().medievalState.houses.erase(fk::kesh); }, fk::kesh, "لا بيت مالك هناك"},
+      {"a realm without a house", [](Court& w) { w.s().medievalState.houses.erase(fk::kesh); }, fk::kesh,
+       "لا بيت مالك هناك"},
   };
   for (const Case& k : cases) {
     Court w;
@@ -637,7 +637,7 @@ TEST(DynastyCommands, CancellingFealtyInThe1200sIsARebellionOrAFreeing) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik
 
 namespace dravik {
@@ -667,5 +667,5 @@ TEST(DynastyDaily, VassalsRiseOnlyOnTheFirstOfJanuary) {
   EXPECT_TRUE(anyRebellion);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

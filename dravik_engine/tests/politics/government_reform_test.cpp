@@ -109,5 +109,5 @@ TEST_F(ReformFixture, NewFormsModifiersApplyAtOnceAndTheNewsTellsIt) {
   EXPECT_EQ(news.countries, std::vector<std::int64_t>{kCountry});
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

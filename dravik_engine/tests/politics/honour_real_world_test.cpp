@@ -40,7 +40,9 @@ TEST(HonourRealWorld, HonoursChangeHandsOnlyOnRecomputeDaysAndOnlyAmongPlayers) 
   bloc.members = {lead, joiners[1]};
   s.blocs.push_back(bloc);
 
-  const auto isJoiner = [&](std::int64_t c) { return std::find(joiners.begin(), joiners.end(), c) != joiners.end(); };
+  const auto isJoiner = [&](std::int64_t c) {
+    return std::find(joiners.begin(), joiners.end(), c) != joiners.end();
+  };
   HonourMap before = s.honours;
   int changes = 0;
   for (int day = 0; day < 60; ++day) {
@@ -73,8 +75,9 @@ TEST(HonourRealWorld, HonoursChangeHandsOnlyOnRecomputeDaysAndOnlyAmongPlayers) 
   for (const int c : joiners) {
     SCOPED_TRACE(s.nameOf(c));
     const std::vector<PlayerTitle> titles = titlesOf(*sim, c);
-    EXPECT_TRUE(std::is_sorted(titles.begin(), titles.end(),
-                               [](const PlayerTitle& a, const PlayerTitle& b) { return a.weight > b.weight; }));
+    EXPECT_TRUE(std::is_sorted(titles.begin(), titles.end(), [](const PlayerTitle& a, const PlayerTitle& b) {
+      return a.weight > b.weight;
+    }));
     std::vector<std::string> ids;
     for (const PlayerTitle& t : titles) ids.push_back(t.id);
     for (const Honour& h : sim->honours().honoursOf(c))

@@ -209,7 +209,8 @@ TEST(HonourSystem, EachHonourGoesToTheLeaderInItsOwnMeasure) {
        }},
       {"builder",
        [](RoundWorld& w) {
-         w.sim.state.provinces[p::kesMarsh].buildings = {{BuildingType::oilField, 3}, {BuildingType::oilField, 2}};
+         w.sim.state.provinces[p::kesMarsh].buildings = {{BuildingType::oilField, 3},
+                                                         {BuildingType::oilField, 2}};
          w.sim.state.provinces[p::arvWest].buildings = {{BuildingType::oilField, 4}};
          // Built in a province Arvand occupies but does not own: not Arvand's.
          w.sim.state.provinces[p::sunWest].buildings = {{BuildingType::oilField, 9}};
@@ -287,7 +288,8 @@ TEST(HonourSystem, EachHonourGoesToTheLeaderInItsOwnMeasure) {
        }},
       {"press",
        [](RoundWorld& w) {
-         w.sim.state.pressPosts = {{.id = 1, .c = c::kestria}, {.id = 2, .c = c::kestria}, {.id = 3, .c = c::arvand}};
+         w.sim.state.pressPosts = {
+             {.id = 1, .c = c::kestria}, {.id = 2, .c = c::kestria}, {.id = 3, .c = c::arvand}};
        }},
       {"ops",
        [](RoundWorld& w) {
@@ -303,7 +305,8 @@ TEST(HonourSystem, EachHonourGoesToTheLeaderInItsOwnMeasure) {
 }
 
 TEST(HonourSystem, LoyalNeedsThreeTreatiesAndNoBreach) {
-  const std::string breach = "grv_" + std::to_string(c::sundar) + "_" + std::to_string(c::kestria) + "_breach";
+  const std::string breach =
+      "grv_" + std::to_string(c::sundar) + "_" + std::to_string(c::kestria) + "_breach";
   struct Case {
     int treaties;
     std::string grievance;
@@ -314,9 +317,11 @@ TEST(HonourSystem, LoyalNeedsThreeTreatiesAndNoBreach) {
       {2, "", -1, c::kestria},
       {3, "", c::kestria, c::kestria},
       {3, breach, -1, c::kestria},
-      {3, "grv_" + std::to_string(c::sundar) + "_" + std::to_string(c::kestria) + "_attack", c::kestria, c::kestria},
+      {3, "grv_" + std::to_string(c::sundar) + "_" + std::to_string(c::kestria) + "_attack", c::kestria,
+       c::kestria},
       // Kestria the victim of a breach, not its author.
-      {3, "grv_" + std::to_string(c::kestria) + "_" + std::to_string(c::sundar) + "_breach", c::kestria, c::kestria},
+      {3, "grv_" + std::to_string(c::kestria) + "_" + std::to_string(c::sundar) + "_breach", c::kestria,
+       c::kestria},
       {3, "grv_1" + std::to_string(c::kestria) + "_breach", c::kestria, c::kestria},
   };
   for (const Case& k : cases) {
@@ -438,8 +443,8 @@ TEST(HonourSystem, AGoodsLargestProducerWhenAPlayerIsFirstInItsUnion) {
 TEST(HonourSystem, HonoursOfAreByWeightThenAwardOrderAndSkipUnknownIds) {
   RoundWorld w;
   w.sim.state.honours.insertOrAssign(
-      c::arvand, std::vector<std::string>{"seas", "skies", "king_unobtainium", "press", "king_oil", "nonsense", "king_",
-                                          "blocking"});
+      c::arvand, std::vector<std::string>{"seas", "skies", "king_unobtainium", "press", "king_oil",
+                                          "nonsense", "king_", "blocking"});
   std::vector<std::string> ids;
   for (const Honour& h : w.sim.honours().honoursOf(c::arvand)) ids.push_back(h.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"blocking", "seas", "skies", "king_oil", "press"}));
@@ -448,7 +453,8 @@ TEST(HonourSystem, HonoursOfAreByWeightThenAwardOrderAndSkipUnknownIds) {
 
   // In one recompute a country leading in both lists "seas" first.
   RoundWorld both;
-  both.sim.state.fleets.emplace_back(1, c::kestria, p::kesMarsh, FleetMission::patrol, UnitMap{{UnitType::frigate, 1}});
+  both.sim.state.fleets.emplace_back(1, c::kestria, p::kesMarsh, FleetMission::patrol,
+                                     UnitMap{{UnitType::frigate, 1}});
   both.sim.state.airWings.emplace_back(2, c::kestria, p::kesCapital, AirMission::support,
                                        UnitMap{{UnitType::fighterGen4, 1}});
   both.sim.honours().recompute();
@@ -498,9 +504,13 @@ TEST(HonourSystem, TitlesOfTheRunningWorldCarryTheHonours) {
   s.honours.insertOrAssign(c::arvand, std::vector<std::string>{"press", "blocking", "king_oil"});
   std::vector<std::pair<std::string, int>> titles;
   for (const PlayerTitle& t : titlesOf(w.sim, c::arvand)) titles.emplace_back(t.id, t.weight);
-  EXPECT_EQ(titles, (std::vector<std::pair<std::string, int>>{
-                        {"permanent", 90}, {"blocking", 85}, {"bloc", 80}, {"conqueror", 73}, {"battles", 63},
-                        {"king_oil", 49}, {"press", 40}}));
+  EXPECT_EQ(titles, (std::vector<std::pair<std::string, int>>{{"permanent", 90},
+                                                              {"blocking", 85},
+                                                              {"bloc", 80},
+                                                              {"conqueror", 73},
+                                                              {"battles", 63},
+                                                              {"king_oil", 49},
+                                                              {"press", 40}}));
   EXPECT_EQ(topTitleOf(w.sim, c::arvand)->id, "permanent");
   EXPECT_EQ(titlesOf(w.sim, c::arvand)[1],
             (PlayerTitle{"blocking", "👑", "زعيم التكتل الأقوى", "يقود أقوى تكتل في العالم", 85}));

@@ -83,7 +83,8 @@ TEST(LeaderNames, ANewLeaderIsNeverTheOneReplaced) {
   for (std::uint64_t seed = 1; seed < 5000 && !lastFamily; ++seed) {
     GameRng probe(seed);
     probe.nextInt(static_cast<std::int64_t>(pool.first.size()));
-    if (probe.nextInt(static_cast<std::int64_t>(pool.family.size())) == static_cast<std::int64_t>(pool.family.size()) - 1)
+    if (probe.nextInt(static_cast<std::int64_t>(pool.family.size())) ==
+        static_cast<std::int64_t>(pool.family.size()) - 1)
       lastFamily = seed;
   }
   ASSERT_NE(lastFamily, 0u);
@@ -91,11 +92,13 @@ TEST(LeaderNames, ANewLeaderIsNeverTheOneReplaced) {
     for (bool military : {false, true}) {
       SCOPED_TRACE(std::to_string(seed) + (military ? " military" : ""));
       GameRng probe(seed);
-      const auto first = pool.first[static_cast<std::size_t>(probe.nextInt(static_cast<std::int64_t>(pool.first.size())))];
+      const auto first =
+          pool.first[static_cast<std::size_t>(probe.nextInt(static_cast<std::int64_t>(pool.first.size())))];
       const auto f = static_cast<std::size_t>(probe.nextInt(static_cast<std::int64_t>(pool.family.size())));
       const std::string prefix = military ? "الجنرال " : "";
       const std::string drawn = prefix + std::string(first) + " " + std::string(pool.family[f]);
-      const std::string next = prefix + std::string(first) + " " + std::string(pool.family[(f + 1) % pool.family.size()]);
+      const std::string next =
+          prefix + std::string(first) + " " + std::string(pool.family[(f + 1) % pool.family.size()]);
 
       GameRng rng(seed);
       EXPECT_EQ(leaderNameFor(egypt, rng, military, drawn), next);
@@ -137,5 +140,5 @@ TEST(LeaderTitles, FollowTheFormOfGovernment) {
   for (const auto& [government, title] : cases) EXPECT_EQ(leaderTitle(government), title) << government;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

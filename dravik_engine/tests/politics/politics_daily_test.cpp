@@ -369,5 +369,5 @@ TEST(PoliticsInfluence, ShortTextCountsTheDaysToWait) {
       "يوماً من أيام اللعبة");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

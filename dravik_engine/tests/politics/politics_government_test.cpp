@@ -570,10 +570,11 @@ TEST(PoliticsBudget, TheMinimumReadIsTheOneACommandClampsTo) {
   for (BudgetLine line : allValues<BudgetLine>()) {
     test::CommandWorld w;
     ASSERT_TRUE(w.run(fc::arvand, GameCommand::budget(line, 0)).ok);
-    EXPECT_EQ(w.country(fc::arvand).budget.valueOr(line, -1), PoliticsSystem::budgetMinimum(line)) << toName(line);
+    EXPECT_EQ(w.country(fc::arvand).budget.valueOr(line, -1), PoliticsSystem::budgetMinimum(line))
+        << toName(line);
     EXPECT_GT(PoliticsSystem::budgetMinimum(line), 0) << toName(line);
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

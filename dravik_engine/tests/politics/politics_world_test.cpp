@@ -55,5 +55,5 @@ TEST(PoliticsRealAtlas, FourHundredDaysKeepTheFiguresInTheirBands) {
   for (const ProvinceState& p : s.provinces) ASSERT_TRUE(p.unrest >= 0 && p.unrest <= 100) << p.index;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

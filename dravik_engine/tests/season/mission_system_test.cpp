@@ -34,11 +34,11 @@ std::vector<std::string> idsOf(const std::vector<MissionDef>& rows) {
 TEST(MissionSystem, TheTables) {
   const std::vector<MissionDef>& weekly = MissionSystem::weeklyTable();
   const std::vector<MissionDef>& daily = MissionSystem::dailyTable();
-  EXPECT_EQ(idsOf(weekly), (std::vector<std::string>{"battles", "treaties", "growth", "build", "research", "land",
-                                                     "ops", "council", "happy"}));
+  EXPECT_EQ(idsOf(weekly), (std::vector<std::string>{"battles", "treaties", "growth", "build", "research",
+                                                     "land", "ops", "council", "happy"}));
   EXPECT_EQ(idsOf(daily), (std::vector<std::string>{"battles", "build", "research", "treaties", "land"}));
-  EXPECT_EQ(weekly[2], (MissionDef{"growth", "ارفع اقتصادك 5%", "ابنِ منشآت تنتج وتصدّر، وحافظ على الاستقرار", 5,
-                                   60, "trending_up"}));
+  EXPECT_EQ(weekly[2], (MissionDef{"growth", "ارفع اقتصادك 5%", "ابنِ منشآت تنتج وتصدّر، وحافظ على الاستقرار",
+                                   5, 60, "trending_up"}));
   EXPECT_EQ(daily[4], (MissionDef{"land", "اكسب إقليماً", "بالحرب أو من سوق الأراضي", 1, 20, "flag"}));
   double weeklyGold = 0, dailyGold = 0;
   for (const MissionDef& m : weekly) weeklyGold += static_cast<double>(m.gold);
@@ -53,8 +53,8 @@ TEST(MissionSystem, WeeksAndDaysFollowTheRoundsPace) {
     std::int64_t week, day;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const Case cases[] = {{10, 1008, 144}, {1440, 7, 1},  {2000, 6, 1},   {60, 168, 24},
-                        {0, 7, 1},       {-5, 7, 1},    {nan, 7, 1},    {1e-12, 3'650'000, 3'650'000}};
+  const Case cases[] = {{10, 1008, 144}, {1440, 7, 1}, {2000, 6, 1}, {60, 168, 24},
+                        {0, 7, 1},       {-5, 7, 1},   {nan, 7, 1},  {1e-12, 3'650'000, 3'650'000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mpd);
     Sim sim(fixtureState(), nullptr);
@@ -104,7 +104,7 @@ TEST(MissionSystem, TheChoiceDependsOnTheSeedAndTheIndexAlone) {
                                 std::numeric_limits<std::int64_t>::min(),
                                 std::numeric_limits<std::int64_t>::max(),
                                 std::numeric_limits<std::int64_t>::max() - 30};
-  const std::set<std::string> weeklyIds = {"battles", "treaties", "growth", "build", "research",
+  const std::set<std::string> weeklyIds = {"battles", "treaties", "growth",  "build", "research",
                                            "land",    "ops",      "council", "happy"};
   for (const std::int64_t seed : seeds) {
     SCOPED_TRACE(seed);
@@ -229,5 +229,5 @@ TEST(MissionSystem, CountersAndProgress) {
   EXPECT_EQ(sim.missions().measure(country::count, "land"), 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -23,11 +23,11 @@ TEST(RealTime, DayCountsAtTheRoundsMinutesPerDay) {
     int realDay, twoHours, truce, season24, illicit;
   };
   const Case cases[] = {
-      {0, 30, 2, 3, 2, 15},               // no real time: the offline fallbacks
-      {10, 144, 12, 18, 144, 2160},       // the common round
-      {7, 206, 18, 26, 206, 3086},        // 205.7, 17.1, 25.7: always up
-      {3, 480, 40, 60, 480, 7200},        // exact divisions stay exact
-      {2000, 1, 1, 1, 1, 11},             // a day longer than a real day still counts 1
+      {0, 30, 2, 3, 2, 15},          // no real time: the offline fallbacks
+      {10, 144, 12, 18, 144, 2160},  // the common round
+      {7, 206, 18, 26, 206, 3086},   // 205.7, 17.1, 25.7: always up
+      {3, 480, 40, 60, 480, 7200},   // exact divisions stay exact
+      {2000, 1, 1, 1, 1, 11},        // a day longer than a real day still counts 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mpd);
@@ -56,5 +56,5 @@ TEST(RealTime, TimeLeftUsesThePacedMinutes) {
   EXPECT_EQ(realtime::timeLeftText(round(10, 2), 7), "35 دقيقة");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -53,8 +53,10 @@ TEST(SeasonDaily, GoodDaysAndDaysWithoutTheCapital) {
       {"approval 60 and stability 55", [](SeasonWorld&) {}, 1, 0},
       {"approval 59.9", [](SeasonWorld& w) { w.country(c::arvand).approval = 59.9; }, 0, 0},
       {"stability 54.9", [](SeasonWorld& w) { w.country(c::arvand).stability = 54.9; }, 0, 0},
-      {"another holds the capital", [capital](SeasonWorld& w) { w.province(capital).occupier = c::kestria; }, 1, 1},
-      {"another owns the capital", [capital](SeasonWorld& w) { w.province(capital).owner = c::baltora; }, 1, 1},
+      {"another holds the capital", [capital](SeasonWorld& w) { w.province(capital).occupier = c::kestria; },
+       1, 1},
+      {"another owns the capital", [capital](SeasonWorld& w) { w.province(capital).owner = c::baltora; }, 1,
+       1},
       {"a dead country",
        [capital](SeasonWorld& w) {
          w.country(c::arvand).alive = false;
@@ -100,8 +102,9 @@ TEST(SeasonDaily, CapacityIsKeptAtTheSeasonMinimum) {
     BuildingCategory category;
     std::int64_t capacity;
   };
-  for (const Minimum& m : {Minimum{BuildingCategory::industry, 7}, Minimum{BuildingCategory::militaryIndustry, 5},
-                           Minimum{BuildingCategory::civil, 6}, Minimum{BuildingCategory::military, 9}}) {
+  for (const Minimum& m :
+       {Minimum{BuildingCategory::industry, 7}, Minimum{BuildingCategory::militaryIndustry, 5},
+        Minimum{BuildingCategory::civil, 6}, Minimum{BuildingCategory::military, 9}}) {
     EXPECT_EQ(me.capStart.valueOr(m.category, 0), m.capacity) << toName(m.category);
     EXPECT_EQ(me.capBase.valueOr(m.category, 0), m.capacity) << toName(m.category);
   }
@@ -130,7 +133,7 @@ TEST(SeasonRebuild, AskedByIndexItReadsTheLineItsKeyNames) {
     int country;
     double until;  // the day the line runs to
     bool rebuilding;
-  } cases[] = {{0, 100, true},    {7, 100, true},  {12, 99, false},
+  } cases[] = {{0, 100, true},   {7, 100, true},  {12, 99, false},
                {123, 250, true}, {-1, 100, true}, {2147483647, 101, true}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.country);
@@ -155,7 +158,9 @@ struct RebuildWorld : SeasonWorld {
     at.buildings.push_back({.type = type, .level = 1, .condition = condition});
     return at.buildings.edit().back();
   }
-  double condition(int province, std::size_t i = 0) { return this->province(province).buildings.at(i).condition; }
+  double condition(int province, std::size_t i = 0) {
+    return this->province(province).buildings.at(i).condition;
+  }
 };
 
 TEST(PostWarRebuild, BuildingsMendWhereTheRebuilderHoldsTheLandAndNoBattleIsFresh) {
@@ -169,11 +174,14 @@ TEST(PostWarRebuild, BuildingsMendWhereTheRebuilderHoldsTheLandAndNoBattleIsFres
       {"own land", [](RebuildWorld&) {}, p::arvWest, 0.5, 0.55},
       {"reaches 1 exactly", [](RebuildWorld&) {}, p::arvWest, 0.98, 1},
       {"whole stays whole", [](RebuildWorld&) {}, p::arvWest, 1, 1},
-      {"a battle 3 days ago", [](RebuildWorld& w) { w.province(p::arvWest).lastCombat = 97; }, p::arvWest, 0.5, 0.55},
-      {"a battle 2 days ago", [](RebuildWorld& w) { w.province(p::arvWest).lastCombat = 98; }, p::arvWest, 0.5, 0.5},
-      {"a battle today", [](RebuildWorld& w) { w.province(p::arvWest).lastCombat = 100; }, p::arvWest, 0.5, 0.5},
-      {"occupied land", [](RebuildWorld& w) { w.province(p::kesMarsh).occupier = c::arvand; }, p::kesMarsh, 0.5,
-       0.55},
+      {"a battle 3 days ago", [](RebuildWorld& w) { w.province(p::arvWest).lastCombat = 97; }, p::arvWest,
+       0.5, 0.55},
+      {"a battle 2 days ago", [](RebuildWorld& w) { w.province(p::arvWest).lastCombat = 98; }, p::arvWest,
+       0.5, 0.5},
+      {"a battle today", [](RebuildWorld& w) { w.province(p::arvWest).lastCombat = 100; }, p::arvWest, 0.5,
+       0.5},
+      {"occupied land", [](RebuildWorld& w) { w.province(p::kesMarsh).occupier = c::arvand; }, p::kesMarsh,
+       0.5, 0.55},
       {"own land held by the enemy", [](RebuildWorld& w) { w.province(p::arvWest).occupier = c::kestria; },
        p::arvWest, 0.5, 0.5},
       {"a country not rebuilding", [](RebuildWorld&) {}, p::kesMarsh, 0.5, 0.5},
@@ -228,7 +236,8 @@ TEST(PostWarRebuild, APeaceOpensEveryPartysWindowAndTellsThePlayer) {
   EXPECT_FALSE(s.stats.contains(SeasonSystem::rebuildKey(c::kestria))) << "a dead country opens none";
   EXPECT_TRUE(w.season().rebuilding(c::baltora));
   const std::string text =
-      "انتهت الحرب: بدأت إعادة الإعمار لمدة 72 ساعة حقيقية. المباني المتضررة تُصلَح بسرعة والبناء أسرع مرة ونصف";
+      "انتهت الحرب: بدأت إعادة الإعمار لمدة 72 ساعة حقيقية. المباني المتضررة تُصلَح بسرعة والبناء أسرع مرة "
+      "ونصف";
   const auto told = [&](int country) {
     return std::count_if(w.sim.notices.begin(), w.sim.notices.end(),
                          [&](const SimNotice& n) { return n.country == country && n.text == text; });
@@ -268,5 +277,5 @@ TEST(SeasonCounters, TreatiesAndOperationsCountOnlyForEnrolledCountries) {
   EXPECT_EQ(w.season().realDaysFor(6), 36);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

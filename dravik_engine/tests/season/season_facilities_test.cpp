@@ -135,18 +135,18 @@ TEST(SeasonFacilities, FarmlandByTerrainAndRiver) {
   };
   // One province of each terrain; the river ones gain 35%.
   const Case cases[] = {
-      {p::arvWest, 1.2},           // plains
-      {p::balSouth, 0.25},         // desert
-      {p::frontier, 0.4},          // mountains
+      {p::arvWest, 1.2},             // plains
+      {p::balSouth, 0.25},           // desert
+      {p::frontier, 0.4},            // mountains
       {p::arvHighland, 0.4 * 1.35},  // mountains with a river
-      {p::arvNorth, 0.8},          // hills
-      {p::arvForest, 0.8},         // forest
-      {p::balJungle, 0.7},         // jungle
-      {p::arvCape, 0.1},           // tundra
-      {p::balDelta, 1.4},          // wetlands
-      {p::kesMarsh, 1.4 * 1.35},   // wetlands with a river
-      {p::arvCapital, 0.3 * 1.35},  // urban with a river
-      {p::sunSouth, 1.2 * 1.35},   // plains with a river
+      {p::arvNorth, 0.8},            // hills
+      {p::arvForest, 0.8},           // forest
+      {p::balJungle, 0.7},           // jungle
+      {p::arvCape, 0.1},             // tundra
+      {p::balDelta, 1.4},            // wetlands
+      {p::kesMarsh, 1.4 * 1.35},     // wetlands with a river
+      {p::arvCapital, 0.3 * 1.35},   // urban with a river
+      {p::sunSouth, 1.2 * 1.35},     // plains with a river
   };
   for (const Case& k : cases) EXPECT_DOUBLE_EQ(w.season().farmOut(k.province), k.rating) << k.province;
 }
@@ -172,7 +172,8 @@ TEST(SeasonFacilities, FarmsPreferWetlandsAndRiverPlains) {
 TEST(SeasonFacilities, TheModernPlanReplacesTheOldBuildings) {
   FacilityWorld w;
   CountryState& arvand = w.sim.state.countries[c::arvand];
-  w.province(p::arvSteppe).buildings.push_back(BuildingInstance{.type = BuildingType::nuclearPlant, .level = 2});
+  w.province(p::arvSteppe)
+      .buildings.push_back(BuildingInstance{.type = BuildingType::nuclearPlant, .level = 2});
   arvand.construction.push_back(ConstructionProject{});
   w.season()._standardFacilities(c::arvand);
   EXPECT_EQ(w.total(c::arvand, BuildingType::nuclearPlant), 0);
@@ -182,19 +183,20 @@ TEST(SeasonFacilities, TheModernPlanReplacesTheOldBuildings) {
     BuildingType type;
     std::int64_t levels;
   };
-  const Row rows[] = {{BuildingType::farm, 8},          {BuildingType::livestock, 5},  {BuildingType::irrigation, 1},
-                      {BuildingType::foodProcessing, 1}, {BuildingType::granary, 1},    {BuildingType::fishingPort, 2},
-                      {BuildingType::gasPlant, 8},       {BuildingType::powerGrid, 1},  {BuildingType::quarry, 1},
-                      {BuildingType::refinery, 1},       {BuildingType::cementPlant, 1}, {BuildingType::pharmaFactory, 1},
-                      {BuildingType::textileFactory, 2}, {BuildingType::hospital, 4},   {BuildingType::university, 3},
-                      {BuildingType::housing, 3},        {BuildingType::airport, 1},    {BuildingType::highways, 1},
-                      {BuildingType::port, 1},           {BuildingType::railway, 0}};
+  const Row rows[] = {
+      {BuildingType::farm, 8},           {BuildingType::livestock, 5},   {BuildingType::irrigation, 1},
+      {BuildingType::foodProcessing, 1}, {BuildingType::granary, 1},     {BuildingType::fishingPort, 2},
+      {BuildingType::gasPlant, 8},       {BuildingType::powerGrid, 1},   {BuildingType::quarry, 1},
+      {BuildingType::refinery, 1},       {BuildingType::cementPlant, 1}, {BuildingType::pharmaFactory, 1},
+      {BuildingType::textileFactory, 2}, {BuildingType::hospital, 4},    {BuildingType::university, 3},
+      {BuildingType::housing, 3},        {BuildingType::airport, 1},     {BuildingType::highways, 1},
+      {BuildingType::port, 1},           {BuildingType::railway, 0}};
   for (const Row& r : rows) EXPECT_EQ(w.total(c::arvand, r.type), r.levels) << toName(r.type);
   // The fixture's provinces hold no deposits: the survey stands in for the mines.
   EXPECT_EQ(w.level(p::arvCapital, BuildingType::geologicalSurvey), 3);
   EXPECT_EQ(w.level(p::arvCapital, BuildingType::port), 1);
-  EXPECT_EQ(w.season().facilityLevels(c::arvand), 8 + 5 + 1 + 1 + 1 + 2 + 8 + 1 + 3 + 1 + 1 + 1 + 1 + 2 + 4 + 3 + 3 +
-                                                       1 + 1 + 1);
+  EXPECT_EQ(w.season().facilityLevels(c::arvand),
+            8 + 5 + 1 + 1 + 1 + 2 + 8 + 1 + 3 + 1 + 1 + 1 + 1 + 2 + 4 + 3 + 3 + 1 + 1 + 1);
 }
 
 TEST(SeasonFacilities, MinesGoOnTheRichestDeposits) {

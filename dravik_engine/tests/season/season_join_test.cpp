@@ -36,7 +36,8 @@ struct JoinWorld {
     sim.index.rebuild();
     // Each country's population is the sum of its provinces', as in a new world.
     for (const ProvinceState& province : s.provinces)
-      if (province.owner >= 0) s.countries[static_cast<std::size_t>(province.owner)].population += province.population;
+      if (province.owner >= 0)
+        s.countries[static_cast<std::size_t>(province.owner)].population += province.population;
   }
   GameState& s() { return sim.state; }
   CountryState& country(int i) { return sim.state.countries[static_cast<std::size_t>(i)]; }
@@ -75,7 +76,8 @@ TEST(SeasonJoin, TheModernLevelledStart) {
     s.stateLoans.push_back(loan);
   }
   std::vector<double> before;
-  for (const int i : w.sim.index.owned(c::arvand)) before.push_back(s.provinces[static_cast<std::size_t>(i)].population);
+  for (const int i : w.sim.index.owned(c::arvand))
+    before.push_back(s.provinces[static_cast<std::size_t>(i)].population);
   const double people = arvand.population;
 
   w.season().join(c::arvand, false);
@@ -101,7 +103,8 @@ TEST(SeasonJoin, TheModernLevelledStart) {
   EXPECT_EQ(arvand.influence, 120);
   EXPECT_EQ(arvand.budget.valueOr(BudgetLine::social, 0), 0.04);
   EXPECT_EQ(arvand.laws.valueOr("conscription", -1), 1);
-  for (const TechBranch branch : allValues<TechBranch>()) EXPECT_EQ(arvand.techLevel(branch), 2) << toName(branch);
+  for (const TechBranch branch : allValues<TechBranch>())
+    EXPECT_EQ(arvand.techLevel(branch), 2) << toName(branch);
   EXPECT_TRUE(arvand.research.empty());
   EXPECT_EQ(arvand.warheads, 0);
   EXPECT_EQ(arvand.stock[enumIndex(Good::munitions)], 400);
@@ -118,7 +121,8 @@ TEST(SeasonJoin, TheModernLevelledStart) {
   EXPECT_EQ(arvand.capProvinces, 7);
   // The plan and the force are in place.
   EXPECT_GT(w.season().facilityLevels(c::arvand), 40);
-  EXPECT_EQ(std::count_if(s.armies.begin(), s.armies.end(), [](const Army& a) { return a.owner == c::arvand; }), 3);
+  EXPECT_EQ(
+      std::count_if(s.armies.begin(), s.armies.end(), [](const Army& a) { return a.owner == c::arvand; }), 3);
 
   const SeasonRecord& record = w.record(c::arvand);
   EXPECT_EQ(record.joinDay, kJoinToday);
@@ -168,8 +172,8 @@ TEST(SeasonJoin, TheMedievalLevelledStart) {
   EXPECT_EQ(realm.tax, 0.16);
   for (const TechBranch branch : allValues<TechBranch>()) {
     const bool kept = branch == TechBranch::economy || branch == TechBranch::industry ||
-                      branch == TechBranch::agriculture || branch == TechBranch::land || branch == TechBranch::naval ||
-                      branch == TechBranch::society;
+                      branch == TechBranch::agriculture || branch == TechBranch::land ||
+                      branch == TechBranch::naval || branch == TechBranch::society;
     EXPECT_EQ(realm.techLevel(branch), kept ? 2 : 0) << toName(branch);
   }
   EXPECT_EQ(w.s().provinces[p::arvCapital].infrastructure, 2);
@@ -225,7 +229,8 @@ TEST(SeasonJoin, LateAfterTwelveRealHours) {
     w.s().player = c::arvand;
     if (k.daysSinceStart) w.s().stats["seasonStart"] = static_cast<double>(kJoinToday - *k.daysSinceStart);
     w.season().join(c::arvand);
-    EXPECT_EQ(w.s().stats.valueOr("seasonStart", -1), k.daysSinceStart ? kJoinToday - *k.daysSinceStart : kJoinToday);
+    EXPECT_EQ(w.s().stats.valueOr("seasonStart", -1),
+              k.daysSinceStart ? kJoinToday - *k.daysSinceStart : kJoinToday);
     EXPECT_EQ(w.record(c::arvand).boostUntil, k.late ? kJoinToday + 576 : -1);
     const std::vector<std::string> texts = w.texts();
     const bool told = std::find(texts.begin(), texts.end(), kLateHead + kLateTail) != texts.end();
@@ -240,7 +245,7 @@ TEST(SeasonJoin, ExtraProtectionDays) {
     std::optional<std::int64_t> protectDays;
     int extra;
   };
-  const Case cases[] = {{true, std::nullopt, 30}, {true, 72, 42}, {true, 10, 0},
+  const Case cases[] = {{true, std::nullopt, 30}, {true, 72, 42},  {true, 10, 0},
                         {false, std::nullopt, 0}, {false, 72, 42}, {false, 30, 0}};
   for (const Case& k : cases) {
     JoinWorld w;
@@ -271,7 +276,7 @@ TEST(SeasonJoin, TheLateNoticeNamesTheProtectionLeft) {
 
 std::string welcomeArvand() {
   return "هدية من إدارة اللعبة لقائد " + sharedFixtureAtlas()->countries[c::arvand].nameAr +
-                                   " الجديد: تريليون دولار في الخزينة، والبناء والبحث أسرع مرتين لمدة 24 ساعة حقيقية";
+         " الجديد: تريليون دولار في الخزينة، والبناء والبحث أسرع مرتين لمدة 24 ساعة حقيقية";
 }
 
 TEST(SeasonJoin, AWaitingGiftIsPaidOnJoining) {

@@ -93,12 +93,21 @@ TEST(SeasonPoints, Lines) {
        4,
        {"الدبلوماسية", 10 + 3 * 25, "معاهدة واحدة · 3 قرارات في المجلس"}},
       {"battles", [](ScoreWorld& w) { w.record().battlesWon = 3; }, 2, {"المعارك", 36, "3 معارك رابحة"}},
-      {"one battle", [](ScoreWorld& w) { w.record().battlesWon = 1; }, 2, {"المعارك", 12, "معركة رابحة واحدة"}},
-      {"eleven operations", [](ScoreWorld& w) { w.record().operationsWon = 11; }, 3,
+      {"one battle",
+       [](ScoreWorld& w) { w.record().battlesWon = 1; },
+       2,
+       {"المعارك", 12, "معركة رابحة واحدة"}},
+      {"eleven operations",
+       [](ScoreWorld& w) { w.record().operationsWon = 11; },
+       3,
        {"العمليات العسكرية", 11 * seasonScoring::kPerOperation, "11 عملية ناجحة"}},
-      {"two good days", [](ScoreWorld& w) { w.record().goodDays = 2; }, 6,
+      {"two good days",
+       [](ScoreWorld& w) { w.record().goodDays = 2; },
+       6,
        {"رفاه الشعب", 2 * seasonScoring::kPerGoodDay, "يومان من الرضا والاستقرار"}},
-      {"welfare", [](ScoreWorld& w) { w.record().goodDays = 30; }, 6,
+      {"welfare",
+       [](ScoreWorld& w) { w.record().goodDays = 30; },
+       6,
        {"رفاه الشعب", 3, "30 يوماً من الرضا والاستقرار"}},
   };
   for (const Case& k : cases) {
@@ -127,9 +136,10 @@ TEST(SeasonPoints, OptionalLinesAndTheirOrder) {
   const auto lines = w.lines();
   std::vector<std::string> labels;
   for (const SeasonLine& l : lines) labels.push_back(l.label);
-  EXPECT_EQ(labels, (std::vector<std::string>{"نمو الاقتصاد", "الأراضي", "المعارك", "العمليات العسكرية", "الدبلوماسية",
-                                              "العلوم", "رفاه الشعب", "استخدام السلاح النووي", "العاصمة المحتلة",
-                                              "عواصم الدول الأخرى", "كنوز الأحداث العالمية"}));
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"نمو الاقتصاد", "الأراضي", "المعارك", "العمليات العسكرية",
+                                      "الدبلوماسية", "العلوم", "رفاه الشعب", "استخدام السلاح النووي",
+                                      "العاصمة المحتلة", "عواصم الدول الأخرى", "كنوز الأحداث العالمية"}));
   EXPECT_EQ(lines[7], (SeasonLine{"استخدام السلاح النووي", -10000, "ضربتان نوويتان"}));
   EXPECT_EQ(lines[9], (SeasonLine{"عواصم الدول الأخرى", 200, "عاصمتان بيدنا"}));
   EXPECT_EQ(lines[8].detail, "10 أيام تحت الاحتلال");
@@ -138,5 +148,5 @@ TEST(SeasonPoints, OptionalLinesAndTheirOrder) {
   EXPECT_DOUBLE_EQ(w.sim.season().points(c::arvand), 9000 + 100 + 200 - 10000 - 5 + 150);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

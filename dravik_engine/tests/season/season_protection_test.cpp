@@ -55,9 +55,10 @@ TEST(StartProtection, DaysLeft) {
          r.extraProtectDays = 30;
        },
        0},
-      {"everyone protected until a day", [](ProtectionWorld& w, SeasonRecord&) { w.sim.state.settings.protectAllUntil = 150; },
-       50},
-      {"protection off", [](ProtectionWorld& w, SeasonRecord&) { w.sim.state.settings.protectionOff = true; }, 0},
+      {"everyone protected until a day",
+       [](ProtectionWorld& w, SeasonRecord&) { w.sim.state.settings.protectAllUntil = 150; }, 50},
+      {"protection off", [](ProtectionWorld& w, SeasonRecord&) { w.sim.state.settings.protectionOff = true; },
+       0},
       {"waived", [](ProtectionWorld&, SeasonRecord& r) { r.waived = true; }, 0},
       {"dropped for good", [](ProtectionWorld&, SeasonRecord& r) { r.droppedForGood = true; }, 0},
   };
@@ -125,7 +126,8 @@ TEST(StartProtection, TextInRealHoursAndMinutesOrGameDays) {
     w.enrol(c::arvand, static_cast<int>(k.daysLeft) + 70);
     EXPECT_EQ(w.season().protectionText(c::arvand), k.text) << k.minutesPerDay << " " << k.daysLeft;
     const double realMinutes = k.pace > 0 ? k.minutesPerDay / k.pace : k.minutesPerDay;
-    EXPECT_DOUBLE_EQ(w.season().protectionHoursLeft(c::arvand), static_cast<double>(k.daysLeft) * realMinutes / 60);
+    EXPECT_DOUBLE_EQ(w.season().protectionHoursLeft(c::arvand),
+                     static_cast<double>(k.daysLeft) * realMinutes / 60);
     EXPECT_EQ(w.season().protectedNow(c::arvand), k.daysLeft > 0);
   }
 }
@@ -138,19 +140,17 @@ TEST(StartProtection, TextAfterAPrepositionChangesOnlyTheDual) {
     const char* text;
   };
   const Case cases[] = {
-      {60, 2, "ساعتين"},
-      {2, 1, "دقيقتين"},
-      {0, 2, "يومين في اللعبة"},
-      {150, 1, "ساعتين و30 دقيقة"},
-      {61, 2, "ساعتين ودقيقتين"},
-      {60, 1, "ساعة واحدة"},
+      {60, 2, "ساعتين"},          {2, 1, "دقيقتين"},
+      {0, 2, "يومين في اللعبة"},  {150, 1, "ساعتين و30 دقيقة"},
+      {61, 2, "ساعتين ودقيقتين"}, {60, 1, "ساعة واحدة"},
       {60, 5, "5 ساعات"},
   };
   for (const Case& k : cases) {
     ProtectionWorld w;
     w.sim.state.settings.minutesPerDay = k.minutesPerDay;
     w.enrol(c::arvand, static_cast<int>(k.daysLeft) + 70);
-    EXPECT_EQ(w.season().protectionText(c::arvand, CountCase::after), k.text) << k.minutesPerDay << " " << k.daysLeft;
+    EXPECT_EQ(w.season().protectionText(c::arvand, CountCase::after), k.text)
+        << k.minutesPerDay << " " << k.daysLeft;
   }
 }
 
@@ -203,8 +203,8 @@ TEST(BoughtShield, RefusalsInTheirOrderLeaveTheWorldAsItWas) {
        },
        limit},
       {"start protection left", [](ShieldWorld& w) { w.sim.state.settings.protectAllUntil = 101; }, shielded},
-      {"a shield running to today", [](ShieldWorld& w) { w.sim.state.shields.insertOrAssign(c::arvand, 100); },
-       shielded},
+      {"a shield running to today",
+       [](ShieldWorld& w) { w.sim.state.shields.insertOrAssign(c::arvand, 100); }, shielded},
       {"protected and poor",
        [](ShieldWorld& w) {
          w.sim.state.settings.protectAllUntil = 101;
@@ -393,5 +393,5 @@ TEST(StartProtection, TheOwnersSwitch) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

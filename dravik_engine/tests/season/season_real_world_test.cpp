@@ -26,7 +26,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-std::string savedWorld(const Sim& sim) { return writeJson(sim.state.toJson()); }
+std::string savedWorld(const Sim& sim) {
+  return writeJson(sim.state.toJson());
+}
 
 int nearestControlledBy(const Sim& sim, int from, int holder) {
   int best = -1;
@@ -101,7 +103,8 @@ TEST(SeasonRealWorld, AShieldPausesAWarAndThePeaceRebuilds) {
       if (!country.alive) continue;
       expected[i].goodDays += country.approval >= 60 && country.stability >= 55;
       expected[i].capitalLostDays +=
-          s.provinces[static_cast<std::size_t>(atlas.countries[c].capitalProvince)].controller() != s.players[i];
+          s.provinces[static_cast<std::size_t>(atlas.countries[c].capitalProvince)].controller() !=
+          s.players[i];
     }
     sim->tick();
   };
@@ -164,7 +167,8 @@ TEST(SeasonRealWorld, AShieldPausesAWarAndThePeaceRebuilds) {
   ASSERT_GE(azeProvince, 0);
   for (const int p : {armProvince, azeProvince}) {
     BuildingList& buildings = s.provinces[static_cast<std::size_t>(p)].buildings;
-    if (buildings.empty()) buildings.push_back({.type = BuildingType::university, .level = 1, .condition = 1});
+    if (buildings.empty())
+      buildings.push_back({.type = BuildingType::university, .level = 1, .condition = 1});
     for (BuildingInstance& b : buildings.edit()) b.condition = 0.5;
   }
   day();
@@ -213,5 +217,5 @@ TEST(SeasonRealWorld, ASinglePlayerPeaceRepairsToo) {
   EXPECT_NEAR(buildings.front().condition, 0.55, 1e-9);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -25,7 +25,9 @@
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
-std::string roundSaved(const Sim& sim) { return writeJson(sim.state.toJson()); }
+std::string roundSaved(const Sim& sim) {
+  return writeJson(sim.state.toJson());
+}
 
 void expectReadsBack(const Sim& sim) {
   const std::string saved = roundSaved(sim);
@@ -68,7 +70,8 @@ void expectLevelled(const Sim& sim, int c, double population, double gdp, double
             3);
   EXPECT_GE(const_cast<Sim&>(sim).season().facilityLevels(c), 30);
   double people = 0;
-  for (const int p : sim.index.owned(c)) people += sim.state.provinces[static_cast<std::size_t>(p)].population;
+  for (const int p : sim.index.owned(c))
+    people += sim.state.provinces[static_cast<std::size_t>(p)].population;
   EXPECT_NEAR(people / population, 1, 1e-9);
 }
 
@@ -185,7 +188,8 @@ TEST(SeasonRoundRealWorld, JoiningInTheMiddleOfABattle) {
 
   sim->season().join(arm);
   for (const std::int64_t id : s.foughtArmies)
-    EXPECT_TRUE(std::any_of(s.armies.begin(), s.armies.end(), [id](const Army& a) { return a.id == id; })) << id;
+    EXPECT_TRUE(std::any_of(s.armies.begin(), s.armies.end(), [id](const Army& a) { return a.id == id; }))
+        << id;
   EXPECT_EQ(soak::problems(s), "");
   expectReadsBack(*sim);
   playRound(*sim, 10);

@@ -64,7 +64,8 @@ std::vector<int> provincesOf(const std::vector<const Army*>& armies) {
 
 TEST(SeasonForces, ALandlockedModernCountry) {
   RoundWorld w;
-  w.s().armies.emplace_back(w.s().newId(), c::kestria, "قديم", p::kesCapital, UnitMap{{UnitType::tankGen4, 900}});
+  w.s().armies.emplace_back(w.s().newId(), c::kestria, "قديم", p::kesCapital,
+                            UnitMap{{UnitType::tankGen4, 900}});
   w.season()._standardForces(c::kestria);
   const std::vector<const Army*> armies = w.armiesOf(c::kestria);
   ASSERT_EQ(armies.size(), 3u);
@@ -105,9 +106,18 @@ TEST(SeasonForces, BasesByProvinceCount) {
   };
   const Case cases[] = {
       {"one coastal province", c::mirel, {}, c::mirel, {p::mirel, p::mirel, p::mirel}, 2},
-      {"one landlocked province", c::kestria, {p::kesMarsh}, c::arvand, {p::kesCapital, p::kesCapital, p::kesCapital},
+      {"one landlocked province",
+       c::kestria,
+       {p::kesMarsh},
+       c::arvand,
+       {p::kesCapital, p::kesCapital, p::kesCapital},
        3},
-      {"two provinces off any border", c::mirel, {p::sunIsland}, c::mirel, {p::mirel, p::sunIsland, p::mirel}, 1},
+      {"two provinces off any border",
+       c::mirel,
+       {p::sunIsland},
+       c::mirel,
+       {p::mirel, p::sunIsland, p::mirel},
+       1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -148,10 +158,12 @@ TEST(SeasonForces, NewIdsNamesAndTheFleet) {
 TEST(SeasonForces, RemovedForcesLeaveNoIdBehind) {
   RoundWorld w;
   GameState& s = w.s();
-  const std::int64_t army = s.newId(), wing = s.newId(), fleet = s.newId(), flight = s.newId(), other = s.newId();
+  const std::int64_t army = s.newId(), wing = s.newId(), fleet = s.newId(), flight = s.newId(),
+                     other = s.newId();
   s.armies.emplace_back(army, c::sundar, "قديم", p::sunWest, UnitMap{{UnitType::infantry, 10}});
   s.armies.emplace_back(other, c::arvand, "غيره", p::arvWest, UnitMap{{UnitType::infantry, 10}});
-  s.airWings.emplace_back(wing, c::sundar, p::sunWest, AirMission::support, UnitMap{{UnitType::fighterGen4, 2}});
+  s.airWings.emplace_back(wing, c::sundar, p::sunWest, AirMission::support,
+                          UnitMap{{UnitType::fighterGen4, 2}});
   s.fleets.emplace_back(fleet, c::sundar, p::sunWest, FleetMission::patrol, UnitMap{{UnitType::frigate, 1}});
   AirWing inFlight(flight, c::arvand, p::sunWest, AirMission::idle, UnitMap{{UnitType::fighterGen4, 1}});
   inFlight.arrivalDay = 5;
@@ -175,7 +187,8 @@ TEST(SeasonForces, RemovedForcesLeaveNoIdBehind) {
   EXPECT_TRUE(s.coalitionOps[0].armies.contains(other));
   EXPECT_EQ(s.coalitionOps[0].departed, std::vector<std::int64_t>{other});
   EXPECT_EQ(s.foughtArmies, std::vector<std::int64_t>{other});
-  EXPECT_FALSE(std::any_of(s.airWings.begin(), s.airWings.end(), [&](const AirWing& a) { return a.id == flight; }));
+  EXPECT_FALSE(
+      std::any_of(s.airWings.begin(), s.airWings.end(), [&](const AirWing& a) { return a.id == flight; }));
   EXPECT_NO_THROW(checkStateReferences(s));
 }
 
@@ -224,8 +237,11 @@ TEST(SeasonRound, ThePoolReadsTheAtlasFigures) {
     std::int64_t pop;
     bool in;
   };
-  const Case cases[] = {{1e5, 5'000'000, true},      {1.5e6, 5'000'000, true}, {1.6e6, 20'000'000, false},
-                        {99'999, 20'000'000, false}, {5e5, 4'999'999, false}};
+  const Case cases[] = {{1e5, 5'000'000, true},
+                        {1.5e6, 5'000'000, true},
+                        {1.6e6, 20'000'000, false},
+                        {99'999, 20'000'000, false},
+                        {5e5, 4'999'999, false}};
   for (const Case& k : cases) {
     auto atlas = std::make_shared<WorldAtlas>(*sharedFixtureAtlas());
     atlas->countries[c::sundar].gdp = k.gdp;
@@ -242,8 +258,8 @@ TEST(SeasonRound, ThePoolReadsTheAtlasFigures) {
   RoundWorld w;
   EXPECT_EQ(w.season().seasonPool(), (std::vector<int>{c::arvand, c::baltora}));
   w.s().countries[c::arvand].alive = false;
-  for (const int i : {p::balNorth, p::balCapital, p::balEast, p::balWoods, p::balCentral, p::balJungle, p::balHills,
-                      p::balValley, p::balDelta, p::balSouth})
+  for (const int i : {p::balNorth, p::balCapital, p::balEast, p::balWoods, p::balCentral, p::balJungle,
+                      p::balHills, p::balValley, p::balDelta, p::balSouth})
     w.province(i).occupier = c::kestria;
   w.sim.index.rebuild();
   EXPECT_TRUE(w.season().seasonPool().empty());

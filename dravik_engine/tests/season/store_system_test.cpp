@@ -279,5 +279,5 @@ TEST(StoreRush, RefusalsChangeNothing) {
   EXPECT_EQ(w.me().production.size(), 1u);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

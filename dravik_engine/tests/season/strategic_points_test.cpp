@@ -108,5 +108,5 @@ TEST(StrategicPoints, AnAtlasWithoutTheHistoricCountriesHasNoCapitalSites) {
   for (const StrategicPoint& site : sim.strategic().points()) EXPECT_NE(site.kind, K::capital) << site.name;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -89,10 +89,12 @@ TEST(TransferGuard, WhoIsPaidAtOnceAndWhatIsHeld) {
   const auto link = [](GuardWorld& w) { w.guard().linked.insert(TransferGuard::pair(kArv, kBal)); };
   const Case cases[] = {
       {"single player, the largest sum", offline, kArv, kBal, 4'000'000, false, false, false},
-      {"single player, linked", [&](GuardWorld& w) {
+      {"single player, linked",
+       [&](GuardWorld& w) {
          offline(w);
          link(w);
-       }, kArv, kBal, 5, false, false, false},
+       },
+       kArv, kBal, 5, false, false, false},
       {"player to a computer", nullptr, kArv, kKes, 4'000'000, false, false, false},
       {"computer to a player", nullptr, kKes, kArv, 4'000'000, false, false, false},
       {"player to a computer, linked", [](GuardWorld& w) { w.guard().linked.insert("0_2"); }, kArv, kKes, 5,
@@ -102,10 +104,10 @@ TEST(TransferGuard, WhoIsPaidAtOnceAndWhatIsHeld) {
       {"linked players, a little", link, kArv, kBal, 1, true, true, true},
       {"linked players, a lot", link, kArv, kBal, 2'000'000, true, true, true},
       // An account that is away still holds its country: keeping it offline opens no way round the guard.
-      {"to a player who is away", [](GuardWorld& w) { w.s().humans = {kArv}; }, kArv, kBal, 1'000'000.01, true,
-       true, false},
-      {"from a player who is away", [](GuardWorld& w) { w.s().humans = {kBal}; }, kArv, kBal, 1'000'000.01, true,
-       true, false},
+      {"to a player who is away", [](GuardWorld& w) { w.s().humans = {kArv}; }, kArv, kBal, 1'000'000.01,
+       true, true, false},
+      {"from a player who is away", [](GuardWorld& w) { w.s().humans = {kBal}; }, kArv, kBal, 1'000'000.01,
+       true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,7 +193,8 @@ TEST(TransferGuard, TheSpansFollowTheRoundsPace) {
 
 TEST(TransferGuard, ANewAccountMayNotSendOrOfferLand) {
   const std::string sendHead =
-      "حسابك جديد: لا ترسل أموالاً أو مساعدات أو قروضاً للاعبين ولا تبيعهم أراضي قبل مرور 3 أيام حقيقية على دخولك ";
+      "حسابك جديد: لا ترسل أموالاً أو مساعدات أو قروضاً للاعبين ولا تبيعهم أراضي قبل مرور 3 أيام حقيقية على "
+      "دخولك ";
   const std::string landHead = "حسابك جديد: لا تعرض أرضاً على اللاعبين قبل مرور 3 أيام حقيقية على دخولك ";
   const std::string landTail = ". يمكنك البيع للبنك الدولي";
   struct Case {
@@ -201,13 +204,10 @@ TEST(TransferGuard, ANewAccountMayNotSendOrOfferLand) {
     std::string text;   // what is left, as the refusals end
   };
   const Case cases[] = {
-      {60, 100, 72, "(بقي 72 ساعة)"},
-      {60, 150, 22, "(بقي 22 ساعة)"},
-      {60, 171, 1, "(بقي ساعة واحدة)"},
-      {60, 172, 0, ""},
+      {60, 100, 72, "(بقي 72 ساعة)"},        {60, 150, 22, "(بقي 22 ساعة)"},
+      {60, 171, 1, "(بقي ساعة واحدة)"},      {60, 172, 0, ""},
       {10, 150, 64, "(بقي 64 ساعة)"},  // 382 days of 10 minutes
-      {0, 101, 3, "(بقي 3 أيام في اللعبة)"},
-      {0, 104, 0, ""},
+      {0, 101, 3, "(بقي 3 أيام في اللعبة)"}, {0, 104, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mpd) + " " + std::to_string(c.day));
@@ -251,7 +251,8 @@ TEST(TransferGuard, TheWeeklyCapIsATenthOfTheGdp) {
       {"within the slack", 2'000, 150, 50.0000005, std::nullopt},
       {"a cent past what is left", 2'000, 150, 50.01,
        capHead + "200 مليون في الأسبوع الحقيقي (10% من ناتجك)، بقي لك 50 مليون"},
-      {"nothing left", 2'000, 250, 1, capHead + "200 مليون في الأسبوع الحقيقي (10% من ناتجك)، بقي لك 0 مليون"},
+      {"nothing left", 2'000, 250, 1,
+       capHead + "200 مليون في الأسبوع الحقيقي (10% من ناتجك)، بقي لك 0 مليون"},
       {"billions and a fraction", 25'000, 1'000, 2'000,
        capHead + "2.5 مليار في الأسبوع الحقيقي (10% من ناتجك)، بقي لك 1.5 مليار"},
   };
@@ -317,7 +318,8 @@ TEST(TransferGuard, DailyReleasesWhatIsDue) {
   ASSERT_EQ(s.heldTransfers.size(), 1u);
   EXPECT_EQ(s.heldTransfers[0].id, second);
   EXPECT_EQ(s.countries[kBal].treasury, before + 5);
-  EXPECT_EQ(w.texts(kBal), std::vector<std::string>{"وصلنا تحويل 5 مليون من " + s.nameOf(kArv) + " بعد مراجعته"});
+  EXPECT_EQ(w.texts(kBal),
+            std::vector<std::string>{"وصلنا تحويل 5 مليون من " + s.nameOf(kArv) + " بعد مراجعته"});
   EXPECT_EQ(w.notice(kBal, w.texts(kBal)[0])->kind, NoticeKind::success);
   EXPECT_TRUE(w.texts(kArv).empty());
   // A day late is still due.
@@ -348,7 +350,7 @@ TEST(TransferGuard, AReleaseToACountryThatIsGoneReturnsTheMoney) {
   EXPECT_EQ(s.countries[kArv].treasury, payer + 1'500);
   EXPECT_EQ(s.countries[kBal].treasury, payee);
   EXPECT_EQ(w.texts(kArv), std::vector<std::string>{"عاد إلينا تحويل 1.5 مليار إلى " + s.nameOf(kBal) +
-                                                     ": الدولة لم تعد قائمة"});
+                                                    ": الدولة لم تعد قائمة"});
   EXPECT_EQ(w.sim.notices[0].kind, NoticeKind::info);
   EXPECT_TRUE(w.texts(kBal).empty());
 }
@@ -427,7 +429,8 @@ TEST(TransferGuard, RefusedMoneyAndLandLeaveTheWorldAsItWas) {
   GuardWorld w;
   w.joined(kArv, static_cast<int>(kToday) - 10);
   const std::string young =
-      "حسابك جديد: لا ترسل أموالاً أو مساعدات أو قروضاً للاعبين ولا تبيعهم أراضي قبل مرور 3 أيام حقيقية على دخولك "
+      "حسابك جديد: لا ترسل أموالاً أو مساعدات أو قروضاً للاعبين ولا تبيعهم أراضي قبل مرور 3 أيام حقيقية على "
+      "دخولك "
       "(بقي 62 ساعة)";
   w.expectRefused(kArv, GameCommand::aid(kBal, "دعم للإعمار", 10), young);
   w.expectRefused(kArv, GameCommand::listLand(province::arvSteppe, 1e9),
@@ -443,5 +446,5 @@ TEST(TransferGuard, RefusedMoneyAndLandLeaveTheWorldAsItWas) {
   EXPECT_EQ(w.sim.state.provinces[province::arvSteppe].owner, -1);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

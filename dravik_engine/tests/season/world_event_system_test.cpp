@@ -63,7 +63,8 @@ TEST(WorldEvents, RealDaysOfHours) {
     double minutes, hours;
     int days;
   };
-  const Case cases[] = {{60, 24, 24}, {60, 48, 48}, {0, 24, 1}, {0, 48, 2}, {0, 1, 1}, {1440, 24, 1}, {1000, 24, 2}};
+  const Case cases[] = {{60, 24, 24}, {60, 48, 48},  {0, 24, 1},   {0, 48, 2},
+                        {0, 1, 1},    {1440, 24, 1}, {1000, 24, 2}};
   for (const Case& k : cases) {
     OnlineWorld w;
     w.sim.state.settings.minutesPerDay = k.minutes;
@@ -163,8 +164,8 @@ TEST(WorldEvents, DiscoverySetsARichDeposit) {
   const NewsItem& news = w.sim.state.news.front();
   ASSERT_TRUE(news.province);
   const ProvinceState& found = w.sim.state.provinces[static_cast<std::size_t>(*news.province)];
-  const bool rich = std::any_of(found.deposits.begin(), found.deposits.end(),
-                                [](const auto& d) { return d.second == 4; });
+  const bool rich =
+      std::any_of(found.deposits.begin(), found.deposits.end(), [](const auto& d) { return d.second == 4; });
   EXPECT_TRUE(rich);
   EXPECT_EQ(news.countries, (std::vector<std::int64_t>{found.owner}));
   EXPECT_TRUE(news.titleAr.starts_with("🌍 حدث عالمي: اكتشاف ضخم لـ"));
@@ -253,5 +254,5 @@ TEST(TreasureHunt, DeadlinePassesWithAnnouncement) {
   EXPECT_EQ(w.sim.state.news.front().titleAr, "🌍 انتهت مهلة كنز " + name + ": لم يأخذه أحد");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -20,8 +20,8 @@ GameState fixtureState(const std::string& scenario, std::int64_t seed) {
     provinces.emplace_back(p.index, owner, static_cast<double>(p.pop));
   }
   CountryMatrix relations(countries.size() * countries.size(), 0.0f);
-  GameState state(atlas, std::move(countries), Difficulty::normal, 0, std::move(provinces), std::move(relations),
-                  scenario, seed);
+  GameState state(atlas, std::move(countries), Difficulty::normal, 0, std::move(provinces),
+                  std::move(relations), scenario, seed);
   // As a new world starts: the first council election a year in, not on the first day.
   state.council.nextElection = 365;
   return state;

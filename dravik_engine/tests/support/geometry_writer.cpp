@@ -57,7 +57,7 @@ std::vector<RawLine> rawLines(const std::vector<Polyline>& lines, double width, 
   return out;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 
 RawGeometry rawOf(const WorldGeometry& g, double width, double height) {
   RawGeometry out;

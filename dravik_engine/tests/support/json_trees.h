@@ -20,19 +20,27 @@ class JsonTrees {
 
   /// A key from a small pool, so that two trees share most of their keys.
   std::string key() {
-    static const char* const kKeys[] = {"a", "b", "c", "gdp", "tr", "news", "x", "=", "m", "l", "n", "i", "", "سلام"};
+    static const char* const kKeys[] = {"a", "b", "c", "gdp", "tr", "news", "x",
+                                        "=", "m", "l", "n",   "i",  "",     "سلام"};
     return kKeys[below(static_cast<int>(std::size(kKeys)))];
   }
 
   boost::json::value leaf() {
     switch (below(7)) {
-      case 0: return nullptr;
-      case 1: return chance(0.5);
-      case 2: return below(21) - 10;
-      case 3: return static_cast<double>(below(21) - 10) / (chance(0.5) ? 1 : 4);
-      case 4: return std::uint64_t{1} << 63;
-      case 5: return boost::json::string(key());
-      default: return boost::json::string(std::to_string(below(1000)));
+      case 0:
+        return nullptr;
+      case 1:
+        return chance(0.5);
+      case 2:
+        return below(21) - 10;
+      case 3:
+        return static_cast<double>(below(21) - 10) / (chance(0.5) ? 1 : 4);
+      case 4:
+        return std::uint64_t{1} << 63;
+      case 5:
+        return boost::json::string(key());
+      default:
+        return boost::json::string(std::to_string(below(1000)));
     }
   }
 

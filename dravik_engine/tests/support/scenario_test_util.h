@@ -15,9 +15,9 @@
 namespace dravik {
 
 /// The fixture atlas with other country and province records and council seats.
-inline std::shared_ptr<const WorldAtlas> fixtureAtlasWith(std::vector<CountryDef> countries,
-                                                          std::vector<ProvinceDef> provinces = fixtureAtlas().provinces,
-                                                          std::vector<std::string> permanent = {}) {
+inline std::shared_ptr<const WorldAtlas> fixtureAtlasWith(
+    std::vector<CountryDef> countries, std::vector<ProvinceDef> provinces = fixtureAtlas().provinces,
+    std::vector<std::string> permanent = {}) {
   WorldAtlas atlas =
       WorldAtlas::derived(fixtureAtlas(), fixtureAtlas().cities, std::move(countries), std::move(provinces));
   atlas.councilPermanent = std::move(permanent);
@@ -37,8 +37,8 @@ inline std::shared_ptr<const WorldAtlas> realWorldAtlas() {
 }
 
 inline std::shared_ptr<const WorldAtlas> realMedievalAtlas() {
-  static const std::shared_ptr<const WorldAtlas> atlas =
-      std::make_shared<const WorldAtlas>(buildMedievalAtlas(*realWorldAtlas(), readAsset("geo/medieval1200.json")));
+  static const std::shared_ptr<const WorldAtlas> atlas = std::make_shared<const WorldAtlas>(
+      buildMedievalAtlas(*realWorldAtlas(), readAsset("geo/medieval1200.json")));
   return atlas;
 }
 

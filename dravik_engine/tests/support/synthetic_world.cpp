@@ -28,7 +28,8 @@ GameState syntheticWorld(const SyntheticWorldSize& size, std::uint64_t seed) {
     def.tech = 1 + c % 5;
     def.capitalProvince = c * size.provincesPerCountry;
     def.capitalName = "عاصمة";
-    for (int k = 0; k < size.provincesPerCountry; ++k) def.provinces.push_back(c * size.provincesPerCountry + k);
+    for (int k = 0; k < size.provincesPerCountry; ++k)
+      def.provinces.push_back(c * size.provincesPerCountry + k);
     countryDefs.push_back(std::move(def));
   }
   for (int p = 0; p < provincesTotal; ++p) {
@@ -46,10 +47,10 @@ GameState syntheticWorld(const SyntheticWorldSize& size, std::uint64_t seed) {
     if (p + 1 < provincesTotal) def.neighbors.push_back(p + 1);
     provinceDefs.push_back(std::move(def));
   }
-  auto atlas = std::make_shared<const WorldAtlas>(2000, 1000, std::move(countryDefs), std::move(provinceDefs),
-                                                  std::vector<CityDef>{}, std::vector<StraitDef>{},
-                                                  std::vector<BlocDef>{}, std::vector<CountryPair>{},
-                                                  std::vector<std::string>{}, std::vector<std::vector<std::int32_t>>{});
+  auto atlas = std::make_shared<const WorldAtlas>(
+      2000, 1000, std::move(countryDefs), std::move(provinceDefs), std::vector<CityDef>{},
+      std::vector<StraitDef>{}, std::vector<BlocDef>{}, std::vector<CountryPair>{},
+      std::vector<std::string>{}, std::vector<std::vector<std::int32_t>>{});
 
   std::vector<CountryState> countries;
   countries.reserve(static_cast<std::size_t>(n));
@@ -84,13 +85,14 @@ GameState syntheticWorld(const SyntheticWorldSize& size, std::uint64_t seed) {
   CountryMatrix relations(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
   for (float& r : relations) r = static_cast<float>(rng.range(-100, 100));
 
-  GameState state(atlas, std::move(countries), Difficulty::normal, 0, std::move(provinces), std::move(relations),
-                  "world2026", static_cast<std::int64_t>(seed));
+  GameState state(atlas, std::move(countries), Difficulty::normal, 0, std::move(provinces),
+                  std::move(relations), "world2026", static_cast<std::int64_t>(seed));
   for (float& k : state.knowledge) k = static_cast<float>(rng.range(0, 100));
   for (int c = 0; c < n; ++c) {
     for (int a = 0; a < size.armiesPerCountry; ++a) {
-      state.armies.emplace_back(state.newId(), c, "جيش", c * size.provincesPerCountry + a,
-                                UnitMap{{UnitType::infantry, 10 + rng.nextInt(50)}, {UnitType::tankGen4, rng.nextInt(20)}});
+      state.armies.emplace_back(
+          state.newId(), c, "جيش", c * size.provincesPerCountry + a,
+          UnitMap{{UnitType::infantry, 10 + rng.nextInt(50)}, {UnitType::tankGen4, rng.nextInt(20)}});
     }
   }
   // Two different countries each: no command starts a war of a country against itself. A defender

@@ -65,12 +65,15 @@ TEST(AllySupport, NothingIsSent) {
       {"in an operation", [](GuardWorld& w) { w.army(101).operation = 4; }},
       {"empty", [](GuardWorld& w) { w.army(101).units.clear(); }},
       {"on land it does not hold", [](GuardWorld& w) { w.occupy({fp::arvSteppe}, kFoe); }},
-      {"the ally attacks", [](GuardWorld& w) { std::swap(w.warById(kDefence).attackers, w.warById(kDefence).defenders); }},
-      {"we attack in that war",
-       [](GuardWorld& w) { w.warById(kDefence).attackers.push_back(kAway); }},
-      {"no tie to the defender", [](GuardWorld& w) { w.s().treaties.clear(); w.s().invalidateTreaties(); }},
-      {"the enemy is protected",
-       [](GuardWorld& w) { w.s().shields.insertOrAssign(kFoe, w.s().day + 5); }},
+      {"the ally attacks",
+       [](GuardWorld& w) { std::swap(w.warById(kDefence).attackers, w.warById(kDefence).defenders); }},
+      {"we attack in that war", [](GuardWorld& w) { w.warById(kDefence).attackers.push_back(kAway); }},
+      {"no tie to the defender",
+       [](GuardWorld& w) {
+         w.s().treaties.clear();
+         w.s().invalidateTreaties();
+       }},
+      {"the enemy is protected", [](GuardWorld& w) { w.s().shields.insertOrAssign(kFoe, w.s().day + 5); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,8 +105,8 @@ TEST(AllySupport, FrontsSkipGreyLandAndFallBackOnTheCapital) {
        fp::kesCapital},
       {"no front: the capital", [](GuardWorld& w) { w.s().provinces[fp::balHills].occupier = fc::sundar; },
        fp::kesCapital},
-      {"no front and the capital lost", [](GuardWorld& w) { w.s().provinces[fp::kesCapital].occupier = fc::sundar; },
-       std::nullopt},
+      {"no front and the capital lost",
+       [](GuardWorld& w) { w.s().provinces[fp::kesCapital].occupier = fc::sundar; }, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,5 +164,5 @@ TEST(AllySupport, OverTheSeaWhenNoRoadLeadsThere) {
   EXPECT_EQ(w.noticeTexts(), std::vector<std::string>{"أرفاند أرسلت الحرس لمساندتنا، إلى ميريل"});
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

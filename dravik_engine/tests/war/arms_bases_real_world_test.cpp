@@ -100,5 +100,5 @@ TEST(ArmsBasesRealWorld, ABuyerGetsItsArmsAndABaseIsBuiltAndFilledThroughTheTick
   EXPECT_NE(std::find(airfields.begin(), airfields.end(), site), airfields.end());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -416,8 +416,9 @@ TEST(ArmsMarket, The1200MarketSellsOnlyWhatTheCampaignHas) {
   me.treasury = 10'000;
   me.gdp = 850'000;
   sim.state.marketAdds = {"u:combatDrone", "u:tankGen3"};
-  EXPECT_EQ(sim.military().marketArmsNow(), (std::vector<UnitType>{U::apc, U::ifv, U::tankGen3, U::rocketLauncher,
-                                                                    U::engineers, U::logistics, U::patrolBoat}));
+  EXPECT_EQ(sim.military().marketArmsNow(),
+            (std::vector<UnitType>{U::apc, U::ifv, U::tankGen3, U::rocketLauncher, U::engineers, U::logistics,
+                                   U::patrolBoat}));
   for (UnitType banned : {U::reconDrone, U::combatDrone, U::transportHelicopter, U::shortRangeAirDefense}) {
     SCOPED_TRACE(std::string(toName(banned)));
     const std::string before = sim.state.toText();
@@ -505,5 +506,5 @@ TEST(ArmsMarket, OnlineAHumanPaysFourTimesTheCost) {
   EXPECT_DOUBLE_EQ(w.me().treasury, 10'000 - 60);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

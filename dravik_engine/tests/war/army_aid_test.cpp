@@ -57,15 +57,29 @@ TEST(MilitaryAid, RefusalsInTheirOrderChangeNothing) {
   };
   const Case cases[] = {
       {"ourselves", kMe, {{U::infantry, 1}}, [](AidWorld&) {}, "لا يمكن إرسال الدعم لأنفسنا"},
-      {"a fallen country", kAlly, {{U::infantry, 1}}, [](AidWorld& w) { w.country(kAlly).alive = false; },
+      {"a fallen country",
+       kAlly,
+       {{U::infantry, 1}},
+       [](AidWorld& w) { w.country(kAlly).alive = false; },
        "الدولة لم تعد موجودة"},
-      {"not an ally", c::baltora, {{U::infantry, 1}}, [](AidWorld&) {},
+      {"not an ally",
+       c::baltora,
+       {{U::infantry, 1}},
+       [](AidWorld&) {},
        "الدعم العسكري للحلفاء فقط: وقّع حلف دفاع مشترك أو انضما إلى تكتل عسكري واحد"},
-      {"at war with us", kAlly, {{U::infantry, 1}}, [](AidWorld& w) { w.war(kMe, kAlly); },
+      {"at war with us",
+       kAlly,
+       {{U::infantry, 1}},
+       [](AidWorld& w) { w.war(kMe, kAlly); },
        "لا يمكن دعم دولة في حرب معنا"},
-      {"ships to a landlocked ally, with land units too", c::kestria, {{U::infantry, 1}, {U::destroyer, 1}},
-       [](AidWorld&) {}, "كستريا بلا ساحل: لا يمكنها استلام سفن"},
-      {"under a council arms embargo", kAlly, {{U::infantry, 1}},
+      {"ships to a landlocked ally, with land units too",
+       c::kestria,
+       {{U::infantry, 1}, {U::destroyer, 1}},
+       [](AidWorld&) {},
+       "كستريا بلا ساحل: لا يمكنها استلام سفن"},
+      {"under a council arms embargo",
+       kAlly,
+       {{U::infantry, 1}},
        [](AidWorld& w) {
          Resolution r;
          r.type = ResolutionType::armsEmbargo;
@@ -75,16 +89,28 @@ TEST(MilitaryAid, RefusalsInTheirOrderChangeNothing) {
          w.s().council.resolutions.push_back(r);
        },
        "سوندار تحت حظر سلاح دولي"},
-      {"nothing but satellites", kAlly, {{U::navSatellite, 1}, {U::infantry, 0}}, [](AidWorld&) {}, "اختر ما ترسله"},
-      {"more than the depot holds", kAlly, {{U::infantry, 1}, {U::tankGen4, 101}}, [](AidWorld&) {},
+      {"nothing but satellites",
+       kAlly,
+       {{U::navSatellite, 1}, {U::infantry, 0}},
+       [](AidWorld&) {},
+       "اختر ما ترسله"},
+      {"more than the depot holds",
+       kAlly,
+       {{U::infantry, 1}, {U::tankGen4, 101}},
+       [](AidWorld&) {},
        "لا يوجد في المستودع ما يكفي من " + unitDef(U::tankGen4).plural},
-      {"two shipments this month", kAlly, {{U::infantry, 1}},
+      {"two shipments this month",
+       kAlly,
+       {{U::infantry, 1}},
        [](AidWorld& w) {
          w.s().stats.insertOrAssign("aid_0_3", 2);
          w.s().stats.insertOrAssign("aid_0_3_d", 0);
        },
        "أرسلنا 2 شحنات لهذا الحليف خلال 30 يوماً. انتظر حتى يتجدد الحد"},
-      {"above the cap", kAlly, {{U::tankGen4, 100}}, [](AidWorld& w) { w.country(kMe).depot[U::tankGen4] = 1000; },
+      {"above the cap",
+       kAlly,
+       {{U::tankGen4, 100}},
+       [](AidWorld& w) { w.country(kMe).depot[U::tankGen4] = 1000; },
        "الشحنة أكبر من الحد (200 مليون، 1% من ناتجنا)"},
   };
   for (const Case& k : cases) {
@@ -131,8 +157,8 @@ TEST(MilitaryAid, TwoShipmentsAWindowOfThirtyDays) {
     std::int64_t day;
     bool sent;
   };
-  for (const Step& step : {Step{100, true}, Step{110, true}, Step{111, false}, Step{130, false}, Step{131, true},
-                           Step{132, true}, Step{133, false}}) {
+  for (const Step& step : {Step{100, true}, Step{110, true}, Step{111, false}, Step{130, false},
+                           Step{131, true}, Step{132, true}, Step{133, false}}) {
     w.s().day = step.day;
     EXPECT_EQ(!w.command().sendAid(kMe, kAlly, {{U::infantry, 1}}), step.sent) << step.day;
   }
@@ -142,5 +168,5 @@ TEST(MilitaryAid, TwoShipmentsAWindowOfThirtyDays) {
   EXPECT_EQ(w.command().aidSent(kMe, kAlly), 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

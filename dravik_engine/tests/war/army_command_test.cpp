@@ -57,29 +57,56 @@ TEST(ArmyCommand, OrdersToOneArmy) {
     std::vector<int> path;
   };
   const Case cases[] = {
-      {"home", ArmyOrder::home, [](CommandWorld&, Army&) {}, std::nullopt, ArmyStance::balanced, {p::arvCapital}},
-      {"home while at sea", ArmyOrder::home, [](CommandWorld&, Army& a) { a.seaTarget = p::arvCape; },
-       "الجيش في الطريق الآن", ArmyStance::balanced, {}},
-      {"home already", ArmyOrder::home, [](CommandWorld&, Army& a) { a.province = p::arvCapital; },
-       "الجيش في العاصمة بالفعل", ArmyStance::balanced, {}},
-      {"home with the capital occupied goes to the first province held", ArmyOrder::home,
+      {"home",
+       ArmyOrder::home,
+       [](CommandWorld&, Army&) {},
+       std::nullopt,
+       ArmyStance::balanced,
+       {p::arvCapital}},
+      {"home while at sea",
+       ArmyOrder::home,
+       [](CommandWorld&, Army& a) { a.seaTarget = p::arvCape; },
+       "الجيش في الطريق الآن",
+       ArmyStance::balanced,
+       {}},
+      {"home already",
+       ArmyOrder::home,
+       [](CommandWorld&, Army& a) { a.province = p::arvCapital; },
+       "الجيش في العاصمة بالفعل",
+       ArmyStance::balanced,
+       {}},
+      {"home with the capital occupied goes to the first province held",
+       ArmyOrder::home,
        [](CommandWorld& w, Army& a) {
          a.province = p::arvCape;
          w.province(p::arvCapital).occupier = c::baltora;
        },
-       std::nullopt, ArmyStance::balanced, {p::arvSteppe, p::arvHighland, p::arvForest, p::arvWest}},
-      {"home without land", ArmyOrder::home,
+       std::nullopt,
+       ArmyStance::balanced,
+       {p::arvSteppe, p::arvHighland, p::arvForest, p::arvWest}},
+      {"home without land",
+       ArmyOrder::home,
        [](CommandWorld& w, Army&) {
          for (ProvinceState& pr : w.s().provinces)
            if (pr.owner == kMe) pr.occupier = c::baltora;
        },
-       "لا توجد عاصمة نسيطر عليها", ArmyStance::balanced, {}},
-      {"hold", ArmyOrder::hold, [](CommandWorld&, Army& a) { a.path = {p::arvCapital}; }, std::nullopt,
-       ArmyStance::balanced, {}},
+       "لا توجد عاصمة نسيطر عليها",
+       ArmyStance::balanced,
+       {}},
+      {"hold",
+       ArmyOrder::hold,
+       [](CommandWorld&, Army& a) { a.path = {p::arvCapital}; },
+       std::nullopt,
+       ArmyStance::balanced,
+       {}},
       {"defend", ArmyOrder::defend, [](CommandWorld&, Army&) {}, std::nullopt, ArmyStance::defend, {}},
       {"attack", ArmyOrder::attack, [](CommandWorld&, Army&) {}, std::nullopt, ArmyStance::attack, {}},
-      {"balanced", ArmyOrder::balanced, [](CommandWorld&, Army& a) { a.stance = ArmyStance::attack; }, std::nullopt,
-       ArmyStance::balanced, {}},
+      {"balanced",
+       ArmyOrder::balanced,
+       [](CommandWorld&, Army& a) { a.stance = ArmyStance::attack; },
+       std::nullopt,
+       ArmyStance::balanced,
+       {}},
   };
   for (const Case& k : cases) {
     CommandWorld w;
@@ -173,10 +200,16 @@ TEST(ArmyCommand, BorderThreats) {
       {"defence pact", [](CommandWorld& w) { w.treaty(TreatyType::defensePact, kMe, c::sundar); }, 0.2},
       {"relation below -20", [](CommandWorld& w) { w.s().setRelation(kMe, c::sundar, -21); }, 5},
       {"relation 20", [](CommandWorld& w) { w.s().setRelation(kMe, c::sundar, 20); }, 1},
-      {"their army across the border", [](CommandWorld& w) { w.add(9, c::sundar, p::sunWest, {{U::tankGen4, 100}}); },
+      {"their army across the border",
+       [](CommandWorld& w) {
+         w.add(9, c::sundar, p::sunWest, {{U::tankGen4, 100}});
+       },
        2 + strength / 2000},
       {"a third country's army does not count",
-       [](CommandWorld& w) { w.add(9, c::baltora, p::sunWest, {{U::tankGen4, 100}}); }, 2},
+       [](CommandWorld& w) {
+         w.add(9, c::baltora, p::sunWest, {{U::tankGen4, 100}});
+       },
+       2},
   };
   for (const Case& k : cases) {
     CommandWorld w;
@@ -245,5 +278,5 @@ TEST(ArmyCommand, GuardingTheBorders) {
   EXPECT_EQ(stuck.army(2).province, p::balCentral);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -154,7 +154,7 @@ TEST(CombatBattleEnd, ReportsNewsAndRecords) {
   const Case cases[] = {
       {3000, country::mirel, true, false, "6000 جندي"},   // 6000 in all between two computers
       {2500, country::mirel, false, false, "5000 جندي"},  // 5000 in all
-      {10, country::baltora, true, true, "20 جندياً"},    // a human side
+      {10, country::baltora, true, true, "20 جندياً"},     // a human side
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eachSide);
@@ -168,8 +168,7 @@ TEST(CombatBattleEnd, ReportsNewsAndRecords) {
     w.s().day = 4;
     w.combat()._reportBattleEnd(b, w.side({country::baltora, country::kestria}, {1}),
                                 w.side({country::arvand}, {2}), province::arvSteppe);
-    const std::string text =
-        std::string("انتصار بالتورا في معركة السهوب — خسائر الطرفين: ") + c.fallen;
+    const std::string text = std::string("انتصار بالتورا في معركة السهوب — خسائر الطرفين: ") + c.fallen;
     EXPECT_EQ(!w.s().news.empty() && w.s().news.front().titleAr == text, c.news);
     ASSERT_EQ(w.s().battleLog.size(), c.record ? 1u : 0u);
     if (c.record) {
@@ -197,5 +196,5 @@ TEST(CombatBattleEnd, ReportsNewsAndRecords) {
   EXPECT_TRUE(w.sim.notices.back().pause);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -465,5 +465,5 @@ TEST(CombatBattles, ABattleNobodyFoughtForThreeDaysIsForgotten) {
   EXPECT_TRUE(w.s().battleLog.empty());
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -317,5 +317,5 @@ TEST(CombatOccupation, DefenceSummary) {
   EXPECT_EQ(defenseSummary(w.s(), province::kesCapital), "سهول · دفاع +15%");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -90,5 +90,5 @@ TEST(CombatRealWorld, HalfAYearOfWarBetweenIndiaAndPakistan) {
   EXPECT_EQ(writeJson(GameState::fromJson(parseJson(saved), s.atlas).toJson()), saved);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

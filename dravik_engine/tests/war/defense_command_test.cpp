@@ -42,9 +42,13 @@ TEST(DefenseSites, SpreadingDealsBatteriesOverTheLand) {
   using U = UnitType;
   namespace p = province;
   const Case cases[] = {
-      {"five missile-defence batteries on two provinces", kSmall, {{U::missileDefense, 5}},
+      {"five missile-defence batteries on two provinces",
+       kSmall,
+       {{U::missileDefense, 5}},
        {{p::kesCapital, {{U::missileDefense, 3}}}, {p::kesMarsh, {{U::missileDefense, 2}}}}},
-      {"each type dealt in its order", kSmall, {{U::shortRangeAirDefense, 1}, {U::longRangeAirDefense, 3}},
+      {"each type dealt in its order",
+       kSmall,
+       {{U::shortRangeAirDefense, 1}, {U::longRangeAirDefense, 3}},
        {{p::kesCapital, {{U::longRangeAirDefense, 2}, {U::shortRangeAirDefense, 1}}},
         {p::kesMarsh, {{U::longRangeAirDefense, 1}}}}},
   };
@@ -61,7 +65,9 @@ TEST(DefenseSites, SpreadingDealsBatteriesOverTheLand) {
       EXPECT_EQ(sites[i]->province, c.sites[i].first);
       EXPECT_EQ(sites[i]->units, c.sites[i].second);
       EXPECT_EQ(sites[i]->stance, ArmyStance::defend);
-      EXPECT_EQ(sites[i]->name, "موقع دفاع جوي " + w.sim.atlas().provinces[static_cast<std::size_t>(c.sites[i].first)].nameAr);
+      EXPECT_EQ(
+          sites[i]->name,
+          "موقع دفاع جوي " + w.sim.atlas().provinces[static_cast<std::size_t>(c.sites[i].first)].nameAr);
     }
     EXPECT_TRUE(w.country(c.country).depot.empty());
   }
@@ -138,7 +144,8 @@ TEST(DefenseSites, ShortfallCountsStockAndOrders) {
   EXPECT_EQ(w.defense().shortfall(kMe), (UnitMap{{UnitType::interceptor, 3}}));
   c.depot.insertOrAssign(UnitType::interceptor, 30);
   EXPECT_TRUE(w.defense().shortfall(kMe).empty());
-  w.expectRefused(kMe, GameCommand::defArm, "دفاعاتنا مسلحة بما يكفي من الصواريخ الاعتراضية (أو أنها قيد الإنتاج)");
+  w.expectRefused(kMe, GameCommand::defArm,
+                  "دفاعاتنا مسلحة بما يكفي من الصواريخ الاعتراضية (أو أنها قيد الإنتاج)");
   c.depot.insertOrAssign(UnitType::missileDefense, 1);
   EXPECT_EQ(w.defense().shortfall(kMe), (UnitMap{{UnitType::abmInterceptor, 6}}));
 }
@@ -158,10 +165,13 @@ TEST(DefenseSites, ArmingWithNoFactoryAndNoSellerFailsAsAWhole) {
 TEST(DefenseSites, ReinforcingASite) {
   DefenseWorld w;
   GameState& s = w.sim.state;
-  s.armies.emplace_back(90, kMe, "موقع دفاع جوي", province::arvWest, UnitMap{{UnitType::longRangeAirDefense, 1}});
+  s.armies.emplace_back(90, kMe, "موقع دفاع جوي", province::arvWest,
+                        UnitMap{{UnitType::longRangeAirDefense, 1}});
   s.armies.emplace_back(91, kMe, "الفرقة الأولى", province::arvWest, UnitMap{{UnitType::infantry, 1}});
-  s.armies.emplace_back(92, kSmall, "موقع دفاع جوي", province::kesCapital, UnitMap{{UnitType::longRangeAirDefense, 1}});
-  s.armies.emplace_back(93, kMe, "موقع دفاع جوي", province::balNorth, UnitMap{{UnitType::longRangeAirDefense, 1}});
+  s.armies.emplace_back(92, kSmall, "موقع دفاع جوي", province::kesCapital,
+                        UnitMap{{UnitType::longRangeAirDefense, 1}});
+  s.armies.emplace_back(93, kMe, "موقع دفاع جوي", province::balNorth,
+                        UnitMap{{UnitType::longRangeAirDefense, 1}});
   w.country(kMe).depot = {{UnitType::longRangeAirDefense, 2}, {UnitType::tankGen4, 5}};
   w.sim.index.rebuild();
   using U = UnitType;
@@ -171,10 +181,14 @@ TEST(DefenseSites, ReinforcingASite) {
     std::string text;
   };
   const Case refusals[] = {
-      {"no such army", GameCommand::defenseReinforce(99, {{U::longRangeAirDefense, 1}}), "موقع الدفاع غير موجود"},
-      {"not a site", GameCommand::defenseReinforce(91, {{U::longRangeAirDefense, 1}}), "موقع الدفاع غير موجود"},
-      {"another's site", GameCommand::defenseReinforce(92, {{U::longRangeAirDefense, 1}}), "موقع الدفاع غير موجود"},
-      {"abroad", GameCommand::defenseReinforce(93, {{U::longRangeAirDefense, 1}}), "التعزيز ممكن فقط في أراضينا"},
+      {"no such army", GameCommand::defenseReinforce(99, {{U::longRangeAirDefense, 1}}),
+       "موقع الدفاع غير موجود"},
+      {"not a site", GameCommand::defenseReinforce(91, {{U::longRangeAirDefense, 1}}),
+       "موقع الدفاع غير موجود"},
+      {"another's site", GameCommand::defenseReinforce(92, {{U::longRangeAirDefense, 1}}),
+       "موقع الدفاع غير موجود"},
+      {"abroad", GameCommand::defenseReinforce(93, {{U::longRangeAirDefense, 1}}),
+       "التعزيز ممكن فقط في أراضينا"},
       {"not a battery", GameCommand::defenseReinforce(90, {{U::longRangeAirDefense, 1}, {U::tankGen4, 1}}),
        unitDef(U::tankGen4).name + " ليست بطارية دفاع"},
       {"more than the depot", GameCommand::defenseReinforce(90, {{U::longRangeAirDefense, 3}}),
@@ -198,7 +212,8 @@ TEST(DefenseSites, DailyNamesSitesAndRenamesRepeatedArmyNames) {
   s.armies.emplace_back(91, kMe, "الحرس", province::arvWest, UnitMap{{UnitType::infantry, 1}});
   s.armies.emplace_back(92, kMe, "الحرس", province::arvWest, UnitMap{});
   s.armies.emplace_back(93, kSmall, "الحرس", province::kesCapital, UnitMap{{UnitType::infantry, 1}});
-  s.armies.emplace_back(94, kMe, "موقع دفاع جوي قديم", province::arvWest, UnitMap{{UnitType::missileDefense, 1}});
+  s.armies.emplace_back(94, kMe, "موقع دفاع جوي قديم", province::arvWest,
+                        UnitMap{{UnitType::missileDefense, 1}});
   s.armies.emplace_back(95, kMe, "مختلط", province::arvWest,
                         UnitMap{{UnitType::longRangeAirDefense, 1}, {UnitType::tankGen4, 1}});
   w.defense().daily();
@@ -254,5 +269,5 @@ TEST(DefenseSites, DailyFindsARepeatedNameAmongManyArmies) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -35,7 +35,8 @@ struct DeployWorld : MoveWorld {
   DeployWorld() {
     country(kMe).treasury = 1000;
     country(kMe).stock.fill(0);
-    for (Good g : {Good::fuel, Good::food, Good::munitions}) s().market.prices[enumIndex(g)] = goodDef(g).price;
+    for (Good g : {Good::fuel, Good::food, Good::munitions})
+      s().market.prices[enumIndex(g)] = goodDef(g).price;
   }
   DeploySystem& deploy() { return sim.deploy(); }
 };
@@ -48,11 +49,12 @@ TEST(DeployPlans, RefusedBeforeAnyModeIsPlanned) {
     std::string text;
   };
   const Case cases[] = {
-      {"under way", p::arvCape, [](DeployWorld&, Army& a) { a.seaTarget = p::arvNorth; }, "الجيش في الطريق الآن"},
+      {"under way", p::arvCape, [](DeployWorld&, Army& a) { a.seaTarget = p::arvNorth; },
+       "الجيش في الطريق الآن"},
       {"here already", p::arvWest, [](DeployWorld&, Army&) {}, "الجيش موجود هنا بالفعل"},
       {"neutral land", p::frontier, [](DeployWorld&, Army&) {}, "أرض محايدة لا يمكن دخولها"},
-      {"grey land", p::arvCape, [](DeployWorld& w, Army&) { w.province(p::arvCape).nuclearScar = NuclearScar{}; },
-       kGreyLandText},
+      {"grey land", p::arvCape,
+       [](DeployWorld& w, Army&) { w.province(p::arvCape).nuclearScar = NuclearScar{}; }, kGreyLandText},
   };
   for (const Case& k : cases) {
     DeployWorld w;
@@ -125,9 +127,13 @@ TEST(DeployPlans, SeaPlansEmbarkAndLand) {
     std::vector<int> needAccess;
   };
   const Case refusals[] = {
-      {"a landlocked country", c::kestria, p::kesMarsh, p::arvCape,
-       *w.sim.geo().navyBlocker(c::kestria), {}},
-      {"a destination without coast", kMe, p::arvWest, p::kesCapital, "دولة الوجهة بلا ساحل؛ جرّب برّاً أو جوّاً", {}},
+      {"a landlocked country", c::kestria, p::kesMarsh, p::arvCape, *w.sim.geo().navyBlocker(c::kestria), {}},
+      {"a destination without coast",
+       kMe,
+       p::arvWest,
+       p::kesCapital,
+       "دولة الوجهة بلا ساحل؛ جرّب برّاً أو جوّاً",
+       {}},
       {"closed at the landing", kMe, p::arvWest, p::sunIsland, "لا تملك حق دخول أراضي سوندار", {c::sundar}},
       {"no coast to board from", kMe, p::balCentral, p::arvCape, "لا يوجد ساحل قريب يمكن الإبحار منه", {}},
   };
@@ -153,24 +159,45 @@ TEST(DeployPlans, AirPlans) {
   const double km = MoveWorld().sim.atlas().distanceKm(p::arvWest, p::arvCape);
   const Case cases[] = {
       // 480 of own lift is below 500: 2,000 hired at three times the charge.
-      {"own lift 480", [](DeployWorld& w) { w.country(kMe).depot[U::transportHelicopter] = 16; },
-       {{U::infantry, 3000}}, std::nullopt, 2, 3000 * km / 1000 * 0.00015 * 3 + 1},
-      {"own lift 510", [](DeployWorld& w) { w.country(kMe).depot[U::transportHelicopter] = 17; },
-       {{U::infantry, 3000}}, std::nullopt, 4, 3000 * km / 1000 * 0.00015 + 1},
-      {"wings count wherever they are", [](DeployWorld& w) {
+      {"own lift 480",
+       [](DeployWorld& w) { w.country(kMe).depot[U::transportHelicopter] = 16; },
+       {{U::infantry, 3000}},
+       std::nullopt,
+       2,
+       3000 * km / 1000 * 0.00015 * 3 + 1},
+      {"own lift 510",
+       [](DeployWorld& w) { w.country(kMe).depot[U::transportHelicopter] = 17; },
+       {{U::infantry, 3000}},
+       std::nullopt,
+       4,
+       3000 * km / 1000 * 0.00015 + 1},
+      {"wings count wherever they are",
+       [](DeployWorld& w) {
          w.s().airWings.emplace_back(1, kMe, p::balCapital, AirMission::support,
                                      UnitMap{{U::transportAircraft, 5}});
        },
-       {{U::infantry, 3000}}, std::nullopt, 3.5, 3000 * km / 1000 * 0.00015 + 1},
-      {"never longer than two weeks", [](DeployWorld&) {}, {{U::tankGen4, 4000}}, std::nullopt, 14,
+       {{U::infantry, 3000}},
+       std::nullopt,
+       3.5,
+       3000 * km / 1000 * 0.00015 + 1},
+      {"never longer than two weeks",
+       [](DeployWorld&) {},
+       {{U::tankGen4, 4000}},
+       std::nullopt,
+       14,
        100'000 * km / 1000 * 0.00015 * 3 + 1},
-      {"the treasury short keeps days and cost", [](DeployWorld& w) { w.country(kMe).treasury = 1; },
-       {{U::infantry, 3000}}, "الخزينة لا تكفي (" + [&] {
-         char text[32];
-         std::snprintf(text, sizeof text, "%.1f", 3000 * km / 1000 * 0.00015 * 3 + 1);
-         return std::string(text);
-       }() + " مليون)",
-       2, 3000 * km / 1000 * 0.00015 * 3 + 1},
+      {"the treasury short keeps days and cost",
+       [](DeployWorld& w) { w.country(kMe).treasury = 1; },
+       {{U::infantry, 3000}},
+       "الخزينة لا تكفي (" +
+           [&] {
+             char text[32];
+             std::snprintf(text, sizeof text, "%.1f", 3000 * km / 1000 * 0.00015 * 3 + 1);
+             return std::string(text);
+           }() +
+           " مليون)",
+       2,
+       3000 * km / 1000 * 0.00015 * 3 + 1},
   };
   for (const Case& k : cases) {
     DeployWorld w;
@@ -203,12 +230,24 @@ TEST(DeployPlans, AirRefusalsByWhoHoldsBothEnds) {
     std::vector<int> needAccess;
   };
   const Case cases[] = {
-      {"into the enemy", p::arvWest, p::sunSouth, [](DeployWorld& w) { w.war(kMe, c::sundar); },
-       "لا إنزال جوي في أرض العدو: انقل الجيش جواً إلى أرض صديقة قريبة", {}},
-      {"without access", p::arvWest, p::sunSouth, [](DeployWorld&) {}, "تحتاج اتفاق مرور عسكري أو قاعدة في سوندار",
+      {"into the enemy",
+       p::arvWest,
+       p::sunSouth,
+       [](DeployWorld& w) { w.war(kMe, c::sundar); },
+       "لا إنزال جوي في أرض العدو: انقل الجيش جواً إلى أرض صديقة قريبة",
+       {}},
+      {"without access",
+       p::arvWest,
+       p::sunSouth,
+       [](DeployWorld&) {},
+       "تحتاج اتفاق مرور عسكري أو قاعدة في سوندار",
        {c::sundar}},
-      {"from enemy land", p::sunSouth, p::arvCape, [](DeployWorld& w) { w.war(kMe, c::sundar); },
-       "لا يمكن الإقلاع من أرض معادية", {}},
+      {"from enemy land",
+       p::sunSouth,
+       p::arvCape,
+       [](DeployWorld& w) { w.war(kMe, c::sundar); },
+       "لا يمكن الإقلاع من أرض معادية",
+       {}},
   };
   for (const Case& k : cases) {
     DeployWorld w;
@@ -263,13 +302,29 @@ TEST(DeploySupplies, BillsByModeTargetAndWar) {
   };
   const Case cases[] = {
       {"land inside our own land", M::land, p::arvNorth, false, 5, {}},
-      {"land abroad", M::land, p::sunSouth, false, 5,
+      {"land abroad",
+       M::land,
+       p::sunSouth,
+       false,
+       5,
        {{Good::fuel, perDay * 5 * 3}, {Good::food, 2 * 0.05 * 5}}},
-      {"sea pays at home", M::sea, p::arvNorth, false, 5,
+      {"sea pays at home",
+       M::sea,
+       p::arvNorth,
+       false,
+       5,
        {{Good::fuel, perDay * 5 * 5}, {Good::food, 2 * 0.05 * 5}}},
-      {"air under a day counts a day", M::air, p::arvNorth, false, 0.5,
+      {"air under a day counts a day",
+       M::air,
+       p::arvNorth,
+       false,
+       0.5,
        {{Good::fuel, perDay * 8}, {Good::food, 2 * 0.05}}},
-      {"at war munitions once", M::land, p::sunSouth, true, 5,
+      {"at war munitions once",
+       M::land,
+       p::sunSouth,
+       true,
+       5,
        {{Good::fuel, perDay * 5 * 3}, {Good::food, 2 * 0.05 * 5}, {Good::munitions, 2 * 0.03}}},
   };
   for (const Case& k : cases) {
@@ -296,15 +351,16 @@ TEST(Deployments, ALandDeploymentMarchesAndPaysOnlyAbroad) {
   EXPECT_EQ(army.landingGoal, -1);
   EXPECT_EQ(w.country(kMe).treasury, 1000);
 
-  const GoodMap bill = w.deploy().supplies(army, p::kesCapital, M::land, w.deploy().plan(army, p::kesCapital, M::land).days);
+  const GoodMap bill =
+      w.deploy().supplies(army, p::kesCapital, M::land, w.deploy().plan(army, p::kesCapital, M::land).days);
   const double price = w.deploy().supplyBill(kMe, bill);
   const double munitionsBefore = w.country(kMe).consumed[enumIndex(Good::munitions)];
   ASSERT_GT(price, 0);
   ASSERT_EQ(w.deploy().deploy(army, p::kesCapital, M::land), std::nullopt);
   EXPECT_EQ(army.path, std::vector<int>{p::kesCapital});
   EXPECT_NEAR(w.country(kMe).treasury, 1000 - price, 1e-9);
-  EXPECT_NEAR(w.country(kMe).consumed[enumIndex(Good::munitions)] - munitionsBefore, bill.valueOr(Good::munitions, 0),
-              1e-12);
+  EXPECT_NEAR(w.country(kMe).consumed[enumIndex(Good::munitions)] - munitionsBefore,
+              bill.valueOr(Good::munitions, 0), 1e-12);
   EXPECT_GT(bill.valueOr(Good::munitions, 0), 0);
 
   // With the treasury short the same order is refused and nothing changes.
@@ -411,5 +467,5 @@ TEST(Deployments, AnAirliftFliesAndLands) {
   EXPECT_EQ(w.sim.notices.back().text, "الفرقة وصلت جواً إلى الرأس");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -47,7 +47,8 @@ TEST(DeploySupplies, TheBillIsWhatTheStockLacksAtOneAndAQuarterTheWorldPrice) {
     SupplyWorld w;
     w.me().stock[SupplyWorld::fuel] = c.fuelStock;
     const GoodMap goods{{Good::fuel, c.fuelNeeded}, {Good::food, 20}};
-    EXPECT_NEAR(w.sim.deploy().supplyBill(kMe, goods), c.missing * w.price(Good::fuel) * 1.25, 1e-9) << c.name;
+    EXPECT_NEAR(w.sim.deploy().supplyBill(kMe, goods), c.missing * w.price(Good::fuel) * 1.25, 1e-9)
+        << c.name;
   }
   SupplyWorld w;
   EXPECT_EQ(w.sim.deploy().supplyBill(-1, {{Good::fuel, 5}}), 0);
@@ -97,13 +98,13 @@ TEST(DeploySupplies, AShortTreasuryChangesNothing) {
     const std::string before = writeJson(w.sim.state.toJson());
     const std::string bill = std::to_string(std::llround(7 * w.price(Good::fuel) * 1.25));
     EXPECT_EQ(w.sim.deploy().consume(kMe, goods, "الحملة", c.money),
-              "لا تكفي الموارد لـالحملة: نحتاج " + goodAmount(Good::fuel, 10) + " " + goodDef(Good::fuel).name + "، " +
-                  goodAmount(Good::food, 20) + " " + goodDef(Good::food).name +
-                  ". ما ينقص المخزون يُشترى من السوق العالمي بـ" + bill + " مليون" + c.transport +
-                  "، والخزينة لا تكفي");
+              "لا تكفي الموارد لـالحملة: نحتاج " + goodAmount(Good::fuel, 10) + " " +
+                  goodDef(Good::fuel).name + "، " + goodAmount(Good::food, 20) + " " +
+                  goodDef(Good::food).name + ". ما ينقص المخزون يُشترى من السوق العالمي بـ" + bill + " مليون" +
+                  c.transport + "، والخزينة لا تكفي");
     EXPECT_EQ(writeJson(w.sim.state.toJson()), before);
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -154,7 +154,8 @@ TEST(ForeignBases, ABaseIsPaidAndReadyAfterItsKindsDelay) {
     EXPECT_FALSE(b.banned);
     EXPECT_EQ(b.lastAttack, -1);
     EXPECT_EQ(w.country(kMe).treasury, 10'000 - c.cost);
-    EXPECT_EQ(DeploySystem::baseCost(c.kind), c.cost) << "the figure shown before building is the one charged";
+    EXPECT_EQ(DeploySystem::baseCost(c.kind), c.cost)
+        << "the figure shown before building is the one charged";
     // Building, it is not there yet.
     EXPECT_EQ(w.deploy().baseAtProvince(kMe, c.p), nullptr);
   }
@@ -466,10 +467,11 @@ TEST(ForeignBases, ADeploymentFromABaseRecordsTheAttackOnlyOnceItSetsOut) {
   s.humans = {kMe, kHost};
   ForeignBase& b = w.base(70, K::army, province::balCapital);
   b.banned = true;
-  Army& army = s.armies.emplace_back(801, kMe, "جيش القاعدة", province::balCapital, UnitMap{{U::infantry, 300}});
+  Army& army =
+      s.armies.emplace_back(801, kMe, "جيش القاعدة", province::balCapital, UnitMap{{U::infantry, 300}});
   w.startWar(900, kMe, country::kestria);
   s.provinces[province::balNorth].occupier = country::kestria;  // the enemy holds the host's north
-  army.seaTarget = province::sunWest;  // still at sea, back from elsewhere
+  army.seaTarget = province::sunWest;                           // still at sea, back from elsewhere
   w.sim.index.rebuild();
   const GameCommand attack = GameCommand::deploy(801, province::balNorth, DeployMode::land);
 
@@ -636,5 +638,5 @@ TEST(ForeignBases, TheOwnerIsToldOnTheReadyDayOnly) {
   EXPECT_EQ(s.bases.size(), 2u);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -58,9 +58,10 @@ TEST(Geography, ArmsLevelAndTheUnitsTheIndustryCannotMake) {
   s.countries[c::sundar].armsBonus = 5;
   EXPECT_EQ(w.geo().armsLevel(c::sundar), 3);
   EXPECT_EQ(w.geo().industryBlocker(c::kestria, U::tankGen3), std::nullopt);
-  EXPECT_EQ(w.geo().industryBlocker(c::kestria, U::fighterGen5),
-            "صناعتنا العسكرية لا تصنع مقاتلات شبحية (تحتاج المستوى 3 من 3، ولدينا 1). اشترِها من دولة مصنّعة أو "
-            "من سوق الدول، أو ارفع صناعتك ببرنامج التصنيع العسكري الوطني");
+  EXPECT_EQ(
+      w.geo().industryBlocker(c::kestria, U::fighterGen5),
+      "صناعتنا العسكرية لا تصنع مقاتلات شبحية (تحتاج المستوى 3 من 3، ولدينا 1). اشترِها من دولة مصنّعة أو "
+      "من سوق الدول، أو ارفع صناعتك ببرنامج التصنيع العسكري الوطني");
 
   // A levelled start online counts only the levels gained.
   s.settings.online = true;
@@ -89,11 +90,9 @@ TEST(Geography, ProgrammeCostAndDays) {
     int days;
   };
   const Case cases[] = {
-      {c::sundar, 100'000, 1, 3000, 365},      // 2% is 2000, below the floor
-      {c::sundar, 1'000'000, 1, 20'000, 365},
-      {c::kestria, 100'000, 1, 6000, 730},
-      {c::baltora, 500'000, 1, 30'000, 1095},
-      {c::sundar, 100'000, 2, 3000, 183},  // 182.5 away from zero
+      {c::sundar, 100'000, 1, 3000, 365},  // 2% is 2000, below the floor
+      {c::sundar, 1'000'000, 1, 20'000, 365}, {c::kestria, 100'000, 1, 6000, 730},
+      {c::baltora, 500'000, 1, 30'000, 1095}, {c::sundar, 100'000, 2, 3000, 183},  // 182.5 away from zero
       {c::kestria, 100'000, 4, 6000, 183},
   };
   for (const Case& k : cases) {
@@ -120,7 +119,8 @@ TEST(Geography, ArmsProgramCommand) {
   w.expectRefused(c::sundar, GameCommand::armsProgram, "الخزينة لا تكفي (3000 مليون)");
   sundar.treasury = 5000;
   sundar.ledger.insertOrAssign("military", -10.0);
-  EXPECT_EQ(w.run(c::sundar, GameCommand::armsProgram), CommandResult::done("بدأ برنامج التصنيع العسكري الوطني"));
+  EXPECT_EQ(w.run(c::sundar, GameCommand::armsProgram),
+            CommandResult::done("بدأ برنامج التصنيع العسكري الوطني"));
   EXPECT_EQ(sundar.treasury, 2000);
   EXPECT_EQ(sundar.ledger.at("military"), -3010);
   EXPECT_EQ(sundar.armsProgramDays, 365);
@@ -167,7 +167,8 @@ TEST(Geography, CoastLostAndRegained) {
   EXPECT_EQ(w.country(c::kestria).hasCoast, false);
   EXPECT_TRUE(w.sim.notices.empty());
 
-  for (int province : {p::sunWest, p::sunSouth, p::sunIsland}) s.provinces[static_cast<std::size_t>(province)].occupier = c::baltora;
+  for (int province : {p::sunWest, p::sunSouth, p::sunIsland})
+    s.provinces[static_cast<std::size_t>(province)].occupier = c::baltora;
   w.sim.index.rebuild();
   w.geo().daily();
   EXPECT_EQ(s.fleets[0].mission, FleetMission::port);
@@ -199,12 +200,23 @@ TEST(Geography, ProfileOfTheLand) {
     std::vector<std::string> strengths;
     std::vector<std::string> weaknesses;
   };
-  const std::string rich = "ثروات وفيرة: " + name("iron") + "، " + name("oil") + " (إنتاج مضاعف من كل حقل ومنجم)";
+  const std::string rich =
+      "ثروات وفيرة: " + name("iron") + "، " + name("oil") + " (إنتاج مضاعف من كل حقل ومنجم)";
   const std::string lacking = "لا يوجد في أرضنا: " + name("gas") + "، " + name("uranium") + " (يُستورد)";
   const std::string level = GeographySystem::levelText(1);
   const Case cases[] = {
-      {"bread basket", 120, 100, false, {rich, "سلة غذاء: ننتج 120% من حاجتنا من الغذاء ونصدّر الفائض", level}, {lacking}},
-      {"weak farming", 59, 100, false, {rich, level}, {lacking, "زراعة ضعيفة: ننتج 59% فقط من غذائنا والباقي يُستورد"}},
+      {"bread basket",
+       120,
+       100,
+       false,
+       {rich, "سلة غذاء: ننتج 120% من حاجتنا من الغذاء ونصدّر الفائض", level},
+       {lacking}},
+      {"weak farming",
+       59,
+       100,
+       false,
+       {rich, level},
+       {lacking, "زراعة ضعيفة: ننتج 59% فقط من غذائنا والباقي يُستورد"}},
       {"enough food", 100, 100, false, {rich, level}, {lacking}},
       {"no food eaten", 50, 0, false, {rich, level}, {lacking}},
       {"figures hidden", 120, 100, true, {rich}, {lacking}},
@@ -226,5 +238,5 @@ TEST(Geography, ProfileOfTheLand) {
   EXPECT_EQ(w.geo().profile(c::sundar, false).second.back(), GeographySystem::levelText(0));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

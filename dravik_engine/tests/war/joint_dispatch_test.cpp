@@ -52,10 +52,11 @@ TEST(JointDispatch, AnArmyLeavesOnTheDayThatBringsItOnTheAttackDay) {
   w.day(DispatchWorld::kAttack - journey);
   EXPECT_EQ(w.op().departed, std::vector<std::int64_t>{101});
   EXPECT_FALSE(w.army(101).path.empty());
-  EXPECT_EQ(w.noticeTexts(), std::vector<std::string>{"انطلق الجيش الأول ضمن العملية المشتركة نحو " + w.place() +
-                                                      "، يصل مع الحلفاء يوم الهجوم"});
+  EXPECT_EQ(w.noticeTexts(), std::vector<std::string>{"انطلق الجيش الأول ضمن العملية المشتركة نحو " +
+                                                      w.place() + "، يصل مع الحلفاء يوم الهجوم"});
   // Carried by the daily movement, it stands at the target on the attack day.
-  for (int d = DispatchWorld::kAttack - journey; d < DispatchWorld::kAttack; ++d) w.sim.military().dailyMovement();
+  for (int d = DispatchWorld::kAttack - journey; d < DispatchWorld::kAttack; ++d)
+    w.sim.military().dailyMovement();
   EXPECT_EQ(w.army(101).province, kTarget);
   // Sent once only.
   w.day(DispatchWorld::kAttack);
@@ -136,7 +137,8 @@ TEST(JointDispatch, OperationsEndAndAreRemoved) {
       {"open up to twenty days after the attack", nullptr, DispatchWorld::kAttack + 20, false, false},
       {"done after twenty", nullptr, DispatchWorld::kAttack + 21, true, false},
       {"the war has ended", [](DispatchWorld& w) { w.theWar().active = false; }, 105, true, true},
-      {"an ally took the target", [](DispatchWorld& w) { w.occupy({kTarget}, fc::kestria); }, 105, true, true},
+      {"an ally took the target", [](DispatchWorld& w) { w.occupy({kTarget}, fc::kestria); }, 105, true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,7 +186,8 @@ TEST(JointAssessment, SpreadFollowsWhatTheObserverKnows) {
     w.add(201, kFoe, kTarget, {{U::infantry, 100}, {U::tankGen4, 4}}, "المدافعون");
     w.add(202, kFoe, fp::balCentral, {{U::infantry, 51}, {U::shortRangeAirDefense, 1}}, "الاحتياط");
     w.add(203, fc::kestria, kTarget, {{U::infantry, 500}}, "عابرون");
-    const double full = MilitarySystem::powerOf(w.army(201).units) + 0.5 * MilitarySystem::powerOf(w.army(202).units);
+    const double full =
+        MilitarySystem::powerOf(w.army(201).units) + 0.5 * MilitarySystem::powerOf(w.army(202).units);
     const ForceAssessment a = w.coalition().assess(kMe, kTarget, 10);
     // Tallis is plains without a river or a fort.
     const double mid = full + 50;
@@ -239,5 +242,5 @@ TEST(JointAssessment, GroundAndWinChance) {
                                   " دبابة حديثة أو ما يعادلها)");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

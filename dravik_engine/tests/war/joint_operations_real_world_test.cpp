@@ -40,12 +40,14 @@ TEST(JointOperationsRealWorld, ArmeniaAttacksOnTheDayItNamed) {
   ASSERT_GE(target, 0);
   const CommandResult launched = sim->commands().apply(arm, GameCommand::operation(war, target, {}, 6));
   ASSERT_TRUE(launched.ok) << launched.msg.value_or("");
-  EXPECT_TRUE(launched.msg.value_or("").starts_with("بدأ التحضير للهجوم على " + atlas.provinces[target].nameAr));
+  EXPECT_TRUE(
+      launched.msg.value_or("").starts_with("بدأ التحضير للهجوم على " + atlas.provinces[target].nameAr));
   ASSERT_EQ(s.coalitionOps.size(), 1u);
   const CoalitionOperation& op = s.coalitionOps[0];
   const std::int64_t attack = op.launchDay;
   const std::int64_t army = op.armies.begin()->first;
-  const int journey = static_cast<int>(std::ceil(sim->coalition().planFor(*sim->index.armyById(army), target)->days));
+  const int journey =
+      static_cast<int>(std::ceil(sim->coalition().planFor(*sim->index.armyById(army), target)->days));
 
   while (s.day < attack - journey - 1) sim->tick();
   EXPECT_TRUE(s.coalitionOps[0].departed.empty());
@@ -95,5 +97,5 @@ TEST(JointOperationsRealWorld, AnAwayTurkeyHelpsAzerbaijan) {
   EXPECT_TRUE(s.wars.back().involves(tur));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

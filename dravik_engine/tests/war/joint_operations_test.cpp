@@ -61,7 +61,8 @@ TEST(JointLaunch, TheAttackDayIsTwoToThirtyDaysAheadAndNeverBeforeTheSlowestArmy
     const int lead = c.slowest ? need : std::clamp(c.days, 2, 30);
     auto [refusal, text] = w.launch(c.armies, c.days);
     EXPECT_EQ(refusal, std::nullopt);
-    EXPECT_EQ(text, "بدأ التحضير للهجوم على " + w.target() + ": يوم الهجوم بعد " + std::to_string(lead) + " يوماً");
+    EXPECT_EQ(text,
+              "بدأ التحضير للهجوم على " + w.target() + ": يوم الهجوم بعد " + std::to_string(lead) + " يوماً");
     ASSERT_EQ(w.s().coalitionOps.size(), 1u);
     const CoalitionOperation& op = w.op();
     EXPECT_EQ(op.launchDay, 100 + lead);
@@ -86,32 +87,52 @@ TEST(JointLaunch, RefusalsChangeNothing) {
       {"our own land", nullptr, fp::arvCapital, {kNear}, notEnemy},
       {"neutral land", nullptr, fp::frontier, {kNear}, notEnemy},
       {"a bystander's land", nullptr, fp::kesCapital, {kNear}, notEnemy},
-      {"land an ally has taken", [](LaunchWorld& w) { w.occupy({kTarget}, kPact); }, kTarget, {kNear}, notEnemy},
+      {"land an ally has taken",
+       [](LaunchWorld& w) { w.occupy({kTarget}, kPact); },
+       kTarget,
+       {kNear},
+       notEnemy},
       {"the war is over", [](LaunchWorld& w) { w.theWar().active = false; }, kTarget, {kNear}, notEnemy},
-      {"retreating", [](LaunchWorld& w) { w.army(kNear).retreating = true; }, kTarget, {kFar, kNear},
+      {"retreating",
+       [](LaunchWorld& w) { w.army(kNear).retreating = true; },
+       kTarget,
+       {kFar, kNear},
        "الجيش الأول غير متاح الآن"},
-      {"at sea", [](LaunchWorld& w) { w.army(kNear).seaTarget = fp::arvCape; }, kTarget, {kNear},
+      {"at sea",
+       [](LaunchWorld& w) { w.army(kNear).seaTarget = fp::arvCape; },
+       kTarget,
+       {kNear},
        "الجيش الأول غير متاح الآن"},
-      {"in a military operation", [](LaunchWorld& w) { w.army(kNear).operation = 5; }, kTarget, {kNear},
+      {"in a military operation",
+       [](LaunchWorld& w) { w.army(kNear).operation = 5; },
+       kTarget,
+       {kNear},
        "الجيش الأول غير متاح الآن"},
       {"no way there",
        [](LaunchWorld& w) {
          w.add(103, kMe, fp::sunIsland, {{U::infantry, 3}}, "حامية الجزيرة");
          w.country(kMe).treasury = 0;
        },
-       kTarget, {103}, "لا طريق لـحامية الجزيرة إلى الهدف"},
+       kTarget,
+       {103},
+       "لا طريق لـحامية الجزيرة إلى الهدف"},
       {"in another operation",
        [](LaunchWorld& w) {
-         w.s().coalitionOps.emplace_back(900, JointWorld::kWar, kMe, fp::balNorth, 110, std::vector<int>{kMe});
+         w.s().coalitionOps.emplace_back(900, JointWorld::kWar, kMe, fp::balNorth, 110,
+                                         std::vector<int>{kMe});
          w.s().coalitionOps.back().armies.insertOrAssign(kNear, kMe);
        },
-       kTarget, {kFar, kNear}, "الجيش الأول مشارك في عملية أخرى"},
+       kTarget,
+       {kFar, kNear},
+       "الجيش الأول مشارك في عملية أخرى"},
       {"too far for thirty days",
        [](LaunchWorld& w) {
          w.country(kMe).modifiers["movementSpeed"] = -0.9;
          w.army(kFar).supply = 0.1;
        },
-       kTarget, {kNear, kFar}, "أبطأ الجيوش يحتاج "},
+       kTarget,
+       {kNear, kFar},
+       "أبطأ الجيوش يحتاج "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +165,7 @@ TEST(JointLaunch, TheTreasuryMustCoverTheSuppliesBoughtOnTheMarket) {
   w.country(kMe).treasury = bill - 0.01;
   std::string before = w.saved();
   EXPECT_EQ(w.launch({kNear}, 7).first, "الموارد لا تكفي لإرسال هذه الجيوش: تحتاج " + wholeNumber(bill) +
-                                             " مليون للنقل والوقود والغذاء والذخيرة");
+                                            " مليون للنقل والوقود والغذاء والذخيرة");
   EXPECT_EQ(w.saved(), before);
   w.country(kMe).treasury = bill;
   EXPECT_EQ(w.launch({kNear}, 7).first, std::nullopt);
@@ -238,7 +259,8 @@ TEST(JointAllies, APlayerAllyIsInvitedOnce) {
   w.nextDraw(false, 0.75);
   auto [refusal, text] = w.launch({kNear}, 7);
   ASSERT_EQ(refusal, std::nullopt);
-  EXPECT_EQ(text, "بدأ التحضير للهجوم على " + w.target() + ": يوم الهجوم بعد 7 يوماً، وأُرسلت الدعوة إلى 1 من الحلفاء اللاعبين");
+  EXPECT_EQ(text, "بدأ التحضير للهجوم على " + w.target() +
+                      ": يوم الهجوم بعد 7 يوماً، وأُرسلت الدعوة إلى 1 من الحلفاء اللاعبين");
   ASSERT_EQ(w.s().proposals.size(), 1u);
   const Proposal& p = w.s().proposals[0];
   EXPECT_EQ(p.type, ProposalType::operation);
@@ -247,9 +269,10 @@ TEST(JointAllies, APlayerAllyIsInvitedOnce) {
   EXPECT_EQ(p.title, "عملية مشتركة على " + w.target());
   EXPECT_EQ(p.expires, 100 + 6);
   EXPECT_EQ(p.payload.at("op").as_int64(), w.op().id);
-  EXPECT_EQ(p.body, w.s().nameOf(kMe) + " تدعونا لهجوم منسق على " + w.target() + " (" + w.s().nameOf(kFoe) +
-                        ") بعد 7 يوماً. إن وافقت اختر الجيوش التي ترسلها: تنطلق كل الجيوش في الوقت المناسب لتصل "
-                        "معاً يوم الهجوم، وكل دولة تدفع نقل جيشها وإمداده. المشاركة تعني دخول الحرب إلى جانبها.");
+  EXPECT_EQ(p.body,
+            w.s().nameOf(kMe) + " تدعونا لهجوم منسق على " + w.target() + " (" + w.s().nameOf(kFoe) +
+                ") بعد 7 يوماً. إن وافقت اختر الجيوش التي ترسلها: تنطلق كل الجيوش في الوقت المناسب لتصل "
+                "معاً يوم الهجوم، وكل دولة تدفع نقل جيشها وإمداده. المشاركة تعني دخول الحرب إلى جانبها.");
   EXPECT_FALSE(w.theWar().involves(kPact));
   // The same target again: the pending invitation stands alone.
   w.add(104, kMe, fp::balNorth, {{U::infantry, 5}}, "الجيش الرابع");
@@ -299,7 +322,8 @@ TEST(JointJoin, ArmiesUpToTwoDaysLateAreTaken) {
     int lateBy;
     bool taken;
   };
-  for (const Case& c : {Case{"on time", 0, true}, Case{"two days late", 2, true}, Case{"three days late", 3, false}}) {
+  for (const Case& c :
+       {Case{"on time", 0, true}, Case{"two days late", 2, true}, Case{"three days late", 3, false}}) {
     SCOPED_TRACE(c.name);
     // Kestria, a computer ally too cool to join by itself, comes in with an army from its capital.
     AllyWorld w;
@@ -366,5 +390,5 @@ TEST(JointJoin, AcceptingWithNoArmyInTimeLeavesTheCountryInTheWar) {
   EXPECT_EQ(w.s().proposals[0].type, ProposalType::operation);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

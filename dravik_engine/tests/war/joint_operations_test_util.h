@@ -24,7 +24,8 @@ struct JointWorld : WarWorld {
       c.treasury = 1000;
       c.stock.fill(0);
     }
-    for (Good g : {Good::fuel, Good::food, Good::munitions}) s().market.prices[enumIndex(g)] = goodDef(g).price;
+    for (Good g : {Good::fuel, Good::food, Good::munitions})
+      s().market.prices[enumIndex(g)] = goodDef(g).price;
     addWar(kWar, {fixture::country::arvand}, {fixture::country::baltora});
   }
 

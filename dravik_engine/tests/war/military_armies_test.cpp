@@ -77,8 +77,8 @@ TEST(MilitaryPower, ForcesAreSummedOncePerDay) {
   s.fleets.emplace_back(51, kMe, p::arvCape, FleetMission::patrol, UnitMap{{U::frigate, 1}});
   EXPECT_EQ(w.military().nationalPower(kMe, true), before);
   ++s.day;
-  const double withAll = before + MilitarySystem::powerOf({{U::fighterGen4, 2}}) +
-                         MilitarySystem::powerOf({{U::frigate, 1}});
+  const double withAll =
+      before + MilitarySystem::powerOf({{U::fighterGen4, 2}}) + MilitarySystem::powerOf({{U::frigate, 1}});
   EXPECT_NEAR(w.military().nationalPower(kMe, true), withAll, 1e-9);
   // Changes made here drop the sum at once.
   w.military().createArmy(kMe, p::arvCapital, {{U::tankGen3, 10}});
@@ -110,12 +110,13 @@ TEST(MilitaryPower, AfterAChangeEveryCountryReadsAsInAFreshSim) {
 
 TEST(MilitaryPower, ArmsBalanceNamesTheMissingBranches) {
   ArmyWorld w;
-  const UnitMap whole{{U::infantry, 1000}, {U::tankGen3, 20}, {U::selfPropelledGun, 10},
-                      {U::shortRangeAirDefense, 4}};
+  const UnitMap whole{
+      {U::infantry, 1000}, {U::tankGen3, 20}, {U::selfPropelledGun, 10}, {U::shortRangeAirDefense, 4}};
   Army& full = w.add(1, kMe, "أ", p::arvCapital, whole);
   EXPECT_EQ(w.military().armsBalance(full), (std::pair<double, std::vector<std::string>>{1.0, {}}));
   full.add(U::shortRangeAirDefense, -1);
-  EXPECT_EQ(w.military().armsBalance(full), (std::pair<double, std::vector<std::string>>{0.75, {"دفاع جوي"}}));
+  EXPECT_EQ(w.military().armsBalance(full),
+            (std::pair<double, std::vector<std::string>>{0.75, {"دفاع جوي"}}));
   // Fighters count in no branch.
   Army& planes = w.add(2, kMe, "ب", p::arvCapital, {{U::fighterGen4, 100}});
   EXPECT_EQ(w.military().armsBalance(planes).second,
@@ -147,7 +148,8 @@ TEST(MilitaryArmies, FreshNamesTakeTheFirstFreeOrdinal) {
   w.add(2, kMe, "الفرقة الثالثة", p::arvCapital, {});
   w.add(3, c::baltora, "الفرقة الثانية", p::balCapital, {});  // another owner's name is free
   EXPECT_EQ(w.military().freshName(kMe), "الفرقة الثانية");
-  for (int j = 0; j < 13; ++j) w.sim.state.armies.emplace_back(10 + j, kMe, w.military().freshName(kMe), 1, UnitMap{});
+  for (int j = 0; j < 13; ++j)
+    w.sim.state.armies.emplace_back(10 + j, kMe, w.military().freshName(kMe), 1, UnitMap{});
   EXPECT_EQ(w.military().freshName(kMe), "الفرقة 16");
 }
 
@@ -236,7 +238,7 @@ TEST(MilitaryArmies, RenameChecksLengthAndTheOwnersOtherNames) {
       {"  ب  ", "الاسم من 2 إلى 30 حرفاً", "الحرس"},
       {"abcdefghijklmnopqrstuvwxyz12345", "الاسم من 2 إلى 30 حرفاً", "الحرس"},
       {"الفرقة   الأولى", "لديك جيش بهذا الاسم", "الحرس"},
-      {"الحرس", std::nullopt, "الحرس"},  // its own name is not taken
+      {"الحرس", std::nullopt, "الحرس"},               // its own name is not taken
       {" جيش\tالشمال ", std::nullopt, "جيش الشمال"},  // Baltora's name is free to us
       {"ثلاثون حرفاً عربياً هنا تماماً", std::nullopt, "ثلاثون حرفاً عربياً هنا تماماً"},  // 30 characters
   };
@@ -262,9 +264,8 @@ TEST(MilitaryArmies, DestroyRemovesTheArmyAndTellsTheOwner) {
 
 TEST(MilitaryArmies, RepatriationBringsArmiesHomeWhereTheyMayNotStay) {
   // Mirel moved far to the east, more than 3000 km from all of Arvand.
-  Sim sim(test::worldOn(test::fixtureAtlasEdited([](std::vector<ProvinceDef>& provinces) {
-            provinces[p::mirel].lon = 80;
-          })),
+  Sim sim(test::worldOn(test::fixtureAtlasEdited(
+              [](std::vector<ProvinceDef>& provinces) { provinces[p::mirel].lon = 80; })),
           nullptr);
   GameState& s = sim.state;
   const auto add = [&](std::int64_t id, int owner, int province) {
@@ -274,11 +275,11 @@ TEST(MilitaryArmies, RepatriationBringsArmiesHomeWhereTheyMayNotStay) {
     const Army* army = sim.index.armyById(id);
     return army ? army->province : -1;
   };
-  add(1, kMe, p::arvNorth);     // at home
-  add(2, kMe, p::balNorth);     // on the land of a country at peace
-  add(3, kMe, p::mirel);        // far away
-  add(4, kMe, p::kesCapital);   // on our ready base
-  add(5, kMe, p::sunWest);      // on land we occupy
+  add(1, kMe, p::arvNorth);    // at home
+  add(2, kMe, p::balNorth);    // on the land of a country at peace
+  add(3, kMe, p::mirel);       // far away
+  add(4, kMe, p::kesCapital);  // on our ready base
+  add(5, kMe, p::sunWest);     // on land we occupy
   add(6, c::baltora, p::arvNorth);
   s.armies[1].path = {p::balCapital};
   s.bases.emplace_back(90, kMe, c::kestria, p::kesCapital, BaseKind::army, 0);
@@ -287,8 +288,9 @@ TEST(MilitaryArmies, RepatriationBringsArmiesHomeWhereTheyMayNotStay) {
   ASSERT_GT(s.atlasRef().distanceKm(p::mirel, p::arvCape), 3000);
 
   sim.military().repatriate(kMe);
-  EXPECT_EQ((std::vector<int>{at(1), at(2), at(3), at(4), at(5), at(6)}),
-            (std::vector<int>{p::arvNorth, p::arvCape, p::arvCapital, p::kesCapital, p::sunWest, p::arvNorth}));
+  EXPECT_EQ(
+      (std::vector<int>{at(1), at(2), at(3), at(4), at(5), at(6)}),
+      (std::vector<int>{p::arvNorth, p::arvCape, p::arvCapital, p::kesCapital, p::sunWest, p::arvNorth}));
   EXPECT_TRUE(sim.index.armyById(2)->path.empty());
 
   // Military access lets an army stay; a country without land loses the others.
@@ -308,5 +310,5 @@ TEST(MilitaryArmies, RepatriationBringsArmiesHomeWhereTheyMayNotStay) {
             (std::vector<int>{p::balNorth, -1, -1, p::kesCapital, -1, p::arvNorth}));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

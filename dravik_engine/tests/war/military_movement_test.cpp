@@ -33,9 +33,17 @@ TEST(ArmyMovement, LegDaysByTerrainRoadsSpeedAndHeavyVehicles) {
       {"mountains without roads", p::arvHighland, 0, 0, {{U::infantry, 10}}, 6},
       {"never below one day", p::arvWest, 8, 3, {{U::infantry, 10}}, 1},
       {"never above twelve", p::arvCape, 0, -0.6, {{U::infantry, 10}}, 12},
-      {"300 heavy vehicles are not slowed", p::arvWest, 1, 0,
-       {{U::tankGen3, 100}, {U::tankGen4, 100}, {U::selfPropelledGun, 100}}, 3 / 1.12},
-      {"301 are", p::arvWest, 1, 0, {{U::tankGen3, 101}, {U::tankGen4, 100}, {U::selfPropelledGun, 100}},
+      {"300 heavy vehicles are not slowed",
+       p::arvWest,
+       1,
+       0,
+       {{U::tankGen3, 100}, {U::tankGen4, 100}, {U::selfPropelledGun, 100}},
+       3 / 1.12},
+      {"301 are",
+       p::arvWest,
+       1,
+       0,
+       {{U::tankGen3, 101}, {U::tankGen4, 100}, {U::selfPropelledGun, 100}},
        3 / 1.12 * 1.1},
   };
   for (const Case& k : cases) {
@@ -61,13 +69,14 @@ TEST(ArmyMovement, PathsKeepOffNeutralGreyAndClosedLand) {
       {"already there", kMe, p::arvWest, p::arvWest, [](MoveWorld&) {}, std::vector<int>{}},
       {"a closed neighbour", kMe, p::arvSteppe, p::kesCapital, [](MoveWorld&) {}, std::nullopt},
       {"open by military access", kMe, p::arvSteppe, p::kesCapital,
-       [](MoveWorld& w) { w.treaty(TreatyType::militaryAccess, kMe, c::kestria); }, std::vector<int>{p::kesCapital}},
+       [](MoveWorld& w) { w.treaty(TreatyType::militaryAccess, kMe, c::kestria); },
+       std::vector<int>{p::kesCapital}},
       {"into an enemy target", kMe, p::arvSteppe, p::balHills, [](MoveWorld& w) { w.war(kMe, c::baltora); },
        std::vector<int>{p::balWoods, p::balHills}},
       {"never from one enemy province into another", kMe, p::arvSteppe, p::balValley,
        [](MoveWorld& w) { w.war(kMe, c::baltora); }, std::nullopt},
-      {"except out of the start", kMe, p::balWoods, p::balValley, [](MoveWorld& w) { w.war(kMe, c::baltora); },
-       std::vector<int>{p::balCentral, p::balValley}},
+      {"except out of the start", kMe, p::balWoods, p::balValley,
+       [](MoveWorld& w) { w.war(kMe, c::baltora); }, std::vector<int>{p::balCentral, p::balValley}},
       {"round grey land", kMe, p::arvSteppe, p::balHills,
        [](MoveWorld& w) {
          w.war(kMe, c::baltora);
@@ -113,8 +122,8 @@ TEST(ArmyMovement, TheMarchOrderRefusesWithoutChangingTheArmy) {
   };
   const Case cases[] = {
       {"at sea", p::arvNorth, [](MoveWorld&, Army& a) { a.seaTarget = p::arvCape; }, "الجيش في البحر"},
-      {"grey land", p::arvNorth, [](MoveWorld& w, Army&) { w.province(p::arvNorth).nuclearScar = NuclearScar{}; },
-       kGreyLandText},
+      {"grey land", p::arvNorth,
+       [](MoveWorld& w, Army&) { w.province(p::arvNorth).nuclearScar = NuclearScar{}; }, kGreyLandText},
       {"no road", p::sunIsland, [](MoveWorld&, Army&) {}, "لا يوجد طريق بري متاح إلى الجزيرة"},
   };
   for (const Case& k : cases) {
@@ -185,8 +194,14 @@ TEST(ArmyMovement, AMarchStopsAtLandItMayNoLongerEnterButNotAtNeutralLand) {
     int province;  // where the army is after the first leg's days
   };
   const Case cases[] = {
-      {"grey land", [](MoveWorld& w) { w.province(p::kesCapital).nuclearScar = NuclearScar{}; }, p::arvSteppe},
-      {"access ended", [](MoveWorld& w) { w.s().treaties.clear(); w.s().invalidateTreaties(); }, p::arvSteppe},
+      {"grey land", [](MoveWorld& w) { w.province(p::kesCapital).nuclearScar = NuclearScar{}; },
+       p::arvSteppe},
+      {"access ended",
+       [](MoveWorld& w) {
+         w.s().treaties.clear();
+         w.s().invalidateTreaties();
+       },
+       p::arvSteppe},
       {"neutral land", [](MoveWorld& w) { w.province(p::kesCapital).owner = -1; }, p::kesCapital},
   };
   for (const Case& k : cases) {
@@ -264,5 +279,5 @@ TEST(ArmyMovementRealWorld, APathCrossesAContinent) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/war/geography_system.h"
@@ -49,8 +49,11 @@ TEST(MilitaryProduction, FactoryCapacity) {
     Capacity expected;
   };
   const Case cases[] = {
-      {"own factory", [](ProductionWorld& w) { w.build(p::arvCapital, B::armorFactory, 2); }, {{B::armorFactory, 1}}},
-      {"worn factory", [](ProductionWorld& w) { w.build(p::arvCapital, B::armorFactory, 2, 0.5); },
+      {"own factory",
+       [](ProductionWorld& w) { w.build(p::arvCapital, B::armorFactory, 2); },
+       {{B::armorFactory, 1}}},
+      {"worn factory",
+       [](ProductionWorld& w) { w.build(p::arvCapital, B::armorFactory, 2, 0.5); },
        {{B::armorFactory, 0.5}}},
       {"factory on land we occupy",
        [](ProductionWorld& w) {
@@ -100,7 +103,8 @@ TEST(MilitaryProduction, FactoryCapacity) {
     k.setUp(w);
     const Capacity got = w.military().factoryCapacity(kMe);
     ASSERT_EQ(got.size(), k.expected.size());
-    for (const auto& [type, points] : k.expected) EXPECT_NEAR(got.valueOr(type, -1), points, 1e-12) << toName(type);
+    for (const auto& [type, points] : k.expected)
+      EXPECT_NEAR(got.valueOr(type, -1), points, 1e-12) << toName(type);
     // One line asked alone is that line of the whole, to the bit, walked fresh or
     // read from a hold (the first ask walks, the second reads what was kept).
     for (const auto& [type, def] : buildingDefs()) {
@@ -120,9 +124,9 @@ TEST(MilitaryProduction, BudgetFactorAndUnitCost) {
     double readiness;
     double factor;
   };
-  for (const Factor& k : {Factor{0.02, 0, 1000, 80, 1}, Factor{0.04, 50, 1000, 80, 1.2},
-                          Factor{0.2, 0, 1000, 80, 1.3}, Factor{0, -1e9, 1000, 0, 0.64},
-                          Factor{0.02, -1e9, 0, 100, 1.04}, Factor{-1, 0, 0, 80, 0.6}}) {
+  for (const Factor& k :
+       {Factor{0.02, 0, 1000, 80, 1}, Factor{0.04, 50, 1000, 80, 1.2}, Factor{0.2, 0, 1000, 80, 1.3},
+        Factor{0, -1e9, 1000, 0, 0.64}, Factor{0.02, -1e9, 0, 100, 1.04}, Factor{-1, 0, 0, 80, 0.6}}) {
     CountryState c(0);
     c.budget.insertOrAssign(BudgetLine::defense, k.defense);
     c.treasury = k.treasury;
@@ -140,9 +144,10 @@ TEST(MilitaryProduction, BudgetFactorAndUnitCost) {
     double value;
     double cost;
   };
-  for (const Cost& k : {Cost{U::tankGen3, "militaryCost", 0.5, 9}, Cost{U::tankGen3, "militaryCost", -0.9, 2.4},
-                        Cost{U::combatDrone, "droneCost", -0.3, 10.5}, Cost{U::tankGen3, "droneCost", -0.3, 6},
-                        Cost{U::frigate, "shipCost", 2, 1400}}) {
+  for (const Cost& k :
+       {Cost{U::tankGen3, "militaryCost", 0.5, 9}, Cost{U::tankGen3, "militaryCost", -0.9, 2.4},
+        Cost{U::combatDrone, "droneCost", -0.3, 10.5}, Cost{U::tankGen3, "droneCost", -0.3, 6},
+        Cost{U::frigate, "shipCost", 2, 1400}}) {
     ProductionWorld w;
     w.country(kMe).modifiers[k.modifier] = k.value;
     EXPECT_NEAR(w.military().unitCost(kMe, k.unit), k.cost, 1e-9) << toName(k.unit) << " " << k.modifier;
@@ -155,7 +160,8 @@ TEST(MilitaryProduction, OrderRefusalsInTheirOrder) {
   const test::Refusal cases[] = {
       {"retired", GameCommand::order(U::tanker, 1), "لم تعد تُصنَّع: التزود بالوقود صار ضمن كل سرب"},
       {"missing research", GameCommand::order(U::icbm, 1), "يحتاج بحث الفضاء مستوى 4"},
-      {"factory level", GameCommand::order(U::engineers, 1), "رقِّ مصنع أسلحة خفيفة وذخيرة إلى المستوى 2 لتنتج كتائب هندسة"},
+      {"factory level", GameCommand::order(U::engineers, 1),
+       "رقِّ مصنع أسلحة خفيفة وذخيرة إلى المستوى 2 لتنتج كتائب هندسة"},
       {"branch level", GameCommand::order(U::fighterGen5, 1), "تحتاج مستوى بحث أعلى في القوات الجوية"},
       {"no factory", GameCommand::order(U::tankGen3, 1), "لا يوجد مصنع مدرعات — ابنِ واحداً أو اشترِ من الخارج"},
   };
@@ -183,7 +189,8 @@ TEST(MilitaryProduction, OrdersOfOneTypeAddUpAndInfantryTrains) {
                                           {.unit = U::apc, .remaining = 1, .total = 1}}));
   EXPECT_EQ(w.run(kMe, GameCommand::order(U::infantry, 100)).ok, true);
   EXPECT_EQ(w.country(kMe).training, (std::vector<TrainingBatch>{{.soldiers = 100, .days = 60}}));
-  EXPECT_EQ(w.country(kMe).treasury, 10'000 - 100 * unitDef(U::infantry).cost);  // nothing paid for the tanks yet
+  EXPECT_EQ(w.country(kMe).treasury,
+            10'000 - 100 * unitDef(U::infantry).cost);  // nothing paid for the tanks yet
 }
 
 TEST(MilitaryProduction, TheLineBuildsPaysAndReportsFinishedOrders) {
@@ -249,7 +256,8 @@ TEST(MilitaryTraining, ManpowerTreasuryAndDays) {
   EXPECT_EQ(w.military().soldiersInService(kMe), 10'000);
   EXPECT_EQ(w.military().manpowerCap(me), 25'000);  // 2.5% of a million
   EXPECT_EQ(w.military().trainSoldiers(kMe, 0), "اختر عدد الجنود");
-  w.expectRefused(kMe, GameCommand::train(15'001), "لا تكفي القوى البشرية: المتاح 15,000 — غيّر قانون التجنيد");
+  w.expectRefused(kMe, GameCommand::train(15'001),
+                  "لا تكفي القوى البشرية: المتاح 15,000 — غيّر قانون التجنيد");
   me.treasury = 149;
   w.expectRefused(kMe, GameCommand::train(15'000), "الخزينة لا تكفي");
   me.modifiers["conscription"] = 0.005;
@@ -280,9 +288,9 @@ TEST(MilitaryTraining, TheNoticeCountsTheSoldiersWhoFinished) {
     std::int64_t soldiers;
     const char* text;
   };
-  for (const Case& k : {Case{1, "أنهى جندي واحد تدريبه"}, Case{2, "أنهى جنديان تدريبهما"},
-                        Case{5, "أنهى 5 جنود تدريبهم"}, Case{12, "أنهى 12 جندياً تدريبهم"},
-                        Case{1203, "أنهى 1,203 جنود تدريبهم"}}) {
+  for (const Case& k :
+       {Case{1, "أنهى جندي واحد تدريبه"}, Case{2, "أنهى جنديان تدريبهما"}, Case{5, "أنهى 5 جنود تدريبهم"},
+        Case{12, "أنهى 12 جندياً تدريبهم"}, Case{1203, "أنهى 1,203 جنود تدريبهم"}}) {
     ProductionWorld w;
     w.country(kMe).training = {{.soldiers = k.soldiers, .days = 1}};
     w.military().dailyProduction();
@@ -307,7 +315,8 @@ TEST(MilitaryTraining, ABatchEndsOnItsSixtiethStepAndMayBeCancelled) {
   me.training = {{.soldiers = 400, .days = 10}, {.soldiers = 2000, .days = 20}};
   const double treasury = me.treasury;
   w.expectRefused(kMe, GameCommand::cancelTraining(2), "دفعة التدريب غير موجودة");
-  EXPECT_EQ(w.military().cancelTraining(kMe, -1), (std::pair<double, std::optional<std::string>>{0, "دفعة التدريب غير موجودة"}));
+  EXPECT_EQ(w.military().cancelTraining(kMe, -1),
+            (std::pair<double, std::optional<std::string>>{0, "دفعة التدريب غير موجودة"}));
   const auto [refund, refusal] = w.military().cancelTraining(kMe, 1);
   EXPECT_EQ(refusal, std::nullopt);
   EXPECT_NEAR(refund, 0.75 * 2000 * unitDef(U::infantry).cost, 1e-12);
@@ -397,7 +406,8 @@ TEST(MilitaryProduction, AirBaseRoomIsTheBuildingsAirCapacityInEachEra) {
       ProductionWorld w;
       ProvinceState& province = w.sim.state.provinces[static_cast<std::size_t>(p::arvCapital)];
       province.buildings = BuildingList(*buildings);
-      EXPECT_EQ(w.military().airBaseCapacity(p::arvCapital), province.effect("airCapacity")) << toName(era) << " " << name;
+      EXPECT_EQ(w.military().airBaseCapacity(p::arvCapital), province.effect("airCapacity"))
+          << toName(era) << " " << name;
       if (era == Era::modern) {
         EXPECT_EQ(w.military().airBaseCapacity(p::arvCapital), modernRoom) << name;
       }
@@ -414,7 +424,9 @@ TEST(MilitaryProduction, DeliveriesArriveOnTheirDay) {
                    {.unit = U::apc, .count = 4, .arrivalDay = 11, .seller = c::baltora},
                    {.unit = U::apc, .count = 2, .arrivalDay = 9, .seller = c::baltora}};
   w.military().dailyProduction();
-  EXPECT_EQ(me.deliveries, (std::vector<ArmsDelivery>{{.unit = U::apc, .count = 4, .arrivalDay = 11, .seller = c::baltora}}));
+  EXPECT_EQ(
+      me.deliveries,
+      (std::vector<ArmsDelivery>{{.unit = U::apc, .count = 4, .arrivalDay = 11, .seller = c::baltora}}));
   EXPECT_EQ(me.depotCount(U::tankGen3), 1500);
   EXPECT_EQ(me.depotCount(U::apc), 2);
   ASSERT_EQ(w.sim.notices.size(), 2u);
@@ -422,5 +434,5 @@ TEST(MilitaryProduction, DeliveriesArriveOnTheirDay) {
   EXPECT_EQ(w.sim.notices[1].text, "وصلت صفقة سلاح: ناقلتا جند مدرعتان من بالتورا");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -48,5 +48,5 @@ TEST(MilitaryRealWorld, EveryArmedCountryHasStrengthAndTheScoreReadsIt) {
   for (const Army& a : s.armies) ASSERT_TRUE(a.supply >= 0.1 && a.supply <= 1) << a.name;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -52,7 +52,11 @@ TEST(SeaLift, ConvoyTripsCountOnlyInfantry) {
       {"10,000 by transport without ships", {{U::infantry, 10'000}}, 0, false, 1},
       {"60,000 by transport", {{U::infantry, 60'000}}, 0, false, 3},
       {"200,000 need 8 trips: impossible", {{U::infantry, 200'000}}, 0, false, 0},
-      {"tanks and guns alone need one trip", {{U::tankGen4, 5'000}, {U::selfPropelledGun, 5'000}}, 0, false, 1},
+      {"tanks and guns alone need one trip",
+       {{U::tankGen4, 5'000}, {U::selfPropelledGun, 5'000}},
+       0,
+       false,
+       1},
       {"an assault without landing ships", {{U::tankGen4, 10}}, 0, true, 0},
       {"an assault with landing ships", {{U::tankGen4, 10}}, 1, true, 1},
       {"an assault of exactly six loads", {{U::infantry, 24 * amphibious}}, 1, true, 6},
@@ -78,29 +82,57 @@ TEST(SeaLift, VoyageChecksInTheirOrder) {
   };
   const Case cases[] = {
       {"own coast", p::arvCape, p::arvWest, {{U::infantry, 10}}, [](MoveWorld&) {}, std::nullopt},
-      {"from inland", p::arvCape, p::arvHighland, {{U::infantry, 10}}, [](MoveWorld&) {},
+      {"from inland",
+       p::arvCape,
+       p::arvHighland,
+       {{U::infantry, 10}},
+       [](MoveWorld&) {},
        "يجب أن يكون الجيش في إقليم ساحلي"},
       {"to inland", p::arvSteppe, p::arvWest, {{U::infantry, 10}}, [](MoveWorld&) {}, "الوجهة ليست ساحلية"},
-      {"to grey land", p::arvCape, p::arvWest, {{U::infantry, 10}},
-       [](MoveWorld& w) { w.province(p::arvCape).nuclearScar = NuclearScar{}; }, kGreyLandText},
-      {"to closed land", p::sunIsland, p::arvWest, {{U::infantry, 10}}, [](MoveWorld&) {},
+      {"to grey land",
+       p::arvCape,
+       p::arvWest,
+       {{U::infantry, 10}},
+       [](MoveWorld& w) { w.province(p::arvCape).nuclearScar = NuclearScar{}; },
+       kGreyLandText},
+      {"to closed land",
+       p::sunIsland,
+       p::arvWest,
+       {{U::infantry, 10}},
+       [](MoveWorld&) {},
        "لا تملك حق دخول أراضي سوندار"},
-      {"to closed land with a base of ours", p::sunIsland, p::arvWest, {{U::infantry, 10}},
-       [](MoveWorld& w) {
-         w.s().bases.emplace_back(1, kMe, c::sundar, p::sunIsland, BaseKind::naval, 0);
-       },
+      {"to closed land with a base of ours",
+       p::sunIsland,
+       p::arvWest,
+       {{U::infantry, 10}},
+       [](MoveWorld& w) { w.s().bases.emplace_back(1, kMe, c::sundar, p::sunIsland, BaseKind::naval, 0); },
        std::nullopt},
-      {"too many for the transports", p::arvCape, p::arvWest, {{U::infantry, 200'000}}, [](MoveWorld&) {},
+      {"too many for the transports",
+       p::arvCape,
+       p::arvWest,
+       {{U::infantry, 200'000}},
+       [](MoveWorld&) {},
        "سفن النقل لا تكفي حتى على 6 رحلات: قسّم الجيش أو ابنِ سفن نقل"},
-      {"to enemy land without landing ships", p::sunIsland, p::arvWest, {{U::infantry, 10}},
-       [](MoveWorld& w) { w.war(kMe, c::sundar); }, "تحتاج سفن إنزال برمائي لتنزل على أرض العدو"},
-      {"too many for the landing ships", p::sunIsland, p::arvWest, {{U::infantry, 100'000}},
+      {"to enemy land without landing ships",
+       p::sunIsland,
+       p::arvWest,
+       {{U::infantry, 10}},
+       [](MoveWorld& w) { w.war(kMe, c::sundar); },
+       "تحتاج سفن إنزال برمائي لتنزل على أرض العدو"},
+      {"too many for the landing ships",
+       p::sunIsland,
+       p::arvWest,
+       {{U::infantry, 100'000}},
        [](MoveWorld& w) {
          w.war(kMe, c::sundar);
          addFleet(w, kMe, {{U::amphibiousShip, 1}});
        },
-       "سفن الإنزال لا تكفي حتى على 6 رحلات (" + MilitarySystem::_fmt(amphibious) + " من 4,167): قسّم الجيش أو ابنِ سفن إنزال"},
-      {"without command of the sea", p::sunIsland, p::arvWest, {{U::infantry, 10}},
+       "سفن الإنزال لا تكفي حتى على 6 رحلات (" + MilitarySystem::_fmt(amphibious) +
+           " من 4,167): قسّم الجيش أو ابنِ سفن إنزال"},
+      {"without command of the sea",
+       p::sunIsland,
+       p::arvWest,
+       {{U::infantry, 10}},
        [](MoveWorld& w) {
          w.war(kMe, c::sundar);
          addFleet(w, kMe, {{U::amphibiousShip, 1}});
@@ -233,5 +265,5 @@ TEST(SeaLift, LandingsOnEnemySoil) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -302,7 +302,8 @@ TEST(MilitarySupply, PeriodOfProvisions) {
 
 TEST(MilitarySupply, SortieSuppliesAndExpendedWeapons) {
   Sim sim(fixtureState(), nullptr);
-  const AirWing wing(1, kMe, p::arvCapital, AirMission::strike, UnitMap{{U::fighterGen4, 10}, {U::bomber, 2}});
+  const AirWing wing(1, kMe, p::arvCapital, AirMission::strike,
+                     UnitMap{{U::fighterGen4, 10}, {U::bomber, 2}});
   const GoodMap bill = sim.military().sortieSupplies(wing);
   EXPECT_EQ(bill.size(), 2u);
   EXPECT_NEAR(bill.valueOr(Good::fuel, -1), 6 * (10 * 0.03 + 2 * 0.1), 1e-12);
@@ -318,5 +319,5 @@ TEST(MilitarySupply, SortieSuppliesAndExpendedWeapons) {
   EXPECT_EQ(sim.military().expend(kMe, U::cruiseMissile, 5), 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -12,7 +12,8 @@
 namespace dravik::test {
 
 /// The fixture atlas with its province records edited.
-inline std::shared_ptr<const WorldAtlas> fixtureAtlasEdited(const std::function<void(std::vector<ProvinceDef>&)>& edit) {
+inline std::shared_ptr<const WorldAtlas> fixtureAtlasEdited(
+    const std::function<void(std::vector<ProvinceDef>&)>& edit) {
   std::vector<ProvinceDef> provinces = fixtureAtlas().provinces;
   edit(provinces);
   return fixtureAtlasWith(fixtureAtlas().countries, std::move(provinces));
@@ -28,8 +29,8 @@ inline GameState worldOn(std::shared_ptr<const WorldAtlas> atlas) {
     provinces.emplace_back(p.index, owner, static_cast<double>(p.pop));
   }
   CountryMatrix relations(countries.size() * countries.size(), 0.0f);
-  return GameState(atlas, std::move(countries), Difficulty::normal, 0, std::move(provinces), std::move(relations),
-                   "world2026", 42);
+  return GameState(atlas, std::move(countries), Difficulty::normal, 0, std::move(provinces),
+                   std::move(relations), "world2026", 42);
 }
 
 }  // namespace dravik::test

@@ -88,5 +88,5 @@ TEST(OperationRealWorld, AnOperationWalksItsPhasesAndAnIntelligenceOperationEnds
   EXPECT_EQ(writeJson(again.sim->state.toJson()), writeJson(s.toJson()));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -532,5 +532,5 @@ TEST(Operations, EstimateCountsThePhasesThatWillRun) {
   EXPECT_DOUBLE_EQ(bare.prep, 0);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -61,8 +61,8 @@ TEST(Raids, ChecksInTheirOrderChangeNothing) {
   const Case cases[] = {
       {"at peace", [](RaidWorld&) {}, province::kesCapital, "يجب أن تكون في حرب مع صاحب الهدف"},
       {"nobody holds it", [](RaidWorld&) {}, province::frontier, "يجب أن تكون في حرب مع صاحب الهدف"},
-      {"five regiments", [](RaidWorld& w) { w.army().units.insertOrAssign(UnitType::specialForces, 5); }, kTarget,
-       "يحتاج الجيش 6 أفواج قوات خاصة على الأقل"},
+      {"five regiments", [](RaidWorld& w) { w.army().units.insertOrAssign(UnitType::specialForces, 5); },
+       kTarget, "يحتاج الجيش 6 أفواج قوات خاصة على الأقل"},
       {"at sea", [](RaidWorld& w) { w.army().seaTarget = province::arvWest; }, kTarget, "الجيش في الطريق"},
       {"too far", [](RaidWorld&) {}, province::balSouth, "الهدف أبعد من 900 كم عن الجيش"},
       {"resting", [](RaidWorld& w) { w.sim.state.stats.insertOrAssign("raid_101", 6); }, kTarget,
@@ -72,7 +72,8 @@ TEST(Raids, ChecksInTheirOrderChangeNothing) {
     SCOPED_TRACE(c.name);
     RaidWorld w;
     c.setUp(w);
-    ASSERT_TRUE(c.target != province::balSouth || w.sim.atlas().distanceKm(province::arvCape, c.target) > 900);
+    ASSERT_TRUE(c.target != province::balSouth ||
+                w.sim.atlas().distanceKm(province::arvCape, c.target) > 900);
     w.expectRefused(kMe, GameCommand::raid(kArmy, c.target, RaidKind::sabotage), c.text);
   }
 }
@@ -139,8 +140,10 @@ TEST(Raids, WhatEachKindOfRaidDoes) {
     RaidWorld w;
     const std::string name = w.sim.strikes().placeName(kTarget);
     w.sim.state.provinces[kTarget].buildings.push_back(BuildingInstance{BuildingType::airBase, 1, 0.8});
-    w.sim.state.airWings.emplace_back(40, kEnemy, kTarget, AirMission::defend, UnitMap{{UnitType::fighterGen4, 10}, {UnitType::bomber, 1}});
-    w.sim.state.airWings.emplace_back(41, kEnemy, province::balSouth, AirMission::defend, UnitMap{{UnitType::bomber, 5}});
+    w.sim.state.airWings.emplace_back(40, kEnemy, kTarget, AirMission::defend,
+                                      UnitMap{{UnitType::fighterGen4, 10}, {UnitType::bomber, 1}});
+    w.sim.state.airWings.emplace_back(41, kEnemy, province::balSouth, AirMission::defend,
+                                      UnitMap{{UnitType::bomber, 5}});
     const double relation = w.sim.state.relation(kMe, kEnemy);
     const auto [ok, text] = w.raid(RaidKind::airBase, true);
     EXPECT_TRUE(ok);
@@ -172,7 +175,9 @@ TEST(Raids, WhatEachKindOfRaidDoes) {
     RaidWorld w;
     const std::string name = w.sim.strikes().placeName(kTarget);
     auto& buildings = w.sim.state.provinces[kTarget].buildings;
-    buildings = {{BuildingType::gasPlant, 1, 1}, {BuildingType::oilField, 1, 0}, {BuildingType::railway, 1, 0.5},
+    buildings = {{BuildingType::gasPlant, 1, 1},
+                 {BuildingType::oilField, 1, 0},
+                 {BuildingType::railway, 1, 0.5},
                  {BuildingType::chipFab, 1, 1}};
     const auto [ok, text] = w.raid(RaidKind::sabotage, true);
     EXPECT_EQ(text, "نجحت الغارة على " + name + ": دمرنا 3 منشآت طاقة وبنية تحتية");
@@ -190,5 +195,5 @@ TEST(Raids, WhatEachKindOfRaidDoes) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

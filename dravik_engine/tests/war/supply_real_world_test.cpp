@@ -78,5 +78,5 @@ TEST(SupplyRealWorld, AnArmyAbroadRunsShortIsWarnedAndResupplied) {
   EXPECT_EQ(ours().provisions, P);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

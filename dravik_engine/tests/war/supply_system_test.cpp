@@ -315,5 +315,5 @@ TEST(Supply, AutomaticSupplyForTheCountryLeavesAirDefenceSitesAlone) {
   EXPECT_FALSE(w.army(1).autoSupply);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -374,5 +374,5 @@ TEST(WarAllies, ASeparatePeaceKeepsWhatTheOtherWarsOfTheLeaverHold) {
   EXPECT_EQ(s.provinces[fp::kesMarsh].occupier, -1);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

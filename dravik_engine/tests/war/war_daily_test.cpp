@@ -234,5 +234,5 @@ TEST(WarDaily, ProtectedCountriesLeaveWarsOnline) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

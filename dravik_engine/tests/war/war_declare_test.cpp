@@ -271,8 +271,8 @@ TEST(WarDeclare, PostWarTruceBetweenHumans) {
 
 TEST(WarDeclare, RealTimeLeftReadsInItsUnits) {
   const std::pair<double, const char*> cases[] = {
-      {0.2, "دقيقة"},     {2, "دقيقتين"},   {6, "6 دقائق"},   {11, "11 دقيقة"},
-      {89.5, "90 دقيقة"}, {90, "ساعتين"},   {150, "3 ساعات"}, {660, "11 ساعة"},
+      {0.2, "دقيقة"},     {2, "دقيقتين"},  {6, "6 دقائق"},   {11, "11 دقيقة"},
+      {89.5, "90 دقيقة"}, {90, "ساعتين"},  {150, "3 ساعات"}, {660, "11 ساعة"},
       {2879, "48 ساعة"},  {2880, "يومين"}, {4500, "4 أيام"}, {15000, "11 يوماً"},
   };
   for (const auto& [minutes, text] : cases) {
@@ -347,5 +347,5 @@ TEST(WarDeclare, StatementsAndLettersOfTheLeaders) {
   }
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

@@ -260,5 +260,5 @@ TEST(WarExile, AHumanGivesBackAndLaterAnswersAddLand) {
   EXPECT_EQ(*w.war().refugeDeals(fc::arvand).get(fc::sundar), (std::pair<std::int64_t, std::int64_t>{2, 0}));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

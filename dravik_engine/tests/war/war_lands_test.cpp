@@ -309,5 +309,5 @@ TEST(WarLands, ACountryWithoutLandFalls) {
   EXPECT_EQ(sim.notices[0].text, lostText);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

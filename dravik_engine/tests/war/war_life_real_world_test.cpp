@@ -102,5 +102,5 @@ TEST(WarLifeRealWorld, ArmeniaAgainstAzerbaijanAndTurkey) {
   EXPECT_EQ(sim->war().canDeclare(arm, tur), "بينكما معاهدة عدم اعتداء — ألغها أولاً");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

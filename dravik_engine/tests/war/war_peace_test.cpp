@@ -285,5 +285,5 @@ TEST(WarPeace, EndingEveryWarOfACountry) {
   EXPECT_DOUBLE_EQ(w.country(fc::sundar).reputation, reputation);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

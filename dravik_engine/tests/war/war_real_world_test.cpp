@@ -43,5 +43,5 @@ TEST(WarRealWorld, ADeclaredWarIsFoughtThenHeldByTheTruce) {
   EXPECT_EQ(sim->commands().apply(usa, declare).msg, "هدنة ما بعد الحرب سارية (180 يوماً)");
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

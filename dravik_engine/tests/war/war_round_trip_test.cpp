@@ -52,5 +52,5 @@ TEST(WarRoundTrip, DeclaredJoinedAndEndedByTerms) {
   EXPECT_TRUE(s.hasTreaty(fc::arvand, fc::kestria, TreatyType::reparations));
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

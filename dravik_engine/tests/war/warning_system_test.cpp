@@ -56,7 +56,13 @@ TEST(Warnings, MarchesWithinEightDays) {
     const char* within = "";  // the arrival as the notice counts it
   };
   const Case cases[] = {
-      {"the goal is the second province", {province::balNorth, province::arvWest}, 5, 2, true, false, "6 أيام"},
+      {"the goal is the second province",
+       {province::balNorth, province::arvWest},
+       5,
+       2,
+       true,
+       false,
+       "6 أيام"},
       {"arrives within two days", {province::arvCape}, 2, 0.5, true, true, "يومين"},
       {"the capital pauses", {province::arvCapital}, 6, 1, true, true, "5 أيام"},
       {"the first leg alone is too long", {province::arvCape}, 9, 0, false, false},
@@ -130,18 +136,18 @@ TEST(Warnings, LandingsDropsAndAirStrikes) {
   w.dayOn(3);
   const std::string enemy = w.sim.state.nameOf(kEnemy);
   ASSERT_EQ(w.sim.notices.size(), 3u);
-  EXPECT_EQ(w.sim.notices[0].text,
-            "إنذار: قوة إنزال من " + enemy + " تبحر نحو " + w.place(province::arvCape) + "، تصل خلال يوم واحد");
+  EXPECT_EQ(w.sim.notices[0].text, "إنذار: قوة إنزال من " + enemy + " تبحر نحو " +
+                                       w.place(province::arvCape) + "، تصل خلال يوم واحد");
   EXPECT_EQ(w.sim.notices[1].text, "إنذار: قوات محمولة جواً من " + enemy + " تطير نحو " +
                                        w.place(province::arvNorth) + "، تصل خلال 4 أيام");
   EXPECT_TRUE(w.sim.notices[1].pause);
-  EXPECT_EQ(w.sim.notices[2].text, "إنذار جوي: طيران " + enemy + " يستعد لقصف " + w.place(province::arvCapital) +
-                                       ". عزّز الدفاع الجوي هناك");
+  EXPECT_EQ(w.sim.notices[2].text, "إنذار جوي: طيران " + enemy + " يستعد لقصف " +
+                                       w.place(province::arvCapital) + ". عزّز الدفاع الجوي هناك");
   EXPECT_FALSE(w.sim.notices[2].pause);
   EXPECT_EQ(w.sim.notices[2].province, province::arvCapital);
   w.dayOn(4);
   EXPECT_EQ(w.sim.notices.size(), 3u);
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik

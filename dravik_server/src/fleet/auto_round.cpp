@@ -18,7 +18,8 @@ void AutoRounds::pass(std::function<void()> done) {
     busy = false;
     if (done) done();
   };
-  if (!w_.settings.autoRounds || !w_.status.isHub() || !w_.nodes->cloudflare() || busy) return done ? done() : void();
+  if (!w_.settings.autoRounds || !w_.status.isHub() || !w_.nodes->cloudflare() || busy)
+    return done ? done() : void();
   for (const NodeRecord& r : w_.nodes->records())
     if (r.status == "installing" || r.status == "updating") return done ? done() : void();
   busy = true;
@@ -66,7 +67,7 @@ void AutoRounds::pass(std::function<void()> done) {
               w_.log("could not open a new round: " + *refusal);
             } else {
               w_.log("all open rounds are full: opening " + record->name + " (" + record->domain + ") on " +
-                   w_.nodes->hostOf(*record));
+                     w_.nodes->hostOf(*record));
             }
             finish();
           });
@@ -74,19 +75,21 @@ void AutoRounds::pass(std::function<void()> done) {
       });
     };
     const std::string body = writeJson(json::object{{"phone", ""}, {"device", ""}});
-    auto step = [this, states, targets, body, open, finish, guarded](const auto& self, std::size_t i) -> void {
+    auto step = [this, states, targets, body, open, finish, guarded](const auto& self,
+                                                                     std::size_t i) -> void {
       if (i >= targets->size()) return open();
-      w_.nodes->forward((*targets)[i], "POST", "/admin/registry/state", body,
-                     [this, self, i, states, finish, guarded](int status, std::string answer) {
-                       w_.strand.post([self, i, states, finish, guarded, status, answer = std::move(answer)] {
-                         guarded([&] {
-                           if (status != 200) return finish();
-                           json::value v = parseJson(answer);
-                           states->push_back(v.is_object() ? std::move(v.get_object()) : json::object{});
-                           self(self, i + 1);
-                         });
-                       });
-                     });
+      w_.nodes->forward(
+          (*targets)[i], "POST", "/admin/registry/state", body,
+          [this, self, i, states, finish, guarded](int status, std::string answer) {
+            w_.strand.post([self, i, states, finish, guarded, status, answer = std::move(answer)] {
+              guarded([&] {
+                if (status != 200) return finish();
+                json::value v = parseJson(answer);
+                states->push_back(v.is_object() ? std::move(v.get_object()) : json::object{});
+                self(self, i + 1);
+              });
+            });
+          });
     };
     step(step, 0);
   });

@@ -32,7 +32,8 @@ bool validDomain(const std::string& name) {
     const std::string label = name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
     for (char c : label)
-      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'))
+        return false;
     if (dot == std::string::npos) return true;
     start = dot + 1;
   }
@@ -54,7 +55,8 @@ std::string urlEncoded(const std::string& text) {
   return out;
 }
 
-json::object Cloudflare::_call(const std::string& method, const std::string& path, const json::object* body) const {
+json::object Cloudflare::_call(const std::string& method, const std::string& path,
+                               const json::object* body) const {
   if (!http) throw DnsError("Cloudflare: no HTTP client");
   HttpCall call;
   call.method = method;
@@ -71,7 +73,8 @@ json::object Cloudflare::_call(const std::string& method, const std::string& pat
   } catch (const std::exception&) {
     throw DnsError("Cloudflare: HTTP " + std::to_string(result.status) + " without a JSON answer");
   }
-  if (!answer.is_object()) throw DnsError("Cloudflare: HTTP " + std::to_string(result.status) + " without a JSON answer");
+  if (!answer.is_object())
+    throw DnsError("Cloudflare: HTTP " + std::to_string(result.status) + " without a JSON answer");
   json::object& o = answer.get_object();
   const json::value* success = o.if_contains("success");
   if (!success || !success->is_bool() || !success->get_bool()) {
@@ -81,10 +84,8 @@ json::object Cloudflare::_call(const std::string& method, const std::string& pat
   return std::move(o);
 }
 
-std::pair<std::optional<std::string>, std::optional<std::string>> Cloudflare::zoneOf(HttpClient& http,
-                                                                                     const std::string& api,
-                                                                                     const std::string& token,
-                                                                                     const std::string& domain) {
+std::pair<std::optional<std::string>, std::optional<std::string>> Cloudflare::zoneOf(
+    HttpClient& http, const std::string& api, const std::string& token, const std::string& domain) {
   const Cloudflare probe{token, "", domain, &http, api};
   try {
     const json::object answer = probe._call("GET", "/zones?name=" + urlEncoded(domain));
@@ -122,7 +123,8 @@ void Cloudflare::pointTo(const std::string& name, const std::string& ip) const {
 void Cloudflare::remove(const std::string& name) const {
   const std::string base = "/zones/" + urlEncoded(zone) + "/dns_records";
   const json::object answer = _call("GET", base + "?name=" + urlEncoded(name));
-  for (const json::value& entry : _dnsResult(answer)) _call("DELETE", base + "/" + urlEncoded(_dnsIdOf(entry)));
+  for (const json::value& entry : _dnsResult(answer))
+    _call("DELETE", base + "/" + urlEncoded(_dnsIdOf(entry)));
 }
 
 }  // namespace dravik

@@ -34,7 +34,8 @@ struct Cloudflare {
   static constexpr std::chrono::seconds kAnswerLimit{30};
 
   /// One call of "/client/v4" + path; the decoded answer, whose "success" is true.
-  json::object _call(const std::string& method, const std::string& path, const json::object* body = nullptr) const;
+  json::object _call(const std::string& method, const std::string& path,
+                     const json::object* body = nullptr) const;
   /// The zone id of the domain, or the Arabic refusal.
   static std::pair<std::optional<std::string>, std::optional<std::string>> zoneOf(HttpClient& http,
                                                                                   const std::string& api,

@@ -6,11 +6,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "fleet/settings_copy.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/http_client.h"
 #include "net/json_reply.h"
-#include "fleet/settings_copy.h"
 
 namespace dravik {
 
@@ -27,7 +27,8 @@ std::string _frTrim(const std::string& s) {
 }
 
 std::string _frLower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -164,8 +165,8 @@ void FleetRoutes::_syncStores(const HttpRequest&, HttpReply reply, ReplyTo done)
   auto give = w_.answers.later(std::move(reply), done);
   auto step = [this, targets, results, give](const auto& self, std::size_t i) -> void {
     if (i >= targets->size()) {
-      const bool ok =
-          std::all_of(results->begin(), results->end(), [](const auto& entry) { return entry.value().is_null(); });
+      const bool ok = std::all_of(results->begin(), results->end(),
+                                  [](const auto& entry) { return entry.value().is_null(); });
       return give(json::object{{"ok", ok}, {"results", *results}}, 200);
     }
     w_.settingsCopy.to((*targets)[i].first, [self, i, targets, results](std::optional<std::string> error) {

@@ -24,8 +24,8 @@ std::string _trimName(const std::string& s) {
 
 // Characters as a reader counts them: UTF-8 lead bytes.
 std::size_t _length(const std::string& s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 json::value _readIfThere(const std::filesystem::path& file) {
@@ -48,7 +48,9 @@ NodeManager::NodeManager(Wiring wiring)
       http_(wiring.http),
       runner_(std::make_shared<SystemProcessRunner>()) {}
 
-NodeManager::~NodeManager() { shutDown(); }
+NodeManager::~NodeManager() {
+  shutDown();
+}
 
 void NodeManager::load() {
   const json::value nodes = _readIfThere(dataDir_ / "nodes.json");
@@ -71,7 +73,8 @@ void NodeManager::load() {
     const json::object& o = cf.get_object();
     auto text = [&](std::string_view key) {
       const json::value* v = o.if_contains(key);
-      if (!v || !v->is_string()) throw JsonFormatError("cloudflare.json." + std::string(key), "expected a text");
+      if (!v || !v->is_string())
+        throw JsonFormatError("cloudflare.json." + std::string(key), "expected a text");
       return std::string(v->get_string());
     };
     Cloudflare link{text("token"), text("zone"), text("domain")};
@@ -92,7 +95,9 @@ NodeRecord* NodeManager::byId(std::string_view id) {
   return nullptr;
 }
 
-std::filesystem::path NodeManager::bundle() const { return dataDir_ / "releases" / "dravik-server.tar.gz"; }
+std::filesystem::path NodeManager::bundle() const {
+  return dataDir_ / "releases" / "dravik-server.tar.gz";
+}
 
 std::optional<std::string> NodeManager::knownMainIp() const {
   std::lock_guard lock(mutex_);
@@ -141,13 +146,15 @@ std::string NodeManager::machineName(const std::string& ip) const {
 
 json::array NodeManager::machines() {
   const std::optional<std::string> main = knownMainIp();
-  const auto onMain =
-      main ? std::count_if(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.ip == *main; }) : 0;
+  const auto onMain = main ? std::count_if(records_.begin(), records_.end(),
+                                           [&](const NodeRecord& r) { return r.ip == *main; })
+                           : 0;
   json::array out;
   out.push_back(json::object{{"id", "main"}, {"name", "السيرفر الرئيسي"}, {"rounds", 1 + onMain}});
   for (const NodeRecord& r : records_) {
     if (r.extra() || r.status != "ready") continue;
-    const auto same = std::count_if(records_.begin(), records_.end(), [&](const NodeRecord& o) { return o.ip == r.ip; });
+    const auto same =
+        std::count_if(records_.begin(), records_.end(), [&](const NodeRecord& o) { return o.ip == r.ip; });
     out.push_back(json::object{{"id", r.id}, {"name", machineName(r.ip)}, {"rounds", same}});
   }
   return out;
@@ -192,7 +199,8 @@ std::optional<std::string> relayError(int status, const std::string& body) {
   try {
     const json::value v = parseJson(body);
     if (const json::object* o = v.if_object())
-      if (const json::value* e = o->if_contains("error"); e && e->is_string()) return std::string(e->get_string());
+      if (const json::value* e = o->if_contains("error"); e && e->is_string())
+        return std::string(e->get_string());
   } catch (const JsonFormatError&) {
   }
   return "HTTP " + std::to_string(status);
@@ -253,8 +261,10 @@ std::string NodeManager::_nextDomain() const {
   }
 }
 
-std::pair<NodeRecord*, std::optional<std::string>> NodeManager::add(const std::string& ip, const std::string& name,
-                                                                    const std::string& password, int sshPort) {
+std::pair<NodeRecord*, std::optional<std::string>> NodeManager::add(const std::string& ip,
+                                                                    const std::string& name,
+                                                                    const std::string& password,
+                                                                    int sshPort) {
   if (!cloudflare_) return {nullptr, kNoDnsLinkAr};
   std::error_code ec;
   if (!std::filesystem::exists(bundle(), ec))
@@ -298,7 +308,8 @@ std::pair<NodeRecord*, std::optional<std::string>> NodeManager::addRound(const s
     ssh = host->ssh;
   }
   int port = 8081;
-  while (std::any_of(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.ip == ip && r.port == port; }))
+  while (std::any_of(records_.begin(), records_.end(),
+                     [&](const NodeRecord& r) { return r.ip == ip && r.port == port; }))
     ++port;
   NodeRecord r = _freshRecord(name, ip, ssh);
   r.inst = r.id;
@@ -325,7 +336,8 @@ void NodeManager::whenMainIp(std::function<void()> done) {
 
 void NodeManager::remove(NodeRecord& record, std::function<void()> done) {
   const NodeRecord gone = record;
-  records_.erase(std::find_if(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.id == gone.id; }));
+  records_.erase(
+      std::find_if(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.id == gone.id; }));
   try {
     save();
   } catch (const std::exception& e) {

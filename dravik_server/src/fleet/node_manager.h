@@ -112,7 +112,8 @@ class NodeManager {
   void retry(NodeRecord& record, const std::string& password);
   /// Records an extra round on the machine ("main" or a ready full server's id)
   /// and starts it. Uses the known main address: callers run whenMainIp first.
-  std::pair<NodeRecord*, std::optional<std::string>> addRound(const std::string& machine, const std::string& name,
+  std::pair<NodeRecord*, std::optional<std::string>> addRound(const std::string& machine,
+                                                              const std::string& name,
                                                               const std::string& mode = "sim");
   /// Brings every node to this server's version, one machine after the other.
   void updateAll();
@@ -129,7 +130,8 @@ class NodeManager {
   void waitForJobs();
 
   // The steps, run on a fleet worker.
-  ProcessResult _run(const std::string& tool, const std::vector<std::string>& args, const ProcessEnv& env = {});
+  ProcessResult _run(const std::string& tool, const std::vector<std::string>& args,
+                     const ProcessEnv& env = {});
   std::vector<std::string> _sshOpts(bool batch = true) const;
   ProcessResult _ssh(const NodeRecord& record, const std::string& command);
   ProcessResult _scp(const NodeRecord& record, const std::vector<std::filesystem::path>& files,

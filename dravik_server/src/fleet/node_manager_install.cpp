@@ -139,7 +139,8 @@ std::string NodeManager::_newId() {
 
 // ---- processes ---------------------------------------------------------------------------------
 
-ProcessResult NodeManager::_run(const std::string& tool, const std::vector<std::string>& args, const ProcessEnv& env) {
+ProcessResult NodeManager::_run(const std::string& tool, const std::vector<std::string>& args,
+                                const ProcessEnv& env) {
   if (stopping_) throw Stopped{};
   ProcessEnv full{{"HOME", dataDir_.string()}};
   full.insert(full.end(), env.begin(), env.end());
@@ -149,16 +150,11 @@ ProcessResult NodeManager::_run(const std::string& tool, const std::vector<std::
 }
 
 std::vector<std::string> NodeManager::_sshOpts(bool batch) const {
-  std::vector<std::string> out{"-i",
-                               _keyFile().string(),
-                               "-o",
-                               "StrictHostKeyChecking=accept-new",
-                               "-o",
-                               "UserKnownHostsFile=" + (dataDir_ / "ssh" / "known_hosts").string(),
-                               "-o",
-                               "ConnectTimeout=20",
-                               "-o",
-                               "ServerAliveInterval=15"};
+  std::vector<std::string> out{"-i", _keyFile().string(),
+                               "-o", "StrictHostKeyChecking=accept-new",
+                               "-o", "UserKnownHostsFile=" + (dataDir_ / "ssh" / "known_hosts").string(),
+                               "-o", "ConnectTimeout=20",
+                               "-o", "ServerAliveInterval=15"};
   if (batch) out.insert(out.end(), {"-o", "BatchMode=yes"});
   return out;
 }
@@ -191,7 +187,8 @@ void NodeManager::_forgetHost(const NodeRecord& record) {
 void NodeManager::_ensureKey() {
   const std::filesystem::path folder = dataDir_ / "ssh";
   std::filesystem::create_directories(folder);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
   std::error_code ec;
   if (!std::filesystem::exists(_keyFile(), ec))
     _run("ssh-keygen", {"-t", "ed25519", "-N", "", "-q", "-C", "dravik-control", "-f", _keyFile().string()});
@@ -199,8 +196,8 @@ void NodeManager::_ensureKey() {
 
 // ---- installation --------------------------------------------------------------------------------
 
-bool NodeManager::_step(const std::string& id, const std::string& title, const std::function<ProcessResult()>& action,
-                        const std::string& secret) {
+bool NodeManager::_step(const std::string& id, const std::string& title,
+                        const std::function<ProcessResult()>& action, const std::string& secret) {
   _note(id, title);
   const ProcessResult r = action();
   if (r.code == 0) return true;
@@ -226,33 +223,44 @@ void NodeManager::_install(const std::string& id, const std::string& password) {
             std::vector<std::string> args{"-e", "ssh"};
             const std::vector<std::string> opts = _sshOpts(false);
             args.insert(args.end(), opts.begin(), opts.end());
-            args.insert(args.end(), {"-o", "PubkeyAuthentication=no", "-p", std::to_string(record.ssh),
-                                     "root@" + record.ip,
-                                     "umask 077; mkdir -p ~/.ssh && chmod 700 ~/.ssh && { grep -qF " + shellWord(publicKey) +
-                                         " ~/.ssh/authorized_keys 2>/dev/null || echo " + shellWord(publicKey) +
-                                         " >> ~/.ssh/authorized_keys; } && chmod 600 ~/.ssh/authorized_keys"});
+            args.insert(
+                args.end(),
+                {"-o", "PubkeyAuthentication=no", "-p", std::to_string(record.ssh), "root@" + record.ip,
+                 "umask 077; mkdir -p ~/.ssh && chmod 700 ~/.ssh && { grep -qF " + shellWord(publicKey) +
+                     " ~/.ssh/authorized_keys 2>/dev/null || echo " + shellWord(publicKey) +
+                     " >> ~/.ssh/authorized_keys; } && chmod 600 ~/.ssh/authorized_keys"});
             return _run("sshpass", args, {{"SSHPASS", password}});
           },
           password);
       if (!keyed) return;
     }
-    if (!_step(id, "التحقق من الدخول بالمفتاح",
-               [&] { return _ssh(record, "uname -m && lsb_release -ds 2>/dev/null || head -1 /etc/os-release"); },
-               password))
+    if (!_step(
+            id, "التحقق من الدخول بالمفتاح",
+            [&] {
+              return _ssh(record, "uname -m && lsb_release -ds 2>/dev/null || head -1 /etc/os-release");
+            },
+            password))
       return;
     std::vector<std::filesystem::path> files{bundle()};
     std::error_code ec;
     if (std::filesystem::exists(dataDir_ / "app.json", ec)) files.push_back(dataDir_ / "app.json");
-    if (!_step(id, "نسخ ملفات اللعبة", [&] { return _scp(record, files, "/tmp/"); }, password)) return;
+    if (!_step(
+            id, "نسخ ملفات اللعبة", [&] { return _scp(record, files, "/tmp/"); }, password))
+      return;
     const std::string digest = fileSha256(bundle());
-    if (!_step(id, "تثبيت خادم اللعبة", [&] { return _ssh(record, installCommand(digest, false)); }, password))
+    if (!_step(
+            id, "تثبيت خادم اللعبة", [&] { return _ssh(record, installCommand(digest, false)); }, password))
       return;
-    if (!_step(id, "ربط " + record.domain + " وإخفاء العنوان خلف Cloudflare", [&] {
-          return _ssh(record, "set -e; CLOSE_GAME_PORT=1 bash /tmp/dravik-server/setup-node.sh " + shellWord(record.domain) +
-                                  " >/tmp/dravik-node.log 2>&1");
-        }, password))
+    if (!_step(
+            id, "ربط " + record.domain + " وإخفاء العنوان خلف Cloudflare",
+            [&] {
+              return _ssh(record, "set -e; CLOSE_GAME_PORT=1 bash /tmp/dravik-server/setup-node.sh " +
+                                      shellWord(record.domain) + " >/tmp/dravik-node.log 2>&1");
+            },
+            password))
       return;
-    const ProcessResult token = _ssh(record, "grep '^DRAVIK_ADMIN_TOKEN=' /opt/dravik/dravik.env | cut -d= -f2");
+    const ProcessResult token =
+        _ssh(record, "grep '^DRAVIK_ADMIN_TOKEN=' /opt/dravik/dravik.env | cut -d= -f2");
     const std::string value = _niTrim(token.output);
     if (token.code != 0 || value.empty()) return _fail(id, "تعذر قراءة رمز الإدارة");
     _change(id, [&](NodeRecord& r) { r.token = value; });
@@ -281,7 +289,8 @@ void NodeManager::_goLive(const std::string& id) {
     answered = _get(record).has_value();
   }
   if (!answered) {
-    const ProcessResult local = _ssh(record, "curl -fsS http://127.0.0.1:" + std::to_string(record.port) + "/health");
+    const ProcessResult local =
+        _ssh(record, "curl -fsS http://127.0.0.1:" + std::to_string(record.port) + "/health");
     if (local.code == 0) {
       answered = true;
       _note(id, "الجولة تعمل؛ قد يتأخر وصول " + record.domain + " دقائق");
@@ -302,14 +311,17 @@ void NodeManager::_goLive(const std::string& id) {
   _note(id, "نسخ الإعدادات المشتركة إلى السيرفر");
   auto copied = std::make_shared<std::promise<std::optional<std::string>>>();
   std::future<std::optional<std::string>> finished = copied->get_future();
-  _onLoop([&] { syncStore_(id, [copied](std::optional<std::string> error) { copied->set_value(std::move(error)); }); });
+  _onLoop([&] {
+    syncStore_(id, [copied](std::optional<std::string> error) { copied->set_value(std::move(error)); });
+  });
   while (finished.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
     if (stopping_) throw Stopped{};
   // A node without the shared settings (its registry link above all) is not one to send players to:
   // it stays failed, its log ending with what failed, until a retry copies them.
   const std::optional<std::string> error = finished.get();
   _change(id, [&](NodeRecord& r) { r.status = error ? "failed" : "ready"; });
-  log_("node " + record.domain + (error ? " failed: its shared settings were not copied (" + *error + ")" : " ready"));
+  log_("node " + record.domain +
+       (error ? " failed: its shared settings were not copied (" + *error + ")" : " ready"));
 }
 
 std::vector<std::filesystem::path> NodeManager::_seedFilesFor(const NodeRecord& record) const {
@@ -333,9 +345,10 @@ void NodeManager::_installRound(const std::string& id) {
     _ensureKey();
     const NodeRecord record = _copy(id);
     if (!_step(id, "الدخول إلى السيرفر", [&] {
-          return _ssh(record,
-                      "test -f /etc/dravik/origin.crt && test -x /opt/dravik/round.sh || { echo \"السيرفر يحتاج "
-                      "تحديثاً أولاً: حدّث كل السيرفرات أو ارفع النسخة الجديدة ثم أعد المحاولة\"; exit 1; }");
+          return _ssh(
+              record,
+              "test -f /etc/dravik/origin.crt && test -x /opt/dravik/round.sh || { echo \"السيرفر يحتاج "
+              "تحديثاً أولاً: حدّث كل السيرفرات أو ارفع النسخة الجديدة ثم أعد المحاولة\"; exit 1; }");
         }))
       return;
     const std::string seed = "/tmp/dravik-seed-" + record.inst;
@@ -357,8 +370,9 @@ void NodeManager::_installRound(const std::string& id) {
     if (!copied) return;
     if (record.mode != "sim") _note(id, "مود الجولة: " + _niModeAr(record.mode));
     _note(id, "تشغيل الجولة على المنفذ " + std::to_string(record.port));
-    const ProcessResult r = _ssh(record, "bash /opt/dravik/round.sh add " + shellWord(record.inst) + " " + shellWord(record.domain) +
-                                             " " + std::to_string(record.port) + " " + shellWord(seed) + "; rm -rf " + shellWord(seed));
+    const ProcessResult r = _ssh(record, "bash /opt/dravik/round.sh add " + shellWord(record.inst) + " " +
+                                             shellWord(record.domain) + " " + std::to_string(record.port) +
+                                             " " + shellWord(seed) + "; rm -rf " + shellWord(seed));
     static const std::regex tokenPattern(R"(TOKEN=(\S+))");
     std::smatch match;
     const bool found = std::regex_search(r.output, match, tokenPattern);
@@ -390,7 +404,8 @@ void NodeManager::_updateAll() {
   _onLoop([&] {
     for (const NodeRecord& r : records_) {
       if (r.token.empty() || r.status == "installing") continue;
-      auto at = std::find_if(machines.begin(), machines.end(), [&](const Machine& m) { return m.ip == r.ip; });
+      auto at =
+          std::find_if(machines.begin(), machines.end(), [&](const Machine& m) { return m.ip == r.ip; });
       if (at == machines.end()) {
         machines.push_back(Machine{r.ip, {}, r, !r.extra()});
         at = machines.end() - 1;
@@ -437,8 +452,9 @@ void NodeManager::_updateAll() {
         NodeRecord* r = byId(id);
         if (!r) continue;
         r->status = outcome.code == 0 ? "ready" : "failed";
-        r->note(clock_(), outcome.code == 0 ? std::string("تم التحديث")
-                                            : "فشل التحديث: " + lastChars(redactedOutput(outcome.output), kNiUpdateTail));
+        r->note(clock_(), outcome.code == 0
+                              ? std::string("تم التحديث")
+                              : "فشل التحديث: " + lastChars(redactedOutput(outcome.output), kNiUpdateTail));
       }
       save();
     });

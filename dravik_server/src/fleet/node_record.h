@@ -10,17 +10,17 @@
 namespace dravik {
 
 struct NodeRecord {
-  std::string id;      // 6 base-36 characters
+  std::string id;  // 6 base-36 characters
   std::string name;
   std::string ip;
   int ssh = 22;
   std::string domain;  // "s" + number + "." + fleet domain; may carry ":port"
   UtcTime at{};
-  std::string token;   // the node's administration token, empty until known
+  std::string token;             // the node's administration token, empty until known
   std::string status = "ready";  // "installing", "updating", "ready", "failed"
   std::vector<std::string> log;  // "HH:MM:SS text", oldest first, at most 80
   int port = 8080;
-  std::string inst;    // an extra round's instance name, empty for a full server
+  std::string inst;  // an extra round's instance name, empty for a full server
   std::string mode = "sim";
 
   static constexpr std::size_t kLogLines = 80;

@@ -94,7 +94,8 @@ void _prOwnGroup(posix_spawnattr_t& attr) {
 bool _prCollect(int readFd, std::chrono::steady_clock::time_point deadline, std::string& collected) {
   char buffer[4096];
   while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return true;
     pollfd p{readFd, POLLIN, 0};
     const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));

@@ -26,7 +26,8 @@ class ProcessRunner {
   virtual ~ProcessRunner() = default;
   /// Runs the tool (looked up on PATH) and waits for it; env is laid over the
   /// process's own environment.
-  virtual ProcessResult run(const std::string& tool, const std::vector<std::string>& args, const ProcessEnv& env) = 0;
+  virtual ProcessResult run(const std::string& tool, const std::vector<std::string>& args,
+                            const ProcessEnv& env) = 0;
   /// Kills whatever still runs; later runs fail at once.
   virtual void stopAll() {}
 };
@@ -36,7 +37,8 @@ class SystemProcessRunner : public ProcessRunner {
   explicit SystemProcessRunner(std::chrono::milliseconds limit = std::chrono::seconds(900)) : limit_(limit) {}
   ~SystemProcessRunner() override { stopAll(); }
 
-  ProcessResult run(const std::string& tool, const std::vector<std::string>& args, const ProcessEnv& env) override;
+  ProcessResult run(const std::string& tool, const std::vector<std::string>& args,
+                    const ProcessEnv& env) override;
   void stopAll() override;
 
  private:

@@ -38,14 +38,16 @@ std::string installCommand(const std::string& digest, bool intoRounds) {
                     "if [ -f /tmp/app.json ]; then install -o dravik -g dravik -m 644 /tmp/app.json "
                     "/opt/dravik/data/app.json";
   if (intoRounds)
-    cmd += "; for d in /opt/dravik/rounds/*/data; do if [ -d \"$d\" ]; then install -o dravik -g dravik -m 644 "
-           "/tmp/app.json \"$d/app.json\"; fi; done";
+    cmd +=
+        "; for d in /opt/dravik/rounds/*/data; do if [ -d \"$d\" ]; then install -o dravik -g dravik -m 644 "
+        "/tmp/app.json \"$d/app.json\"; fi; done";
   return cmd + "; fi";
 }
 
 const char* const kAppOnlyCommand =
     "set -e; if [ -f /tmp/app.json ]; then install -o dravik -g dravik -m 644 /tmp/app.json "
-    "/opt/dravik/data/app.json; for d in /opt/dravik/rounds/*/data; do if [ -d \"$d\" ]; then install -o dravik "
+    "/opt/dravik/data/app.json; for d in /opt/dravik/rounds/*/data; do if [ -d \"$d\" ]; then install -o "
+    "dravik "
     "-g dravik -m 644 /tmp/app.json \"$d/app.json\"; fi; done; fi";
 
 std::string redactedOutput(const std::string& text, const std::string& secret) {

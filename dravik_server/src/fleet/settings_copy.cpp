@@ -33,15 +33,15 @@ void SettingsCopy::to(const std::string& id, std::function<void(std::optional<st
     const NodeRecord* r = w_.nodes->byId(id);
     if (!r) return done("السيرفر غير موجود");
     w_.nodes->forward(*r, "POST", path, std::move(body),
-                   [this, note, done, failedNote, next](int status, std::string answer) {
-                     w_.strand.post([note, done, failedNote, next, status, answer = std::move(answer)] {
-                       if (const std::optional<std::string> error = relayError(status, answer)) {
-                         note(failedNote + *error);
-                         return done(error);
-                       }
-                       next();
-                     });
-                   });
+                      [this, note, done, failedNote, next](int status, std::string answer) {
+                        w_.strand.post([note, done, failedNote, next, status, answer = std::move(answer)] {
+                          if (const std::optional<std::string> error = relayError(status, answer)) {
+                            note(failedNote + *error);
+                            return done(error);
+                          }
+                          next();
+                        });
+                      });
   };
   auto push = [this, copy, note, done] {
     std::error_code ec;

@@ -25,7 +25,6 @@ class SharedRecords;
 
 class SettingsCopy {
  public:
-
   /// What the copy uses of the round server.
   struct Wiring {
     const std::unique_ptr<NodeManager>& nodes;

@@ -18,7 +18,8 @@ HttpRequest toHttpRequest(const boost::beast::http::request<Body>& request, std:
   const auto q = target.find('?');
   r.path = std::string(target.substr(0, q));
   if (q != std::string_view::npos) r.query = std::string(target.substr(q + 1));
-  for (const auto& field : request) r.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+  for (const auto& field : request)
+    r.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
   r.body = request.body();
   r.peer = std::move(peer);
   r.webSocketUpgrade = boost::beast::websocket::is_upgrade(request);

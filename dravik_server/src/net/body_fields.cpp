@@ -29,7 +29,8 @@ std::int64_t bodyInt(const json::object& body, std::string_view key, std::int64_
   if (!v) return fallback;
   if (v->is_int64()) return v->get_int64();
   const double d = std::trunc(jsonReal(*v));
-  if (!(std::fabs(d) < 9.2e18)) throw std::runtime_error("field \"" + std::string(key) + "\" is out of range");
+  if (!(std::fabs(d) < 9.2e18))
+    throw std::runtime_error("field \"" + std::string(key) + "\" is out of range");
   return static_cast<std::int64_t>(d);
 }
 

@@ -61,7 +61,8 @@ bool _schemeAndHost(const std::string& url, std::string& scheme, std::string& ho
   bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
   char* s = nullptr;
   char* h = nullptr;
-  ok = ok && curl_url_get(u, CURLUPART_SCHEME, &s, 0) == CURLUE_OK && curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK;
+  ok = ok && curl_url_get(u, CURLUPART_SCHEME, &s, 0) == CURLUE_OK &&
+       curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK;
   if (ok) {
     scheme = s;
     host = h;
@@ -90,7 +91,9 @@ void HttpClient::send(HttpCall call, std::function<void(HttpResult)> done) {
   workers_->run([this, call = std::move(call), done = std::move(done)] { done(perform(call)); });
 }
 
-void HttpClient::run(std::function<void()> job) { workers_->run(std::move(job)); }
+void HttpClient::run(std::function<void()> job) {
+  workers_->run(std::move(job));
+}
 
 HttpResult HttpClient::perform(const HttpCall& call) const {
   HttpResult result;
@@ -114,12 +117,14 @@ HttpResult HttpClient::perform(const HttpCall& call) const {
   transfer.headLimit = call.headLimit;
   char error[CURL_ERROR_SIZE] = {0};
   curl_slist* headers = nullptr;
-  for (const auto& [name, value] : call.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  for (const auto& [name, value] : call.headers)
+    headers = curl_slist_append(headers, (name + ": " + value).c_str());
   curl_slist* connectTo = nullptr;
   for (const std::string& h : settings_.loopbackHosts) {
     const auto colon = h.find(':');
-    const std::string to = colon == std::string::npos ? h + "::127.0.0.1:"
-                                                      : h.substr(0, colon) + "::127.0.0.1:" + h.substr(colon + 1);
+    const std::string to = colon == std::string::npos
+                               ? h + "::127.0.0.1:"
+                               : h.substr(0, colon) + "::127.0.0.1:" + h.substr(colon + 1);
     connectTo = curl_slist_append(connectTo, to.c_str());
   }
 

@@ -34,7 +34,7 @@ struct HttpCall {
 };
 
 struct HttpResult {
-  int status = 0;       // 0 when the call failed
+  int status = 0;  // 0 when the call failed
   std::string body;
   std::string failure;  // why the call failed; empty when an answer came
   bool ok() const { return failure.empty(); }

@@ -40,7 +40,8 @@ class LinkStream {
 
   /// A write that moves no byte for `stalled` closes the socket: a peer that
   /// stops reading would otherwise hold the link and its frames for good.
-  explicit LinkStream(next_layer_type stream, std::chrono::steady_clock::duration stalled = std::chrono::seconds(30))
+  explicit LinkStream(next_layer_type stream,
+                      std::chrono::steady_clock::duration stalled = std::chrono::seconds(30))
       : next_(std::move(stream)), stalled_(stalled), stall_(next_.get_executor()) {}
   ~LinkStream() { state_->gone = true; }
   LinkStream(LinkStream&&) = delete;

@@ -35,7 +35,8 @@ std::string canonicalAddress(std::string_view address) {
   const std::string text(address);
   std::array<std::uint8_t, 16> bytes{};
   char out[INET6_ADDRSTRLEN] = {};
-  if (inet_pton(AF_INET, text.c_str(), bytes.data()) == 1) return inet_ntop(AF_INET, bytes.data(), out, sizeof out);
+  if (inet_pton(AF_INET, text.c_str(), bytes.data()) == 1)
+    return inet_ntop(AF_INET, bytes.data(), out, sizeof out);
   if (inet_pton(AF_INET6, text.c_str(), bytes.data()) != 1) return {};
   if (std::memcmp(bytes.data(), kMapped, sizeof kMapped) == 0)
     return inet_ntop(AF_INET, bytes.data() + 12, out, sizeof out);
@@ -46,7 +47,8 @@ std::string tryKeyOf(std::string_view address) {
   const std::string text(address);
   std::array<std::uint8_t, 16> bytes{};
   char out[INET6_ADDRSTRLEN] = {};
-  if (inet_pton(AF_INET6, text.c_str(), bytes.data()) != 1 || std::memcmp(bytes.data(), kMapped, sizeof kMapped) == 0) {
+  if (inet_pton(AF_INET6, text.c_str(), bytes.data()) != 1 ||
+      std::memcmp(bytes.data(), kMapped, sizeof kMapped) == 0) {
     const std::string plain = canonicalAddress(address);
     return plain.empty() ? text : plain;
   }

@@ -6,11 +6,16 @@ namespace dravik {
 
 std::string_view accessName(Access access) {
   switch (access) {
-    case Access::Public: return "public";
-    case Access::Player: return "player";
-    case Access::OwnerPath: return "owner";
-    case Access::Admin: return "admin";
-    case Access::Page: return "page";
+    case Access::Public:
+      return "public";
+    case Access::Player:
+      return "player";
+    case Access::OwnerPath:
+      return "owner";
+    case Access::Admin:
+      return "admin";
+    case Access::Page:
+      return "page";
   }
   return "?";
 }

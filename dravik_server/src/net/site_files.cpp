@@ -59,7 +59,8 @@ std::optional<SiteFile> siteFileFor(const std::filesystem::path& siteDir, std::s
   if (!path || path->empty() || (*path)[0] != '/') return std::nullopt;
   std::string name = *path == "/" ? std::string("index.html") : path->substr(1);
   if (name.find("..") != std::string::npos || name.find('\\') != std::string::npos) return std::nullopt;
-  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+  if (std::any_of(name.begin(), name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
     return std::nullopt;
   if (name.find('.') == std::string::npos) name += ".html";
   const std::filesystem::path file = siteDir / name;

@@ -9,7 +9,9 @@
 
 namespace dravik {
 
-int broadcastWorkerCount() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u)); }
+int broadcastWorkerCount() {
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u));
+}
 
 void gzipOnWorkers(WorkerPool& pool, std::shared_ptr<const std::string> text, GzipDone done) {
   std::shared_ptr<const std::string> member;

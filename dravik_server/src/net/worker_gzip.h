@@ -23,7 +23,8 @@ inline constexpr std::size_t kPackedWholeUpTo = std::size_t{4} << 20;
 int broadcastWorkerCount();
 
 /// The member, or why it failed.
-using GzipDone = std::function<void(std::shared_ptr<const std::string> member, std::optional<std::string> failure)>;
+using GzipDone =
+    std::function<void(std::shared_ptr<const std::string> member, std::optional<std::string> failure)>;
 
 /// Packs `text` at level 6: up to kPackedWholeUpTo whole on the calling
 /// thread, a bigger one in pieces that the calling thread and `pool`'s

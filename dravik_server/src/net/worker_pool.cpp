@@ -19,9 +19,13 @@ WorkerPool::~WorkerPool() {
   for (auto& t : threads_) t.join();
 }
 
-void WorkerPool::run(std::function<void()> job, std::size_t copies) { _queue(std::move(job), copies, false); }
+void WorkerPool::run(std::function<void()> job, std::size_t copies) {
+  _queue(std::move(job), copies, false);
+}
 
-void WorkerPool::runNext(std::function<void()> job, std::size_t copies) { _queue(std::move(job), copies, true); }
+void WorkerPool::runNext(std::function<void()> job, std::size_t copies) {
+  _queue(std::move(job), copies, true);
+}
 
 void WorkerPool::_queue(std::function<void()> job, std::size_t copies, bool ahead) {
   {
@@ -47,7 +51,8 @@ void WorkerPool::_queue(std::function<void()> job, std::size_t copies, bool ahea
 
 WorkerPool::Tally WorkerPool::tally() const {
   std::lock_guard lock(mutex_);
-  return {spreads_.load(std::memory_order_relaxed), items_.load(std::memory_order_relaxed), jobsQueued_, wakes_};
+  return {spreads_.load(std::memory_order_relaxed), items_.load(std::memory_order_relaxed), jobsQueued_,
+          wakes_};
 }
 
 void WorkerPool::forEach(std::size_t n, const std::function<void(std::size_t)>& each, bool ahead) {

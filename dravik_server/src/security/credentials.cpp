@@ -54,11 +54,12 @@ void Credentials::_remember(const std::string& mark) {
 }
 
 void Credentials::know(const std::string& clear, const std::string& stored) {
-  if (clear.size() >= kShortestSecret && !isSecretHash(clear) && isSecretHash(stored)) _remember(_mark(clear, stored));
+  if (clear.size() >= kShortestSecret && !isSecretHash(clear) && isSecretHash(stored))
+    _remember(_mark(clear, stored));
 }
 
-void Credentials::check(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
-                        UtcTime now, Answer done) {
+void Credentials::check(const std::string& address, const std::string& presented,
+                        std::vector<StoredKey> stored, UtcTime now, Answer done) {
   for (std::size_t i = 0; i < stored.size(); ++i)
     if (known_.contains(_mark(presented, stored[i].form))) return done(KeyCheck::Matched, i);
   if (blocked(address, now)) return done(KeyCheck::LockedOut, 0);
@@ -133,12 +134,16 @@ void Credentials::_hashed(const Job& job, std::optional<std::size_t> match, cons
   _dispatch();
 }
 
-void Credentials::_forgive(const std::string& address, UtcTime at) { failures_.forgive(tryKeyOf(address), at); }
+void Credentials::_forgive(const std::string& address, UtcTime at) {
+  failures_.forgive(tryKeyOf(address), at);
+}
 
 bool Credentials::blocked(const std::string& address, UtcTime now) {
   return failures_.recent(tryKeyOf(address), now) >= kFailureLimit;
 }
 
-void Credentials::failed(const std::string& address, UtcTime now) { failures_.add(tryKeyOf(address), now); }
+void Credentials::failed(const std::string& address, UtcTime now) {
+  failures_.add(tryKeyOf(address), now);
+}
 
 }  // namespace dravik

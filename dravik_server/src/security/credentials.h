@@ -56,8 +56,8 @@ class Credentials {
   /// that hash. It is hashed only against the forms whose tail it ends in (or
   /// whose tail is unknown): none such, no usable stored form, or a short
   /// secret, fails at once.
-  void check(const std::string& address, const std::string& presented, std::vector<StoredKey> stored, UtcTime now,
-             Answer done);
+  void check(const std::string& address, const std::string& presented, std::vector<StoredKey> stored,
+             UtcTime now, Answer done);
 
   /// The clear secret of a stored form, which this process was given: it is
   /// recognised from now on without a hash. A short one, an unusable stored
@@ -95,9 +95,11 @@ class Credentials {
   StrandWork& back_;
   std::string processKey_;
   std::set<std::string> known_;  // HMACs of the secrets recognised without a hash
-  TryCounts failures_;  // by the address's group
-  std::map<std::string, std::vector<Waiter>> hashing_;  // HMAC of the try -> its callers, the counted one first
-  std::map<std::string, std::deque<Job>> waiting_;  // by the set of stored forms a try is hashed against; none empty
+  TryCounts failures_;           // by the address's group
+  std::map<std::string, std::vector<Waiter>>
+      hashing_;  // HMAC of the try -> its callers, the counted one first
+  std::map<std::string, std::deque<Job>>
+      waiting_;                              // by the set of stored forms a try is hashed against; none empty
   std::map<std::string, std::size_t> load_;  // tries waiting or running by set
   std::size_t running_ = 0;
   std::string turn_;  // the set whose try went to a worker last

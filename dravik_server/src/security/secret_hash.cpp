@@ -23,9 +23,9 @@ std::string _derive(std::string_view secret, std::string_view salt) {
   std::string key(kKeyBytes, '\0');
   // N x r x 128 bytes of work memory, with room to spare.
   const std::uint64_t maxMemory = 64ull * 1024 * 1024;
-  if (EVP_PBE_scrypt(secret.data(), secret.size(), reinterpret_cast<const unsigned char*>(salt.data()), salt.size(),
-                     kCostN, kBlockR, kParallelP, maxMemory, reinterpret_cast<unsigned char*>(key.data()),
-                     key.size()) != 1)
+  if (EVP_PBE_scrypt(secret.data(), secret.size(), reinterpret_cast<const unsigned char*>(salt.data()),
+                     salt.size(), kCostN, kBlockR, kParallelP, maxMemory,
+                     reinterpret_cast<unsigned char*>(key.data()), key.size()) != 1)
     throw std::runtime_error("scrypt failed");
   return key;
 }
@@ -59,7 +59,9 @@ bool _decode(std::string_view text, std::string& out) {
 
 }  // namespace
 
-bool isSecretHash(std::string_view text) { return text.substr(0, kPrefix.size()) == kPrefix; }
+bool isSecretHash(std::string_view text) {
+  return text.substr(0, kPrefix.size()) == kPrefix;
+}
 
 std::string hashSecret(std::string_view secret) {
   if (secret.size() < kShortestSecret) return {};
@@ -81,7 +83,9 @@ bool matchesSecret(std::string_view presented, std::string_view stored) {
   return CRYPTO_memcmp(derived.data(), expected.data(), kKeyBytes) == 0;
 }
 
-std::string storedSecret(std::string_view text) { return isSecretHash(text) ? std::string(text) : hashSecret(text); }
+std::string storedSecret(std::string_view text) {
+  return isSecretHash(text) ? std::string(text) : hashSecret(text);
+}
 
 bool sameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;

@@ -25,10 +25,18 @@
 namespace dravik {
 namespace {
 
-QColor ofEra(unsigned int modern, unsigned int medieval) { return argb(isMedieval() ? medieval : modern); }
-QColor roundFill() { return ofEra(0xF0101826, 0xF03A2716); }
-QColor defaultOutline() { return ofEra(0xFF26344A, 0xFF8C6A33); }
-QColor tileBackground() { return ofEra(0xFF17223A, 0xFF4A3320); }
+QColor ofEra(unsigned int modern, unsigned int medieval) {
+  return argb(isMedieval() ? medieval : modern);
+}
+QColor roundFill() {
+  return ofEra(0xF0101826, 0xF03A2716);
+}
+QColor defaultOutline() {
+  return ofEra(0xFF26344A, 0xFF8C6A33);
+}
+QColor tileBackground() {
+  return ofEra(0xFF17223A, 0xFF4A3320);
+}
 
 /// One mode of the layer picker: its icon above its label.
 class LayerTileView : public QAbstractButton {
@@ -71,27 +79,30 @@ std::vector<SideButton> sideButtons(const GameController& controller, std::funct
                  .action = [back = std::move(back)](QWidget*, GameController&) {
                    if (back) back();
                  }});
-  out.push_back({.key = QStringLiteral("map-search"),
-                 .label = QStringLiteral("ابحث عن دولة"),
-                 .icon = iconNamed("travel_explore"),
-                 .color = Kit::sky,
-                 .action = [](QWidget* context, GameController& c) { navigate(context, &c, ShowCountrySearch{}); }});
-  out.push_back({.key = QStringLiteral("map-reports"),
-                 .label = QStringLiteral("التقارير"),
-                 .icon = iconNamed("summarize"),
-                 .color = Kit::amber,
-                 .badge = controller.alerts().unread(),
-                 .action = [](QWidget* context, GameController& c) { navigate(context, &c, ShowReports{}); }});
+  out.push_back(
+      {.key = QStringLiteral("map-search"),
+       .label = QStringLiteral("ابحث عن دولة"),
+       .icon = iconNamed("travel_explore"),
+       .color = Kit::sky,
+       .action = [](QWidget* context, GameController& c) { navigate(context, &c, ShowCountrySearch{}); }});
+  out.push_back(
+      {.key = QStringLiteral("map-reports"),
+       .label = QStringLiteral("التقارير"),
+       .icon = iconNamed("summarize"),
+       .color = Kit::amber,
+       .badge = controller.alerts().unread(),
+       .action = [](QWidget* context, GameController& c) { navigate(context, &c, ShowReports{}); }});
   out.push_back({.key = QStringLiteral("map-layers"),
                  .label = QStringLiteral("طبقات الخريطة"),
                  .icon = iconNamed("layers"),
                  .action = [](QWidget* context, GameController& c) { pickMapMode(context, c); }});
   if (state.atWarAny(state.player))
-    out.push_back({.key = QStringLiteral("map-war"),
-                   .label = QStringLiteral("غرفة الحرب"),
-                   .icon = iconNamed("local_fire_department"),
-                   .color = Kit::red,
-                   .action = [](QWidget* context, GameController& c) { navigate(context, &c, ShowWarRoom{}); }});
+    out.push_back(
+        {.key = QStringLiteral("map-war"),
+         .label = QStringLiteral("غرفة الحرب"),
+         .icon = iconNamed("local_fire_department"),
+         .color = Kit::red,
+         .action = [](QWidget* context, GameController& c) { navigate(context, &c, ShowWarRoom{}); }});
   out.push_back({.key = QStringLiteral("map-capital"),
                  .label = QStringLiteral("العاصمة"),
                  .icon = iconNamed("my_location"),
@@ -99,7 +110,8 @@ std::vector<SideButton> sideButtons(const GameController& controller, std::funct
                    const GameState& s = c.state();
                    const auto& countries = s.atlasRef().countries;
                    if (s.player < 0 || static_cast<std::size_t>(s.player) >= countries.size()) return;
-                   c.selection().flyToProvince(countries[static_cast<std::size_t>(s.player)].capitalProvince, 3.0);
+                   c.selection().flyToProvince(countries[static_cast<std::size_t>(s.player)].capitalProvince,
+                                               3.0);
                  }});
   return out;
 }
@@ -111,10 +123,14 @@ std::vector<LayerTile> layerTiles(MapMode current) {
     const char* icon;
   };
   static constexpr Row kRows[] = {
-      {MapMode::political, "سياسية", "public"},        {MapMode::diplomacy, "العلاقات", "handshake"},
-      {MapMode::alliances, "التحالفات", "hub"},        {MapMode::terrain, "التضاريس", "landscape"},
-      {MapMode::resources, "الموارد", "oil_barrel"},   {MapMode::economy, "الاقتصاد", "query_stats"},
-      {MapMode::unrest, "الاستقرار", "local_fire_department"}, {MapMode::military, "العسكرية", "shield"},
+      {MapMode::political, "سياسية", "public"},
+      {MapMode::diplomacy, "العلاقات", "handshake"},
+      {MapMode::alliances, "التحالفات", "hub"},
+      {MapMode::terrain, "التضاريس", "landscape"},
+      {MapMode::resources, "الموارد", "oil_barrel"},
+      {MapMode::economy, "الاقتصاد", "query_stats"},
+      {MapMode::unrest, "الاستقرار", "local_fire_department"},
+      {MapMode::military, "العسكرية", "shield"},
   };
   std::vector<LayerTile> out;
   for (const Row& r : kRows)
@@ -124,14 +140,15 @@ std::vector<LayerTile> layerTiles(MapMode current) {
 
 std::vector<NoticePtr> toastColumn(const std::vector<NoticePtr>& toasts) {
   std::vector<NoticePtr> out;
-  for (auto it = toasts.rbegin(); it != toasts.rend() && out.size() < GameToasts::kShown; ++it) out.push_back(*it);
+  for (auto it = toasts.rbegin(); it != toasts.rend() && out.size() < GameToasts::kShown; ++it)
+    out.push_back(*it);
   return out;
 }
 
 // ---- the round button --------------------------------------------------------------------------
 
 RoundButton::RoundButton(Icon icon, const QString& label, std::function<void()> action, int badge,
-                           std::optional<unsigned int> color, QWidget* parent)
+                         std::optional<unsigned int> color, QWidget* parent)
     : QAbstractButton(parent), icon_(icon), badge_(badge), color_(color) {
   setToolTip(label);
   setAccessibleName(label);
@@ -143,9 +160,13 @@ RoundButton::RoundButton(Icon icon, const QString& label, std::function<void()> 
   });
 }
 
-QSize RoundButton::sizeHint() const { return {kDiameter + 2 * kBadgeReach, kDiameter + 2 * kBadgeReach}; }
+QSize RoundButton::sizeHint() const {
+  return {kDiameter + 2 * kBadgeReach, kDiameter + 2 * kBadgeReach};
+}
 
-QRect RoundButton::circle() const { return {kBadgeReach, kBadgeReach, kDiameter, kDiameter}; }
+QRect RoundButton::circle() const {
+  return {kBadgeReach, kBadgeReach, kDiameter, kDiameter};
+}
 
 // The badge keeps to the top right in both directions: it marks the circle, not the reading order.
 QRect RoundButton::badgeRect() const {
@@ -216,7 +237,8 @@ SheetRoute* pickMapMode(QWidget* context, GameController& controller) {
         auto* grid = new QGridLayout(body);
         grid->setContentsMargins(12, 4, 12, 12);
         grid->setSpacing(8);
-        const std::vector<LayerTile> tiles = layerTiles(target ? target->selection().mode() : MapMode::political);
+        const std::vector<LayerTile> tiles =
+            layerTiles(target ? target->selection().mode() : MapMode::political);
         for (std::size_t i = 0; i < tiles.size(); ++i) {
           auto* tile = new LayerTileView(tiles[i], body);
           tile->setObjectName(QStringLiteral("layer-") + QString::number(static_cast<int>(tiles[i].mode)));
@@ -227,14 +249,16 @@ SheetRoute* pickMapMode(QWidget* context, GameController& controller) {
             route->close();
             // The frame without the sheet shows first; the world drawn again in the new layer follows a
             // frame later (drawn before it, it held the first frame back past 150 ms).
-            if (target) runLater(target.data(), kLayerAfterCloseMs, [target, mode] {
-              if (target) target->selection().setMode(mode);
-            });
+            if (target)
+              runLater(target.data(), kLayerAfterCloseMs, [target, mode] {
+                if (target) target->selection().setMode(mode);
+              });
           });
           grid->addWidget(tile, static_cast<int>(i) / 4, static_cast<int>(i) % 4);
         }
         grid->setRowStretch(2, 1);
-        return new GameSheet({.title = QStringLiteral("طبقة الخريطة"), .icon = iconNamed("layers"), .child = body});
+        return new GameSheet(
+            {.title = QStringLiteral("طبقة الخريطة"), .icon = iconNamed("layers"), .child = body});
       },
       0.5);
 }
@@ -257,11 +281,13 @@ std::vector<ToastTile*> GameToasts::tiles() const {
 }
 
 void GameToasts::rebuild() {
-  const std::vector<NoticePtr> shown = controller_ ? toastColumn(controller_->alerts().toasts()) : std::vector<NoticePtr>{};
+  const std::vector<NoticePtr> shown =
+      controller_ ? toastColumn(controller_->alerts().toasts()) : std::vector<NoticePtr>{};
   while (QLayoutItem* item = column_->takeAt(0)) delete item;
   // A tile whose notice left goes later: it may be the one whose tap or expiry runs now.
   for (auto it = tiles_.begin(); it != tiles_.end();) {
-    const bool kept = std::any_of(shown.begin(), shown.end(), [&](const NoticePtr& n) { return n.get() == it->first; });
+    const bool kept =
+        std::any_of(shown.begin(), shown.end(), [&](const NoticePtr& n) { return n.get() == it->first; });
     if (kept && it->second) {
       ++it;
       continue;

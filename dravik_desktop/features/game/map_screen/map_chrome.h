@@ -69,7 +69,7 @@ class RoundButton : public QAbstractButton {
   static constexpr int kIconSize = 21;
 
   RoundButton(Icon icon, const QString& label, std::function<void()> action, int badge = 0,
-               std::optional<unsigned int> color = std::nullopt, QWidget* parent = nullptr);
+              std::optional<unsigned int> color = std::nullopt, QWidget* parent = nullptr);
 
   int badge() const { return badge_; }
   std::optional<unsigned int> color() const { return color_; }

@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/game/game_hud_top.h"
-#include "game/map_layers.h"
 #include "features/game/map_screen/map_chrome.h"
 #include "features/game/map_screen/selection_card.h"
+#include "game/game_controller.h"
+#include "game/map_layers.h"
 #include "ui/animation.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/world_map_view.h"
@@ -100,7 +100,8 @@ void pickOwnProvince(QWidget* caller, GameController& controller, MapDone done) 
                  return ownProvinceRefusal(target->state(), static_cast<int>(province));
                },
                .confirmLabel = QStringLiteral("تأكيد")};
-  openMap(caller, controller, OpenMap{.province = capital, .zoom = 2.5, .pick = std::move(pick)}, std::move(done));
+  openMap(caller, controller, OpenMap{.province = capital, .zoom = 2.5, .pick = std::move(pick)},
+          std::move(done));
 }
 
 void showArmyOnMap(QWidget* caller, GameController& controller, std::int64_t army, MapDone done) {
@@ -164,15 +165,16 @@ MapScreen::MapScreen(GameController& controller, std::optional<MapPick> pick, st
   }
 
   if (pick_) {
-    back_ = new RoundButton(iconNamed("arrow_forward"), QStringLiteral("رجوع"), [this] { leave(); }, 0,
-                             std::nullopt, this);
+    back_ = new RoundButton(
+        iconNamed("arrow_forward"), QStringLiteral("رجوع"), [this] { leave(); }, 0, std::nullopt, this);
     back_->setObjectName(QStringLiteral("pick-back"));
     banner_ = new PickBanner(pick_->prompt, this);
   } else {
     hud_ = new GameTopHud(controller, false, {}, this);
     toasts_ = new GameToasts(controller, true, this);
     card_ = new SelectionCard(controller, this);
-    side_ = new SideButtons(controller, [this] { leave(); }, this);
+    side_ = new SideButtons(
+        controller, [this] { leave(); }, this);
   }
 
   veil_ = new FadeVeil(this);
@@ -276,8 +278,8 @@ QWidget* MapScreen::_pickBar() {
       {.label = pick_->confirmLabel, .action = confirm, .icon = iconNamed("check"), .expand = true}, content);
   ok->setObjectName(QStringLiteral("pick-confirm"));
   row->addWidget(ok, 1);
-  auto* cancel =
-      new GhostButton({.label = QStringLiteral("إلغاء"), .action = [this] { leave(); }, .icon = Icons::close}, content);
+  auto* cancel = new GhostButton(
+      {.label = QStringLiteral("إلغاء"), .action = [this] { leave(); }, .icon = Icons::close}, content);
   cancel->setObjectName(QStringLiteral("pick-cancel"));
   row->addWidget(cancel);
   column->addLayout(row);
@@ -364,7 +366,8 @@ void MapScreen::place_() {
     back_->setGeometry(fromStart(kEdge, b.width()), kTop, b.width(), b.height());
     const int bannerWidth = std::max(0, w - 2 * kEdge - b.width() - kMapScreenGap);
     const int bannerHeight = heightAt(banner_, bannerWidth);
-    banner_->setGeometry(fromStart(kEdge + b.width() + kMapScreenGap, bannerWidth), kTop, bannerWidth, bannerHeight);
+    banner_->setGeometry(fromStart(kEdge + b.width() + kMapScreenGap, bannerWidth), kTop, bannerWidth,
+                         bannerHeight);
     y += std::max(b.height(), bannerHeight) + kMapScreenGap;
     if (pickBar_) {
       const int barWidth = std::min(kMaxPanelWidth, w - 2 * kEdge);

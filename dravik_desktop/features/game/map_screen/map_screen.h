@@ -62,8 +62,8 @@ class MapScreen : public QWidget {
   static constexpr int kEdge = 8;
 
   /// `done` is called once, when the screen closes: with the picked province on confirm, else none.
-  MapScreen(GameController& controller, std::optional<MapPick> pick, std::optional<int> start, MapDone done = {},
-            QWidget* parent = nullptr);
+  MapScreen(GameController& controller, std::optional<MapPick> pick, std::optional<int> start,
+            MapDone done = {}, QWidget* parent = nullptr);
   ~MapScreen() override;
 
   GameController* controller() const { return controller_.data(); }

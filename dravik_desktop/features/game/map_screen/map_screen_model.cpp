@@ -14,16 +14,19 @@ bool validProvince(const GameState& state, std::int64_t province) {
 }
 
 QString countryName(const WorldAtlas& atlas, int country) {
-  if (country < 0 || static_cast<std::size_t>(country) >= atlas.countries.size()) return QStringLiteral("أرض محايدة");
+  if (country < 0 || static_cast<std::size_t>(country) >= atlas.countries.size())
+    return QStringLiteral("أرض محايدة");
   return QString::fromStdString(atlas.countries[static_cast<std::size_t>(country)].nameAr);
 }
 
 }  // namespace
 
 std::optional<QString> ownProvinceRefusal(const GameState& state, int province) {
-  if (!validProvince(state, province) || state.provinces[static_cast<std::size_t>(province)].owner != state.player)
+  if (!validProvince(state, province) ||
+      state.provinces[static_cast<std::size_t>(province)].owner != state.player)
     return QStringLiteral("هذا الإقليم ليس من أراضينا");
-  if (state.provinces[static_cast<std::size_t>(province)].occupier >= 0) return QStringLiteral("الإقليم محتل حالياً");
+  if (state.provinces[static_cast<std::size_t>(province)].occupier >= 0)
+    return QStringLiteral("الإقليم محتل حالياً");
   return std::nullopt;
 }
 
@@ -48,7 +51,8 @@ bool mapAnimating(const GameController& controller, std::optional<int> picked) {
   // With the clock stopped nothing on the map changes: the glow and the markers hold still, and the
   // map draws nothing until the player acts.
   if (controller.clock().speed() == 0) return false;
-  return mapAnimatingBeyondSelection(controller) || controller.selection().selectedProvince() || controller.selection().selectedArmyId();
+  return mapAnimatingBeyondSelection(controller) || controller.selection().selectedProvince() ||
+         controller.selection().selectedArmyId();
 }
 
 bool mapAnimatingBeyondSelection(const GameController& controller) {

@@ -10,8 +10,8 @@
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
-#include "game/game_controller.h"
 #include "features/navy_air/nuclear_memorial.h"
+#include "game/game_controller.h"
 #include "ui/chip_wrap.h"
 #include "ui/flags.h"
 #include "ui/format.h"
@@ -33,18 +33,22 @@ namespace {
 constexpr int kArmyButtons = 3;
 
 QString nameOf(const WorldAtlas& atlas, int country) {
-  if (country < 0 || static_cast<std::size_t>(country) >= atlas.countries.size()) return QStringLiteral("أرض محايدة");
+  if (country < 0 || static_cast<std::size_t>(country) >= atlas.countries.size())
+    return QStringLiteral("أرض محايدة");
   return QString::fromStdString(atlas.countries[static_cast<std::size_t>(country)].nameAr);
 }
 
-QColor neutralDot() { return argb(isMedieval() ? 0xFFB8A57E : 0xFF5B6472); }
+QColor neutralDot() {
+  return argb(isMedieval() ? 0xFFB8A57E : 0xFF5B6472);
+}
 
 }  // namespace
 
 std::optional<SelectionCardModel> selectionCardModel(const GameController& controller) {
   const std::optional<int> selected = controller.selection().selectedProvince();
   const GameState& state = controller.state();
-  if (!selected || *selected < 0 || static_cast<std::size_t>(*selected) >= state.provinces.size()) return std::nullopt;
+  if (!selected || *selected < 0 || static_cast<std::size_t>(*selected) >= state.provinces.size())
+    return std::nullopt;
   const int p = *selected;
   const WorldAtlas& atlas = state.atlasRef();
   const ProvinceDef& def = atlas.provinces[static_cast<std::size_t>(p)];
@@ -63,18 +67,20 @@ std::optional<SelectionCardModel> selectionCardModel(const GameController& contr
   if (province.occupier >= 0)
     m.occupiedNote = QStringLiteral(" (محتل — الأصل ") + nameOf(atlas, province.owner) + QStringLiteral(")");
   m.figures = Fmt::people(province.population) + QStringLiteral(" نسمة · ") + Fmt::count(def.area) +
-              QStringLiteral(" كم مربع · ") + counted(static_cast<long long>(province.buildings.size()), nouns::facility);
+              QStringLiteral(" كم مربع · ") +
+              counted(static_cast<long long>(province.buildings.size()), nouns::facility);
   m.memorial = scarred;
 
   const Army* army = controller.selection().selectedArmy();
   if (army && army->owner == player && army->province != p && !scarred)
-    m.actions.push_back({.kind = CardAction::Kind::send,
-                         .label = QStringLiteral("إرسال ") + QString::fromStdString(army->name) +
-                                  QStringLiteral(" إلى هنا"),
-                         .icon = iconNamed("near_me"),
-                         .army = army->id});
-  m.actions.push_back(
-      {.kind = CardAction::Kind::details, .label = QStringLiteral("تفاصيل"), .icon = iconNamed("info_outline")});
+    m.actions.push_back(
+        {.kind = CardAction::Kind::send,
+         .label = QStringLiteral("إرسال ") + QString::fromStdString(army->name) + QStringLiteral(" إلى هنا"),
+         .icon = iconNamed("near_me"),
+         .army = army->id});
+  m.actions.push_back({.kind = CardAction::Kind::details,
+                       .label = QStringLiteral("تفاصيل"),
+                       .icon = iconNamed("info_outline")});
   if (holder == player && province.occupier < 0 && !scarred)
     m.actions.push_back({.kind = CardAction::Kind::build,
                          .label = QStringLiteral("بناء"),
@@ -102,7 +108,8 @@ std::optional<SelectionCardModel> selectionCardModel(const GameController& contr
 
 // ---- the heading -------------------------------------------------------------------------------
 
-CardHeading::CardHeading(std::vector<Span> spans, QWidget* parent) : QWidget(parent), spans_(std::move(spans)) {
+CardHeading::CardHeading(std::vector<Span> spans, QWidget* parent)
+    : QWidget(parent), spans_(std::move(spans)) {
   setObjectName(QStringLiteral("card-heading"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -146,7 +153,9 @@ QSize CardHeading::sizeHint() const {
   return {static_cast<int>(std::ceil(widthOf_(static_cast<int>(text().size()), false))), h};
 }
 
-QSize CardHeading::minimumSizeHint() const { return {40, sizeHint().height()}; }
+QSize CardHeading::minimumSizeHint() const {
+  return {40, sizeHint().height()};
+}
 
 void CardHeading::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -238,8 +247,9 @@ QHBoxLayout* SelectionCard::heading_(const SelectionCardModel& m, QWidget* conte
     flag->setObjectName(QStringLiteral("card-flag"));
     head->addWidget(flag);
   }
-  std::vector<CardHeading::Span> spans = {{m.name, kitFont(15, 900), Qt::white},
-                                           {QStringLiteral("  ") + m.holderName, kitFont(12, 600), argb(Kit::grey)}};
+  std::vector<CardHeading::Span> spans = {
+      {m.name, kitFont(15, 900), Qt::white},
+      {QStringLiteral("  ") + m.holderName, kitFont(12, 600), argb(Kit::grey)}};
   if (!m.occupiedNote.isEmpty()) spans.push_back({m.occupiedNote, kitFont(11, 700), argb(Kit::red)});
   head->addWidget(new CardHeading(std::move(spans), content), 1);
   auto* close = new IconButton(Icons::close, 18, content);
@@ -269,9 +279,11 @@ QWidget* SelectionCard::actions_(const SelectionCardModel& m, QWidget* content) 
                                 .icon = a.icon,
                                 .color = a.color ? argb(a.color) : QColor(),
                                 .compact = true};
-    QWidget* button = a.kind == CardAction::Kind::send ? static_cast<QWidget*>(new PrimaryButton(options, actions))
-                                                       : new GhostButton(options, actions);
-    static constexpr const char* kNames[] = {"card-send", "card-details", "card-build", "card-army", "card-dossier"};
+    QWidget* button = a.kind == CardAction::Kind::send
+                          ? static_cast<QWidget*>(new PrimaryButton(options, actions))
+                          : new GhostButton(options, actions);
+    static constexpr const char* kNames[] = {"card-send", "card-details", "card-build", "card-army",
+                                             "card-dossier"};
     QString name = QString::fromLatin1(kNames[static_cast<int>(a.kind)]);
     if (a.kind == CardAction::Kind::army) name += QLatin1Char('-') + QString::number(a.army);
     button->setObjectName(name);
