@@ -33,9 +33,9 @@
 namespace dravik {
 namespace {
 
-constexpr int kRowHeight = HudChip::kRowHeight;
+constexpr int kBarRowHeight = HudChip::kRowHeight;
 
-QColor withAlpha(QColor color, double alpha) {
+QColor barWithAlpha(QColor color, double alpha) {
   color.setAlphaF(static_cast<float>(alpha));
   return color;
 }
@@ -51,7 +51,7 @@ QScrollArea* _hudScrollRow(QVBoxLayout* column, QWidget* body, const QString& na
   scroll->setWidgetResizable(true);
   // A thin bar under the chips, for a mouse that has no sideways wheel.
   scroll->horizontalScrollBar()->setFixedHeight(5);
-  scroll->setFixedHeight(kRowHeight + 7);
+  scroll->setFixedHeight(kBarRowHeight + 7);
   scroll->viewport()->setAutoFillBackground(false);
   host = new QWidget;
   host->setAutoFillBackground(false);
@@ -87,7 +87,7 @@ class SpeedButton : public QAbstractButton {
     const QColor tint = argb(speed_ == 0 ? Kit::red : Kit::amber);
     if (current) {
       p.setPen(Qt::NoPen);
-      p.setBrush(withAlpha(tint, 0.85));
+      p.setBrush(barWithAlpha(tint, 0.85));
       p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
     }
     const QColor content = current ? QColor(Qt::white) : argb(Kit::grey);
@@ -195,7 +195,7 @@ void BreakingBanner::paintEvent(QPaintEvent*) {
   p.translate(-centre);
   const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
   p.setPen(Qt::NoPen);
-  p.setBrush(withAlpha(argb(Kit::red), 0.25));
+  p.setBrush(barWithAlpha(argb(Kit::red), 0.25));
   p.drawRoundedRect(box.adjusted(-3, -3, 3, 3), 14, 14);
   QLinearGradient fill(box.topLeft(), box.topRight());
   fill.setColorAt(0, argb(0xFF7F1D1D));

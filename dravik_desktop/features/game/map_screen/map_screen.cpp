@@ -13,6 +13,7 @@
 #include "core/theme/color_mix.h"
 #include "features/game/game_hud_top.h"
 #include "features/game/map_screen/map_chrome.h"
+#include "features/game/map_screen/map_screen_model.h"
 #include "features/game/map_screen/selection_card.h"
 #include "game/game_controller.h"
 #include "game/map_layers.h"
@@ -37,10 +38,6 @@ constexpr int kTop = 6;
 constexpr int kMapScreenGap = 8;
 constexpr int kMaxPanelWidth = 640;
 constexpr int kMaxToastWidth = 460;
-
-bool validProvince(const GameState& state, std::int64_t province) {
-  return province >= 0 && static_cast<std::size_t>(province) < state.provinces.size();
-}
 
 QColor pageColour() {
   return argb(isMedieval() ? 0xFF8DA697 : 0xFF040B14);
@@ -73,7 +70,7 @@ std::shared_ptr<BaseLayerCache> _mapCache(GameController& controller) {
 void openMap(QWidget* caller, GameController& controller, const OpenMap& options, MapDone done) {
   controller.guide().visit(QStringLiteral("map"));
   std::optional<int> start;
-  if (options.province && validProvince(controller.state(), *options.province)) {
+  if (options.province && isWorldProvince(controller.state(), *options.province)) {
     start = static_cast<int>(*options.province);
     controller.selection().flyToProvince(*start, options.zoom);
     if (!options.pick) controller.selection().selectProvince(*start);

@@ -7,11 +7,11 @@
 #include "model/operations.h"
 
 namespace dravik {
-namespace {
-
-bool validProvince(const GameState& state, std::int64_t province) {
+bool isWorldProvince(const GameState& state, std::int64_t province) {
   return province >= 0 && static_cast<std::size_t>(province) < state.provinces.size();
 }
+
+namespace {
 
 QString countryName(const WorldAtlas& atlas, int country) {
   if (country < 0 || static_cast<std::size_t>(country) >= atlas.countries.size())
@@ -22,7 +22,7 @@ QString countryName(const WorldAtlas& atlas, int country) {
 }  // namespace
 
 std::optional<QString> ownProvinceRefusal(const GameState& state, int province) {
-  if (!validProvince(state, province) ||
+  if (!isWorldProvince(state, province) ||
       state.provinces[static_cast<std::size_t>(province)].owner != state.player)
     return QStringLiteral("هذا الإقليم ليس من أراضينا");
   if (state.provinces[static_cast<std::size_t>(province)].occupier >= 0)
@@ -32,7 +32,7 @@ std::optional<QString> ownProvinceRefusal(const GameState& state, int province) 
 
 PickBarModel pickBarModel(const GameState& state, const MapPick& pick, std::optional<int> picked) {
   PickBarModel m;
-  if (!picked || !validProvince(state, *picked)) {
+  if (!picked || !isWorldProvince(state, *picked)) {
     m.title = QStringLiteral("المس الإقليم المطلوب على الخريطة");
     return m;
   }
@@ -68,7 +68,8 @@ bool mapAnimatingBeyondSelection(const GameController& controller) {
   for (const StrikeReport& r : state.strikeReports) {
     if (state.day - r.day > 1) continue;
     if (r.attacker == player) return true;
-    if (validProvince(state, r.target) && state.provinces[static_cast<std::size_t>(r.target)].owner == player)
+    if (isWorldProvince(state, r.target) &&
+        state.provinces[static_cast<std::size_t>(r.target)].owner == player)
       return true;
   }
   return false;

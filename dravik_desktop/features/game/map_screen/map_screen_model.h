@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 #include "ui/navigator.h"
@@ -13,6 +14,9 @@ namespace dravik {
 
 class GameController;
 class GameState;
+
+/// Whether `province` is one of the world's provinces (an index into its list).
+bool isWorldProvince(const GameState& state, std::int64_t province);
 
 /// The refusal of `pickOwnProvince` for a province, none when it is acceptable.
 std::optional<QString> ownProvinceRefusal(const GameState& state, int province);
