@@ -27,11 +27,6 @@ constexpr int kRowHeight = HudChip::kRowHeight;
 constexpr unsigned int kMedievalChip = 0xFF5A3E26;
 constexpr unsigned int kModernChip = 0xFF1E2A44;
 
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
-
 QColor chipBackground() {
   return argb(isMedieval() ? kMedievalChip : kModernChip);
 }
@@ -114,7 +109,7 @@ void HudChip::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QColor color = argb(figure_.color);
   QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  p.setPen(QPen(withAlpha(color, 0.35), 1));
+  p.setPen(QPen(withOpacity(color, 0.35), 1));
   p.setBrush(chipBackground());
   p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
 
@@ -251,8 +246,8 @@ void HudIcon::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QColor color = argb(color_);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  p.setPen(QPen(withAlpha(color, 0.4), 1));
-  p.setBrush(withAlpha(color, 0.14));
+  p.setPen(QPen(withOpacity(color, 0.4), 1));
+  p.setBrush(withOpacity(color, 0.14));
   p.drawRoundedRect(box, 8, 8);
   paintIcon(p, box, icon_, 17, color);
   if (const QRect b = badgeRect(); !b.isEmpty()) {

@@ -35,11 +35,6 @@ namespace {
 
 constexpr int kBarRowHeight = HudChip::kRowHeight;
 
-QColor barWithAlpha(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
-
 // A row of chips that scrolls sideways, added to the column.
 QScrollArea* _hudScrollRow(QVBoxLayout* column, QWidget* body, const QString& name, QWidget*& host,
                            QHBoxLayout*& row) {
@@ -87,7 +82,7 @@ class SpeedButton : public QAbstractButton {
     const QColor tint = argb(speed_ == 0 ? Kit::red : Kit::amber);
     if (current) {
       p.setPen(Qt::NoPen);
-      p.setBrush(barWithAlpha(tint, 0.85));
+      p.setBrush(withOpacity(tint, 0.85));
       p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
     }
     const QColor content = current ? QColor(Qt::white) : argb(Kit::grey);
@@ -195,7 +190,7 @@ void BreakingBanner::paintEvent(QPaintEvent*) {
   p.translate(-centre);
   const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
   p.setPen(Qt::NoPen);
-  p.setBrush(barWithAlpha(argb(Kit::red), 0.25));
+  p.setBrush(withOpacity(argb(Kit::red), 0.25));
   p.drawRoundedRect(box.adjusted(-3, -3, 3, 3), 14, 14);
   QLinearGradient fill(box.topLeft(), box.topRight());
   fill.setColorAt(0, argb(0xFF7F1D1D));

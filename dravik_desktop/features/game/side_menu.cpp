@@ -42,13 +42,6 @@ namespace {
 constexpr unsigned int kModernPanel = 0xFF0B1424;
 constexpr unsigned int kMedievalPanel = 0xFF22160C;
 
-template <class E>
-SideMenuRow::Action rowTo(E entry) {
-  return [entry = std::move(entry)](QWidget* context, GameController& controller) {
-    navigate(context, &controller, entry);
-  };
-}
-
 /// A red pill with the badge text, at the end of its entry.
 QLabel* badgePill(const QString& text, QWidget* parent) {
   QLabel* pill = plainLabel(text, 10.5, 800, Qt::white, parent);

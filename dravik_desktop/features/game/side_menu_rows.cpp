@@ -36,13 +36,6 @@ constexpr unsigned int kNews = 0xFF38BDF8;
 constexpr unsigned int kRanking = 0xFFF5B83D;
 constexpr unsigned int kGame = 0xFFCBD5E1;
 
-template <class E>
-SideMenuRow::Action rowTo(E entry) {
-  return [entry = std::move(entry)](QWidget* context, GameController& controller) {
-    navigate(context, &controller, entry);
-  };
-}
-
 QString count(std::size_t n) {
   return n > 0 ? QString::number(n) : QString();
 }

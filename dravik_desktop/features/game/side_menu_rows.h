@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "ui/icons.h"
+#include "ui/navigator.h"
 
 class QWidget;
 
@@ -29,6 +31,14 @@ struct SideMenuRow {
   bool enabled = true;
   Action action;
 };
+
+/// A row's action that opens `entry` through the navigator.
+template <class E>
+SideMenuRow::Action rowTo(E entry) {
+  return [entry = std::move(entry)](QWidget* context, GameController& controller) {
+    navigate(context, &controller, entry);
+  };
+}
 
 struct SideMenuHeader {
   QString country;   // the player's country, or "أرض محايدة"
